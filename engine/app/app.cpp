@@ -1,0 +1,405 @@
+#include "engine/app/app.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/engine_types.h"
+#include "engine/app/input_script.h"
+#include "engine/core/datetime.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/text.h"
+#include "engine/core/trace.h"
+#include "engine/data/json_util.h"
+#include "engine/data/project.h"
+#include "engine/data/registry.h"
+#include "engine/data/resources.h"
+#include "engine/input/input.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/routine/scheduler.h"
+#include "engine/scene/world.h"
+#include "engine/time/time.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+static App* g_app = nullptr;
+
+namespace {
+
+// Console (standard error) and optional file output, one line per record.
+class TextSink : public LogSink {
+ public:
+  explicit TextSink(std::FILE* f, bool own) : f_(f), own_(own) {}
+  ~TextSink() override {
+    if (own_ && f_) std::fclose(f_);
+  }
+  void write(const LogRecord& r) override {
+    if (!f_) return;
+    std::string line = "[" + std::string(log_level_name(r.level)) + "] " + r.text;
+    if (!r.context.empty()) line += " (" + r.context + ")";
+    line += "\n";
+    std::fputs(line.c_str(), f_);
+  }
+  void flush() override {
+    if (f_) std::fflush(f_);
+  }
+
+ private:
+  std::FILE* f_;
+  bool own_;
+};
+
+class TraceSink : public LogSink {
+ public:
+  void write(const LogRecord& r) override {
+    if (!trace().enabled()) return;
+    trace().emit("log", {{"level", log_level_name(r.level)},
+                         {"text", r.text},
+                         {"context", r.context.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(r.context)}});
+  }
+};
+
+std::string default_data_dir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/alphabet-islands";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/alphabet-islands";
+  return "./data";
+}
+
+}  // namespace
+
+struct AppState {
+  InputScript script;
+  bool has_script = false;
+  std::shared_ptr<LogSink> console, file, trace_sink;
+  std::vector<bool> shots_done;
+};
+
+static AppState& state() {
+  static AppState s;
+  return s;
+}
+
+App* App::current() { return g_app; }
+
+App::App(AppConfig cfg) : cfg_(std::move(cfg)) {
+  g_app = this;
+  platform_ = std::make_unique<HeadlessPlatform>(cfg_.dt);
+}
+
+App::~App() {
+  shutdown();
+  if (g_app == this) g_app = nullptr;
+}
+
+void App::add_type_registration(std::function<void(Registry&)> fn) { registrations_.push_back(std::move(fn)); }
+
+void App::set_platform(std::unique_ptr<Platform> p) { platform_ = std::move(p); }
+
+std::string App::setting(const std::string& key, const std::string& fallback) const {
+  if (auto it = cfg_.settings.find(key); it != cfg_.settings.end()) return it->second;
+  auto from = [&](const nlohmann::json& j) -> std::optional<std::string> {
+    if (!j.is_object()) return std::nullopt;
+    auto it = j.find(key);
+    if (it == j.end()) return std::nullopt;
+    if (it->is_string()) return it->get<std::string>();
+    return it->dump();
+  };
+  if (auto v = from(settings_file_)) return *v;
+  if (project_.is_object() && project_.contains("settings"))
+    if (auto v = from(project_["settings"])) return *v;
+  return fallback;
+}
+
+void App::load_settings_file() {
+  const std::string path = data_dir_ + "/settings.json";
+  std::ifstream f(path);
+  if (!f) return;
+  std::stringstream ss;
+  ss << f.rdbuf();
+  std::string err;
+  if (!parse_json_text(ss.str(), path, settings_file_, err)) {
+    log_error("Settings file ignored: " + err);
+    settings_file_ = nlohmann::json::object();
+  }
+}
+
+int App::start() {
+  if (started_) return 0;
+  started_ = true;
+  AppState& st = state();
+  Time::reset();
+  random().seed(cfg_.seed);
+  DateTime::use_fixed_clock(cfg_.headless);
+  Input::get().reset();
+
+  // Log sinks: console, optional file, trace.
+  log().set_min_level(cfg_.log_level);
+  st.console = std::make_shared<TextSink>(stderr, false);
+  log().add_sink(st.console);
+  if (!cfg_.log_file.empty()) {
+    std::FILE* f = std::fopen(cfg_.log_file.c_str(), "w");
+    if (!f) log_error("Cannot open log file " + cfg_.log_file);
+    st.file = std::make_shared<TextSink>(f, true);
+    log().add_sink(st.file);
+  }
+  if (!cfg_.trace_file.empty()) {
+    if (!trace().open(cfg_.trace_file)) log_error("Cannot open trace file " + cfg_.trace_file);
+    st.trace_sink = std::make_shared<TraceSink>();
+    log().add_sink(st.trace_sink);
+  }
+
+  content_dir_ = cfg_.content_dir.empty() ? std::string(ENG_CONTENT_DIR) : cfg_.content_dir;
+  data_dir_ = cfg_.data_dir.empty() ? default_data_dir() : cfg_.data_dir;
+  std::error_code ec;
+  fs::create_directories(data_dir_, ec);
+  if (ec) log_error("Cannot create data directory " + data_dir_ + ": " + ec.message());
+
+  // Project settings.
+  const std::string project_path = content_dir_ + "/project.json";
+  {
+    std::ifstream f(project_path);
+    if (f) {
+      std::stringstream ss;
+      ss << f.rdbuf();
+      std::string err;
+      if (!parse_json_text(ss.str(), project_path, project_, err)) {
+        log_error(err);
+        return 3;
+      }
+    } else if (cfg_.content_dir.empty() && !fs::exists(content_dir_)) {
+      log_error("Content directory not found: " + content_dir_);
+      return 3;
+    }
+  }
+  project_settings() = ProjectSettings();
+  if (project_.is_object()) project_settings().load(project_, project_path);
+  load_settings_file();
+
+  // Registry: engine, modules, then the game's and the tests' lists.
+  register_engine_types(registry());
+  modules_ = make_engine_modules();
+  for (auto& m : modules_) m->register_types(registry());
+  for (auto& r : registrations_) r(registry());
+
+  resources().set_content_dir(content_dir_);
+
+  world_ = std::make_unique<World>();
+  world_->set_content_dir(content_dir_);
+  world_->set_bg_load_frames(cfg_.bg_load_frames);
+  std::vector<BuildEntry> build;
+  for (auto& [name, file] : project_settings().scenes) build.push_back({name, file});
+  world_->set_build_list(build);
+  world_->scene_loaded.add([](const std::string& name, int) {
+    if (state().has_script) state().script.on_scene_loaded(name, Time::frame(), Time::now_d());
+  });
+
+  std::string perr;
+  if (!platform_->init(*this, perr)) {
+    log_error(perr);
+    return 4;
+  }
+
+  for (auto& m : modules_) m->init(*this);
+
+  if (!cfg_.input_file.empty()) {
+    std::ifstream f(cfg_.input_file);
+    if (!f) {
+      log_error("Input script not found: " + cfg_.input_file);
+      return 2;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string err;
+    if (!st.script.parse(ss.str(), cfg_.input_file, err)) {
+      log_error("Input script: " + err);
+      return 2;
+    }
+    st.has_script = true;
+  }
+  st.shots_done.assign(cfg_.screenshots.size(), false);
+  return 0;
+}
+
+// Separate from start() so that tests can add scene sources between the two.
+int start_first_scene(App& app);
+
+void App::run_phase(Phase p) {
+  for (auto& m : modules_) m->phase(p);
+}
+
+bool App::frame() {
+  if (!started_ || shut_down_) return false;
+  World& w = *world_;
+  AppState& st = state();
+  const double dt = platform_->frame_dt();
+  Time::set_in_frame(true);
+
+  // The clocks advance before input is read, so that everything of this frame (script lines
+  // and their trace included) sees this frame's time; nothing else runs in between.
+  Time::advance(dt);
+  // F1 Input
+  if (!platform_->poll_events(Input::get())) quit_requested_ = true;
+  if (st.has_script) {
+    st.script.apply(*this, Time::frame(), Time::now_d());
+    if (st.script.quit_requested()) quit_requested_ = true;
+  }
+  Input::get().begin_frame();
+  run_phase(Phase::Input);
+  // F2 Clocks (modules: audio voices advance by real dt)
+  run_phase(Phase::Clocks);
+  // F3 Start point A
+  w.run_start_point();
+  run_phase(Phase::StartA);
+  // F4 Physics
+  const int steps = Time::take_due_steps();
+  if (steps == 0) run_phase(Phase::PhysicsIdleSync);
+  for (int i = 0; i < steps; ++i) {
+    Time::begin_step();
+    w.run_physics_step_callbacks();
+    run_phase(Phase::PhysicsStep);
+    Time::end_step();
+  }
+  // F5 Pointer routing
+  run_phase(Phase::Pointer);
+  // F6 Start point B
+  w.run_start_point();
+  run_phase(Phase::StartB);
+  // F7 Per-frame steps
+  w.run_update();
+  run_phase(Phase::Update);
+  // F8 Routines
+  w.routines().run_due();
+  run_phase(Phase::Routines);
+  // F9 Delayed calls
+  w.run_delayed();
+  run_phase(Phase::DelayedCalls);
+  // F10 Tweens
+  run_phase(Phase::Tweens);
+  // F11 Animation
+  run_phase(Phase::Animation);
+  // F12 Late steps
+  w.run_late_update();
+  run_phase(Phase::LateUpdate);
+  // F13 End of frame
+  w.routines().run_end_of_frame();
+  run_phase(Phase::EndOfFrame);
+  // F14 Main-thread queue
+  run_phase(Phase::MainThreadQueue);
+  // F15 Destroy sweep
+  w.run_destroy_sweep();
+  run_phase(Phase::DestroySweep);
+  // F16 Scene load
+  if (w.run_scene_load()) run_phase(Phase::SceneLoad);
+  // F17 Present
+  for (size_t i = 0; i < cfg_.screenshots.size(); ++i) {
+    if (st.shots_done[i] || Time::now_d() < cfg_.screenshots[i].time - 1e-9) continue;
+    st.shots_done[i] = true;
+    if (!platform_->screenshot(*this, cfg_.screenshots[i].file))
+      log_warning("Screenshot not written: " + cfg_.screenshots[i].file);
+  }
+  platform_->present(*this);
+  run_phase(Phase::Present);
+  Time::set_in_frame(false);
+  Time::end_frame();
+
+  if (cfg_.max_frames >= 0 && Time::frame() >= cfg_.max_frames) return false;
+  if (cfg_.max_seconds >= 0 && Time::now_d() >= cfg_.max_seconds - 1e-9) return false;
+  return !quit_requested_;
+}
+
+int App::run() {
+  int rc = start();
+  if (rc != 0) {
+    shutdown();
+    return rc;
+  }
+  rc = start_first_scene(*this);
+  if (rc != 0) {
+    shutdown();
+    return rc;
+  }
+  if (cfg_.max_frames != 0)
+    while (frame()) {
+    }
+  std::ostringstream end;
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.3f", Time::now_d());
+  end << "Run ended after " << Time::frame() << " frames, game time " << secs << " s, " << Time::steps()
+      << " physics steps";
+  log_info(end.str());
+  shutdown();
+  return 0;
+}
+
+int start_first_scene(App& app) {
+  World& w = app.world();
+  std::string name = app.config().first_scene;
+  if (name.empty()) {
+    if (w.build_list().empty()) {
+      log_error("Scene not found: the build list is empty");
+      return 3;
+    }
+    name = w.build_list()[0].name;
+  } else if (auto idx = parse_int64(name)) {
+    if (*idx < 0 || *idx >= static_cast<int64_t>(w.build_list().size())) {
+      log_error("Scene not found: " + name);
+      return 3;
+    }
+    name = w.build_list()[static_cast<size_t>(*idx)].name;
+  }
+  const LoadReport rep = w.load_scene_now(name);
+  return rep.ok ? 0 : 3;
+}
+
+void App::write_dump() {
+  if (cfg_.dump_file.empty() || !world_) return;
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (Object* o : world_->hierarchy_order(true)) {
+    nlohmann::ordered_json e;
+    e["path"] = o->path();
+    e["active"] = o->active_in_hierarchy();
+    const Vec3 p = o->transform().position();
+    e["position"] = {p.x, p.y, p.z};
+    nlohmann::ordered_json comps = nlohmann::ordered_json::array();
+    for (auto& c : o->components())
+      if (c->enabled()) comps.push_back(c->class_info().name);
+    e["components"] = comps;
+    out.push_back(e);
+  }
+  std::ofstream f(cfg_.dump_file);
+  if (!f) {
+    log_error("Cannot write dump file " + cfg_.dump_file);
+    return;
+  }
+  f << out.dump(1) << "\n";
+}
+
+void App::shutdown() {
+  if (shut_down_ || !started_) return;
+  shut_down_ = true;
+  write_dump();
+  for (auto& m : modules_) m->before_shutdown(*this);
+  if (world_) world_->teardown_all();
+  for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->shutdown(*this);
+  platform_->shutdown();
+  if (trace().enabled()) {
+    trace().emit("end", {{"frames", Time::frame()}, {"t", Time::now_d()}, {"steps", Time::steps()}});
+  }
+  log().flush();
+  world_.reset();
+  modules_.clear();
+  AppState& st = state();
+  if (st.trace_sink) log().remove_sink(st.trace_sink);
+  if (st.file) log().remove_sink(st.file);
+  if (st.console) log().remove_sink(st.console);
+  st = AppState();
+  trace().close();
+  resources().reset();
+  Input::get().reset();
+}
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+// The application: reads the configuration and project settings, owns the engine modules and
+// the world, runs the fixed frame order, and shuts down in order.
+//
+// Frame pacing (our choice): headless frames take exactly config.dt of real time; the window
+// measures real dt and clamps it to at most 0.1 s.
+// Shut-down: disable steps of every active component (persistent ones included), then destroy
+// steps, in hierarchy order; then every module's shutdown (the store closes there); the log is flushed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/config.h"
+#include "engine/app/module.h"
+
+namespace eng {
+
+class World;
+class Platform;
+class Registry;
+
+class App {
+ public:
+  explicit App(AppConfig cfg);
+  ~App();
+
+  // Extra component registrations (the game's list; tests add their own).
+  void add_type_registration(std::function<void(Registry&)> fn);
+  // Replaces the platform (window or headless). Default: headless.
+  void set_platform(std::unique_ptr<Platform> p);
+
+  // Loads project settings and the first scene. Returns the exit code to use on failure
+  // (0 on success, 3 when content could not be loaded).
+  int start();
+  // One frame; false once the app should stop.
+  bool frame();
+  // Runs frames until a stop condition; returns the exit code.
+  int run();
+  // Disable and destroy steps, module shutdown, log flush. Idempotent.
+  void shutdown();
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  const AppConfig& config() const { return cfg_; }
+  AppConfig& config_mut() { return cfg_; }
+  // Resolved data directory (created on start).
+  const std::string& data_dir() const { return data_dir_; }
+  const std::string& content_dir() const { return content_dir_; }
+  // content/project.json, parsed.
+  const nlohmann::json& project() const { return project_; }
+  // A setting: --set KEY=VALUE, else the settings file in the data directory, else the
+  // project's "settings" defaults, else `fallback`.
+  std::string setting(const std::string& key, const std::string& fallback = {}) const;
+  World& world() { return *world_; }
+  Platform& platform() { return *platform_; }
+  template <class M>
+  M* module() {
+    for (auto& m : modules_)
+      if (auto* p = dynamic_cast<M*>(m.get())) return p;
+    return nullptr;
+  }
+  static App* current();
+
+ private:
+  void run_phase(Phase p);
+  void write_dump();
+  void load_settings_file();
+
+  AppConfig cfg_;
+  std::string data_dir_;
+  std::string content_dir_;
+  nlohmann::json project_;
+  nlohmann::json settings_file_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Platform> platform_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::vector<std::function<void(Registry&)>> registrations_;
+  bool started_ = false;
+  bool shut_down_ = false;
+  bool quit_requested_ = false;
+  friend class World;
+};
+
+}  // namespace eng

@@ -1,0 +1,129 @@
+#include "engine/app/cli.h"
+
+#include "engine/core/text.h"
+
+namespace eng {
+
+std::string usage_text(const char* program) {
+  std::string p = program ? program : "game";
+  return "Usage: " + p + " [options]\n"
+         "  --headless | --window        run without a window (scripted harness) or in a window\n"
+         "  --frames N                   stop after N frames\n"
+         "  --seconds S                  stop after S seconds of game time\n"
+         "  --dt S                       headless frame time (0 < S <= 0.1; default 1/60)\n"
+         "  --seed N                     random seed (default 1)\n"
+         "  --scene NAME|INDEX           first scene (default build index 0)\n"
+         "  --screen WxH                 screen size in pixels (headless default 1920x1080,\n"
+         "                               window default 1280x720)\n"
+         "  --input FILE                 input script (one event per line: WHEN VERB ARGS)\n"
+         "  --trace FILE                 JSON Lines trace of scene, log, store, service, device,\n"
+         "                               audio and input events\n"
+         "  --data-dir DIR               saved store and local service data\n"
+         "  --store PATH|:memory:        the key-value store file\n"
+         "  --services local|record      cloud service backends\n"
+         "  --bg-load-frames N           frames a background scene load takes (default 1)\n"
+         "  --log-level debug|info|warning|error\n"
+         "  --log-file PATH              also write the log to PATH\n"
+         "  --dump FILE                  at exit, a JSON of every object\n"
+         "  --screenshot T:FILE          the frame at game time T as a PNG (repeatable)\n"
+         "  --device-id ID               the device identifier to report\n"
+         "  --set KEY=VALUE              override a setting (repeatable)\n"
+         "  --content DIR                the content directory\n"
+         "  --help                       this text\n";
+}
+
+CliResult parse_command_line(int argc, char** argv, AppConfig& cfg, std::string& error) {
+  auto need = [&](int& i, const std::string& opt, std::string& out) {
+    if (i + 1 >= argc) {
+      error = "missing value for " + opt;
+      return false;
+    }
+    out = argv[++i];
+    return true;
+  };
+  bool window_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    std::string v;
+    if (a == "--help" || a == "-h") return CliResult::Help;
+    if (a == "--headless") { cfg.headless = true; continue; }
+    if (a == "--window") { cfg.headless = false; window_given = true; continue; }
+    if (!starts_with(a, "--")) { error = "unexpected argument " + a; return CliResult::Error; }
+    if (!need(i, a, v)) return CliResult::Error;
+    if (a == "--frames") {
+      auto n = parse_int64(v);
+      if (!n || *n < 0) { error = "--frames needs a whole number, got " + v; return CliResult::Error; }
+      cfg.max_frames = *n;
+    } else if (a == "--seconds") {
+      auto s = parse_float(v);
+      if (!s || *s < 0) { error = "--seconds needs a number >= 0, got " + v; return CliResult::Error; }
+      cfg.max_seconds = *s;
+    } else if (a == "--dt") {
+      char* end = nullptr;
+      const double d = std::strtod(v.c_str(), &end);
+      if (!end || *end || !(d > 0.0 && d <= 0.1)) { error = "--dt needs 0 < S <= 0.1, got " + v; return CliResult::Error; }
+      cfg.dt = d;
+    } else if (a == "--seed") {
+      auto n = parse_int64(v);
+      if (!n || *n < 0) { error = "--seed needs a whole number, got " + v; return CliResult::Error; }
+      cfg.seed = static_cast<uint64_t>(*n);
+    } else if (a == "--scene") {
+      cfg.first_scene = v;
+    } else if (a == "--screen") {
+      const size_t x = v.find('x');
+      auto w = x == std::string::npos ? std::nullopt : parse_int64(v.substr(0, x));
+      auto h = x == std::string::npos ? std::nullopt : parse_int64(v.substr(x + 1));
+      if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384) {
+        error = "--screen needs WxH, got " + v;
+        return CliResult::Error;
+      }
+      cfg.screen_w = static_cast<int>(*w);
+      cfg.screen_h = static_cast<int>(*h);
+      cfg.screen_given = true;
+    } else if (a == "--input") {
+      cfg.input_file = v;
+    } else if (a == "--trace") {
+      cfg.trace_file = v;
+    } else if (a == "--data-dir") {
+      cfg.data_dir = v;
+    } else if (a == "--store") {
+      cfg.store = v;
+    } else if (a == "--services") {
+      if (v != "local" && v != "record") { error = "--services needs local or record, got " + v; return CliResult::Error; }
+      cfg.services = v;
+    } else if (a == "--bg-load-frames") {
+      auto n = parse_int64(v);
+      if (!n || *n < 0 || *n > 1000) { error = "--bg-load-frames needs 0..1000, got " + v; return CliResult::Error; }
+      cfg.bg_load_frames = static_cast<int>(*n);
+    } else if (a == "--log-level") {
+      if (!parse_log_level(v, cfg.log_level)) { error = "--log-level needs debug|info|warning|error, got " + v; return CliResult::Error; }
+    } else if (a == "--log-file") {
+      cfg.log_file = v;
+    } else if (a == "--dump") {
+      cfg.dump_file = v;
+    } else if (a == "--screenshot") {
+      const size_t c = v.find(':');
+      auto t = c == std::string::npos ? std::nullopt : parse_float(v.substr(0, c));
+      if (!t || *t < 0 || c + 1 >= v.size()) { error = "--screenshot needs T:FILE, got " + v; return CliResult::Error; }
+      cfg.screenshots.push_back({*t, v.substr(c + 1)});
+    } else if (a == "--device-id") {
+      cfg.device_id = v;
+    } else if (a == "--set") {
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) { error = "--set needs KEY=VALUE, got " + v; return CliResult::Error; }
+      cfg.settings[v.substr(0, eq)] = v.substr(eq + 1);
+    } else if (a == "--content") {
+      cfg.content_dir = v;
+    } else {
+      error = "unknown option " + a;
+      return CliResult::Error;
+    }
+  }
+  if (window_given && !cfg.screen_given) {
+    cfg.screen_w = 1280;
+    cfg.screen_h = 720;
+  }
+  return CliResult::Run;
+}
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+// The harness command line. Exit codes: 0 normal end, 2 bad arguments (usage printed),
+// 3 content could not be loaded.
+#pragma once
+
+#include <string>
+
+#include "engine/app/config.h"
+
+namespace eng {
+
+enum class CliResult { Run, Help, Error };
+
+CliResult parse_command_line(int argc, char** argv, AppConfig& cfg, std::string& error);
+std::string usage_text(const char* program);
+
+}  // namespace eng

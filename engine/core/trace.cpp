@@ -1,0 +1,45 @@
+#include "engine/core/trace.h"
+
+#include "engine/core/frame_info.h"
+
+namespace eng {
+
+FrameInfo& frame_info() {
+  static FrameInfo f;
+  return f;
+}
+
+bool Trace::open(const std::string& path) {
+  close();
+  file_ = std::fopen(path.c_str(), "w");
+  return file_ != nullptr;
+}
+
+void Trace::close() {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+void Trace::emit(const char* kind, const nlohmann::ordered_json& fields) {
+  if (!file_) return;
+  nlohmann::ordered_json line;
+  const FrameInfo& fi = frame_info();
+  line["f"] = fi.frame;
+  line["t"] = fi.game_time;
+  line["rt"] = fi.real_time;
+  line["kind"] = kind;
+  for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+  const std::string s = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::fputs(s.c_str(), file_);
+  std::fputc('\n', file_);
+  std::fflush(file_);
+}
+
+Trace& trace() {
+  static Trace t;
+  return t;
+}
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+// Project settings from content/project.json: build list, layers and their collision matrix,
+// sorting layers, tags, gravity, default canvas reference resolution, the store file name and the
+// defaults of the run settings.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+struct ProjectSettings {
+  std::vector<std::pair<std::string, std::string>> scenes;  // (name, file)
+  std::array<std::string, 32> layers{};
+  std::array<uint32_t, 32> collision{};  // bit j of row i: layers i and j collide
+  std::vector<std::string> sorting_layers{"Default"};
+  std::vector<std::string> tags{"Untagged", "MainCamera", "Player"};
+  Vec2 gravity{0.0f, -9.81f};
+  Vec2 reference_resolution{1920.0f, 1080.0f};
+  std::string store_file = "store.sqlite";
+  nlohmann::json raw;
+
+  ProjectSettings();
+  // Fills from a parsed project file; unknown or malformed entries are logged and skipped.
+  void load(const nlohmann::json& doc, const std::string& where);
+  // -1 when unknown.
+  int layer_index(const std::string& name) const;
+  int sorting_layer_index(const std::string& name) const;
+  // Bit mask of the named layers (unknown names are logged once and skipped).
+  uint32_t layer_mask(const std::vector<std::string>& names) const;
+  bool layers_collide(int a, int b) const { return (collision[static_cast<size_t>(a)] >> b) & 1u; }
+  void set_layers_collide(int a, int b, bool c);
+};
+
+ProjectSettings& project_settings();
+
+}  // namespace eng

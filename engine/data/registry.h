@@ -1,0 +1,156 @@
+// The one component registry: per class its name, base class, factory, serialised fields
+// (through describe(FieldBinder&)) and method table.
+//
+// Registration is explicit: each module's register_types() and the game's registration list add
+// their classes with reg.add<T>(). A class may declare
+//     static void reflect(eng::ClassBuilder<T>& b) { b.method("Foo", &T::Foo); }
+// to list the methods that delayed calls, event lists and animation events may call by name.
+// Method lookup walks the base classes, and an overridden virtual dispatches to the override.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/core/handle.h"
+
+namespace eng {
+
+class Component;
+class Object;
+
+// The argument of a method called by name. Kinds: none, bool, int, float, string, object.
+enum class ArgKind { None, Bool, Int, Float, String, Object };
+const char* arg_kind_name(ArgKind k);
+
+struct MethodArg {
+  ArgKind kind = ArgKind::None;
+  bool b = false;
+  int i = 0;
+  float f = 0.0f;
+  std::string s;
+  Handle<Object> obj;
+};
+
+struct MethodInfo {
+  std::string name;
+  ArgKind kind = ArgKind::None;
+  std::function<void(Component*, const MethodArg&)> call;
+};
+
+struct ClassInfo {
+  std::string name;
+  const ClassInfo* base = nullptr;
+  std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes
+  std::map<std::string, MethodInfo> methods;
+  bool registered = false;
+  const MethodInfo* find_method(const std::string& n) const;
+  bool is_a(const ClassInfo& other) const;
+};
+
+// The per-type ClassInfo, filled by registration.
+template <class T>
+ClassInfo& class_of() {
+  static ClassInfo info;
+  return info;
+}
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+  ClassBuilder& method(const std::string& name, void (T::*fn)()) {
+    info_.methods[name] = MethodInfo{name, ArgKind::None, [fn](Component* c, const MethodArg&) {
+                                       (static_cast<T*>(c)->*fn)();
+                                     }};
+    return *this;
+  }
+  ClassBuilder& method(const std::string& name, void (T::*fn)(bool)) {
+    info_.methods[name] = MethodInfo{name, ArgKind::Bool, [fn](Component* c, const MethodArg& a) {
+                                       (static_cast<T*>(c)->*fn)(a.b);
+                                     }};
+    return *this;
+  }
+  ClassBuilder& method(const std::string& name, void (T::*fn)(int)) {
+    info_.methods[name] = MethodInfo{name, ArgKind::Int, [fn](Component* c, const MethodArg& a) {
+                                       (static_cast<T*>(c)->*fn)(a.i);
+                                     }};
+    return *this;
+  }
+  ClassBuilder& method(const std::string& name, void (T::*fn)(float)) {
+    info_.methods[name] = MethodInfo{name, ArgKind::Float, [fn](Component* c, const MethodArg& a) {
+                                       (static_cast<T*>(c)->*fn)(a.f);
+                                     }};
+    return *this;
+  }
+  ClassBuilder& method(const std::string& name, void (T::*fn)(const std::string&)) {
+    info_.methods[name] = MethodInfo{name, ArgKind::String, [fn](Component* c, const MethodArg& a) {
+                                       (static_cast<T*>(c)->*fn)(a.s);
+                                     }};
+    return *this;
+  }
+  ClassBuilder& method(const std::string& name, void (T::*fn)(std::string)) {
+    info_.methods[name] = MethodInfo{name, ArgKind::String, [fn](Component* c, const MethodArg& a) {
+                                       (static_cast<T*>(c)->*fn)(a.s);
+                                     }};
+    return *this;
+  }
+  ClassBuilder& method(const std::string& name, void (T::*fn)(Object*)) {
+    info_.methods[name] = MethodInfo{name, ArgKind::Object, [fn](Component* c, const MethodArg& a) {
+                                       (static_cast<T*>(c)->*fn)(a.obj.get());
+                                     }};
+    return *this;
+  }
+  // Any other signature: a custom invoker.
+  ClassBuilder& method_fn(const std::string& name, ArgKind kind,
+                          std::function<void(T*, const MethodArg&)> fn) {
+    info_.methods[name] = MethodInfo{name, kind, [fn](Component* c, const MethodArg& a) {
+                                       fn(static_cast<T*>(c), a);
+                                     }};
+    return *this;
+  }
+
+ private:
+  ClassInfo& info_;
+};
+
+template <class T>
+concept HasReflect = requires(ClassBuilder<T>& b) { T::reflect(b); };
+
+class Registry {
+ public:
+  template <class T>
+  ClassBuilder<T> add() {
+    ClassInfo& info = class_of<T>();
+    info.name = T::kTypeName;
+    using Base = typename T::Super;
+    if constexpr (!std::is_same_v<Base, Component>) {
+      info.base = &class_of<Base>();
+    } else {
+      info.base = nullptr;
+    }
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      info.factory = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    info.registered = true;
+    by_name_[info.name] = &info;
+    ClassBuilder<T> b(info);
+    if constexpr (HasReflect<T>) T::reflect(b);
+    return b;
+  }
+  const ClassInfo* find(const std::string& name) const;
+  std::unique_ptr<Component> create(const std::string& name) const;
+  size_t size() const { return by_name_.size(); }
+  void clear() { by_name_.clear(); }
+
+ private:
+  std::map<std::string, ClassInfo*> by_name_;
+};
+
+Registry& registry();
+
+}  // namespace eng

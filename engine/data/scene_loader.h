@@ -1,0 +1,45 @@
+// The scene and prefab format and its loader.
+//
+// {"format": 1, "objects": [
+//   {"id": 1, "name": "A", "parent": null, "active": true, "tag": "Untagged", "layer": 0 | "Ground",
+//    "transform": {"p": [x, y, z], "r": [ex, ey, ez], "s": [sx, sy, sz]},
+//    "rect": {"anchor_min": [..], "anchor_max": [..], "pivot": [..], "pos": [..], "size": [..]},
+//    "components": [{"id": 10, "type": "Name", "enabled": true, "fields": {...}}]},
+//   {"id": 2, "prefab": "Prefabs/X", "parent": 1, "transform": {...}, "name": "X2", "active": true,
+//    "overrides": [{"path": "Child/Grand", "component": "Type", "index": 0, "field": "x", "value": 3},
+//                  {"path": "Child", "active": false}, {"path": "", "name": "Renamed"}]}]}
+// Objects appear parents first; children keep file order. Prefabs use the same format with one root.
+//
+// Phases: parse, create objects (inactive, outside any scene), create components, bind fields and
+// resolve references, apply prefab overrides. The caller attaches the roots, which runs the creation
+// and enable steps in hierarchy order.
+// Errors are never thrown: malformed JSON or a duplicate id fails the load and creates nothing; an
+// unknown component type keeps the object and skips the component; a field of the wrong type keeps
+// its default; a dangling reference becomes empty. Each message names the object path, component
+// and field, and the report counts them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/field_binder.h"
+#include "engine/scene/world.h"
+
+namespace eng {
+
+struct BuiltObjects {
+  std::vector<Object*> roots;  // not yet attached to the world
+  LoadReport report;
+};
+
+BuiltObjects build_objects_from_text(const std::string& text, const std::string& where);
+BuiltObjects build_objects_from_json(const nlohmann::json& doc, const std::string& where, LoadContext* outer);
+// A copy of a live subtree with its current serialised state; references into the subtree point
+// to the copy, references outside it are kept.
+BuiltObjects clone_subtree(const Object& root);
+// The subtree in the scene format (ids local to it).
+nlohmann::json serialize_subtree(const Object& root, LoadContext& ctx);
+
+}  // namespace eng

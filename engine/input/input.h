@@ -1,0 +1,72 @@
+// The primary pointer, debugging keys and text input of one frame.
+//
+// - One pointer: mouse button 0 or the first touch. Pixels have the origin at the bottom-left, y up.
+// - pressed()/released() are true only in the frame of the event; held() from the press frame up to
+//   the frame before the release. A press and a release in the same frame set both flags.
+// - position() keeps its last value when no finger is down.
+// - Events are queued by the platform (window) or the harness script / TestApp (headless) and applied
+//   in the input phase of the frame, through the same code path.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Object;
+
+class Input {
+ public:
+  static Input& get();
+
+  bool pressed() const { return pressed_; }
+  bool held() const { return held_; }
+  bool released() const { return released_; }
+  Vec2 position() const { return position_; }
+  bool pointer_down() const { return down_; }  // a finger is down now (held or pressed this frame)
+
+  bool key_down(const std::string& name) const { return keys_down_.count(name) > 0; }
+  bool key(const std::string& name) const { return keys_held_.count(name) > 0; }
+  bool key_up(const std::string& name) const { return keys_up_.count(name) > 0; }
+  // Characters typed this frame, one entry per character (UTF-8).
+  const std::vector<std::string>& text() const { return text_; }
+
+  // ---- queued events, applied in the next input phase ----
+  void queue_down(Vec2 px);
+  void queue_move(Vec2 px);
+  void queue_up();
+  void queue_up_at(Vec2 px);
+  void queue_key(const std::string& name, bool down);
+  void queue_text(const std::string& utf8);
+
+  // Input phase: applies the queued events of this frame.
+  void begin_frame();
+  void reset();
+
+  // The object under a screen point, for the trace (set by the pointer router; empty: none).
+  std::function<Object*(Vec2)> hit_tester;
+  // Where a scripted tap on an object lands, by priority: each provider may answer.
+  std::vector<std::function<std::optional<Vec2>(Object&)>> screen_point_providers;
+  std::optional<Vec2> screen_point_of(Object& o) const;
+
+ private:
+  struct Ev {
+    enum Kind { Down, Move, Up, Key, Text } kind;
+    Vec2 p;
+    std::string s;
+    bool down = false;
+  };
+  std::vector<Ev> queue_;
+  bool pressed_ = false, held_ = false, released_ = false, down_ = false;
+  Vec2 position_{};
+  std::set<std::string> keys_down_, keys_held_, keys_up_;
+  std::vector<std::string> text_;
+};
+
+}  // namespace eng

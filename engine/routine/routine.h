@@ -1,0 +1,101 @@
+// Routines: resumable C++20 coroutines owned by the component they were started on.
+//
+// Write a routine as a member function returning Routine and start it with
+// component.start_routine(MyRoutine(args)). Waits:
+//   co_await NextFrame{};            resumes in the next frame (F8)
+//   co_await Seconds{d};             scaled time; d <= 0 resumes next frame
+//   co_await RealSeconds{d};         unscaled time
+//   co_await Until{pred}; While{pred}  tested at once (no suspension when already satisfied),
+//                                    then in F8 of every later frame
+//   co_await EndOfFrame{};           resumes in F13 of the same frame
+// A wait of d started in frame N resumes in the first frame k > N with clock(k) - clock(N) >= d - 1e-6.
+//
+// Rules (our choice):
+// - start_routine runs the body synchronously up to its first wait before it returns.
+// - A routine ends when its owner's object is deactivated or destroyed (at the request), not when
+//   the component is only disabled; on persistent objects it survives scene loads.
+// - stop_routine / stop_all_routines take effect at once: a stopped routine never resumes and its
+//   locals are destroyed at the stop (when a routine stops itself, at its next wait). Stale handles
+//   are ignored.
+// - Starting a routine on an inactive object is refused with the warning
+//   "Routine not started: object <path> is inactive" and an empty handle.
+// - Never use a capturing lambda as a routine body, and name predicates before the wait
+//   (g++ 12 mishandles lambda temporaries inside co_await).
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <source_location>
+
+namespace eng {
+
+struct RoutineRecord;
+
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, EndOfFrame };
+
+struct NextFrame {};
+struct Seconds { double d; };
+struct RealSeconds { double d; };
+struct Until { std::function<bool()> pred; };
+struct While { std::function<bool()> pred; };
+struct EndOfFrame {};
+
+// Awaiter used for every wait kind: records the wait on the routine's record.
+struct WaitAwaiter {
+  RoutineRecord* record;
+  WaitKind kind;
+  double amount;
+  std::function<bool()> pred;
+  bool await_ready();
+  void await_suspend(std::coroutine_handle<>) {}
+  void await_resume() {}
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineRecord* record = nullptr;
+    const char* fn_name = "";
+    promise_type() = default;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+    WaitAwaiter await_transform(NextFrame);
+    WaitAwaiter await_transform(Seconds s);
+    WaitAwaiter await_transform(RealSeconds s);
+    WaitAwaiter await_transform(Until u);
+    WaitAwaiter await_transform(While w);
+    WaitAwaiter await_transform(EndOfFrame);
+  };
+  using handle_type = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(handle_type h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+  handle_type release() {
+    auto h = h_;
+    h_ = {};
+    return h;
+  }
+  bool valid() const { return static_cast<bool>(h_); }
+
+ private:
+  handle_type h_;
+};
+
+// A started routine; empty when refused. Stale once the routine ended.
+struct RoutineHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+
+}  // namespace eng

@@ -1,0 +1,244 @@
+#include "engine/routine/scheduler.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
+#include "engine/time/time.h"
+
+namespace eng {
+
+// ---- Routine ----
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (h_) h_.destroy();
+    h_ = o.h_;
+    o.h_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (h_) h_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  log_error("Routine ended by an exception");
+}
+
+WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return {record, WaitKind::NextFrame, 0, {}}; }
+WaitAwaiter Routine::promise_type::await_transform(Seconds s) { return {record, WaitKind::Seconds, s.d, {}}; }
+WaitAwaiter Routine::promise_type::await_transform(RealSeconds s) { return {record, WaitKind::RealSeconds, s.d, {}}; }
+WaitAwaiter Routine::promise_type::await_transform(Until u) { return {record, WaitKind::Until, 0, std::move(u.pred)}; }
+WaitAwaiter Routine::promise_type::await_transform(While w) { return {record, WaitKind::While, 0, std::move(w.pred)}; }
+WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) { return {record, WaitKind::EndOfFrame, 0, {}}; }
+
+bool WaitAwaiter::await_ready() {
+  if (!record || record->stopped) return false;
+  if (kind == WaitKind::Until && pred && pred()) return true;
+  if (kind == WaitKind::While && pred && !pred()) return true;
+  record->wait = kind;
+  record->amount = amount;
+  record->pred = std::move(pred);
+  record->wait_frame = Time::wait_frame();
+  record->start_clock = (kind == WaitKind::RealSeconds) ? Time::real_now_d() : Time::now_d();
+  return false;
+}
+
+// ---- RoutineScheduler ----
+
+RoutineScheduler::~RoutineScheduler() { stop_all(); compact(); }
+
+RoutineHandle RoutineScheduler::start(Component* owner, Routine r) {
+  if (!r.valid()) return {};
+  auto rec = std::make_unique<RoutineRecord>();
+  rec->id = ++next_id_;
+  rec->h = r.release();
+  rec->owner = Handle<Component>(owner);
+  rec->h.promise().record = rec.get();
+  RoutineRecord* raw = rec.get();
+  records_.push_back(std::move(rec));
+  const RoutineHandle handle{raw->id};
+  resume(raw);
+  return handle;
+}
+
+void RoutineScheduler::resume(RoutineRecord* r) {
+  if (!r->h || r->stopped) return;
+  r->running = true;
+  r->wait = WaitKind::None;
+  ++depth_;
+  r->h.resume();
+  --depth_;
+  r->running = false;
+  if (r->h.done() || r->stopped) destroy_record(r);
+}
+
+void RoutineScheduler::destroy_record(RoutineRecord* r) {
+  r->stopped = true;
+  if (r->running) return;  // destroyed when it next suspends
+  if (r->h) {
+    auto h = r->h;
+    r->h = {};
+    h.destroy();
+  }
+}
+
+void RoutineScheduler::stop(const RoutineHandle& h) {
+  if (!h) return;
+  for (auto& r : records_)
+    if (r->id == h.id && !r->stopped) {
+      destroy_record(r.get());
+      return;
+    }
+}
+
+void RoutineScheduler::stop_owned_by(const Component* c) {
+  for (size_t i = 0; i < records_.size(); ++i) {
+    RoutineRecord* r = records_[i].get();
+    if (!r->stopped && r->owner.get_existing() == c) destroy_record(r);
+  }
+}
+
+void RoutineScheduler::stop_all() {
+  for (size_t i = 0; i < records_.size(); ++i)
+    if (!records_[i]->stopped) destroy_record(records_[i].get());
+}
+
+static bool is_due(const RoutineRecord& r) {
+  if (Time::frame() <= r.wait_frame) return false;
+  switch (r.wait) {
+    case WaitKind::NextFrame: return true;
+    case WaitKind::Seconds:
+      return r.amount <= 0 || Time::now_d() - r.start_clock >= r.amount - Time::kWaitTolerance;
+    case WaitKind::RealSeconds:
+      return r.amount <= 0 || Time::real_now_d() - r.start_clock >= r.amount - Time::kWaitTolerance;
+    case WaitKind::Until: return !r.pred || r.pred();
+    case WaitKind::While: return !r.pred || !r.pred();
+    default: return false;
+  }
+}
+
+void RoutineScheduler::run_due() {
+  const size_t n = records_.size();  // routines started during the pass wait for the next frame
+  for (size_t i = 0; i < n; ++i) {
+    RoutineRecord* r = records_[i].get();
+    if (r->stopped || r->running || !r->h) continue;
+    Component* owner = r->owner.get();
+    if (!owner) { destroy_record(r); continue; }
+    if (r->wait == WaitKind::EndOfFrame || r->wait == WaitKind::None) continue;
+    if (is_due(*r)) resume(r);
+  }
+  compact();
+}
+
+void RoutineScheduler::run_end_of_frame() {
+  const size_t n = records_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineRecord* r = records_[i].get();
+    if (r->stopped || r->running || !r->h || r->wait != WaitKind::EndOfFrame) continue;
+    if (!r->owner.get()) { destroy_record(r); continue; }
+    resume(r);
+  }
+  compact();
+}
+
+void RoutineScheduler::compact() {
+  if (depth_ > 0) return;
+  std::erase_if(records_, [](const std::unique_ptr<RoutineRecord>& r) { return r->stopped && !r->running && !r->h; });
+}
+
+int RoutineScheduler::live_count() const {
+  int n = 0;
+  for (auto& r : records_)
+    if (!r->stopped) ++n;
+  return n;
+}
+
+std::vector<std::string> RoutineScheduler::dump() const {
+  static const char* kinds[] = {"none", "next-frame", "seconds", "real-seconds", "until", "while", "end-of-frame"};
+  std::vector<std::string> out;
+  for (auto& r : records_) {
+    if (r->stopped) continue;
+    Component* c = r->owner.get_existing();
+    out.push_back((c ? c->path() : std::string("?")) + " " + r->name + " " + kinds[static_cast<int>(r->wait)]);
+  }
+  return out;
+}
+
+// ---- InvokeScheduler ----
+
+void InvokeScheduler::schedule(Component* target, const std::string& method, double delay, double period,
+                               bool repeating) {
+  if (repeating && period <= 0) {
+    log_warning("InvokeRepeating of " + method + " with period " + std::to_string(period) +
+                    " runs once",
+                target->path());
+    repeating = false;
+  }
+  entries_.push_back(Entry{Handle<Component>(target), target, method, Time::now_d(), delay, period, repeating, 0,
+                           Time::wait_frame(), -1, ++seq_, false});
+}
+
+void InvokeScheduler::cancel(const Component* target, const std::string& method) {
+  for (auto& e : entries_)
+    if (e.raw == target && e.method == method) e.dead = true;
+}
+
+void InvokeScheduler::cancel_all(const Component* target) {
+  for (auto& e : entries_)
+    if (e.raw == target) e.dead = true;
+}
+
+bool InvokeScheduler::is_invoking(const Component* target, const std::string& method) const {
+  for (auto& e : entries_)
+    if (!e.dead && e.raw == target && e.method == method && e.target.get()) return true;
+  return false;
+}
+
+bool InvokeScheduler::is_invoking(const Component* target) const {
+  for (auto& e : entries_)
+    if (!e.dead && e.raw == target && e.target.get()) return true;
+  return false;
+}
+
+void InvokeScheduler::run_due() {
+  const double now = Time::now_d();
+  const int64_t frame = Time::frame();
+  struct Due {
+    size_t index;
+    double due;
+    uint64_t seq;
+  };
+  std::vector<Due> due;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.dead) continue;
+    if (!e.target.get()) { e.dead = true; continue; }
+    if (frame <= e.sched_frame || frame == e.last_fire_frame) continue;
+    const double at = e.first + static_cast<double>(e.fires) * e.period;
+    const bool ready = (at <= 0) || (now - e.start >= at - Time::kWaitTolerance);
+    if (ready) due.push_back({i, e.start + at, e.seq});
+  }
+  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+    if (a.due != b.due) return a.due < b.due;
+    return a.seq < b.seq;
+  });
+  // Entries may be added while calling; index stays valid because we copy what we need first.
+  for (const Due& d : due) {
+    Entry& e0 = entries_[d.index];
+    if (e0.dead) continue;
+    Component* c = e0.target.get();
+    if (!c) { e0.dead = true; continue; }
+    e0.last_fire_frame = frame;
+    ++e0.fires;
+    if (!e0.repeating) e0.dead = true;
+    const std::string method = e0.method;
+    c->call_method(method);
+  }
+  std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+}
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+// The runners of routines (F8, F13) and delayed calls by method name (F9).
+//
+// Delayed calls (our choice where open):
+// - invoke(name, delay) resolves the name through the class's method table (inherited entries
+//   included; an override runs); an unknown name is logged once and nothing is scheduled.
+// - Timing follows the wait rule on scaled time; a call never fires in the frame it was scheduled.
+// - Repeating calls keep phase (next due = previous due + period), at most one call per frame;
+//   a period <= 0 is treated as a single call and logged.
+// - Calls keep running while the object is inactive and are dropped once the component is
+//   destroy-pending. Due calls run by due time, then scheduling order.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+
+class Component;
+
+struct RoutineRecord {
+  uint64_t id = 0;
+  std::coroutine_handle<Routine::promise_type> h;
+  Handle<Component> owner;
+  WaitKind wait = WaitKind::None;
+  double amount = 0;
+  double start_clock = 0;  // game or real clock at the wait start
+  int64_t wait_frame = 0;
+  std::function<bool()> pred;
+  bool stopped = false;
+  bool running = false;
+  const char* name = "";
+};
+
+class RoutineScheduler {
+ public:
+  ~RoutineScheduler();
+  RoutineHandle start(Component* owner, Routine r);
+  void stop(const RoutineHandle& h);
+  void stop_owned_by(const Component* c);
+  void stop_all();
+  // F8: resumes due routines in start order.
+  void run_due();
+  // F13: resumes routines waiting for the end of the frame.
+  void run_end_of_frame();
+  int live_count() const;
+  // One line per live routine: owner path, name, current wait.
+  std::vector<std::string> dump() const;
+
+ private:
+  void resume(RoutineRecord* r);
+  void destroy_record(RoutineRecord* r);
+  void compact();
+  std::vector<std::unique_ptr<RoutineRecord>> records_;
+  uint64_t next_id_ = 0;
+  int depth_ = 0;
+};
+
+class InvokeScheduler {
+ public:
+  void schedule(Component* target, const std::string& method, double delay, double period, bool repeating);
+  void cancel(const Component* target, const std::string& method);
+  void cancel_all(const Component* target);
+  bool is_invoking(const Component* target, const std::string& method) const;
+  bool is_invoking(const Component* target) const;
+  int pending() const { return static_cast<int>(entries_.size()); }
+  void run_due();
+
+ private:
+  struct Entry {
+    Handle<Component> target;
+    const Component* raw;
+    std::string method;
+    double start;
+    double first;
+    double period;
+    bool repeating;
+    int64_t fires = 0;
+    int64_t sched_frame;
+    int64_t last_fire_frame = -1;
+    uint64_t seq;
+    bool dead = false;
+  };
+  std::vector<Entry> entries_;
+  uint64_t seq_ = 0;
+};
+
+}  // namespace eng

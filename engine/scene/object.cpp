@@ -1,0 +1,204 @@
+#include "engine/scene/object.h"
+
+#include <algorithm>
+
+#include "engine/scene/world.h"
+
+namespace eng {
+
+static uint64_t g_stamp = 1;
+
+// ---- Transform ----
+
+void Transform::touch() { stamp_ = ++g_stamp; }
+
+uint64_t Transform::chain_stamp() const {
+  uint64_t s = stamp_;
+  for (const Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
+  return s;
+}
+
+Transform* Transform::child(int i) const {
+  return (i >= 0 && i < child_count()) ? children_[static_cast<size_t>(i)] : nullptr;
+}
+
+Transform* Transform::find_child(const std::string& name) const {
+  for (Transform* c : children_)
+    if (!c->object()->destroy_pending() && c->object()->name() == name) return c;
+  return nullptr;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+int Transform::sibling_index() const {
+  const std::vector<Transform*>* list = nullptr;
+  if (parent_) {
+    list = &parent_->children_;
+    auto it = std::find(list->begin(), list->end(), this);
+    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+  }
+  World* w = World::current();
+  if (!w) return 0;
+  for (const auto* roots : {&w->scene_roots(), &w->persistent_roots()}) {
+    auto it = std::find(roots->begin(), roots->end(), object_);
+    if (it != roots->end()) return static_cast<int>(it - roots->begin());
+  }
+  return 0;
+}
+
+void Transform::set_sibling_index(int i) {
+  std::vector<Transform*>* list = parent_ ? &parent_->children_ : nullptr;
+  if (!list) return;  // top-level order is creation order
+  auto it = std::find(list->begin(), list->end(), this);
+  if (it == list->end()) return;
+  list->erase(it);
+  i = std::clamp(i, 0, static_cast<int>(list->size()));
+  list->insert(list->begin() + i, this);
+  touch();
+}
+
+bool Transform::is_child_of(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+static Vec3 safe_div(Vec3 a, Vec3 b) {
+  return {b.x != 0 ? a.x / b.x : 0.0f, b.y != 0 ? a.y / b.y : 0.0f, b.z != 0 ? a.z / b.z : 0.0f};
+}
+
+void Transform::set_parent(Transform* p, bool keep_world) {
+  if (p == parent_) return;
+  if (p && p->is_child_of(this)) return;  // no cycles
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossy_scale();
+  World* w = World::current();
+  const bool was_root = parent_ == nullptr;
+  const bool was_active = object_->active_in_hierarchy();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  } else if (w && object_->attached_) {
+    w->detach_root(object_);
+  }
+  parent_ = p;
+  if (p) {
+    p->children_.push_back(this);
+    object_->attached_ = p->object_->attached_;
+  } else if (w && (object_->attached_ || !was_root)) {
+    object_->persistent_ = false;
+    w->attach_root(object_);
+  }
+  if (keep_world) {
+    set_position(wp);
+    set_rotation(wr);
+    local_scale_ = p ? safe_div(ws, p->lossy_scale()) : ws;
+  }
+  touch();
+  if (w) {
+    const bool now_active = object_->active_in_hierarchy();
+    if (!was_active && now_active) w->activate_subtree(object_);
+    else if (was_active && !now_active) w->deactivate_subtree(object_);
+  }
+}
+
+Vec3 Transform::transform_point(Vec3 p) const {
+  const Vec3 q = local_position_ + local_rotation_ * scale(local_scale_, p);
+  return parent_ ? parent_->transform_point(q) : q;
+}
+
+Vec3 Transform::inverse_transform_point(Vec3 w) const {
+  const Vec3 q = parent_ ? parent_->inverse_transform_point(w) : w;
+  return safe_div(local_rotation_.inverse() * (q - local_position_), local_scale_);
+}
+
+Vec3 Transform::transform_vector(Vec3 v) const {
+  const Vec3 q = local_rotation_ * scale(local_scale_, v);
+  return parent_ ? parent_->transform_vector(q) : q;
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+
+void Transform::set_position(Vec3 p) {
+  local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+  touch();
+}
+
+Quat Transform::rotation() const { return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_; }
+
+void Transform::set_rotation(Quat q) {
+  local_rotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+  touch();
+}
+
+Vec3 Transform::lossy_scale() const { return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_; }
+
+void Transform::translate(Vec3 d, bool world_space) {
+  if (world_space) set_position(position() + d);
+  else set_position(position() + transform_direction(d));
+}
+
+void Transform::rotate(Vec3 e, bool world_space) {
+  const Quat q = Quat::euler(e);
+  if (world_space) set_rotation(q * rotation());
+  else set_local_rotation(local_rotation_ * q);
+}
+
+void Transform::look_at(Vec3 target, Vec3 up) {
+  const Vec3 f = target - position();
+  if (f.sqr_magnitude() < 1e-12f) return;
+  set_rotation(Quat::look_rotation(f, up));
+}
+
+// ---- Object ----
+
+Object::Object(std::string name) : name_(std::move(name)), transform_(this) {}
+
+Object::~Object() = default;
+
+bool Object::active_in_hierarchy() const {
+  if (!attached_) return false;
+  for (const Transform* t = &transform_; t; t = t->parent_)
+    if (!t->object_->active_self_) return false;
+  return true;
+}
+
+bool Object::persistent() const {
+  const Transform* t = &transform_;
+  while (t->parent_) t = t->parent_;
+  return t->object_->persistent_;
+}
+
+Object* Object::parent_object() const { return transform_.parent_ ? transform_.parent_->object_ : nullptr; }
+
+std::string Object::path() const {
+  std::string p = name_;
+  for (const Transform* t = transform_.parent_; t; t = t->parent_) p = t->object_->name_ + "/" + p;
+  return p;
+}
+
+void Object::set_active(bool a) {
+  if (a == active_self_) return;
+  const bool was = active_in_hierarchy();
+  active_self_ = a;
+  const bool now = active_in_hierarchy();
+  World* w = World::current();
+  if (!w || destroy_pending_) return;
+  if (!was && now) w->activate_subtree(this);
+  else if (was && !now) w->deactivate_subtree(this);
+}
+
+Component* Object::attach_component(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  components_.push_back(std::move(c));
+  if (World* w = World::current()) w->on_component_added(raw);
+  return raw;
+}
+
+}  // namespace eng

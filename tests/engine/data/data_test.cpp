@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/test_app.h"
+#include "engine/data/event_list.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_loader.h"
+#include "support/probes.h"
+
+using namespace eng;
+using probes::journal;
+using probes::Probe;
+
+namespace {
+
+// A component with an event list, fired on demand.
+class Caller : public Component {
+  ENG_COMPONENT(Caller, Component)
+ public:
+  EventList on_fire;
+  Handle<Object> child_a, child_b, outside;
+  void describe(FieldBinder& b) override {
+    b.field("on_fire", on_fire);
+    b.field("child_a", child_a);
+    b.field("child_b", child_b);
+    b.field("outside", outside);
+  }
+};
+
+void reg(Registry& r) {
+  probes::register_probes(r);
+  r.add<Caller>();
+}
+
+Probe* probe_on(World& w, const std::string& name) { return w.find_by_name(name)->get_component<Probe>(); }
+
+}  // namespace
+
+TEST(SceneData, ReferencesResolveAndChildrenKeepFileOrder) {
+  TestApp t({.types = {reg}});
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "name": "A", "components": [{"id": 10, "type": "Probe",
+       "fields": {"label": "a", "other_transform": {"ref": 2}, "other_probe": {"ref": 30}, "speed": 4.25}}]},
+    {"id": 2, "name": "B", "parent": 1},
+    {"id": 3, "name": "C", "parent": 1, "components": [{"id": 30, "type": "Probe", "fields": {"label": "c"}}]}])"));
+  const LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok);
+  World& w = t.world();
+  Probe* a = probe_on(w, "A");
+  EXPECT_EQ(a->other_transform.get(), &w.find_by_name("B")->transform());
+  EXPECT_EQ(a->other_probe.get(), probe_on(w, "C"));
+  EXPECT_EQ(a->speed, 4.25f);
+  Transform& at = w.find_by_name("A")->transform();
+  ASSERT_EQ(at.child_count(), 2);
+  EXPECT_EQ(at.child(0)->object()->name(), "B");
+  EXPECT_EQ(at.child(1)->object()->name(), "C");
+}
+
+TEST(SceneData, PrefabCopiesPointToTheirOwnChildren) {
+  TestApp t({.types = {reg}});
+  t.add_scene("S", probes::scene_of(R"([{"id": 1, "name": "Outside"}])"));
+  t.load("S");
+  t.add_resource("Prefabs/Pair", "prefab", probes::scene_of(R"([
+    {"id": 1, "name": "Pair", "components": [{"id": 2, "type": "Caller", "fields": {"child_a": {"ref": 3}, "child_b": {"ref": 3}}}]},
+    {"id": 3, "name": "Kid", "parent": 1}])"));
+  auto prefab = resources().load<Prefab>("Prefabs/Pair");
+  ASSERT_TRUE(prefab);
+  World& w = t.world();
+  Object* c1 = w.instantiate(*prefab);
+  Object* c2 = w.instantiate(*prefab);
+  auto* k1 = c1->get_component<Caller>();
+  auto* k2 = c2->get_component<Caller>();
+  EXPECT_EQ(k1->child_a.get(), c1->transform().child(0)->object());
+  EXPECT_EQ(k1->child_b.get(), k1->child_a.get());
+  EXPECT_EQ(k2->child_a.get(), c2->transform().child(0)->object());
+  EXPECT_EQ(c1->name(), "Pair(Clone)");
+  // Copying a live object keeps references that point outside it.
+  k1->outside = Handle<Object>(w.find_by_name("Outside"));
+  Object* c3 = w.instantiate(*c1);
+  EXPECT_EQ(c3->get_component<Caller>()->outside.get(), w.find_by_name("Outside"));
+  EXPECT_EQ(c3->get_component<Caller>()->child_a.get(), c3->transform().child(0)->object());
+}
+
+TEST(SceneData, EventListCallsInOrderAndSkipsMissingTargets) {
+  TestApp t({.types = {reg}});
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "name": "A", "components": [
+      {"id": 2, "type": "Caller", "fields": {"on_fire": [
+         {"target": {"ref": 99}, "method": "Foo"},
+         {"target": {"ref": 3}, "method": "SetCount", "arg": {"int": 3}},
+         {"target": {"ref": 3}, "method": "SetCount", "arg": {"string": "x"}},
+         {"target": {"ref": 3}, "method": "Foo"}]}},
+      {"id": 3, "type": "Probe", "fields": {"label": "p", "log_updates": false}}]}])"));
+  const LoadReport rep = t.load("S");
+  EXPECT_EQ(rep.dangling_refs, 1);
+  journal().clear();
+  t.world().find_first<Caller>()->on_fire.invoke();
+  EXPECT_EQ(journal(), (std::vector<std::string>{"p.SetCount 3", "p.Foo"}));
+  EXPECT_EQ(t.world().find_first<Probe>()->count, 3);
+  EXPECT_TRUE(t.log().contains("Event entry skipped: target of Foo is missing or destroyed"));
+}
+
+TEST(SceneData, UnknownTypesAndBadFieldsAreCountedAndNamed) {
+  TestApp t({.types = {reg}});
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "name": "Root"},
+    {"id": 2, "name": "Thing", "parent": 1, "components": [
+      {"id": 3, "type": "Foo"}, {"id": 4, "type": "Probe", "fields": {"speed": "fast", "label": null}}]}])"));
+  const LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok);
+  EXPECT_EQ(rep.unknown_types, 1);
+  EXPECT_EQ(rep.bad_fields, 2);
+  Object* thing = t.world().find_by_path("Root/Thing");
+  ASSERT_TRUE(thing);
+  EXPECT_EQ(thing->components().size(), 1u);
+  EXPECT_EQ(thing->get_component<Probe>()->speed, 1.5f);
+  bool named = false;
+  for (auto& r : t.log().records)
+    if (r.text.find("Foo") != std::string::npos && r.text.find("Root/Thing") != std::string::npos) named = true;
+  EXPECT_TRUE(named);
+  bool field_named = false;
+  for (auto& r : t.log().records)
+    if (r.text.find("Root/Thing Probe.speed") != std::string::npos) field_named = true;
+  EXPECT_TRUE(field_named);
+}
+
+TEST(SceneData, MalformedJsonAndDuplicateIdsFailWithNothingCreated) {
+  TestApp t({.types = {reg}});
+  t.add_scene("Good", probes::scene_of(R"([{"id": 1, "name": "Keep"}])"));
+  t.load("Good");
+  t.add_scene("Bad", "{\"format\": 1,\n \"objects\": [\n {\"id\": 1 \"name\": \"X\"}]}");
+  LoadReport rep = t.load("Bad");
+  EXPECT_FALSE(rep.ok);
+  EXPECT_NE(rep.error.find(":3:"), std::string::npos) << rep.error;
+  EXPECT_TRUE(t.world().find_by_name("Keep"));  // the old scene is kept
+  EXPECT_FALSE(t.world().find_by_name("X"));
+  t.add_scene("Dup", probes::scene_of(R"([{"id": 1, "name": "D1"}, {"id": 1, "name": "D2"}])"));
+  rep = t.load("Dup");
+  EXPECT_FALSE(rep.ok);
+  EXPECT_NE(rep.error.find("duplicate id 1"), std::string::npos);
+  EXPECT_FALSE(t.world().find_by_name("D1"));
+}
+
+TEST(Resources, TypeCheckAndCache) {
+  TestApp t({.types = {reg}});
+  const int reads = resources().file_reads();
+  auto p = resources().load<Prefab>("Prefabs/UI/InfoPanel");
+  ASSERT_TRUE(p) << "content/Prefabs/UI/InfoPanel.prefab.json";
+  EXPECT_EQ(resources().file_reads(), reads + 1);
+  auto again = resources().load<Prefab>("Prefabs/UI/InfoPanel");
+  EXPECT_EQ(again, p);
+  EXPECT_EQ(resources().file_reads(), reads + 1);
+  EXPECT_FALSE(resources().load<Prefab>("Prefabs/UI/NoSuchPanel"));
+  EXPECT_TRUE(t.log().contains("Resource not found: Prefabs/UI/NoSuchPanel"));
+}
+
+TEST(SceneData, PrefabInstanceOverrides) {
+  TestApp t({.types = {reg}});
+  t.add_resource("Prefabs/Box", "prefab", probes::scene_of(R"([
+    {"id": 1, "name": "Box"},
+    {"id": 2, "name": "Lid", "parent": 1, "components": [{"id": 3, "type": "Probe", "fields": {"label": "lid", "count": 1}}]},
+    {"id": 4, "name": "Grand", "parent": 2}])"));
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "prefab": "Prefabs/Box", "parent": null, "name": "MyBox", "transform": {"p": [1, 2, 0]}, "overrides": [
+      {"path": "Lid", "component": "Probe", "index": 0, "field": "count", "value": 7},
+      {"path": "Lid/Grand", "active": false},
+      {"path": "Nope", "active": false}]}])"));
+  const LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok);
+  Object* box = t.world().find_by_name("MyBox");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->transform().position(), Vec3(1, 2, 0));
+  EXPECT_EQ(t.world().find_by_path("MyBox/Lid")->get_component<Probe>()->count, 7);
+  EXPECT_FALSE(box->transform().find_child("Lid")->find_child("Grand")->object()->active_self());
+  bool logged = false;
+  for (auto& r : t.log().records)
+    if (r.text.find("no child \"Nope\"") != std::string::npos) logged = true;
+  EXPECT_TRUE(logged);
+}
