@@ -39,9 +39,11 @@ class TextSink : public LogSink {
   }
   void write(const LogRecord& r) override {
     if (!f_) return;
-    std::string line = "[" + std::string(log_level_name(r.level)) + "] " + r.text;
-    if (!r.context.empty()) line += " (" + r.context + ")";
-    line += "\n";
+    std::string line;
+    line.reserve(r.text.size() + r.context.size() + 16);
+    line.append("[").append(log_level_name(r.level)).append("] ").append(r.text);
+    if (!r.context.empty()) line.append(" (").append(r.context).append(")");
+    line.append("\n");
     std::fputs(line.c_str(), f_);
   }
   void flush() override {

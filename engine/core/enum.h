@@ -53,3 +53,11 @@ struct Enum {
     static const ::eng::EnumTable table_(#__VA_ARGS__);              \
     return table_;                                                   \
   }
+
+// The same for an enumeration declared inside a class.
+#define ENG_NESTED_ENUM(Name, ...)                                   \
+  enum class Name : int { __VA_ARGS__ };                             \
+  friend const ::eng::EnumTable& enum_table(Name) {                  \
+    static const ::eng::EnumTable table_(#__VA_ARGS__);              \
+    return table_;                                                   \
+  }
