@@ -1,0 +1,89 @@
+#include "engine/services/services_module.h"
+
+#include <filesystem>
+
+#include "engine/app/app.h"
+#include "engine/app/config.h"
+#include "engine/core/log.h"
+#include "engine/core/text.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kDefaultStoreFile = "store.sqlite3";
+constexpr const char* kRemotePrefix = "remote_config.";
+
+bool plain_file_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::string resolve_store_path(const std::string& store_option, const std::string& data_dir,
+                               const std::string& store_file) {
+  if (!store_option.empty()) return store_option;
+  if (data_dir.empty()) {
+    log_warning("No data directory; the store is kept in memory for this run");
+    return KeyValueStore::kMemory;
+  }
+  std::string file = store_file;
+  if (!plain_file_name(file)) {
+    log_error("Store file setting is not a plain file name; using the default", file);
+    file = kDefaultStoreFile;
+  }
+  return (std::filesystem::path(data_dir) / file).string();
+}
+
+ServicesSetup make_services_setup(const AppConfig& cfg, const std::string& data_dir,
+                                  const nlohmann::json& project_settings,
+                                  const std::function<std::string(const std::string&)>& setting) {
+  ServicesSetup s;
+  s.backend = cfg.services;
+  s.data_dir = data_dir;
+  s.headless = cfg.headless;
+  s.device_id = cfg.device_id;
+  s.database_url = setting("database_url");
+  auto add_default = [&](const std::string& key) {
+    if (starts_with(key, kRemotePrefix) && key.size() > std::char_traits<char>::length(kRemotePrefix))
+      s.remote_defaults[key.substr(std::char_traits<char>::length(kRemotePrefix))] = setting(key);
+  };
+  if (project_settings.is_object())
+    for (auto it = project_settings.begin(); it != project_settings.end(); ++it) add_default(it.key());
+  for (const auto& [key, value] : cfg.settings) add_default(key);
+  return s;
+}
+
+void StoreServicesModule::init(App& app) {
+  const AppConfig& cfg = app.config();
+  std::string store_file = kDefaultStoreFile;
+  if (app.project().is_object() && app.project().contains("store_file") && app.project()["store_file"].is_string())
+    store_file = app.project()["store_file"].get<std::string>();
+  store_file = app.setting("store_file", store_file);
+  store_.open(resolve_store_path(cfg.store, app.data_dir(), store_file));
+  set_store(&store_);
+
+  nlohmann::json project_settings;
+  if (app.project().is_object() && app.project().contains("settings")) project_settings = app.project()["settings"];
+  services_ = std::make_unique<Services>(make_services_setup(
+      cfg, app.data_dir(), project_settings, [&app](const std::string& key) { return app.setting(key); }));
+  services_->main_thread().bind_to_current_thread();
+  set_services(services_.get());
+}
+
+void StoreServicesModule::phase(Phase p) {
+  if (p == Phase::MainThreadQueue) services().main_thread().drain();
+}
+
+void StoreServicesModule::shutdown(App&) {
+  if (services_) {
+    services_->shutdown();
+    set_services(nullptr);
+    services_.reset();
+  }
+  store_.close();
+  set_store(nullptr);
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#include "engine/services/services_module.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/config.h"
+#include "service_test_util.h"
+
+TEST(ServicesModule, StorePathOfARun) {
+  LogCapture cap;
+  struct Case {
+    std::string option, data_dir, file, expected;
+  } cases[] = {
+      {"/tmp/given.db", "/data", "store.sqlite3", "/tmp/given.db"},
+      {":memory:", "/data", "store.sqlite3", ":memory:"},
+      {"", "/data", "progress.db", "/data/progress.db"},
+      {"", "/data", "../escape.db", "/data/store.sqlite3"},
+      {"", "/data", "sub/dir.db", "/data/store.sqlite3"},
+      {"", "/data", "", "/data/store.sqlite3"},
+      {"", "", "store.sqlite3", ":memory:"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eng::resolve_store_path(c.option, c.data_dir, c.file), c.expected) << c.file;
+  EXPECT_EQ(cap.sink->count("Store file setting is not a plain file name; using the default"), 3);
+}
+
+TEST(ServicesModule, SetupTakesBackendDeviceAndSettings) {
+  eng::AppConfig cfg;
+  cfg.services = "local";
+  cfg.device_id = "dev-7";
+  cfg.headless = false;
+  cfg.settings = {{"remote_config.FromCommandLine", "3"}, {"unrelated", "x"}};
+  const nlohmann::json project = {{"database_url", ""}, {"remote_config.BundleVersionCode", "5"}, {"remote_config.", "?"}};
+  const std::map<std::string, std::string> values = {{"database_url", "https://db.example.org"},
+                                                     {"remote_config.BundleVersionCode", "8"},
+                                                     {"remote_config.FromCommandLine", "3"}};
+  auto setting = [&](const std::string& k) {
+    auto it = values.find(k);
+    return it == values.end() ? std::string() : it->second;
+  };
+  const eng::ServicesSetup s = eng::make_services_setup(cfg, "/data", project, setting);
+  EXPECT_EQ(s.backend, "local");
+  EXPECT_EQ(s.data_dir, "/data");
+  EXPECT_FALSE(s.headless);
+  EXPECT_EQ(s.device_id, "dev-7");
+  EXPECT_EQ(s.database_url, "https://db.example.org");
+  const eng::RemoteConfig::Values expected = {{"BundleVersionCode", "8"}, {"FromCommandLine", "3"}};
+  EXPECT_EQ(s.remote_defaults, expected);
+}
+
+TEST(ServicesModule, OnlyF14DrainsAndTheDefaultServicesWriteNothing) {
+  eng::StoreServicesModule module;
+  int ran = 0;
+  eng::services().main_thread().post([&] { ++ran; });
+  for (int p = static_cast<int>(eng::Phase::Input); p <= static_cast<int>(eng::Phase::Present); ++p) {
+    if (static_cast<eng::Phase>(p) == eng::Phase::MainThreadQueue) {
+      EXPECT_EQ(ran, 0);
+    }
+    module.phase(static_cast<eng::Phase>(p));
+  }
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(eng::services().recording());
+  EXPECT_STREQ(eng::services().database().kind(), "record");
+}
+
+TEST(ServicesModule, UnknownBackendFallsBackToRecording) {
+  LogCapture cap;
+  eng::ServicesSetup setup;
+  setup.backend = "cloud";
+  eng::Services s(setup);
+  EXPECT_TRUE(s.recording());
+  EXPECT_TRUE(cap.sink->contains("Unknown services backend, using the recording one: cloud"));
+}

@@ -1,0 +1,56 @@
+#include "engine/text/arabic_shaper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// UTF-8 of a sequence of code points, so expectations read as code points.
+std::string cp(std::initializer_list<char32_t> cps) {
+  std::string out;
+  for (char32_t c : cps) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ArabicShaper, ShapesJoinsAndReordersForALeftToRightRenderer) {
+  struct Case {
+    const char* what;
+    std::string in;
+    bool diacritics, digits;
+    std::string out;
+  } cases[] = {
+      {"bayt: final taa, medial yaa, initial baa", "بيت", true, true, cp({0xFE96, 0xFEF4, 0xFE91})},
+      {"lam-alef becomes one ligature", "لا", true, true, cp({0xFEFB})},
+      {"digits on: Arabic-Indic, left to right", "12", true, true, cp({0x0661, 0x0662})},
+      {"digits off: kept", "12", true, false, "12"},
+      {"diacritics off: fatha removed", "بَ", false, true, cp({0xFE8F})},
+      {"superscript alef removed too", cp({0x0647, 0x0670}), false, true, cp({0xFEE9})},
+      // ICU shapes the kept fatha into its presentation form, which is then ordered like a letter.
+      {"diacritics on: fatha kept as its presentation form", "بَ", true, true, cp({0xFE76, 0xFE8F})},
+      {"latin unchanged", "abc", true, true, "abc"},
+      {"no Arabic letter: order kept, neutral stays at the end", "abc 1!", true, true, cp({'a', 'b', 'c', ' ', 0x0661, '!'})},
+      {"number inside Arabic keeps left-to-right digits", "بيت 12", true, true,
+       cp({0x0661, 0x0662, ' ', 0xFE96, 0xFEF4, 0xFE91})},
+      {"mirrored bracket", "(ب)", true, true, cp({'(', 0xFE8F, ')'})},
+      {"empty", "", true, true, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eng::shape_arabic(c.in, c.diacritics, c.digits), c.out) << c.what;
+}
+
+TEST(ArabicShaper, InvalidUtf8IsReadAsReplacementCharacters) {
+  EXPECT_EQ(eng::shape_arabic("a\xffz", true, true), "a\xEF\xBF\xBDz");
+}
