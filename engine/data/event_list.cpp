@@ -85,7 +85,7 @@ bool FieldIO<EventList>::read(const nlohmann::json& j, EventList& v, FieldBinder
       const auto& a = e["arg"];
       const std::string k = a.begin().key();
       const auto& val = a.begin().value();
-      if (k == "bool" && val.is_boolean()) entry.arg = MethodArg{ArgKind::Bool, val.get<bool>()};
+      if (k == "bool" && val.is_boolean()) { entry.arg.kind = ArgKind::Bool; entry.arg.b = val.get<bool>(); }
       else if (k == "int" && val.is_number_integer()) { entry.arg.kind = ArgKind::Int; entry.arg.i = val.get<int>(); }
       else if (k == "float" && val.is_number()) { entry.arg.kind = ArgKind::Float; entry.arg.f = val.get<float>(); }
       else if (k == "string" && val.is_string()) { entry.arg.kind = ArgKind::String; entry.arg.s = val.get<std::string>(); }

@@ -1,6 +1,9 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+
 #include "engine/data/field_binder.h"
+#include "engine/render/material.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
 
@@ -10,6 +13,32 @@ void Camera::describe(FieldBinder& b) {
   b.field("orthographic_size", ortho_size_);
   b.field("depth", depth_);
   b.field("background", background_);
+  int64_t mask = culling_mask;
+  b.field("culling_mask", mask);
+  if (b.reading()) culling_mask = static_cast<uint32_t>(mask);
+  b.field("clear", clear);
+  b.field("post_process", post_process);
+}
+
+std::vector<Camera*> Camera::all_in_draw_order() {
+  std::vector<Camera*> out;
+  if (World* w = World::current())
+    for (Camera* c : w->find_all<Camera>())
+      if (c->enabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  return out;
+}
+
+Ray Camera::screen_point_to_ray(Vec3 px) const {
+  Ray r;
+  r.origin = screen_to_world({px.x, px.y, 0.0f});
+  r.direction = transform().forward();
+  return r;
+}
+
+float Camera::distance_to(Vec3 world) const {
+  const Transform& t = transform();
+  return (t.rotation().inverse() * (world - t.position())).z;
 }
 
 Camera* Camera::main() {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/data/field_binder.h"
 #include "engine/data/project.h"
+#include "engine/render/material.h"
 
 namespace eng {
 
@@ -11,7 +12,22 @@ void Renderer::describe(FieldBinder& b) {
   b.field("sorting_layer", layer);
   if (b.reading()) set_sorting_layer_name(layer);
   b.field("sorting_order", sorting_order_);
+  b.field("material", shared_);
 }
+
+std::shared_ptr<Material> Renderer::material() {
+  if (!own_) own_ = shared_material()->clone();
+  return own_;
+}
+
+std::shared_ptr<Material> Renderer::shared_material() const { return shared_ ? shared_ : Material::default_sprite(); }
+
+void Renderer::set_shared_material(std::shared_ptr<Material> m) {
+  shared_ = std::move(m);
+  own_.reset();
+}
+
+const Material& Renderer::effective_material() const { return own_ ? *own_ : *shared_material(); }
 
 const std::string& Renderer::sorting_layer_name() const {
   static const std::string def = "Default";

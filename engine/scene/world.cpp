@@ -123,6 +123,7 @@ LoadReport World::load_scene_now(const std::string& name) {
   run_destroy_sweep();
   scene_name_ = name;
   scene_index_ = idx;
+  ++load_count_;
   for (Object* r : built.roots) attach_root(r);
   for (Object* r : built.roots)
     if (!r->destroy_pending()) activate_subtree(r);

@@ -104,6 +104,8 @@ class World {
   const std::string& active_scene_name() const { return scene_name_; }
   int active_scene_index() const { return scene_index_; }
   bool load_pending() const { return pending_load_.has_value(); }
+  // How many scene loads completed (the start-up load included).
+  int64_t load_count() const { return load_count_; }
   Event<const std::string&, int> scene_loaded;
 
   // ---- objects ----
@@ -193,6 +195,7 @@ class World {
   std::string scene_name_;
   int scene_index_ = -1;
   int bg_load_frames_ = 1;
+  int64_t load_count_ = 0;
   struct PendingLoad {
     std::string name;
     int index;

@@ -1,19 +1,43 @@
 #include "engine/platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/headless/headless_platform.h"
+#include "engine/platform/sdl/painter.h"
+#include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/ui/selectable.h"
 
 namespace eng {
 
 namespace {
+
+bool init_fonts() {
+  if (TTF_WasInit()) return true;
+  if (TTF_Init() != 0) {
+    log_warning_once("ttf:init", std::string("Text drawing unavailable: ") + TTF_GetError());
+    return false;
+  }
+  return true;
+}
+
+// Writes an ARGB surface as a PNG.
+bool save_png(SDL_Surface* s, const std::string& file) {
+  if (IMG_SavePNG(s, file.c_str()) != 0) {
+    log_warning("Cannot write " + file + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
 
 class SdlPlatform : public Platform {
  public:
@@ -25,7 +49,16 @@ class SdlPlatform : public Platform {
               "). Without a display, run with --headless.";
       return false;
     }
-    window_ = SDL_CreateWindow("Alphabet Islands", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    // SDL falls back to its offscreen driver when there is no display: nobody would see that window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      error = "Cannot open a window: no display found. Without a display, run with --headless.";
+      return false;
+    }
+    const std::string title = app.project().is_object() ? app.project().value("title", std::string("Game")) : "Game";
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                app.config().screen_w, app.config().screen_h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -39,6 +72,10 @@ class SdlPlatform : public Platform {
       return false;
     }
     update_size();
+    init_fonts();
+    painter_ = std::make_unique<Painter>(renderer_);
+    // Text input runs only while an input field is focused (on-screen keyboards follow it).
+    SDL_StopTextInput();
     SDL_DisableScreenSaver();
     last_ = SDL_GetPerformanceCounter();
     return true;
@@ -128,12 +165,15 @@ class SdlPlatform : public Platform {
   }
 
   void present(App&) override {
-    Color bg{0.19f, 0.30f, 0.47f, 1.0f};
-    if (Camera* c = Camera::main()) bg = c->background();
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
-                           static_cast<Uint8>(bg.b * 255), 255);
-    SDL_RenderClear(renderer_);
+    painter_->draw_frame();
     SDL_RenderPresent(renderer_);
+    auto* field = dynamic_cast<InputField*>(selected_element());
+    const bool want_text = field && field->is_focused();
+    if (want_text != text_input_) {
+      text_input_ = want_text;
+      if (want_text) SDL_StartTextInput();
+      else SDL_StopTextInput();
+    }
     // Pace to the target frame rate when vsync is off.
     const uint64_t now = SDL_GetPerformanceCounter();
     const double spent = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -141,16 +181,20 @@ class SdlPlatform : public Platform {
   }
 
   bool screenshot(App&, const std::string& file) override {
-    int w = Screen::width(), h = Screen::height();
+    // The frame is drawn here as it will be presented.
+    painter_->draw_frame();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-    const bool ok = SDL_SaveBMP(s, file.c_str()) == 0;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    ok = ok && save_png(s, file);
     SDL_FreeSurface(s);
     return ok;
   }
 
   void shutdown() override {
+    painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
@@ -159,15 +203,40 @@ class SdlPlatform : public Platform {
   }
 
  private:
+  std::unique_ptr<Painter> painter_;
+  bool text_input_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   uint64_t last_ = 0;
   SDL_FingerID finger_ = -1;
 };
 
+// Headless screenshots: SDL's software renderer on a surface (no window, no display, no video init).
+bool render_offscreen(App&, const std::string& file) {
+  init_fonts();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = false;
+  if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(s)) {
+    {
+      Painter p(r);
+      p.draw_frame();
+      SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    ok = save_png(s, file);
+  } else {
+    log_warning(std::string("Cannot create the software renderer: ") + SDL_GetError());
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
 }  // namespace
 
 void install_sdl_backend(App& app) {
+  HeadlessPlatform::offscreen_renderer() = render_offscreen;
+  install_sdl_audio(app);
   if (!app.config().headless) app.set_platform(std::make_unique<SdlPlatform>());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/app/test_app.h"
 #include "engine/routine/scheduler.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween.h"
 #include "support/probes.h"
 
 using namespace eng;
@@ -54,6 +55,19 @@ class Order : public Component {
   };
 };
 
+// Notes its per-frame and late steps in one chosen frame.
+class Steps : public Component {
+  ENG_COMPONENT(Steps, Component)
+ public:
+  int64_t frame = -1;
+  void update() override {
+    if (Time::frame() == frame) note("update");
+  }
+  void late_update() override {
+    if (Time::frame() == frame) note("late");
+  }
+};
+
 }  // namespace
 
 TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
@@ -94,4 +108,23 @@ TEST(FrameOrder, RoutineBeforeDelayedCallInTheSameFrame) {
   journal().clear();
   t.step(1);
   EXPECT_EQ(journal(), (std::vector<std::string>{"routine", "call"}));
+}
+
+TEST(FrameOrder, UpdateRoutineCallTweenLateInOneFrame) {
+  TestApp t({.types = {[](Registry& r) {
+    r.add<Order>();
+    r.add<Steps>();
+  }}});
+  t.add_scene("S", probes::scene_of(R"([{"id": 1, "name": "O", "components": [{"id": 2, "type": "Order"},
+                                                                              {"id": 3, "type": "Steps"}]}])"));
+  t.load("S");
+  t.step(1);
+  auto* o = t.world().find_first<Order>();
+  t.world().find_first<Steps>()->frame = t.frame();
+  o->start_routine(o->Waiter());
+  o->invoke("Call", 0);
+  tweens().move(o->transform(), {1, 0, 0}, 0.0f).on_complete([] { note("tween"); });
+  journal().clear();
+  t.step(1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"update", "routine", "call", "tween", "late"}));
 }

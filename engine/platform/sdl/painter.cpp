@@ -1,0 +1,652 @@
+#include "engine/platform/sdl/painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/ui_module.h"
+
+namespace eng {
+
+namespace {
+
+SDL_Color to_sdl_color(Color c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// A pleasant colour from a name: hue from its hash.
+Color colour_of_name(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  const float hue = static_cast<float>(h % 360u) / 60.0f, s = 0.45f, v = 0.92f;
+  const float c = v * s, x = c * (1.0f - std::fabs(std::fmod(hue, 2.0f) - 1.0f)), m = v - c;
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue)) {
+    case 0: r = c; g = x; break;
+    case 1: r = x; g = c; break;
+    case 2: g = c; b = x; break;
+    case 3: g = x; b = c; break;
+    case 4: r = x; b = c; break;
+    default: r = c; b = x; break;
+  }
+  return {r + m, g + m, b + m, 1.0f};
+}
+
+float dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+Vec2 mix(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+std::string sprite_name(const Sprite& s) {
+  std::string n = !s.path().empty() ? s.path() : s.name;
+  const size_t slash = n.rfind('/');
+  return slash == std::string::npos ? n : n.substr(slash + 1);
+}
+
+// Cells along one axis: local positions and texture coordinates.
+struct Cell {
+  float p0, p1, t0, t1;
+};
+
+std::vector<Cell> axis_cells(SpriteDrawMode mode, float p0, float p1, float t0, float t1, float b0, float b1,
+                             float tex_len_px, float ppu, float tile_len) {
+  std::vector<Cell> out;
+  const float len = p1 - p0;
+  if (mode == SpriteDrawMode::Sliced && (b0 > 0 || b1 > 0)) {
+    float w0 = b0 / ppu, w1 = b1 / ppu;
+    if (w0 + w1 > len && w0 + w1 > 0) {
+      const float k = len / (w0 + w1);
+      w0 *= k;
+      w1 *= k;
+    }
+    const float tb0 = t0 + (t1 - t0) * (b0 / tex_len_px), tb1 = t1 - (t1 - t0) * (b1 / tex_len_px);
+    out.push_back({p0, p0 + w0, t0, tb0});
+    if (len - w0 - w1 > 0) out.push_back({p0 + w0, p1 - w1, tb0, tb1});
+    out.push_back({p1 - w1, p1, tb1, t1});
+  } else if (mode == SpriteDrawMode::Tiled && tile_len > 0 && len / tile_len < 4096) {
+    for (float p = p0; p < p1 - 1e-6f; p += tile_len) {
+      const float e = std::min(p + tile_len, p1);
+      out.push_back({p, e, t0, t0 + (t1 - t0) * ((e - p) / tile_len)});
+    }
+  } else {
+    out.push_back({p0, p1, t0, t1});
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::string& amiri_font_path() {
+  static const std::string path = [] {
+    std::vector<std::string> c;
+    if (const char* e = std::getenv("ENG_AMIRI_FONT"); e && *e) c.push_back(e);
+    c.push_back("/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf");
+    c.push_back("/usr/share/fonts/truetype/fonts-hosny-amiri/Amiri-Regular.ttf");
+    c.push_back("/usr/share/fonts/truetype/amiri/Amiri-Regular.ttf");
+    for (auto& p : c)
+      if (std::filesystem::exists(p)) return p;
+    return std::string();
+  }();
+  return path;
+}
+
+Painter::Painter(SDL_Renderer* r) : r_(r) {}
+
+Painter::~Painter() {
+  for (auto& [k, e] : images_) {
+    if (e.tex) SDL_DestroyTexture(e.tex);
+    if (e.surface) SDL_FreeSurface(e.surface);
+  }
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  for (auto& [k, t] : texts_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  if (scratch_) SDL_DestroyTexture(scratch_);
+}
+
+void Painter::quad(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]) {
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = {p[i].x, p[i].y};
+    v[i].color = col[i];
+    v[i].tex_coord = uv ? SDL_FPoint{uv[i].x, uv[i].y} : SDL_FPoint{0, 0};
+  }
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+}
+
+Painter::ImageEntry* Painter::image(const Sprite& s) {
+  const std::string path = s.image_path();
+  if (path.empty()) return nullptr;
+  auto it = images_.find(path);
+  if (it == images_.end()) {
+    ImageEntry e;
+    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+      e.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(raw);
+      if (e.surface) {
+        e.tex = SDL_CreateTextureFromSurface(r_, e.surface);
+        e.w = e.surface->w;
+        e.h = e.surface->h;
+        if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+      }
+    }
+    if (!e.tex) log_warning_once("image:" + path, "Image not loaded, drawing a placeholder: " + path, s.path());
+    it = images_.emplace(path, e).first;
+  }
+  return it->second.tex ? &it->second : nullptr;
+}
+
+TTF_Font* Painter::font(int px) {
+  px = std::clamp(px, 1, 512);
+  auto it = fonts_.find(px);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = nullptr;
+  if (!amiri_font_path().empty()) f = TTF_OpenFont(amiri_font_path().c_str(), px);
+  if (f) {
+    // The text arrives shaped and in visual order: HarfBuzz must not reorder it.
+    TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, "Zyyy");
+  } else {
+    log_warning_once("font:amiri", "The Amiri font was not found; texts are not drawn (install fonts-hosny-amiri)");
+  }
+  fonts_[px] = f;
+  return f;
+}
+
+Painter::TextTexture* Painter::text_texture(const std::string& s, int px) {
+  if (s.empty()) return nullptr;
+  const std::string key = std::to_string(px) + '\x1f' + s;
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TextTexture t;
+    if (TTF_Font* f = font(px)) {
+      if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})) {
+        t.tex = SDL_CreateTextureFromSurface(r_, surf);
+        t.w = surf->w;
+        t.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = texts_.emplace(key, t).first;
+  }
+  it->second.used = frame_;
+  return it->second.tex ? &it->second : nullptr;
+}
+
+void Painter::prune() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.used > 120) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Painter::label(const std::string& s, Vec2 c, int px, SDL_Color col) {
+  TextTexture* t = text_texture(s, px);
+  if (!t) return;
+  SDL_SetTextureColorMod(t->tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(t->tex, col.a);
+  const SDL_FRect dst{c.x - t->w * 0.5f, c.y - t->h * 0.5f, static_cast<float>(t->w), static_cast<float>(t->h)};
+  SDL_RenderCopyF(r_, t->tex, nullptr, &dst);
+}
+
+void Painter::placeholder(const Vec2 p[4], const std::string& name, SDL_Color tint) {
+  const Color base = colour_of_name(name);
+  const SDL_Color fill{static_cast<Uint8>(base.r * tint.r), static_cast<Uint8>(base.g * tint.g),
+                       static_cast<Uint8>(base.b * tint.b), tint.a};
+  const SDL_Color edge{static_cast<Uint8>(fill.r * 0.6f), static_cast<Uint8>(fill.g * 0.6f),
+                       static_cast<Uint8>(fill.b * 0.6f), tint.a};
+  const float wpx = dist(p[0], p[1]), hpx = dist(p[0], p[3]);
+  if (wpx < 0.5f || hpx < 0.5f) return;
+  // A rounded shape on the (possibly rotated) quad: corners of radius 18% of the shorter side.
+  const float rpx = std::min(wpx, hpx) * 0.18f;
+  const float ru = rpx / wpx, rv = rpx / hpx;
+  auto at = [&](float u, float v) {
+    return Vec2{p[0].x + (p[1].x - p[0].x) * u + (p[3].x - p[0].x) * v, p[0].y + (p[1].y - p[0].y) * u + (p[3].y - p[0].y) * v};
+  };
+  std::vector<Vec2> ring;
+  const float cu[4] = {ru, 1 - ru, 1 - ru, ru}, cv[4] = {rv, rv, 1 - rv, 1 - rv};
+  const float start[4] = {180, 270, 0, 90};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= 6; ++i) {
+      const float a = (start[k] + 15.0f * i) * kDeg2Rad;
+      ring.push_back(at(cu[k] + std::cos(a) * ru, cv[k] + std::sin(a) * rv));
+    }
+  std::vector<SDL_Vertex> v;
+  const Vec2 c = at(0.5f, 0.5f);
+  v.push_back({{c.x, c.y}, fill, {0, 0}});
+  for (const Vec2& q : ring) v.push_back({{q.x, q.y}, fill, {0, 0}});
+  std::vector<int> idx;
+  const int n = static_cast<int>(ring.size());
+  for (int i = 0; i < n; ++i) {
+    idx.push_back(0);
+    idx.push_back(1 + i);
+    idx.push_back(1 + (i + 1) % n);
+  }
+  SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  std::vector<SDL_FPoint> line;
+  for (const Vec2& q : ring) line.push_back({q.x, q.y});
+  line.push_back(line.front());
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r_, edge.r, edge.g, edge.b, edge.a);
+  SDL_RenderDrawLinesF(r_, line.data(), static_cast<int>(line.size()));
+  if (wpx > 64 && hpx > 20 && !name.empty()) label(name, c, 14, SDL_Color{40, 40, 40, tint.a});
+}
+
+void Painter::draw_sprite(Camera& cam, SpriteRenderer& s) {
+  if (!s.sprite) return;
+  const Sprite& sp = *s.sprite;
+  const Material& m = s.effective_material();
+  const Color tint = s.color * m.tint();
+  Color top = tint, bottom = tint;
+  if (m.shader == ShaderKind::Gradient) {
+    top = m.get_color("_color1") * tint;
+    bottom = m.get_color("_color2") * tint;
+  }
+  const Transform& tr = s.transform();
+  auto px = [&](float x, float y) {
+    const Vec3 sc = cam.world_to_screen(tr.transform_point({x, y, 0}));
+    return to_sdl({sc.x, sc.y});
+  };
+  Vec3 q[4];
+  s.local_quad(q);
+  const Vec2 corners[4] = {px(q[0].x, q[0].y), px(q[1].x, q[1].y), px(q[2].x, q[2].y), px(q[3].x, q[3].y)};
+  if (!sp.glyph.empty()) {
+    const float hpx = dist(corners[0], corners[3]), wpx = dist(corners[0], corners[1]);
+    TextTexture* t = text_texture(sp.glyph, static_cast<int>(std::lround(std::clamp(hpx * 0.6f, 4.0f, 400.0f))));
+    if (!t || hpx < 1 || wpx < 1) return;
+    const float k = std::min(wpx * 0.95f / t->w, hpx * 0.95f / t->h);
+    const float hu = t->w * k * 0.5f / wpx, hv = t->h * k * 0.5f / hpx;
+    auto at = [&](float u, float v) {
+      return Vec2{corners[0].x + (corners[1].x - corners[0].x) * u + (corners[3].x - corners[0].x) * v,
+                  corners[0].y + (corners[1].y - corners[0].y) * u + (corners[3].y - corners[0].y) * v};
+    };
+    const Vec2 g[4] = {at(0.5f - hu, 0.5f - hv), at(0.5f + hu, 0.5f - hv), at(0.5f + hu, 0.5f + hv), at(0.5f - hu, 0.5f + hv)};
+    Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    if (s.flip_x) for (auto& u : uv) u.x = 1 - u.x;
+    if (s.flip_y) for (auto& u : uv) u.y = 1 - u.y;
+    const SDL_Color cb = to_sdl_color(bottom), ct = to_sdl_color(top);
+    const SDL_Color col[4] = {cb, cb, ct, ct};
+    quad(g, t->tex, uv, col);
+    return;
+  }
+  ImageEntry* img = image(sp);
+  if (!img && m.shader == ShaderKind::Gradient) {
+    // A gradient needs no art: the vertex colours are the picture.
+    const SDL_Color cb = to_sdl_color(bottom), ct = to_sdl_color(top);
+    const SDL_Color col[4] = {cb, cb, ct, ct};
+    quad(corners, nullptr, nullptr, col);
+    return;
+  }
+  if (!img) {
+    placeholder(corners, sprite_name(sp), to_sdl_color(tint));
+    return;
+  }
+  const Vec4 rect = sp.has_rect ? sp.rect : Vec4{0, 0, static_cast<float>(img->w), static_cast<float>(img->h)};
+  float u0 = rect.x / img->w, u1 = (rect.x + rect.z) / img->w;
+  float vt = rect.y / img->h, vb = (rect.y + rect.w) / img->h;  // rect y from the image's top
+  if (s.flip_x) std::swap(u0, u1);
+  if (s.flip_y) std::swap(vt, vb);
+  const float ppu = sp.pixels_per_unit;
+  auto xs = axis_cells(s.draw_mode, q[0].x, q[1].x, u0, u1, sp.border.x, sp.border.z, rect.z, ppu, rect.z / ppu);
+  auto ys = axis_cells(s.draw_mode, q[0].y, q[3].y, vb, vt, sp.border.y, sp.border.w, rect.w, ppu, rect.w / ppu);
+  if (xs.size() * ys.size() > 20000) {
+    // A tiny tile over a huge area: one stretched quad rather than millions.
+    xs = {{q[0].x, q[1].x, u0, u1}};
+    ys = {{q[0].y, q[3].y, vb, vt}};
+  }
+  const float y0 = q[0].y, yh = std::max(1e-6f, q[3].y - q[0].y);
+  for (const Cell& cy : ys)
+    for (const Cell& cx : xs) {
+      const Vec2 p[4] = {px(cx.p0, cy.p0), px(cx.p1, cy.p0), px(cx.p1, cy.p1), px(cx.p0, cy.p1)};
+      const Vec2 uv[4] = {{cx.t0, cy.t0}, {cx.t1, cy.t0}, {cx.t1, cy.t1}, {cx.t0, cy.t1}};
+      const SDL_Color lo = to_sdl_color(lerp(bottom, top, (cy.p0 - y0) / yh));
+      const SDL_Color hi = to_sdl_color(lerp(bottom, top, (cy.p1 - y0) / yh));
+      const SDL_Color col[4] = {lo, lo, hi, hi};
+      quad(p, img->tex, uv, col);
+    }
+}
+
+void Painter::draw_masked(Camera& cam, SpriteRenderer& s) {
+  // Bounding box on screen of what the sprite draws.
+  const Bounds b = s.bounds();
+  const Vec3 a = cam.world_to_screen(b.min), c = cam.world_to_screen(b.max);
+  SDL_Rect box;
+  box.x = std::max(0, static_cast<int>(std::floor(std::min(a.x, c.x))) - 1);
+  box.w = std::min(w_, static_cast<int>(std::ceil(std::max(a.x, c.x))) + 1) - box.x;
+  const int top = h_ - static_cast<int>(std::ceil(std::max(a.y, c.y))) - 1;
+  box.y = std::max(0, top);
+  box.h = std::min(h_, h_ - static_cast<int>(std::floor(std::min(a.y, c.y))) + 1) - box.y;
+  if (box.w <= 0 || box.h <= 0) return;
+  if (!scratch_ || scratch_w_ != w_ || scratch_h_ != h_) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+    scratch_w_ = w_;
+    scratch_h_ = h_;
+  }
+  if (!scratch_) return;
+  SDL_Texture* prev = SDL_GetRenderTarget(r_);
+  SDL_SetRenderTarget(r_, scratch_);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderFillRect(r_, &box);
+  draw_sprite(cam, s);
+  std::vector<uint32_t> px(static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
+  SDL_RenderReadPixels(r_, &box, SDL_PIXELFORMAT_ARGB8888, px.data(), box.w * 4);
+  SDL_SetRenderTarget(r_, prev);
+
+  // Each mask as an affine map from screen pixels to its sprite's pixels.
+  struct MaskMap {
+    Vec3 o, dx, dy;  // sprite-local point at the screen origin and per pixel
+    Vec2 size, pivot;
+    float ppu, cutoff;
+    ImageEntry* img;
+    Vec4 rect;
+  };
+  std::vector<MaskMap> maps;
+  for (SpriteMask* m : world().find_all<SpriteMask>()) {
+    if (!m->enabled() || !m->sprite) continue;
+    const Transform& t = m->transform();
+    const float d = cam.distance_to(t.position());
+    auto local = [&](float x, float y) { return t.inverse_transform_point(cam.screen_to_world({x, y, d})); };
+    MaskMap mm;
+    mm.o = local(0, 0);
+    mm.dx = local(1, 0) - mm.o;
+    mm.dy = local(0, 1) - mm.o;
+    mm.size = m->sprite->world_size();
+    mm.pivot = m->sprite->pivot;
+    mm.ppu = m->sprite->pixels_per_unit;
+    mm.cutoff = m->alpha_cutoff;
+    mm.img = image(*m->sprite);
+    mm.rect = m->sprite->rect;
+    if (mm.img && !m->sprite->has_rect) mm.rect = {0, 0, static_cast<float>(mm.img->w), static_cast<float>(mm.img->h)};
+    maps.push_back(mm);
+  }
+  const bool inside_wanted = s.mask_interaction == MaskInteraction::VisibleInsideMask;
+  for (int y = 0; y < box.h; ++y)
+    for (int x = 0; x < box.w; ++x) {
+      uint32_t& p = px[static_cast<size_t>(y) * static_cast<size_t>(box.w) + static_cast<size_t>(x)];
+      if ((p >> 24) == 0) continue;
+      const float sx = box.x + x + 0.5f, sy = static_cast<float>(h_) - (box.y + y + 0.5f);
+      bool covered = false;
+      for (const MaskMap& m : maps) {
+        const Vec3 l = m.o + m.dx * sx + m.dy * sy;
+        const float u = l.x / m.size.x + m.pivot.x, v = l.y / m.size.y + m.pivot.y;
+        if (u < 0 || u > 1 || v < 0 || v > 1) continue;
+        if (m.img) {
+          const int ix = std::clamp(static_cast<int>(m.rect.x + u * m.rect.z), 0, m.img->w - 1);
+          const int iy = std::clamp(static_cast<int>(m.rect.y + (1 - v) * m.rect.w), 0, m.img->h - 1);
+          const uint32_t mp = static_cast<const uint32_t*>(m.img->surface->pixels)[iy * (m.img->surface->pitch / 4) + ix];
+          if (static_cast<float>(mp >> 24) / 255.0f <= m.cutoff) continue;
+        }
+        covered = true;
+        break;
+      }
+      if (covered != inside_wanted) p = 0;
+    }
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
+  if (!t) return;
+  SDL_UpdateTexture(t, nullptr, px.data(), box.w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(r_, t, nullptr, &box);
+  SDL_DestroyTexture(t);
+}
+
+void Painter::draw_renderer(Camera& cam, Renderer& r) {
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  const float ppu = static_cast<float>(h_) / (2.0f * std::max(1e-6f, cam.orthographic_size()));
+  auto px = [&](Vec3 w) {
+    const Vec3 s = cam.world_to_screen(w);
+    return to_sdl({s.x, s.y});
+  };
+  if (auto* s = dynamic_cast<SpriteRenderer*>(&r)) {
+    if (s->mask_interaction != MaskInteraction::None) draw_masked(cam, *s);
+    else draw_sprite(cam, *s);
+    return;
+  }
+  if (auto* l = dynamic_cast<LineRenderer*>(&r)) {
+    const int n = l->position_count();
+    if (n < 2) return;
+    const Color tint = l->effective_material().tint();
+    std::vector<Vec2> p;
+    std::vector<float> along{0};
+    for (int i = 0; i < n; ++i) {
+      p.push_back(px(l->world_point(i)));
+      if (i > 0) along.push_back(along.back() + dist(p[i], p[i - 1]));
+    }
+    const float total = std::max(1e-6f, along.back());
+    std::vector<SDL_Vertex> v;
+    for (int i = 0; i < n; ++i) {
+      const Vec2 a = p[static_cast<size_t>(std::max(0, i - 1))], b = p[static_cast<size_t>(std::min(n - 1, i + 1))];
+      float tx = b.x - a.x, ty = b.y - a.y;
+      const float len = std::hypot(tx, ty);
+      if (len > 0) { tx /= len; ty /= len; }
+      const float t = along[static_cast<size_t>(i)] / total;
+      const float hw = (l->start_width + (l->end_width - l->start_width) * t) * ppu * 0.5f;
+      const SDL_Color c = to_sdl_color(lerp(l->start_color, l->end_color, t) * tint);
+      v.push_back({{p[i].x - ty * hw, p[i].y + tx * hw}, c, {0, 0}});
+      v.push_back({{p[i].x + ty * hw, p[i].y - tx * hw}, c, {0, 0}});
+    }
+    std::vector<int> idx;
+    for (int i = 0; i + 1 < n; ++i) {
+      const int k = i * 2;
+      idx.insert(idx.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
+    }
+    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    return;
+  }
+  if (auto* ps = dynamic_cast<ParticleSystem*>(&r)) {
+    const Color tint = ps->effective_material().tint();
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (const Particle& pt : ps->particles()) {
+      const Vec2 c = px(ps->world_position(pt));
+      const float h = std::max(1.0f, pt.size * ppu * 0.5f);
+      const SDL_Color col = to_sdl_color(pt.color * tint);
+      const int k = static_cast<int>(v.size());
+      v.push_back({{c.x - h, c.y + h}, col, {0, 0}});
+      v.push_back({{c.x + h, c.y + h}, col, {0, 0}});
+      v.push_back({{c.x + h, c.y - h}, col, {0, 0}});
+      v.push_back({{c.x - h, c.y - h}, col, {0, 0}});
+      idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+    }
+    if (!v.empty())
+      SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    return;
+  }
+  // A renderer of another module: its current sprite (or a box over its bounds) with its label.
+  std::string text = r.placeholder_label();
+  if (text.empty()) text = r.name();
+  if (std::shared_ptr<Sprite> sp = r.current_sprite()) {
+    const Vec2 s = sp->world_size(), pv = sp->pivot;
+    const Transform& t = r.transform();
+    const Vec2 q[4] = {px(t.transform_point({-pv.x * s.x, -pv.y * s.y, 0})), px(t.transform_point({(1 - pv.x) * s.x, -pv.y * s.y, 0})),
+                       px(t.transform_point({(1 - pv.x) * s.x, (1 - pv.y) * s.y, 0})), px(t.transform_point({-pv.x * s.x, (1 - pv.y) * s.y, 0}))};
+    if (ImageEntry* img = image(*sp)) {
+      const SDL_Color white{255, 255, 255, 255};
+      const SDL_Color col[4] = {white, white, white, white};
+      const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+      quad(q, img->tex, uv, col);
+      label(text, mix(q[0], q[2], 0.5f), 14, SDL_Color{20, 20, 20, 255});
+    } else {
+      placeholder(q, text, SDL_Color{255, 255, 255, 255});
+    }
+    return;
+  }
+  const Bounds b = r.bounds();
+  if (b.size().x <= 0 || b.size().y <= 0) return;
+  const Vec2 q[4] = {px(b.min), px({b.max.x, b.min.y, b.min.z}), px(b.max), px({b.min.x, b.max.y, b.min.z})};
+  placeholder(q, text, SDL_Color{255, 255, 255, 255});
+}
+
+void Painter::draw_image(Canvas& c, Object& o, Image& im) {
+  Vec3 w[4];
+  world_corners(o, w);
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = to_sdl(c.world_to_screen(w[i]));
+  Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  ImageEntry* img = im.sprite ? image(*im.sprite) : nullptr;
+  if (img) {
+    const Sprite& sp = *im.sprite;
+    const Vec4 r = sp.has_rect ? sp.rect : Vec4{0, 0, static_cast<float>(img->w), static_cast<float>(img->h)};
+    const float u0 = r.x / img->w, u1 = (r.x + r.z) / img->w, vt = r.y / img->h, vb = (r.y + r.w) / img->h;
+    uv[0] = {u0, vb};
+    uv[1] = {u1, vb};
+    uv[2] = {u1, vt};
+    uv[3] = {u0, vt};
+  }
+  if (im.type == ImageType::Filled) {
+    const float f = im.fill_amount();
+    if (f <= 0) return;
+    if (im.fill_method == FillMethod::Vertical) {
+      p[3] = mix(p[0], p[3], f);
+      p[2] = mix(p[1], p[2], f);
+      uv[3] = mix(uv[0], uv[3], f);
+      uv[2] = mix(uv[1], uv[2], f);
+    } else {
+      p[1] = mix(p[0], p[1], f);
+      p[2] = mix(p[3], p[2], f);
+      uv[1] = mix(uv[0], uv[1], f);
+      uv[2] = mix(uv[3], uv[2], f);
+    }
+  }
+  const SDL_Color col = to_sdl_color(im.color);
+  if (col.a == 0) return;
+  const SDL_Color cols[4] = {col, col, col, col};
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  if (img) {
+    quad(p, img->tex, uv, cols);
+  } else if (im.sprite && !im.sprite->glyph.empty()) {
+    const float hpx = dist(p[0], p[3]);
+    label(im.sprite->glyph, mix(p[0], p[2], 0.5f), static_cast<int>(std::clamp(hpx * 0.6f, 4.0f, 400.0f)), col);
+  } else if (im.sprite) {
+    placeholder(p, sprite_name(*im.sprite), col);
+  } else {
+    quad(p, nullptr, nullptr, cols);
+  }
+}
+
+void Painter::draw_text(Canvas& c, Object& o, Text& t) {
+  if (t.text.empty() || t.color.a <= 0) return;
+  const UiRect rect = layout_rect(o);
+  Vec3 w[4];
+  world_corners(o, w);
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = to_sdl(c.world_to_screen(w[i]));
+  const float wpx = dist(p[0], p[1]);
+  const float ppcu = rect.w > 0 ? wpx / rect.w : 1.0f;
+  const int size = static_cast<int>(std::lround(std::clamp(t.font_size * ppcu, 1.0f, 400.0f)));
+  TTF_Font* f = font(size);
+  if (!f) return;
+  auto width_of = [&](const std::string& s) {
+    int tw = 0, th = 0;
+    TTF_SizeUTF8(f, s.c_str(), &tw, &th);
+    return static_cast<float>(tw);
+  };
+  const std::vector<std::string> lines = wrap_lines(t.text, t.horizontal_overflow == HorizontalWrap::Wrap, wpx, width_of);
+  const float skip = static_cast<float>(TTF_FontLineSkip(f)) * t.line_spacing;
+  const float total = skip * static_cast<float>(lines.size());
+  float minx = p[0].x, maxx = p[0].x, miny = p[0].y, maxy = p[0].y;
+  for (const Vec2& q : p) {
+    minx = std::min(minx, q.x);
+    maxx = std::max(maxx, q.x);
+    miny = std::min(miny, q.y);
+    maxy = std::max(maxy, q.y);
+  }
+  const int a = static_cast<int>(t.alignment);
+  const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;  // 0 upper/left .. 1 lower/right
+  float y = miny + (maxy - miny - total) * ay;
+  const SDL_Color col = to_sdl_color(t.color);
+  for (const std::string& line : lines) {
+    if (TextTexture* tt = text_texture(line, size)) {
+      SDL_SetTextureColorMod(tt->tex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(tt->tex, col.a);
+      const float x = minx + (maxx - minx - static_cast<float>(tt->w)) * ax;
+      const SDL_FRect dst{x, y + (skip - static_cast<float>(tt->h)) * 0.5f, static_cast<float>(tt->w), static_cast<float>(tt->h)};
+      SDL_RenderCopyF(r_, tt->tex, nullptr, &dst);
+    }
+    y += skip;
+  }
+}
+
+void Painter::draw_canvas(Canvas& c) {
+  for (Object* o : canvas_draw_order(c)) {
+    if (!o->rect()) continue;
+    if (auto* im = o->get_component<Image>(); im && im->enabled()) draw_image(c, *o, *im);
+    if (auto* t = o->get_component<Text>(); t && t->enabled()) draw_text(c, *o, *t);
+  }
+}
+
+void Painter::draw_camera(Camera& cam) {
+  SDL_Texture* prev = SDL_GetRenderTarget(r_);
+  SDL_Texture* blur_target = nullptr;
+  const bool blur = cam.post_process && cam.post_process->shader == ShaderKind::Blur;
+  if (blur) {
+    blur_target = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+    if (blur_target) {
+      SDL_SetRenderTarget(r_, blur_target);
+      SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+      SDL_RenderClear(r_);
+    }
+  }
+  if (cam.clear == CameraClear::SolidColor) {
+    const SDL_Color bg = to_sdl_color(cam.background());
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r_, nullptr);
+  }
+  for (const DrawEntry& e : build_draw_list(cam)) {
+    if (e.renderer) draw_renderer(cam, *e.renderer);
+    else if (e.canvas) draw_canvas(*e.canvas);
+  }
+  if (blur_target) {
+    SDL_SetRenderTarget(r_, prev);
+    SDL_SetTextureBlendMode(blur_target, SDL_BLENDMODE_BLEND);
+    const float size = std::max(1.0f, cam.post_process->get_float("_Size"));
+    const int passes = std::clamp(static_cast<int>(cam.post_process->get_float("_Passes")), 1, 4);
+    SDL_RenderCopy(r_, blur_target, nullptr, nullptr);
+    SDL_SetTextureAlphaMod(blur_target, 64);
+    for (int k = 1; k <= passes; ++k) {
+      const float o = size * static_cast<float>(k);
+      const float off[4][2] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}};
+      for (auto& d : off) {
+        const SDL_FRect dst{d[0], d[1], static_cast<float>(w_), static_cast<float>(h_)};
+        SDL_RenderCopyF(r_, blur_target, nullptr, &dst);
+      }
+    }
+    SDL_DestroyTexture(blur_target);
+  }
+}
+
+void Painter::draw_frame() {
+  ++frame_;
+  SDL_GetRendererOutputSize(r_, &w_, &h_);
+  if (w_ <= 0 || h_ <= 0) return;
+  SDL_SetRenderTarget(r_, nullptr);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  if (!World::current()) return;
+  layout_all();
+  for (Camera* cam : Camera::all_in_draw_order()) draw_camera(*cam);
+  for (Canvas* c : overlay_canvases_in_draw_order()) draw_canvas(*c);
+  prune();
+}
+
+}  // namespace eng

@@ -1,0 +1,93 @@
+// Draws a frame of the world on any SDL renderer (the window's, or a software renderer on a
+// surface for headless screenshots).
+//
+// Order: every camera by depth (its background unless it clears depth only, then its draw list:
+// world renderers and camera/world canvases as units), then overlay canvases by sorting order.
+// - Sprites: textured quads with tint, rotation and scale through SDL_RenderGeometry; sliced and
+//   tiled sprites as quad grids; gradients as vertex-coloured quads.
+// - Without an image: a gradient material draws its colours over the rectangle; otherwise a rounded placeholder in a colour from a hash of the sprite's name, times the
+//   tint, with a 1-pixel darker outline and the name in small text when larger than 64 pixels; a
+//   sprite naming a glyph draws that text with its font instead.
+// - Masked sprites (our choice): drawn alone into a render target, read back, their alpha cut by
+//   the masks' areas (mask alpha above its cutoff), and composited; works on every SDL renderer.
+// - Lines as quad strips, particles as small quads, other renderers (players of other modules
+//   without art) as labelled boxes over their bounds.
+// - Texts through SDL_ttf (Amiri), left-to-right with script "Zyyy"; wrapped Arabic fills lines
+//   from the right end of the string.
+// - A Blur post-process on a camera: its image is drawn to a target and composited as offset copies.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class App;
+class Camera;
+class Canvas;
+class Renderer;
+class SpriteRenderer;
+class Sprite;
+class Object;
+class Text;
+class Image;
+
+// The Amiri font file (empty when not found).
+const std::string& amiri_font_path();
+
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* r);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+  void draw_frame();
+
+ private:
+  struct TextTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    int64_t used = 0;
+  };
+  struct ImageEntry {
+    SDL_Texture* tex = nullptr;
+    SDL_Surface* surface = nullptr;  // kept for mask alpha tests
+    int w = 0, h = 0;
+  };
+
+  void draw_camera(Camera& cam);
+  void draw_renderer(Camera& cam, Renderer& r);
+  void draw_sprite(Camera& cam, SpriteRenderer& s);
+  void draw_masked(Camera& cam, SpriteRenderer& s);
+  void draw_canvas(Canvas& c);
+  void draw_image(Canvas& c, Object& o, Image& im);
+  void draw_text(Canvas& c, Object& o, Text& t);
+  void placeholder(const Vec2 screen[4], const std::string& name, SDL_Color tint);
+  void label(const std::string& s, Vec2 center_sdl, int px, SDL_Color c);
+
+  // A textured (or plain) quad: corners in SDL pixels (y down), bottom-left first anticlockwise.
+  void quad(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]);
+  Vec2 to_sdl(Vec2 screen) const { return {screen.x, static_cast<float>(h_) - screen.y}; }
+  ImageEntry* image(const Sprite& s);
+  TTF_Font* font(int px);
+  TextTexture* text_texture(const std::string& s, int px);
+  void prune();
+
+  SDL_Renderer* r_;
+  int w_ = 1, h_ = 1;
+  int64_t frame_ = 0;
+  std::map<std::string, ImageEntry> images_;
+  std::map<int, TTF_Font*> fonts_;
+  std::unordered_map<std::string, TextTexture> texts_;
+  SDL_Texture* scratch_ = nullptr;
+  int scratch_w_ = 0, scratch_h_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+// The draw order of a camera, shared by the window and the headless query.
+//
+// Units: every active, enabled world renderer whose object's layer is in the camera's culling
+// mask, plus the camera's camera-space canvases and every world-space canvas, each canvas as one
+// unit (a nested canvas that overrides sorting is a unit of its own).
+// Order: sorting layer, then order in layer, then distance from the camera (farther first), then
+// hierarchy order (our choice, stable). A sorting group makes its subtree one unit at the group's
+// layer and order; members sort by the same rule inside it; groups nest.
+// The headless query never loads images. With a probe point, `visible` says whether a renderer with
+// a mask interaction shows at that world point (a mask's area is its sprite rectangle).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class Canvas;
+
+struct SortLevel {
+  int layer = 0;
+  int order = 0;
+  float distance = 0;  // from the camera plane along its view
+  int hierarchy = 0;
+};
+
+struct SortKey {
+  std::vector<SortLevel> levels;  // outermost sorting group first, the unit itself last
+  bool operator<(const SortKey& o) const;
+};
+
+struct DrawEntry {
+  Renderer* renderer = nullptr;  // a world renderer, or
+  Canvas* canvas = nullptr;      // a canvas unit
+  SortKey key;
+  bool visible = true;
+};
+
+std::vector<DrawEntry> build_draw_list(const Camera& cam, std::optional<Vec3> probe_point = std::nullopt);
+
+// Whether a renderer with a mask interaction shows at a world point (true without one).
+bool visible_at(const Renderer& r, Vec3 world_point);
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/ui/graphics.h"
+
+#include <algorithm>
+
+#include "engine/data/field_binder.h"
+
+namespace eng {
+
+void Graphic::describe(FieldBinder& b) {
+  b.field("color", color);
+  b.field("raycast_target", raycast_target);
+}
+
+void Image::describe(FieldBinder& b) {
+  Super::describe(b);
+  b.field("sprite", sprite);
+  b.field("type", type);
+  b.field("fill_method", fill_method);
+  b.field("preserve_aspect", preserve_aspect);
+  float f = fill_amount_;
+  b.field("fill_amount", f);
+  if (b.reading()) set_fill_amount(f);
+}
+
+void Text::describe(FieldBinder& b) {
+  Super::describe(b);
+  b.field("text", text);
+  b.field("font_size", font_size);
+  b.field("font", font);
+  b.field("alignment", alignment);
+  b.field("horizontal_overflow", horizontal_overflow);
+  b.field("line_spacing", line_spacing);
+}
+
+std::vector<std::string> wrap_lines(const std::string& text, bool wrap, float max_width,
+                                    const std::function<float(const std::string&)>& measure) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    size_t nl = text.find('\n', start);
+    const bool last = nl == std::string::npos;
+    if (last) nl = text.size();
+    const std::string para = text.substr(start, nl - start);
+    start = nl + 1;
+    if (!wrap || measure(para) <= max_width) {
+      lines.push_back(para);
+    } else {
+      std::vector<std::string> words;
+      for (size_t a = 0; a <= para.size();) {
+        size_t sp = para.find(' ', a);
+        if (sp == std::string::npos) sp = para.size();
+        if (sp > a) words.push_back(para.substr(a, sp - a));
+        a = sp + 1;
+      }
+      const bool from_right = has_presentation_forms(para);
+      if (from_right) std::reverse(words.begin(), words.end());
+      std::string line;
+      for (const std::string& w : words) {
+        const std::string cand = line.empty() ? w : (from_right ? w + " " + line : line + " " + w);
+        if (!line.empty() && measure(cand) > max_width) {
+          lines.push_back(line);
+          line = w;
+        } else {
+          line = cand;
+        }
+      }
+      if (!line.empty()) lines.push_back(line);
+    }
+    if (last) break;
+  }
+  return lines;
+}
+
+bool has_presentation_forms(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if ((c >> 4) == 0xE && i + 2 < s.size()) {
+      const uint32_t cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+      if ((cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFC)) return true;
+      i += 3;
+    } else {
+      i += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 3) == 30 ? 4 : 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+// UI graphics: images and texts, drawn as part of their canvas in hierarchy order.
+//
+// Graphic: colour with alpha, raycast_target (a raycast target under the pointer blocks UI below it).
+// Image: a sprite stretched over the rectangle (none: a plain colour rectangle); with type Filled,
+// fill_amount (clamped to 0..1) shows that fraction from the fill origin: Vertical fills from the
+// bottom (our choice for the default), Horizontal from the left.
+// Text: UTF-8 content drawn as given (Arabic is shaped before it is set), font size in canvas
+// units, alignment, horizontal wrap or overflow. Window: SDL_ttf with the Amiri font, direction
+// left-to-right and script "Zyyy" so the visual-order string is not reordered; when a text holding
+// Arabic presentation forms wraps, lines are filled from the right end of the string (its logical
+// start), so multi-line Arabic reads in order (our choice). Headless lays out nothing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/enum.h"
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/ui/layout.h"
+
+namespace eng {
+
+ENG_ENUM(ImageType, Simple, Filled)
+ENG_ENUM(FillMethod, Vertical, Horizontal)
+ENG_ENUM(HorizontalWrap, Wrap, Overflow)
+
+class Graphic : public Component {
+  ENG_COMPONENT(Graphic, Component)
+ public:
+  void describe(FieldBinder& b) override;
+  Color color = Color::white();
+  bool raycast_target = true;
+  float alpha() const { return color.a; }
+  void set_alpha(float a) { color.a = a; }
+};
+
+class Image : public Graphic {
+  ENG_COMPONENT(Image, Graphic)
+ public:
+  void describe(FieldBinder& b) override;
+  std::shared_ptr<Sprite> sprite;
+  ImageType type = ImageType::Simple;
+  FillMethod fill_method = FillMethod::Vertical;
+  bool preserve_aspect = false;
+  float fill_amount() const { return fill_amount_; }
+  void set_fill_amount(float f) { fill_amount_ = clamp01(f); }
+
+ private:
+  float fill_amount_ = 1.0f;
+};
+
+class Text : public Graphic {
+  ENG_COMPONENT(Text, Graphic)
+ public:
+  void describe(FieldBinder& b) override;
+  std::string text;
+  float font_size = 14;
+  std::string font = "Amiri";
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrap horizontal_overflow = HorizontalWrap::Wrap;
+  float line_spacing = 1.0f;
+  void set_text(std::string t) { text = std::move(t); }
+};
+
+// Splits a text into lines: at '\n', then (wrap) at spaces so that each line measures at most
+// max_width (a single longer word stays alone on its line). A paragraph holding Arabic
+// presentation forms is filled from its right end: the first line takes the last words.
+std::vector<std::string> wrap_lines(const std::string& text, bool wrap, float max_width,
+                                    const std::function<float(const std::string&)>& measure);
+
+// Whether a UTF-8 string holds Arabic presentation forms (U+FB50..FDFF, U+FE70..FEFC).
+bool has_presentation_forms(const std::string& utf8);
+
+}  // namespace eng

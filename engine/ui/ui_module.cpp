@@ -1,0 +1,215 @@
+#include "engine/ui/ui_module.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/selectable.h"
+
+namespace eng {
+
+namespace {
+
+struct PointerState {
+  Handle<Object> pressed;      // raycast hit of the press
+  Handle<Component> up_target;
+  Handle<Component> click_target;
+  Vec2 press_px{};
+  bool active = false;
+};
+
+PointerState& ps() {
+  static PointerState s;
+  return s;
+}
+
+std::unordered_map<const Object*, int> hierarchy_index() {
+  std::unordered_map<const Object*, int> m;
+  int i = 0;
+  if (World* w = World::current())
+    for (Object* o : w->hierarchy_order(false)) m[o] = i++;
+  return m;
+}
+
+bool inside_quad(const Vec2 q[4], Vec2 p) {
+  // Convex quad, either winding.
+  int sign = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = q[i], b = q[(i + 1) % 4];
+    const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    if (cross == 0) continue;
+    const int s = cross > 0 ? 1 : -1;
+    if (sign == 0) sign = s;
+    else if (s != sign) return false;
+  }
+  return true;
+}
+
+template <class F>
+UiPointerHandler* bubble(Object* from, F wants, Component** owner) {
+  for (Object* a = from; a; a = a->parent_object())
+    for (auto& c : a->components()) {
+      if (c->destroy_pending() || !c->enabled()) continue;
+      if (auto* h = dynamic_cast<UiPointerHandler*>(c.get()); h && wants(*h)) {
+        *owner = c.get();
+        return h;
+      }
+    }
+  return nullptr;
+}
+
+UiPointerHandler* handler_of(Component* c) { return c ? dynamic_cast<UiPointerHandler*>(c) : nullptr; }
+
+}  // namespace
+
+std::vector<Canvas*> overlay_canvases_in_draw_order() {
+  std::vector<Canvas*> out;
+  World* w = World::current();
+  if (!w) return out;
+  for (Canvas* c : w->find_all<Canvas>())
+    if (c->enabled() && c->is_sort_unit() && c->effective_mode() == CanvasMode::Overlay) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    if (a->sorting_layer != b->sorting_layer) return a->sorting_layer < b->sorting_layer;
+    return a->sorting_order < b->sorting_order;
+  });
+  return out;
+}
+
+std::vector<Canvas*> canvases_in_pointer_order() {
+  std::vector<Canvas*> overlay = overlay_canvases_in_draw_order();
+  std::reverse(overlay.begin(), overlay.end());
+  std::vector<Canvas*> rest;
+  World* w = World::current();
+  if (!w) return overlay;
+  for (Canvas* c : w->find_all<Canvas>())
+    if (c->enabled() && c->is_sort_unit() && c->effective_mode() != CanvasMode::Overlay) rest.push_back(c);
+  auto idx = hierarchy_index();
+  auto dist = [](Canvas* c) {
+    Camera* cam = c->view_camera();
+    if (!cam) return 0.0f;
+    return c->effective_mode() == CanvasMode::Camera ? c->root_canvas()->plane_distance
+                                                     : cam->distance_to(c->transform().position());
+  };
+  auto depth = [](Canvas* c) {
+    Camera* cam = c->view_camera();
+    return cam ? cam->depth() : 0.0f;
+  };
+  // Topmost first: the reverse of the drawing order.
+  std::stable_sort(rest.begin(), rest.end(), [&](Canvas* a, Canvas* b) {
+    if (depth(a) != depth(b)) return depth(a) > depth(b);
+    if (a->sorting_layer != b->sorting_layer) return a->sorting_layer > b->sorting_layer;
+    if (a->sorting_order != b->sorting_order) return a->sorting_order > b->sorting_order;
+    if (dist(a) != dist(b)) return dist(a) < dist(b);
+    return idx[a->object()] > idx[b->object()];
+  });
+  overlay.insert(overlay.end(), rest.begin(), rest.end());
+  return overlay;
+}
+
+std::vector<Object*> canvas_draw_order(Canvas& unit) {
+  std::vector<Object*> out;
+  Object* root = unit.object();
+  root->visit_subtree(false, [&](const Object& o) {
+    // A nested canvas that overrides sorting is a unit of its own: leave its members out.
+    for (const Object* a = &o; a && a != root; a = a->parent_object())
+      if (Canvas* c = a->get_component<Canvas>(); c && c->enabled() && c->override_sorting) return true;
+    out.push_back(const_cast<Object*>(&o));
+    return true;
+  });
+  return out;
+}
+
+Object* ui_raycast(Vec2 px) {
+  layout_all();
+  for (Canvas* c : canvases_in_pointer_order()) {
+    const auto order = canvas_draw_order(*c);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      Object* o = *it;
+      if (!o->rect()) continue;
+      Graphic* g = o->get_component<Graphic>();
+      if (!g || !g->enabled() || !g->raycast_target) continue;
+      Vec2 q[4];
+      if (screen_corners(*o, q) && inside_quad(q, px)) return o;
+    }
+  }
+  return nullptr;
+}
+
+void UiModule::init(App&) {
+  ps() = PointerState{};
+  set_selected_element(nullptr);
+  Input& in = Input::get();
+  in.screen_point_providers.push_back([](Object& o) -> std::optional<Vec2> {
+    if (!o.rect() || !canvas_of(o)) return std::nullopt;
+    return screen_center(o);
+  });
+  auto previous = in.hit_tester;
+  in.hit_tester = [previous](Vec2 p) -> Object* {
+    if (Object* o = ui_raycast(p)) return o;
+    return previous ? previous(p) : nullptr;
+  };
+}
+
+void UiModule::shutdown(App&) {
+  ps() = PointerState{};
+  set_selected_element(nullptr);
+}
+
+void UiModule::phase(Phase p) {
+  if (p != Phase::Pointer) return;
+  World* w = World::current();
+  if (!w) return;
+  layout_all();
+  Input& in = Input::get();
+  PointerState& s = ps();
+  const Vec2 pos = in.position();
+  std::vector<ScrollView*> scrolls = w->find_all<ScrollView>();
+
+  if (in.pressed()) {
+    Object* hit = ui_raycast(pos);
+    s = PointerState{};
+    s.active = true;
+    s.pressed = hit;
+    s.press_px = pos;
+    UiPointerEvent ev{pos, pos, hit};
+    Component* owner = nullptr;
+    if (hit) {
+      if (bubble(hit, [](UiPointerHandler& h) { return h.handles_ui_up(); }, &owner)) s.up_target = owner;
+      if (bubble(hit, [](UiPointerHandler& h) { return h.handles_ui_click(); }, &owner)) s.click_target = owner;
+    }
+    Selectable* sel = hit ? hit->get_component_in_parent<Selectable>() : nullptr;
+    if (!sel) set_selected_element(nullptr);
+    if (hit)
+      if (UiPointerHandler* h = bubble(hit, [](UiPointerHandler& x) { return x.handles_ui_down(); }, &owner))
+        h->on_ui_pointer_down(ev);
+    for (ScrollView* sv : scrolls) {
+      if (!sv->is_active_and_enabled()) continue;
+      Object* vp = sv->viewport_object();
+      Vec2 q[4];
+      const bool over = vp->rect() && screen_corners(*vp, q) && inside_quad(q, pos);
+      const bool ours = hit && hit->transform().is_child_of(&sv->transform());
+      if (ours || (over && !hit)) sv->pointer_pressed(pos);
+    }
+  }
+  if (in.pointer_down() || in.released())
+    for (ScrollView* sv : scrolls)
+      if (sv->press_pending()) sv->pointer_moved(pos);
+  if (in.released() && s.active) {
+    s.active = false;
+    UiPointerEvent ev{pos, s.press_px, s.pressed.get()};
+    if (UiPointerHandler* h = handler_of(s.up_target.get())) h->on_ui_pointer_up(ev);
+    if (Component* ct = s.click_target.get()) {
+      Object* over = ui_raycast(pos);
+      if (over && over->transform().is_child_of(&ct->transform()))
+        if (UiPointerHandler* h = handler_of(ct)) h->on_ui_pointer_click(ev);
+    }
+    for (ScrollView* sv : scrolls) sv->pointer_released();
+  }
+  if (auto* field = dynamic_cast<InputField*>(selected_element()); field && field->is_focused())
+    field->process_typing(in.text(), in.key_down("backspace"), in.key_down("return") || in.key_down("enter"));
+}
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+// The primary pointer and the debugging keys of one frame, driven by harness script lines through
+// the same input path as the window, and the pixel-to-world conversion through the main camera.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/app/input_script.h"
+#include "engine/app/test_app.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/time/time.h"
+#include "support/probes.h"
+
+using namespace eng;
+
+namespace {
+
+struct FrameState {
+  bool pressed, held, released;
+  Vec2 position;
+  bool key_down, key, key_up;
+};
+
+// Runs `frames` frames with the script applied in each frame's input phase; the state of each frame.
+std::vector<FrameState> run_script(TestApp& t, const std::string& text, int frames) {
+  InputScript script;
+  std::string err;
+  EXPECT_TRUE(script.parse(text, "test", err)) << err;
+  std::vector<FrameState> out;
+  for (int i = 0; i < frames; ++i) {
+    script.apply(t.app(), t.frame(), Time::now_d());
+    t.step(1);
+    const Input& in = Input::get();
+    out.push_back({in.pressed(), in.held(), in.released(), in.position(), in.key_down("space"), in.key("space"),
+                   in.key_up("space")});
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(PointerState, PressHoldReleaseAndTheLastPosition) {
+  TestApp t;
+  t.add_scene("S", probes::scene_of("[]"));
+  t.load("S");
+  const auto s = run_script(t, "10 down 960 540\n14 up\n", 21);
+  for (int f = 0; f <= 20; ++f) {
+    EXPECT_EQ(s[f].pressed, f == 10) << f;
+    EXPECT_EQ(s[f].held, f >= 10 && f <= 13) << f;
+    EXPECT_EQ(s[f].released, f == 14) << f;
+  }
+  EXPECT_EQ(s[20].position, (Vec2{960, 540}));
+}
+
+TEST(PointerState, PressAndReleaseInOneFrameSetBothFlags) {
+  TestApp t;
+  t.add_scene("S", probes::scene_of("[]"));
+  t.load("S");
+  Input::get().queue_down({5, 5});
+  Input::get().queue_up();
+  t.step(1);
+  EXPECT_TRUE(Input::get().pressed());
+  EXPECT_TRUE(Input::get().released());
+  EXPECT_FALSE(Input::get().held());
+}
+
+TEST(PointerState, KeysFromTheScript) {
+  TestApp t;
+  t.add_scene("S", probes::scene_of("[]"));
+  t.load("S");
+  const auto s = run_script(t, "5 key space down\n6 key space up\n", 8);
+  for (int f = 0; f < 8; ++f) {
+    EXPECT_EQ(s[f].key_down, f == 5) << f;
+    EXPECT_EQ(s[f].key, f == 5) << f;
+    EXPECT_EQ(s[f].key_up, f == 6) << f;
+  }
+}
+
+TEST(PointerState, ScreenCornersThroughTheMainCamera) {
+  TestApp t({.screen_w = 1920, .screen_h = 1080});
+  t.add_scene("S", probes::scene_of(R"([{"id": 1, "name": "Main Camera", "tag": "MainCamera",
+    "transform": {"p": [0, 0, -10]}, "components": [{"id": 2, "type": "Camera", "fields": {"orthographic_size": 5}}]}])"));
+  t.load("S");
+  struct Case {
+    Vec2 px;
+    Vec2 world;
+  };
+  for (Case c : {Case{{1920, 1080}, {8.8889f, 5}}, Case{{0, 0}, {-8.8889f, -5}}}) {
+    t.pointer_down(c.px);
+    t.step(1);
+    ASSERT_TRUE(Input::get().pressed());
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vec3 w = cam->screen_to_world(Vec3{Input::get().position().x, Input::get().position().y, 10});
+    EXPECT_NEAR(w.x, c.world.x, 1e-3);
+    EXPECT_NEAR(w.y, c.world.y, 1e-4);
+    t.pointer_up();
+    t.step(1);
+  }
+}
