@@ -1,9 +1,48 @@
 #include "game/game_registry.h"
 
 #include "engine/data/registry.h"
+#include "framework/AnalyticsController.h"
+#include "framework/AspectRatioHandler.h"
+#include "framework/AudioController.h"
+#include "framework/GameLoader.h"
+#include "framework/GlobalManager.h"
+#include "framework/Panels.h"
+#include "framework/RuntimePrefsController.h"
+#include "framework/ScreenScoreController.h"
+#include "framework/TransitionController.h"
+#include "framework/bases/AnimatorController.h"
+#include "framework/bases/ClickableItem.h"
+#include "framework/bases/ClickableSprite.h"
+#include "framework/bases/ContentInstantiator.h"
+#include "framework/bases/DraggableItem.h"
+#include "framework/bases/LevelManager.h"
+#include "framework/bases/ObjectBase.h"
+#include "framework/bases/UIClickableItem.h"
+#include "framework/bases/UIDraggableItem.h"
+#include "framework/gaf/GafClip.h"
+#include "framework/gaf/Shared_AnimationPlayer.h"
+#include "framework/gaf/ThisGAF.h"
+#include "framework/scaffold/ScaffoldScreens.h"
 #include "framework/splines/BezierSpline.h"
+#include "framework/splines/SplineParticleWalker.h"
 #include "framework/splines/SplineWalker.h"
+#include "framework/text/ArabicText.h"
+#include "framework/ui/ChestIconController.h"
+#include "framework/ui/FadedBG.h"
+#include "framework/ui/NavigationButtonAnimator.h"
+#include "framework/ui/PopUpController.h"
+#include "framework/ui/UIButtonAnimator.h"
+#include "framework/ui/UILoadingScreen.h"
+#include "framework/ui/UIMonsterController.h"
+#include "framework/ui/UIScreenAnimator.h"
 #include "framework/utils/Placeholders.h"
+#include "lessons/comic/ComicBookContainer.h"
+#include "lessons/comic/ComicClip.h"
+#include "lessons/menu/Letter.h"
+#include "lessons/menu/LetterIsland.h"
+#include "lessons/menu/LetterMenuManager.h"
+#include "lessons/reward/MonsterAvatar.h"
+#include "minigames/kits/effects/CharacterFloating.h"
 
 void register_game_types(eng::Registry& r) {
   // One line per game component, grouped by subsystem.
@@ -16,4 +55,61 @@ void register_game_types(eng::Registry& r) {
   r.add<BezierSpline>();
   r.add<SplineWalker>();
   r.add<SplineDecorator>();
+  r.add<SplineParticleWalker>();
+  r.add<follower>();
+  r.add<FixArabicText>();
+  r.add<ArabicText>();
+  // Framework: bases, hub, scene flow, session, scores, analytics, HUD.
+  r.add<Vennrit::ObjectBase>();
+  r.add<ClickableItem>();
+  r.add<ClickableSprite>();
+  r.add<Vennrit::DraggableItem>();
+  r.add<Vennrit::DroppableItem>();
+  r.add<Vennrit::LevelManager>();
+  r.add<Vennrit::AnimatorController>();
+  r.add<UIClickableItem>();
+  r.add<UIDraggableItem>();
+  r.add<Vennrit::ContentInstantiator>();
+  r.add<GlobalManager>();
+  r.add<TransitionController>();
+  r.add<RuntimePrefsController>();
+  r.add<ScreenScoreController>();
+  r.add<GameLoader>();
+  r.add<AnalyticsController>();
+  r.add<AspectRatioHandler>();
+  r.add<AudioController>();
+  r.add<RuntimePopUpsHolder>();
+  r.add<PopUpPanel>();
+  r.add<RegistrationPanel>();
+  r.add<ParentsOnlyQuestion>();
+  r.add<InfoPanel>();
+  r.add<SponsorsPanel>();
+  r.add<ForceUpdatePopUp>();
+  r.add<DatabaseController>();
+  r.add<FadedBG>();
+  r.add<Vennrit::UIButtonAnimator>();
+  r.add<Vennrit::UIScreenAnimator>();
+  r.add<NavigationButtonAnimator>();
+  r.add<PopUpController>();
+  r.add<GafClip>();
+  r.add<Shared_AnimationPlayer>();
+  r.add<ThisGAF>();
+  r.add<OnGafObjectClicked>();
+  r.add<UIMonsterController>();
+  r.add<ChestIconController>();
+  r.add<ChestParticle>();
+  r.add<AlightReferenceToChest>();
+  r.add<UILoadingScreen>();
+  r.add<UILoadingMonster>();
+  // Stand-in screens of the letter path.
+  r.add<ScaffoldScreen>();
+  r.add<ScaffoldLetterButton>();
+  // Declared for the lessons and kits that complete them.
+  r.add<ComicBookContainer>();
+  r.add<LetterMenuManager>();
+  r.add<LetterIsland>();
+  r.add<Letter>();
+  r.add<ComicClip>();
+  r.add<MonsterAvatar>();
+  r.add<CharacterFloating>();
 }

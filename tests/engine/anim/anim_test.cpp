@@ -138,7 +138,9 @@ TEST(ClipAnimation, PlaySwitchAndStop) {
   EXPECT_FALSE(c->is_playing());
   FrameHook::hook() = [&](int64_t frame) {
     if (frame == 0) c->play();
-    if (frame == 31) EXPECT_TRUE(c->play("B"));
+    if (frame == 31) {
+      EXPECT_TRUE(c->play("B"));
+    }
   };
   f.t.step(30);  // played in frame 0; frames 0..29
   EXPECT_TRUE(c->is_playing());
@@ -277,7 +279,9 @@ TEST(Skeleton, UiVariantPlaysTheSameWay) {
   Fixture f(R"({"id": 10, "type": "SkeletonGraphic", "fields": {"skeleton": {"asset": "Skel/Monster"}}})");
   auto* g = f.get<SkeletonGraphic>();
   FrameHook::hook() = [&](int64_t frame) {
-    if (frame == 0) EXPECT_TRUE(g->set_animation(0, "Happy", false));
+    if (frame == 0) {
+      EXPECT_TRUE(g->set_animation(0, "Happy", false));
+    }
   };
   f.t.step(31);  // set in frame 0; frames 0..30
   EXPECT_NEAR(g->track_time(), 0.5f, 1e-5);

@@ -19,12 +19,6 @@ const char* kTwoObjects = R"([
   {"id": 2, "name": "B", "parent": null, "components": [{"id": 21, "type": "Probe", "fields": {"label": "b"}}]}
 ])";
 
-Probe* probe_named(World& w, const std::string& label) {
-  for (Probe* p : w.find_all<Probe>(true))
-    if (p->label == label) return p;
-  return nullptr;
-}
-
 }  // namespace
 
 TEST(Lifecycle, SceneLoadOrder) {

@@ -1,0 +1,26 @@
+// Creates the minigame of the active letter when its island game scene loads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/data/resources.h"
+#include "engine/scene/object.h"
+
+class GameLoader : public eng::Component {
+  ENG_COMPONENT(GameLoader, eng::Component)
+ public:
+  // Indexed by ActiveLetter value; an empty entry creates nothing.
+  std::vector<std::shared_ptr<eng::Prefab>> games;
+  std::string notes;
+
+  void describe(eng::FieldBinder& b) override;
+  void on_create() override;
+  void UpdateLetterListTextBox();
+  // The copy made on creation, if any.
+  eng::Object* created() const { return created_.get(); }
+
+ private:
+  eng::Handle<eng::Object> created_;
+};

@@ -1,0 +1,511 @@
+#include "framework/GlobalManager.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/data/resources.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "engine/services/services.h"
+#include "framework/AnalyticsController.h"
+#include "framework/AudioController.h"
+#include "framework/PermanentPrefsController.h"
+#include "framework/RuntimePrefsController.h"
+#include "framework/ScreenScoreController.h"
+#include "framework/TransitionController.h"
+#include "framework/Panels.h"
+#include "framework/ui/ChestIconController.h"
+#include "framework/ui/FadedBG.h"
+#include "framework/ui/UILoadingScreen.h"
+#include "framework/ui/UIMonsterController.h"
+#include "framework/utils/AudioUtils.h"
+#include "framework/utils/ExtensionMethods.h"
+#include "lessons/comic/ComicBookContainer.h"
+#include "lessons/menu/LetterMenuManager.h"
+
+using PT = PermanentPrefsController::ProgressTracker;
+using UI = PermanentPrefsController::UserInfo;
+
+eng::Handle<GlobalManager> GlobalManager::instance_;
+
+GlobalManager* GlobalManager::Instance() {
+  if (GlobalManager* g = instance_.get()) return g;
+  eng::World* w = eng::World::current();
+  if (!w) return nullptr;
+  GlobalManager* g = w->find_first<GlobalManager>(true);
+  instance_ = eng::Handle<GlobalManager>(g);
+  return g;
+}
+
+RuntimePrefsController* GlobalManager::Prefs() {
+  GlobalManager* g = Instance();
+  return g ? g->prefsController.get() : nullptr;
+}
+
+void GlobalManager::reflect(eng::ClassBuilder<GlobalManager>& b) {
+  b.method("OnScreenChange", &GlobalManager::OnScreenChange)
+      .method("OnHomeBtnClicked", &GlobalManager::OnHomeBtnClicked)
+      .method("HomeButtonClickedFromRewardScreen", &GlobalManager::HomeButtonClickedFromRewardScreen)
+      .method("OnChestClicked", &GlobalManager::OnChestClicked)
+      .method("OnInfoButtonClicked", &GlobalManager::OnInfoButtonClicked)
+      .method("OnNextIslandClicked", &GlobalManager::OnNextIslandClicked)
+      .method("OnPrevIslandClicked", &GlobalManager::OnPrevIslandClicked)
+      .method("OnCreateAccountClicked", &GlobalManager::OnCreateAccountClicked)
+      .method("OnPassedParentalGate", &GlobalManager::OnPassedParentalGate)
+      .method("OpenSponsorsPopUp", &GlobalManager::OpenSponsorsPopUp)
+      .method("SkipTutorial", &GlobalManager::SkipTutorial)
+      .method("CheckIslandCompletion", &GlobalManager::CheckIslandCompletion);
+}
+
+void GlobalManager::on_create() {
+  eng::world().keep_across_loads(object());
+  eng::services().device().set_screen_sleep_never();
+  audioController = eng::Handle<AudioController>(object()->get_component_in_children<AudioController>(true));
+  transitionController = eng::Handle<TransitionController>(object()->get_component_in_children<TransitionController>(true));
+  prefsController = eng::Handle<RuntimePrefsController>(object()->get_component_in_children<RuntimePrefsController>(true));
+  uIMonsterController_ = eng::Handle<UIMonsterController>(object()->get_component_in_children<UIMonsterController>(true));
+  runtimePopHolder = eng::Handle<RuntimePopUpsHolder>(object()->get_component_in_children<RuntimePopUpsHolder>(true));
+  chestController_ = eng::Handle<ChestIconController>(eng::world().find_first<ChestIconController>(true));
+  if (ChestIconController* c = GetChestController()) c->DisableItem();
+  eng::services().device().set_target_frame_rate(60);
+  for (int i = 0; i <= 4; ++i) PT::SetIslandUnlocked(i);
+}
+
+// ---- helpers ----
+
+ActiveLetter GlobalManager::CurrentLetter() {
+  RuntimePrefsController* p = prefsController.get();
+  return p ? p->activeLetter : ActiveLetter::alf;
+}
+
+int GlobalManager::CurrentIsland() { return PT::GetIslandProgress(); }
+
+SceneName GlobalManager::GetActiveScene() {
+  TransitionController* t = transitionController.get();
+  return t ? static_cast<SceneName>(t->currentSceneIndex) : SceneName::SplashScreen;
+}
+
+std::string GlobalManager::LetterScreenId(ActiveLetter letter) {
+  return Vennrit::Utils::ExtensionMethods::FirstCharToUpper(eng::Enum<ActiveLetter>::name(letter)) + "_" +
+         eng::Enum<SceneName>::name(GetActiveScene());
+}
+
+void GlobalManager::HideHudMonsterNow() {
+  if (UIMonsterController* m = GetMonsterController()) m->ForceHidingMonster();
+}
+
+// ---- screen protocol ----
+
+bool GlobalManager::IsFirstRun(ActiveLetter l) {
+  return !PT::IsScreenTutorialSeen(CurrentIsland(), static_cast<int>(GetActiveScene()), static_cast<int>(l));
+}
+
+void GlobalManager::SetScreenSeen(ActiveLetter l) {
+  PT::SetScreenTutorialSeen(CurrentIsland(), static_cast<int>(GetActiveScene()), static_cast<int>(l));
+}
+
+void GlobalManager::PlayMonsterInstruction(float popInSpeed, float talkingDuration, float popOutSpeed,
+                                           std::function<void()> callback) {
+  tutorialPlaying = true;
+  if (TransitionController* t = transitionController.get()) {
+    t->SetNextButton(false);
+    t->SetHomeButton(false);
+  }
+  if (UIMonsterController* m = GetMonsterController()) m->PopInTalking(popInSpeed, talkingDuration, popOutSpeed, std::move(callback));
+}
+
+void GlobalManager::ShowMonsterTalking(float popInSpeed, float talkingDuration, float popOutSpeed) {
+  if (TransitionController* t = transitionController.get()) {
+    t->SetNextButton(false);
+    t->SetHomeButton(false);
+  }
+  if (UIMonsterController* m = GetMonsterController()) m->PopInTalking(popInSpeed, talkingDuration, popOutSpeed, nullptr);
+}
+
+void GlobalManager::SkipTutorial() {
+  if (OnTutorialSkipped.count() > 0) OnTutorialSkipped.raise();
+}
+
+void GlobalManager::EnableChest(eng::Camera* camera, float distanceFromCamera, int orderInLayer) {
+  if (ChestIconController* c = GetChestController()) {
+    c->EnableItem();
+    if (camera) c->SetRenderingCamera(camera, distanceFromCamera, orderInLayer);
+  }
+  if (GetActiveScene() != SceneName::MainMenu) {
+    SetScreenId(CurrentLetter());
+    StartSession();
+  }
+}
+
+void GlobalManager::DisableChest() {
+  if (ChestIconController* c = GetChestController()) {
+    c->DisableItem();
+    c->OnLetterIconCalled(false);
+  }
+}
+
+void GlobalManager::SetChestDoor(bool state) {
+  if (ChestIconController* c = GetChestController()) c->SetChestDoor(state);
+}
+
+void GlobalManager::CollectToChest(eng::Vec2 startPos, float duration) {
+  if (ChestIconController* c = GetChestController()) c->OnCollect(startPos, duration);
+}
+
+void GlobalManager::ShowEndScreen(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster) {
+  // Several minigames can end twice; one screen ends once and moves on once.
+  const int64_t load = eng::world().load_count();
+  if (endedScreenLoad_ == load) {
+    eng::log_warning("ShowEndScreen ignored: this screen has already ended", path());
+    return;
+  }
+  endedScreenLoad_ = load;
+  TransitionController* t = transitionController.get();
+  if (t) {
+    t->CheckSceneBeforeNavigation(eng::world().active_scene_name());
+    t->SetNextButton(false);
+    t->SetHomeButton(false);
+  }
+  EndSession(true);
+  SetGameCompleted(CurrentLetter());
+  UpdateScoreOnComplete();
+  if (UIMonsterController* m = GetMonsterController()) {
+    m->PopIn(playEndingSfx, playSpeedEnding, playSadReaction, showMonster);
+  } else {
+    OnGameCompleted(true, false);
+  }
+}
+
+void GlobalManager::SetGameCompleted(ActiveLetter l) {
+  PT::SetScreenCompleted(CurrentIsland(), static_cast<int>(GetActiveScene()), static_cast<int>(l));
+}
+
+bool GlobalManager::IsGameCompleted(ActiveLetter l) {
+  return PT::IsScreenCompleted(CurrentIsland(), static_cast<int>(GetActiveScene()), static_cast<int>(l));
+}
+
+void GlobalManager::UpdateScoreOnComplete() {
+  if (ScreenScoreController* s = GetScoreController()) s->SaveScore();
+}
+
+void GlobalManager::OnGameCompleted(bool isNext, bool onLetterSelected) {
+  UIMonsterController* m = GetMonsterController();
+  if (m && m->endScreenActive && !onLetterSelected) return;
+  if (AnalyticsController* a = GetAnalyticsController()) a->screenVisitedCounter += 1;
+  HideHudMonsterNow();
+  if (!isNext) {
+    eng::log_error("Load Previous Scene is not allowed on the latest update", path());
+    return;
+  }
+  TransitionController* t = transitionController.get();
+  if (t) {
+    t->SetNextButton(true);
+    t->SetHomeButton(true);
+    t->LoadNextScene(true, onLetterSelected);
+  }
+  if (ChestIconController* c = GetChestController()) c->DisableItem();
+}
+
+void GlobalManager::PlayCloudAnimationManual(float delay) {
+  TransitionController* t = transitionController.get();
+  if (!t) return;
+  t->PlayTransitionAnimation(false);
+  struct Reopen {
+    static eng::Routine Run(eng::Handle<TransitionController> tc, float d) {
+      co_await eng::Seconds{1.0 + d};
+      if (TransitionController* x = tc.get()) x->PlayTransitionAnimation(true);
+    }
+  };
+  start_routine(Reopen::Run(eng::Handle<TransitionController>(t), delay));
+}
+
+void GlobalManager::FadeOutReferenceAudioSource(eng::AudioSource* s, float speed, std::function<void()> callback) {
+  Vennrit::Utils::AudioUtils::FadeOutAudio(s, speed, std::move(callback));
+}
+
+// ---- HUD handlers ----
+
+bool GlobalManager::ShouldSkipStory(bool isNext) {
+  if (GetActiveScene() != SceneName::ComicBook) return false;
+  ComicBookContainer* c = eng::world().find_first<ComicBookContainer>();
+  if (!c) return false;
+  if (c->IsSongActive()) {
+    Vennrit::Utils::AudioUtils::FadeOutAudio(c->GetSongAudioSource(), 1.0f, nullptr);
+    return false;
+  }
+  if (isNext) {
+    c->JumpToSongClip();
+    return true;
+  }
+  return false;
+}
+
+void GlobalManager::OnScreenChange(bool isNext) {
+  if (ShouldSkipStory(isNext)) {
+    eng::log_error("Prevented Double Navigation", path());
+    return;
+  }
+  HideHudMonsterNow();
+  if (AnalyticsController* a = GetAnalyticsController()) a->screenVisitedCounter += 1;
+  TransitionController* t = transitionController.get();
+  if (isNext) {
+    EndSession(GetActiveScene() == SceneName::ComicBook);
+    UpdateScoreOnComplete();
+    if (t) t->LoadNextScene(true, false);
+  } else {
+    EndSession(false);
+    if (t) t->LoadPreviousScene(true);
+  }
+  if (ChestIconController* c = GetChestController()) c->DisableItem();
+}
+
+void GlobalManager::OnHomeBtnClicked() {
+  TransitionController* t = transitionController.get();
+  if (t) t->ClearHomeButtonAnimation();
+  if (GetActiveScene() == SceneName::ComicBook) {
+    if (ComicBookContainer* c = eng::world().find_first<ComicBookContainer>())
+      if (c->IsSongActive()) Vennrit::Utils::AudioUtils::FadeOutAudio(c->GetSongAudioSource(), 1.0f, nullptr);
+  }
+  bool completed = false;
+  if (GetActiveScene() == SceneName::MainMenu) {
+    if (RuntimePrefsController* p = prefsController.get()) p->SelectedIsland = -1;
+    completed = true;
+  }
+  EndSession(completed);
+  HideHudMonsterNow();
+  if (ChestIconController* c = GetChestController()) c->DisableItem();
+  if (t) {
+    t->SetInfoButton(false);
+    t->LoadHomeScene();
+  }
+}
+
+void GlobalManager::HomeButtonClickedFromRewardScreen() {
+  TransitionController* t = transitionController.get();
+  if (t) t->ClearHomeButtonAnimation();
+  EndSession(true);
+  HideHudMonsterNow();
+  if (ChestIconController* c = GetChestController()) c->DisableItem();
+  if (t) {
+    t->SetInfoButton(false);
+    t->LoadHomeScene();
+  }
+}
+
+void GlobalManager::OnChestClicked() {
+  if (GetActiveScene() != SceneName::MainMenu || popUpActiveInScreen || tutorialPlaying) return;
+  HideHudMonsterNow();
+  if (ChestIconController* c = GetChestController()) c->DisableItem();
+  if (TransitionController* t = transitionController.get()) t->LoadSceneByName(SceneName::RewardScreen, true);
+}
+
+void GlobalManager::OnInfoButtonClicked() {
+  if (ParentsOnlyQuestion* p = GetParentsPanelReference()) p->EnableItem();
+  popUpActiveInScreen = true;
+}
+
+void GlobalManager::OnNextIslandClicked() {
+  if (LetterMenuManager* m = eng::world().find_first<LetterMenuManager>()) m->ToNextIsland();
+}
+
+void GlobalManager::OnPrevIslandClicked() {
+  if (LetterMenuManager* m = eng::world().find_first<LetterMenuManager>()) m->ToPrevIsland();
+}
+
+// ---- HUD forwards ----
+
+void GlobalManager::SetNextButton(bool s) { if (auto* t = transitionController.get()) t->SetNextButton(s); }
+void GlobalManager::SetHomeButton(bool s) { if (auto* t = transitionController.get()) t->SetHomeButton(s); }
+void GlobalManager::SetInfoButton(bool s) { if (auto* t = transitionController.get()) t->SetInfoButton(s); }
+void GlobalManager::SetIslandNavigationButton(bool s) { if (auto* t = transitionController.get()) t->SetIslandNavigationButton(s); }
+void GlobalManager::SetNextIslandButton(bool s) { if (auto* t = transitionController.get()) if (auto* o = t->nextIsland.get()) o->set_active(s); }
+void GlobalManager::SetPrevIslandButton(bool s) { if (auto* t = transitionController.get()) if (auto* o = t->prevIsland.get()) o->set_active(s); }
+void GlobalManager::ShowHomeButtonInFloatingMenu(bool s) { if (auto* t = transitionController.get()) t->ShowHomeButtonInFloatingMenu(s); }
+void GlobalManager::FlashHomeButton() { if (auto* t = transitionController.get()) t->FlashHomeButton(); }
+void GlobalManager::SetCloudState(bool open) { if (auto* t = transitionController.get()) t->PlayTransitionAnimation(open); }
+void GlobalManager::HideMonster() { if (auto* t = transitionController.get()) t->HideHelpingMonster(); }
+void GlobalManager::ShowMonster() { if (auto* t = transitionController.get()) t->ShowHelpingMonster(); }
+
+// ---- menu-side progress ----
+
+bool GlobalManager::IsMainMenuSeen() { return PT::IsMainMenuSeen(); }
+void GlobalManager::SetMainMenuSeen() { PT::SetMainMenuSeen(); }
+bool GlobalManager::IsFloatingMenuSeen(int i) { return PT::IsFloatingMenuSeen(i); }
+void GlobalManager::SetFloatingMenuSeen(int i) { PT::SetFloatingMenuSeen(i); }
+bool GlobalManager::IsFlashCardsTutorialSeen() { return PT::IsFlashCardsTutorialSeen(); }
+void GlobalManager::SetFlashCardTutorialSeen() { PT::SetFlashCardsTutorialSeen(); }
+bool GlobalManager::IsIslandUnlocked(int i) { return PT::IsIslandUnlocked(i) > 0; }
+bool GlobalManager::GetIslandUnlockAnimationState(int i) { return PT::GetIslandUnlockAnimationState(i); }
+void GlobalManager::SetIslandUnlockAnimation(int i, int s) { PT::SetIslandUnlockAnimation(i, s); }
+
+void GlobalManager::CheckIslandCompletion() {
+  const int l = static_cast<int>(CurrentLetter());
+  const int i = CurrentIsland();
+  if (!PT::IsLetterCompleted(l, i)) {
+    PT::SetLetterCompleted(l, i);
+    PT::SetCurrentScreenId(i, static_cast<int>(SceneName::ComicBook), l);
+    TrackSectionCompleted();
+  }
+  const int c = PT::CompletedLettersCounter();
+  const int needed = (i == 2 || i == 3 || i == 4) ? 6 : 5;
+  if (i <= 4 && c >= needed) CompleteIslandProcess(i);
+}
+
+void GlobalManager::CompleteIslandProcess(int i) {
+  TrackIslandCompleted(i);
+  ResetIslandLetters(i);
+  if (RuntimePrefsController* p = prefsController.get()) p->SelectedIsland = -1;
+  PT::ResetCompletedLetters();
+  if (i > 3) {
+    PT::SetIslandProgress(0);
+  } else {
+    PT::SetIslandUnlocked(i + 1);
+    PT::SetIslandUnlockAnimation(i + 1, 1);
+  }
+}
+
+void GlobalManager::ResetIslandLetters(int i) {
+  static const std::vector<ActiveLetter> islands[5] = {
+      {ActiveLetter::ba, ActiveLetter::geem, ActiveLetter::dal, ActiveLetter::raa, ActiveLetter::seen},
+      {ActiveLetter::taa, ActiveLetter::zain, ActiveLetter::sheen, ActiveLetter::lam, ActiveLetter::waw},
+      {ActiveLetter::haa, ActiveLetter::sadd, ActiveLetter::aeen, ActiveLetter::faa, ActiveLetter::qaf, ActiveLetter::meem},
+      {ActiveLetter::thaa, ActiveLetter::khaa, ActiveLetter::thal, ActiveLetter::ta, ActiveLetter::gheen, ActiveLetter::kaf},
+      {ActiveLetter::alf, ActiveLetter::dadd, ActiveLetter::tha, ActiveLetter::noon, ActiveLetter::haaa, ActiveLetter::yaa},
+  };
+  if (i < 0 || i > 4) return;
+  for (ActiveLetter l : islands[i]) PT::ResetCompletedLetter(static_cast<int>(l), i);
+}
+
+// ---- pop-ups and checks ----
+
+bool GlobalManager::CheckUserRegistration() {
+  if (!UI::IsUserRegistered() && UI::SkippedRegistrationCounter() == -1) {
+    UI::ResetSkipRegistrationCounter();
+    OnCreateAccountClicked();
+    return true;
+  }
+  if (!UI::IsUserRegistered() && UI::SkippedRegistrationCounter() <= 2) UI::OnSkipRegisteration();
+  return false;
+}
+
+bool GlobalManager::CheckForceUpdatePopup() {
+  RuntimePrefsController* p = prefsController.get();
+  if (forceUpdate && p && !p->ShowUpdatePopupShown()) {
+    forceUpdate = false;
+    popUpActiveInScreen = true;
+    if (ForceUpdatePopUp* f = GetForceUpdateController()) f->PopIn(0.4f);
+    p->SetShowUpdatePopupShown(true);
+    return true;
+  }
+  return false;
+}
+
+bool GlobalManager::CheckCachedPushNotifications() {
+  if (!cachedNotifications) return false;
+  popUpActiveInScreen = true;
+  cachedNotifications = false;
+  return true;
+}
+
+void GlobalManager::OnCreateAccountClicked() {
+  popUpActiveInScreen = true;
+  if (RegistrationPanel* r = GetRegistrationPanelReference()) r->EnableItem();
+}
+
+void GlobalManager::OnPassedParentalGate() {
+  if (InfoPanel* i = GetInfoPanelReference()) i->EnableItem();
+  popUpActiveInScreen = true;
+}
+
+void GlobalManager::OpenSponsorsPopUp() {
+  if (SponsorsPanel* s = GetSponsorsPanelReference()) s->EnableItem();
+  popUpActiveInScreen = true;
+}
+
+// ---- analytics glue ----
+
+void GlobalManager::SetScreenId(ActiveLetter l) {
+  if (AnalyticsController* a = GetAnalyticsController()) a->SetScreenId(LetterScreenId(l), l);
+}
+
+void GlobalManager::SetScreenId(const std::string& screenId, const std::string& className) {
+  if (AnalyticsController* a = GetAnalyticsController()) a->SetScreenId(screenId, className);
+}
+
+void GlobalManager::StartSession() {
+  if (AnalyticsController* a = GetAnalyticsController())
+    a->StartSession(LetterScreenId(CurrentLetter()), eng::Enum<SceneName>::name(GetActiveScene()));
+}
+
+void GlobalManager::StartSession(const std::string& screenName) {
+  if (AnalyticsController* a = GetAnalyticsController()) a->StartSession(screenName, eng::Enum<SceneName>::name(GetActiveScene()));
+}
+
+void GlobalManager::EndSession(bool isCompleted) {
+  if (AnalyticsController* a = GetAnalyticsController()) a->TrackSessionLength(isCompleted);
+}
+
+void GlobalManager::TrackSectionCompleted() {
+  if (AnalyticsController* a = GetAnalyticsController())
+    a->SetSectionCompleted(Vennrit::Utils::ExtensionMethods::FirstCharToUpper(eng::Enum<ActiveLetter>::name(CurrentLetter())));
+}
+
+void GlobalManager::TrackIslandCompleted(int i) {
+  if (AnalyticsController* a = GetAnalyticsController()) a->SetIslandCompleted("Island_" + std::to_string(i));
+}
+
+// ---- accessors ----
+
+template <class T>
+static T* cached_child(eng::Handle<T>& cache, eng::Object* root, bool include_inactive) {
+  if (T* t = cache.get()) return t;
+  T* t = root->get_component_in_children<T>(include_inactive);
+  cache = eng::Handle<T>(t);
+  return t;
+}
+
+AudioController* GlobalManager::GetAudioController() { return audioController.get(); }
+TransitionController* GlobalManager::GetTransitionController() { return transitionController.get(); }
+RuntimePrefsController* GlobalManager::GetRuntimePrefsController() { return prefsController.get(); }
+
+ScreenScoreController* GlobalManager::GetScoreController() {
+  if (ScreenScoreController* s = scoreController_.get()) return s;
+  scoreController_ = eng::Handle<ScreenScoreController>(object()->get_component<ScreenScoreController>());
+  return scoreController_.get();
+}
+
+ChestIconController* GlobalManager::GetChestController() {
+  if (ChestIconController* c = chestController_.get()) return c;
+  return cached_child(chestController_, object(), true);
+}
+
+UIMonsterController* GlobalManager::GetMonsterController() { return cached_child(uIMonsterController_, object(), true); }
+ForceUpdatePopUp* GlobalManager::GetForceUpdateController() { return cached_child(forceUpdatePopUp_, object(), true); }
+AnalyticsController* GlobalManager::GetAnalyticsController() { return cached_child(analyticsController_, object(), true); }
+DatabaseController* GlobalManager::GetDatabaseController() { return cached_child(databaseController_, object(), true); }
+FadedBG* GlobalManager::GetFadedBG() { return cached_child(fadedBG_, object(), true); }
+
+eng::AudioListener* GlobalManager::GetAudioListener() {
+  if (eng::AudioListener* l = audioListener_.get()) return l;
+  audioListener_ = eng::Handle<eng::AudioListener>(eng::world().find_first<eng::AudioListener>());
+  return audioListener_.get();
+}
+
+template <class T>
+T* GlobalManager::PanelFromResource(eng::Handle<T>& cache, const char* path) {
+  if (T* t = cache.get()) return t;
+  RuntimePopUpsHolder* holder = runtimePopHolder.get();
+  auto prefab = eng::resources().load<eng::Prefab>(path);
+  if (!prefab || !holder) return nullptr;
+  eng::Object* o = eng::world().instantiate(*prefab, eng::InstantiateOptions::under(&holder->transform(), false));
+  if (!o) return nullptr;
+  o->transform().set_local_position({0, 0, 0});
+  T* t = o->get_component_in_children<T>(true);
+  if (!t) eng::log_error(std::string("Resource ") + path + " has no " + T::kTypeName, path);
+  cache = eng::Handle<T>(t);
+  return t;
+}
+
+RegistrationPanel* GlobalManager::GetRegistrationPanelReference() { return PanelFromResource(registrationPanel_, "Prefabs/UI/RegistrationPanel"); }
+ParentsOnlyQuestion* GlobalManager::GetParentsPanelReference() { return PanelFromResource(parentsPanel_, "Prefabs/UI/ParentsOnlyPanel"); }
+InfoPanel* GlobalManager::GetInfoPanelReference() { return PanelFromResource(infoPanel_, "Prefabs/UI/InfoPanel"); }
+SponsorsPanel* GlobalManager::GetSponsorsPanelReference() { return PanelFromResource(sponsorsPanel_, "Prefabs/UI/SponsorsPanel"); }

@@ -1,0 +1,191 @@
+// The persistent hub: the one entry point screens and minigames use for anything that crosses
+// screens (instructions and their skipping, the chest, the end of a screen and the move to the next,
+// the HUD buttons, the parents' pop-ups, menu tutorial flags, letter and island completion, and the
+// analytics session of the current screen). It lives on the persistent root of "SplashScreen".
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "framework/Enums.h"
+#include "framework/bases/ObjectBase.h"
+
+namespace eng {
+class Camera;
+class AudioSource;
+class AudioListener;
+}  // namespace eng
+
+class AudioController;
+class TransitionController;
+class RuntimePrefsController;
+class ScreenScoreController;
+class ChestIconController;
+class UIMonsterController;
+class ForceUpdatePopUp;
+class RuntimePopUpsHolder;
+class RegistrationPanel;
+class ParentsOnlyQuestion;
+class AnalyticsController;
+class DatabaseController;
+class InfoPanel;
+class SponsorsPanel;
+class FadedBG;
+
+class GlobalManager : public Vennrit::ObjectBase {
+  ENG_COMPONENT(GlobalManager, Vennrit::ObjectBase)
+ public:
+  using TutorialSkipped = std::function<void()>;
+
+  // The hub; when the static reference is empty (or its object was destroyed) the loaded objects
+  // are searched and what is found is cached.
+  static GlobalManager* Instance();
+  // The session state, or null when there is no hub (tests of single screens).
+  static RuntimePrefsController* Prefs();
+
+  // ---- fields ----
+  bool forceUpdate = false;
+  bool popUpActiveInScreen = false;
+  bool cachedNotifications = false;
+  bool tutorialPlaying = false;
+  eng::Event<> OnTutorialSkipped;
+  eng::Handle<AudioController> audioController;
+  eng::Handle<TransitionController> transitionController;
+  eng::Handle<RuntimePrefsController> prefsController;
+  eng::Handle<RuntimePopUpsHolder> runtimePopHolder;
+
+  void on_create() override;
+
+  // ---- screen protocol ----
+  bool IsFirstRun(ActiveLetter activeLetter);
+  void SetScreenSeen(ActiveLetter activeLetter);
+  void PlayMonsterInstruction(float popInSpeed, float talkingDuration, float popOutSpeed, std::function<void()> callback);
+  void ShowMonsterTalking(float popInSpeed, float talkingDuration, float popOutSpeed);
+  void OnMonsterCompleteNarration() { tutorialPlaying = false; }
+  bool IsTutorialPlaying() const { return tutorialPlaying; }
+  void SkipTutorial();
+  void EnableChest(eng::Camera* camera, float distanceFromCamera, int orderInLayer);
+  void DisableChest();
+  void SetChestDoor(bool state);
+  void CollectToChest(eng::Vec2 startPos, float duration);
+  void OnIncorrect(float) {}
+  void OnHitObstacle(float) {}
+  void ShowEndScreen(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster);
+  void SetGameCompleted(ActiveLetter activeLetter);
+  bool IsGameCompleted(ActiveLetter activeLetter);
+  void UpdateScoreOnComplete();
+  void OnGameCompleted(bool isNext, bool onLetterSelected);
+  SceneName GetActiveScene();
+  void PlayCloudAnimationManual(float delay);
+  void FadeOutReferenceAudioSource(eng::AudioSource* audioSource, float speed, std::function<void()> callback);
+  void FadeOutAudioSource(eng::AudioSource* audioSource, float speed, std::function<void()> callback) {
+    FadeOutReferenceAudioSource(audioSource, speed, std::move(callback));
+  }
+
+  // ---- HUD handlers ----
+  void OnScreenChange(bool isNext);
+  void OnHomeBtnClicked();
+  void HomeButtonClickedFromRewardScreen();
+  void OnChestClicked();
+  void OnInfoButtonClicked();
+  void OnNextIslandClicked();
+  void OnPrevIslandClicked();
+  bool ShouldSkipStory(bool isNext);
+
+  // ---- HUD forwards ----
+  void SetNextButton(bool state);
+  void SetHomeButton(bool state);
+  void SetInfoButton(bool state);
+  void SetIslandNavigationButton(bool state);
+  void SetNextIslandButton(bool state);
+  void SetPrevIslandButton(bool state);
+  void ShowHomeButtonInFloatingMenu(bool state);
+  void FlashHomeButton();
+  void SetCloudState(bool open);
+  void HideMonster();
+  void ShowMonster();
+
+  // ---- menu-side progress ----
+  bool IsMainMenuSeen();
+  void SetMainMenuSeen();
+  bool IsFloatingMenuSeen(int islandId);
+  void SetFloatingMenuSeen(int islandId);
+  bool IsFlashCardsTutorialSeen();
+  void SetFlashCardTutorialSeen();
+  bool IsIslandUnlocked(int islandId);
+  bool GetIslandUnlockAnimationState(int islandId);
+  void SetIslandUnlockAnimation(int islandId, int state);
+  void CheckIslandCompletion();
+  void CompleteIslandProcess(int islandId);
+  void ResetIslandLetters(int islandId);
+  int GetCurrentIslandLetters(int islandId) { return (islandId >= 2 && islandId <= 4) ? 6 : 5; }
+
+  // ---- pop-ups and main-menu checks ----
+  bool CheckUserRegistration();
+  bool CheckForceUpdatePopup();
+  bool CheckCachedPushNotifications();
+  void NotifyUserWithNewUpdate() { forceUpdate = true; }
+  void SetCachedPushNotifications(bool state) { cachedNotifications = state; }
+  void OnPushNotificationScreenActive() { popUpActiveInScreen = true; }
+  void OnPushNotificationScreenClosed() { popUpActiveInScreen = false; }
+  bool IsAnyPopUpActiveInScreen() const { return popUpActiveInScreen; }
+  void OnAnyPopUpStateChanged(bool state) { popUpActiveInScreen = state; }
+  void OnCreateAccountClicked();
+  void OnPassedParentalGate();
+  void OpenSponsorsPopUp();
+
+  // ---- analytics glue ----
+  void SetScreenId(ActiveLetter activeLetter);
+  void SetScreenId(const std::string& screenId, const std::string& className);
+  void StartSession();
+  void StartSession(const std::string& screenName);
+  void EndSession(bool isCompleted);
+  void TrackSectionCompleted();
+  void TrackIslandCompleted(int islandId);
+
+  // ---- accessors (cached on first success) ----
+  AudioController* GetAudioController();
+  TransitionController* GetTransitionController();
+  RuntimePrefsController* GetRuntimePrefsController();
+  ScreenScoreController* GetScoreController();
+  ChestIconController* GetChestController();
+  UIMonsterController* GetMonsterController();
+  ForceUpdatePopUp* GetForceUpdateController();
+  AnalyticsController* GetAnalyticsController();
+  DatabaseController* GetDatabaseController();
+  FadedBG* GetFadedBG();
+  eng::AudioListener* GetAudioListener();
+  RegistrationPanel* GetRegistrationPanelReference();
+  ParentsOnlyQuestion* GetParentsPanelReference();
+  InfoPanel* GetInfoPanelReference();
+  SponsorsPanel* GetSponsorsPanelReference();
+
+  static void reflect(eng::ClassBuilder<GlobalManager>& b);
+
+ private:
+  // The screen id "Ba_FlashCards" of the active letter and the current screen.
+  std::string LetterScreenId(ActiveLetter letter);
+  ActiveLetter CurrentLetter();
+  int CurrentIsland();
+  template <class T>
+  T* PanelFromResource(eng::Handle<T>& cache, const char* path);
+  void HideHudMonsterNow();
+
+  eng::Handle<ScreenScoreController> scoreController_;
+  eng::Handle<ChestIconController> chestController_;
+  eng::Handle<UIMonsterController> uIMonsterController_;
+  eng::Handle<ForceUpdatePopUp> forceUpdatePopUp_;
+  eng::Handle<AnalyticsController> analyticsController_;
+  eng::Handle<DatabaseController> databaseController_;
+  eng::Handle<FadedBG> fadedBG_;
+  eng::Handle<eng::AudioListener> audioListener_;
+  eng::Handle<RegistrationPanel> registrationPanel_;
+  eng::Handle<ParentsOnlyQuestion> parentsPanel_;
+  eng::Handle<InfoPanel> infoPanel_;
+  eng::Handle<SponsorsPanel> sponsorsPanel_;
+  // The screen whose ending already started: a second ShowEndScreen on it is ignored.
+  int64_t endedScreenLoad_ = -1;
+  static eng::Handle<GlobalManager> instance_;
+};

@@ -1,0 +1,52 @@
+// The hub's pop-up panels and persistent helpers, as far as the hub reaches them. Each panel is
+// created from its packaged resource under the pop-up holder on first use and shown with EnableItem.
+#pragma once
+
+#include "framework/bases/ObjectBase.h"
+
+// Parent of the pop-up panels created at run time.
+class RuntimePopUpsHolder : public Vennrit::ObjectBase {
+  ENG_COMPONENT(RuntimePopUpsHolder, Vennrit::ObjectBase)
+};
+
+// A pop-up panel: shown with EnableItem; ClosePanel hides it and clears the hub's pop-up flag.
+class PopUpPanel : public Vennrit::ObjectBase {
+  ENG_COMPONENT(PopUpPanel, Vennrit::ObjectBase)
+ public:
+  virtual void ClosePanel();
+  static void reflect(eng::ClassBuilder<PopUpPanel>& b) { b.method("ClosePanel", &PopUpPanel::ClosePanel); }
+};
+
+class RegistrationPanel : public PopUpPanel {
+  ENG_COMPONENT(RegistrationPanel, PopUpPanel)
+};
+
+class ParentsOnlyQuestion : public PopUpPanel {
+  ENG_COMPONENT(ParentsOnlyQuestion, PopUpPanel)
+};
+
+class InfoPanel : public PopUpPanel {
+  ENG_COMPONENT(InfoPanel, PopUpPanel)
+};
+
+class SponsorsPanel : public PopUpPanel {
+  ENG_COMPONENT(SponsorsPanel, PopUpPanel)
+};
+
+// The update pop-up (a child of the hub, kept inactive until shown).
+class ForceUpdatePopUp : public Vennrit::ObjectBase {
+  ENG_COMPONENT(ForceUpdatePopUp, Vennrit::ObjectBase)
+ public:
+  virtual void PopIn(float speed) {
+    (void)speed;
+    EnableItem();
+  }
+};
+
+// Uploads a registered parent's record; switched off by HMS like analytics.
+class DatabaseController : public eng::Component {
+  ENG_COMPONENT(DatabaseController, eng::Component)
+ public:
+  bool HMS = false;
+  void describe(eng::FieldBinder& b) override;
+};

@@ -1,0 +1,37 @@
+#include "framework/ScreenScoreController.h"
+
+#include "engine/core/math.h"
+#include "framework/GlobalManager.h"
+#include "framework/PermanentPrefsController.h"
+#include "framework/RuntimePrefsController.h"
+
+using PT = PermanentPrefsController::ProgressTracker;
+
+void ScreenScoreController::ResetScores() {
+  comicbookScore = 20;
+  flashCardsScore = 10;
+  game1Score = 20;
+  tracingScore = 25;
+  game2Score = 25;
+  incorrectCounter = 0.0f;
+}
+
+void ScreenScoreController::SaveScore() {
+  GlobalManager* g = GlobalManager::Instance();
+  const SceneName screen = g ? g->GetActiveScene() : SceneName::SplashScreen;
+  RuntimePrefsController* p = GlobalManager::Prefs();
+  const std::string letter = eng::Enum<ActiveLetter>::name(p ? p->activeLetter : ActiveLetter::alf);
+  const int island = PT::GetIslandProgress();
+  auto value = [&](int score, int max) {
+    return eng::clamp(score - static_cast<int>(incorrectCounter), 0, max);
+  };
+  switch (screen) {
+    case SceneName::ComicBook: PT::SetComicbookScore(comicbookScore = value(comicbookScore, 20), letter, island); break;
+    case SceneName::FlashCards: PT::SetFlashCardsScore(flashCardsScore = value(flashCardsScore, 10), letter, island); break;
+    case SceneName::Game1: PT::SetGame1Score(game1Score = value(game1Score, 20), letter, island); break;
+    case SceneName::Game2: PT::SetGame2Score(game2Score = value(game2Score, 25), letter, island); break;
+    case SceneName::Tracing: PT::SetTracingScore(tracingScore = value(tracingScore, 25), letter, island); break;
+    default: break;
+  }
+  ResetScores();
+}

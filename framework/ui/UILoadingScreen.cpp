@@ -1,0 +1,47 @@
+#include "framework/ui/UILoadingScreen.h"
+
+#include "engine/scene/object.h"
+#include "framework/EngineGlue.h"
+#include "framework/GlobalManager.h"
+#include "minigames/kits/effects/CharacterFloating.h"
+
+void UILoadingMonster::reflect(eng::ClassBuilder<UILoadingMonster>& b) {
+  b.method("StartFloating", &UILoadingMonster::StartFloating)
+      .method("EndFloating", &UILoadingMonster::EndFloating)
+      .method("Jump", &UILoadingMonster::Jump);
+}
+
+void UILoadingMonster::on_create() {
+  characterFloating = eng::Handle<CharacterFloating>(object()->get_component_in_children<CharacterFloating>(true));
+  monsterSkeleton = eng::Handle<eng::Object>(object());
+}
+
+void UILoadingMonster::OnSceneChanged(bool isEnter) {
+  const char* trigger;
+  if (isEnter) {
+    GlobalManager* g = GlobalManager::Instance();
+    if (!g || static_cast<int>(g->GetActiveScene()) < 2) return;
+    stop_routine(loadingMonster);
+    isInsideScreen = true;
+    trigger = "MonsterEnter";
+  } else {
+    if (!isInsideScreen) return;
+    isInsideScreen = false;
+    stop_routine(loadingMonster);
+    trigger = "MonsterExit";
+  }
+  loadingMonster = start_routine(FireTrigger(trigger));
+}
+
+eng::Routine UILoadingMonster::FireTrigger(const char* trigger) {
+  co_await eng::Seconds{0};
+  glue::SetTrigger(object(), trigger);
+}
+
+void UILoadingMonster::StartFloating() {
+  if (CharacterFloating* f = characterFloating.get()) f->canFloat = true;
+}
+
+void UILoadingMonster::EndFloating() {
+  if (CharacterFloating* f = characterFloating.get()) f->canFloat = false;
+}

@@ -1,0 +1,13 @@
+// The costume avatar; the HUD monster dresses it before every appearance.
+#pragma once
+
+#include "engine/core/enum.h"
+#include "engine/scene/component.h"
+
+class MonsterAvatar : public eng::Component {
+  ENG_COMPONENT(MonsterAvatar, eng::Component)
+ public:
+  ENG_NESTED_ENUM(CostumeType, Hat, Eye, Mouth, Chest)
+  // Shows the costumes worn in the saved progress.
+  virtual void LoadSavedProgress() {}
+};

@@ -1,0 +1,235 @@
+// Arabic in UI texts (shaped labels, the shaped display of an input field and its phone-number mode)
+// and the particle steering along splines and target chains.
+#include <gtest/gtest.h>
+
+#include "engine/app/test_app.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/world.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/selectable.h"
+#include "framework/splines/SplineParticleWalker.h"
+#include "framework/text/ArabicText.h"
+#include "game/game_registry.h"
+
+using namespace eng;
+
+namespace {
+
+TestAppOptions opts() {
+  TestAppOptions o;
+  o.types = {register_game_types};
+  return o;
+}
+
+std::string scene(const std::string& objects) {
+  return std::string(R"({"format": 1, "objects": [{"id": 1, "name": "Cam", "tag": "MainCamera",
+    "transform": {"p": [0, 0, -10]}, "components": [{"id": 2, "type": "Camera"}]},
+    {"id": 100, "name": "Overlay", "rect": {}, "components": [{"id": 101, "type": "Canvas"}]}, )") +
+         objects + "]}";
+}
+
+std::string label(int id, const std::string& name, const std::string& text, const std::string& fields) {
+  return R"({"id": )" + std::to_string(id) + R"(, "name": ")" + name + R"(", "parent": 100, "rect": {},
+    "components": [{"id": )" + std::to_string(id + 1) + R"(, "type": "Text", "fields": {"text": ")" + text +
+         R"("}}, {"id": )" + std::to_string(id + 2) + R"(, "type": "FixArabicText", "fields": )" + fields + "}]}";
+}
+
+}  // namespace
+
+TEST(FixArabicText, ShapesLabelsOnceWithItsOptions) {
+  struct Case {
+    const char* text;
+    const char* fields;
+    const char* shown;
+  } cases[] = {
+      // ba-ya-ta: initial, medial and final forms, in display order (the last letter leftmost).
+      {"بيت", "{}", "\uFE96\uFEF4\uFE91"},
+      // Digits become Arabic-Indic and keep their own order; non-joining letters stand isolated.
+      {"درس 12", "{}", "\u0661\u0662 \uFEB1\uFEAD\uFEA9"},
+      {"درس 12", R"({"hinduNumbers": false})", "12 \uFEB1\uFEAD\uFEA9"},
+      // With diacritics off the fatha is dropped: the bare word.
+      {"بَيت", R"({"tashkeel": false})", "\uFE96\uFEF4\uFE91"},
+      {"abc!", "{}", "abc!"},
+  };
+  int id = 10;
+  std::string objs;
+  for (const Case& k : cases) {
+    if (!objs.empty()) objs += ", ";
+    objs += label(id, "L" + std::to_string(id), k.text, k.fields);
+    id += 3;
+  }
+  TestApp t(opts());
+  t.add_scene("S", scene(objs));
+  ASSERT_TRUE(t.load("S").ok);
+  t.step(3);  // shaped once, on the first frame
+  id = 10;
+  for (const Case& k : cases) {
+    EXPECT_EQ(t.world().find_by_name("L" + std::to_string(id))->get_component<Text>()->text, k.shown) << k.text;
+    id += 3;
+  }
+}
+
+namespace {
+
+// An input field with its text element and placeholder, and an ArabicText with the given fields.
+struct Field {
+  TestApp t{opts()};
+  InputField* f = nullptr;
+  ArabicText* a = nullptr;
+  explicit Field(const std::string& fields) {
+    t.add_scene("S", scene(R"({"id": 20, "name": "Field", "parent": 100, "rect": {"size": [400, 80]},
+      "components": [{"id": 21, "type": "Image"}, {"id": 22, "type": "InputField", "fields": {
+        "text_component": {"ref": 31}, "placeholder": {"ref": 41}}}, {"id": 23, "type": "ArabicText", "fields": )" +
+                           fields + R"(}]},
+      {"id": 30, "name": "Label", "parent": 20, "rect": {"size": [400, 80]}, "transform": {"p": [5, 6, 0]},
+       "components": [{"id": 31, "type": "Text", "fields": {"color": [0, 0, 0, 1]}}]},
+      {"id": 40, "name": "Hint", "parent": 20, "rect": {}, "components": [{"id": 41, "type": "Text",
+        "fields": {"text": "رقم 5"}}]})"));
+    EXPECT_TRUE(t.load("S").ok);
+    f = t.world().find_first<InputField>();
+    a = t.world().find_first<ArabicText>();
+    t.step();
+    f->select();
+  }
+  // Types one character per frame.
+  void type(const std::string& chars) {
+    for (size_t i = 0; i < chars.size();) {
+      size_t n = 1;
+      while (i + n < chars.size() && (static_cast<unsigned char>(chars[i + n]) & 0xC0) == 0x80) ++n;
+      t.text(chars.substr(i, n));
+      t.step();
+      i += n;
+    }
+  }
+  std::string shown() { return a->fakeDisplay->text; }
+};
+
+}  // namespace
+
+TEST(ArabicText, ShapedDisplayOverAHiddenFieldText) {
+  Field x("{}");
+  Text* own = x.f->text_component.get();
+  ASSERT_NE(x.a->fakeDisplay.get(), nullptr);
+  Text* shown = x.a->fakeDisplay.get();
+  EXPECT_NE(shown, own);
+  EXPECT_EQ(shown->object()->parent_object(), x.f->object());
+  EXPECT_EQ(shown->transform().local_position(), own->transform().local_position());
+  EXPECT_FLOAT_EQ(own->color.a, 0.0f);  // the typed text itself is invisible
+  EXPECT_EQ(shown->color, x.f->selection_color);
+  EXPECT_EQ(shown->horizontal_overflow, HorizontalWrap::Wrap);
+  EXPECT_EQ(x.f->placeholder->text, "\u0665 \uFEE2\uFED7\uFEAD");  // diacritics off, Arabic-Indic digits
+  x.type("بيت");
+  EXPECT_EQ(x.f->text(), "بيت");
+  EXPECT_EQ(x.shown(), "\uFE96\uFEF4\uFE91");
+  x.a->FixText(Color::red());
+  EXPECT_EQ(shown->color, Color::red());
+}
+
+TEST(ArabicText, PlainModeShowsTheTextAsTyped) {
+  Field x(R"({"arabic": false, "arabicPlaceholder": false})");
+  EXPECT_EQ(x.f->placeholder->text, "رقم 5");
+  x.type("ab 12");
+  EXPECT_EQ(x.shown(), "ab 12");
+}
+
+TEST(ArabicText, PhoneModeKeepsAPlusAndDigitsOnly) {
+  struct Case {
+    const char* typed;
+    const char* field;
+    const char* shown;
+  } cases[] = {
+      {"05", "05", "+5"},                        // leading zeros vanish
+      {"+96a", "+96", "+96"},                    // a letter puts the field back to the last number
+      {"-", "", ""},                             // too short to keep
+      {"-5", "5", "+5"},
+      {"1.5", "+15", "+15"},                     // the point is refused, typing goes on after "+1"
+      {"1e3", "+13", "+13"},
+      {"123456789012", "+123456789012", "+123456789012"},  // twelve digits become the 13 characters
+  };
+  for (const Case& k : cases) {
+    Field x(R"({"arabic": false, "CheckPhonNum": true})");
+    x.type(k.typed);
+    EXPECT_EQ(x.f->text(), k.field) << k.typed;
+    EXPECT_EQ(x.shown(), k.shown) << k.typed;
+  }
+}
+
+TEST(ArabicText, PhoneNumberParse) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> value;
+  } cases[] = {{"5", 5},          {"+0012", 12},    {"123456789012", 123456789012LL},
+               {"9223372036854775807", INT64_MAX}, {"9223372036854775808", std::nullopt},
+               {"", std::nullopt}, {"+", std::nullopt}, {"-5", std::nullopt}, {"1e3", std::nullopt},
+               {"1.5", std::nullopt}, {" 5", std::nullopt}, {"++5", std::nullopt}, {"\u0665", std::nullopt}};
+  for (const Case& k : cases) EXPECT_EQ(ArabicText::ParsePhoneNumber(k.text), k.value) << k.text;
+}
+
+TEST(SplineParticleWalker, ControlPointsAsVelocitiesByAgeNewestLeftAlone) {
+  TestApp t(opts());
+  t.add_scene("S", R"({"format": 1, "objects": [
+    {"id": 1, "name": "Spline", "components": [{"id": 2, "type": "BezierSpline", "fields": {
+      "points": [[1, 0, 0], [2, 0, 0], [3, 0, 0], [4, 0, 0]]}}]},
+    {"id": 3, "name": "Sparks", "components": [{"id": 4, "type": "ParticleSystem", "fields": {"play_on_awake": false,
+      "rate_over_time": 0, "start_lifetime": 10, "start_speed": 0}},
+      {"id": 5, "type": "SplineParticleWalker", "fields": {"spline": {"ref": 2}}}]}]})");
+  ASSERT_TRUE(t.load("S").ok);
+  auto* ps = t.world().find_first<ParticleSystem>();
+  ps->emit(5);
+  ASSERT_EQ(ps->particle_count(), 5);
+  // Remaining lifetime over start lifetime, mapped onto the 4 points; 1 would be one past the last.
+  const float remaining[] = {10, 6, 3, 0.5f};
+  for (int i = 0; i < 4; ++i) ps->particles()[static_cast<size_t>(i)].remaining_lifetime = remaining[i];
+  ps->particles()[4].velocity = {0, 7, 0};
+  t.step();
+  const float want_x[] = {4, 3, 2, 1};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ps->particles()[static_cast<size_t>(i)].velocity, (Vec3{want_x[i], 0, 0})) << i;
+  EXPECT_EQ(ps->particles()[4].velocity, (Vec3{0, 7, 0}));
+}
+
+TEST(follower, VelocityBandsAlongTheTargetChain) {
+  const Vec3 s[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
+  const float L = 12;
+  struct Case {
+    float r;
+    Vec3 v;  // before the 6 / L factor
+  } cases[] = {
+      {12, s[0]},
+      {11, s[0]},                                      // at 11L/12 still the first segment
+      {9, s[0] * (35.0f / 36) + s[1] * (1.0f / 36)},  // lower edge of the k = 5 band: t = 1/36
+      {10, s[0] * (71.0f / 72) + s[1] * (1.0f / 72)}, // its middle
+      {1, s[4] * (35.0f / 36) + s[5] * (1.0f / 36)},  // lower edge of the k = 1 band
+      {0.5f, s[5]},
+      {0, s[5]},
+  };
+  for (const Case& k : cases) {
+    const Vec3 got = follower::VelocityAt(s, L, k.r);
+    const Vec3 want = k.v * (6.0f / L);
+    EXPECT_NEAR(got.x, want.x, 1e-5) << k.r;
+    EXPECT_NEAR(got.y, want.y, 1e-5) << k.r;
+    EXPECT_NEAR(got.z, want.z, 1e-5) << k.r;
+  }
+  EXPECT_EQ(follower::Bezier({0, 0, 0}, {4, 0, 0}, 0.25f), (Vec3{1, 0, 0}));
+}
+
+TEST(follower, SteersLiveParticlesOnlyWithAFullChain) {
+  TestApp t(opts());
+  std::string targets;
+  for (int i = 1; i <= 6; ++i)
+    targets += R"(, {"id": )" + std::to_string(10 + i) + R"(, "name": "T)" + std::to_string(i) +
+               R"(", "transform": {"p": [)" + std::to_string(i) + R"(, 0, 0]}})";
+  t.add_scene("S", R"({"format": 1, "objects": [
+    {"id": 3, "name": "Sparks", "components": [{"id": 4, "type": "ParticleSystem", "fields": {"play_on_awake": false,
+      "rate_over_time": 0, "start_lifetime": 6, "start_speed": 0}},
+      {"id": 5, "type": "follower", "fields": {"target1": {"ref": 11}, "target2": {"ref": 12}, "target3": {"ref": 13},
+        "target4": {"ref": 14}, "target5": {"ref": 15}, "target6": {"ref": 16}}}]})" + targets + "]}");
+  ASSERT_TRUE(t.load("S").ok);
+  auto* ps = t.world().find_first<ParticleSystem>();
+  ps->emit(1);
+  t.step();
+  EXPECT_EQ(ps->particles()[0].velocity, (Vec3{1, 0, 0}));  // young: the first segment, 6 / L = 1
+  t.world().find_first<follower>()->target6 = {};
+  ps->particles()[0].velocity = {0, 5, 0};
+  t.step();
+  EXPECT_EQ(ps->particles()[0].velocity, (Vec3{0, 5, 0}));
+}

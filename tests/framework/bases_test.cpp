@@ -1,0 +1,280 @@
+// The component bases: drag, return home and freeze timelines on the headless clock, taps on world
+// and UI objects, the animator wrapper, the content copier, and creation by name with defaults.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/app/test_app.h"
+#include "engine/scene/world.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/selectable.h"
+#include "framework/AudioController.h"
+#include "framework/bases/AnimatorController.h"
+#include "framework/bases/ClickableSprite.h"
+#include "framework/bases/ContentInstantiator.h"
+#include "framework/bases/DraggableItem.h"
+#include "framework/bases/LevelManager.h"
+#include "framework/bases/UIClickableItem.h"
+#include "framework/bases/UIDraggableItem.h"
+#include "framework/gaf/GafClip.h"
+#include "framework/gaf/Shared_AnimationPlayer.h"
+#include "framework/text/ArabicText.h"
+#include "framework/ui/FadedBG.h"
+#include "framework/ui/UIButtonAnimator.h"
+#include "framework/ui/UIScreenAnimator.h"
+#include "game/game_registry.h"
+
+using namespace eng;
+using Vennrit::DraggableItem;
+
+namespace {
+
+class ProbeLevel : public Vennrit::LevelManager {
+  ENG_COMPONENT(ProbeLevel, Vennrit::LevelManager)
+ public:
+  int fits = 0;
+  void FixScreenRatio() override { ++fits; }
+};
+
+class ProbeUIClick : public UIClickableItem {
+  ENG_COMPONENT(ProbeUIClick, UIClickableItem)
+ public:
+  int clicks = 0;
+  void OnClicked() override { ++clicks; }
+};
+
+void register_probes(Registry& r) {
+  r.add<ProbeLevel>();
+  r.add<ProbeUIClick>();
+}
+
+TestAppOptions opts() {
+  TestAppOptions o;
+  o.types = {register_game_types, register_probes};
+  return o;
+}
+
+const char* kCamera = R"({"id": 1, "name": "Cam", "tag": "MainCamera", "transform": {"p": [0, 0, -10]},
+  "components": [{"id": 2, "type": "Camera", "fields": {"orthographic_size": 5}}]})";
+
+std::string scene(const std::string& objects) {
+  return std::string(R"({"format": 1, "objects": [)") + kCamera + ", " + objects + "]}";
+}
+
+void expect_vec(Vec3 got, Vec3 want, const std::string& what, float tol = 1e-4f) {
+  EXPECT_NEAR(got.x, want.x, tol) << what;
+  EXPECT_NEAR(got.y, want.y, tol) << what;
+  EXPECT_NEAR(got.z, want.z, tol) << what;
+}
+
+// A draggable box at (1, 1) with depth 0.5, under a parent at (1, 0).
+struct DragScene {
+  TestApp t{opts()};
+  DraggableItem* d = nullptr;
+  DragScene() {
+    t.add_scene("S", scene(R"({"id": 10, "name": "Holder", "transform": {"p": [1, 0, 0]}},
+      {"id": 11, "name": "Item", "parent": 10, "transform": {"p": [0, 1, 0.5]},
+       "components": [{"id": 12, "type": "BoxCollider", "fields": {"size": [1, 1]}},
+                      {"id": 13, "type": "DraggableItem"}]})"));
+    EXPECT_TRUE(t.load("S").ok);
+    d = t.world().find_by_name("Item")->get_component<DraggableItem>();
+    t.step();
+  }
+  Vec3 pos() { return d->transform().position(); }
+};
+
+}  // namespace
+
+TEST(DraggableItem, FollowsAtItsDepthThenReturnsAfterDelay) {
+  DragScene s;
+  expect_vec(s.d->originalPos, {1, 1, 0.5f}, "original");
+  expect_vec(s.d->originalLocalPos, {0, 1, 0.5f}, "original local");
+  s.t.press_world({1, 1, 0});
+  s.t.step();
+  EXPECT_TRUE(s.d->mouseDown);
+  s.t.move_world({3, -2, 0});
+  s.t.step();
+  expect_vec(s.pos(), {3, -2, 0.5f}, "dragged, depth kept", 1e-3f);
+  EXPECT_EQ(s.d->mousePos, s.t.world_to_screen({3, -2, 0}));
+  // A move in the release frame is not followed: the release comes first.
+  s.t.move_world({4, -3, 0});
+  s.t.pointer_up();
+  s.t.step();
+  EXPECT_FALSE(s.d->mouseDown);
+  const Vec3 dropped = s.pos();
+  expect_vec(dropped, {3, -2, 0.5f}, "at release", 1e-3f);
+  // 0.2 s of waiting (12 frames), then 0.3 s of linear travel (18 frames) back to the local home.
+  s.t.step(12);
+  expect_vec(s.pos(), dropped, "still waiting", 1e-3f);
+  s.t.step(9);
+  expect_vec(s.pos(), (dropped + Vec3{1, 1, 0.5f}) * 0.5f, "half way", 1e-3f);
+  s.t.step(8);
+  EXPECT_GT((s.pos() - Vec3{1, 1, 0.5f}).magnitude(), 1e-3f);
+  s.t.step(1);
+  expect_vec(s.pos(), {1, 1, 0.5f}, "home");
+}
+
+TEST(DraggableItem, TapWithoutMovingStillPlaysTheReturn) {
+  DragScene s;
+  s.t.tap_world({1, 1, 0});
+  EXPECT_FALSE(s.d->mouseDown);
+  EXPECT_EQ(tweens().count_target(s.d->object()), 1);
+  s.t.step(40);
+  EXPECT_EQ(tweens().count_target(s.d->object()), 0);
+  expect_vec(s.pos(), {1, 1, 0.5f}, "home");
+}
+
+TEST(DraggableItem, CanDragClearedMidDragIgnoresTheReleaseUntilReset) {
+  DragScene s;
+  s.t.press_world({1, 1, 0});
+  s.t.step();
+  s.t.move_world({2, 2, 0});
+  s.t.step();
+  s.d->canDrag = false;
+  s.t.pointer_up();
+  s.t.step(40);
+  EXPECT_TRUE(s.d->mouseDown);
+  EXPECT_EQ(tweens().count_target(s.d->object()), 0);
+  expect_vec(s.pos(), {2, 2, 0.5f}, "still following", 1e-3f);
+  // Without a tween the callback runs before ResetPosition returns; with one, at its end only.
+  int done = 0;
+  s.d->ResetPosition(false, false, 0.3f, Ease::Linear, 0, [&] { ++done; });
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(s.d->mouseDown);
+  expect_vec(s.pos(), {1, 1, 0.5f}, "world home at once");
+  s.d->transform().set_position({0, 0, 0});
+  s.d->ResetPosition(true, true, 0.5f, Ease::Linear, 0, [&] { ++done; });
+  EXPECT_EQ(done, 1);
+  s.t.step(29);
+  EXPECT_EQ(done, 1);
+  s.t.step(2);
+  EXPECT_EQ(done, 2);
+  expect_vec(s.pos(), {1, 1, 0.5f}, "tweened home");
+}
+
+TEST(UIDraggableItem, FreezeIgnoresPointerAndReset) {
+  TestApp t(opts());
+  t.add_scene("S", scene(R"({"id": 10, "name": "Tile", "transform": {"p": [2, 3, 4]},
+    "components": [{"id": 11, "type": "UIDraggableItem"}]})"));
+  t.load("S");
+  auto* u = t.world().find_by_name("Tile")->get_component<UIDraggableItem>();
+  t.step();
+  const UiPointerEvent ev;
+  u->Freeze();
+  u->on_ui_pointer_down(ev);
+  EXPECT_FALSE(u->mouseDown);
+  u->transform().set_position({0, 0, 0});
+  u->ResetPosition(true, false, 0.3f, Ease::Linear, 0);
+  expect_vec(u->transform().position(), {0, 0, 0}, "frozen");
+  u->UnFreeze();
+  u->on_ui_pointer_down(ev);
+  EXPECT_TRUE(u->mouseDown);
+  t.step();  // follows the pointer on the plane z = 0
+  EXPECT_FLOAT_EQ(u->transform().position().z, 0.0f);
+  u->transform().set_position({-1, -1, 0});
+  u->on_ui_pointer_up(ev);
+  EXPECT_FALSE(u->mouseDown);
+  // The return goes to the stored x and y at depth 0, 0.2 s late, in 0.3 s.
+  t.step(12);
+  expect_vec(u->transform().position(), {-1, -1, 0}, "waiting");
+  t.step(19);
+  expect_vec(u->transform().position(), {2, 3, 0}, "home at depth 0");
+}
+
+TEST(UIClickableItem, ClickNeedsDownThenUpOnTheElement) {
+  TestApp t(opts());
+  t.add_scene("S", scene(R"({"id": 100, "name": "Overlay", "rect": {},
+      "components": [{"id": 101, "type": "Canvas"}, {"id": 102, "type": "CanvasScaler",
+                      "fields": {"reference_resolution": [1920, 1080]}}]},
+    {"id": 20, "name": "Card", "parent": 100, "rect": {"size": [200, 200]},
+     "components": [{"id": 21, "type": "Image"}, {"id": 22, "type": "ProbeUIClick"}]})"));
+  t.load("S");
+  auto* c = t.world().find_by_name("Card")->get_component<ProbeUIClick>();
+  t.step();
+  c->on_ui_pointer_up({});  // an up without a down on it
+  EXPECT_EQ(c->clicks, 0);
+  t.pointer_down({960, 540});
+  t.step();
+  EXPECT_TRUE(c->mouseDown);
+  t.pointer_up();
+  t.step();
+  EXPECT_FALSE(c->mouseDown);
+  EXPECT_EQ(c->clicks, 1);
+}
+
+TEST(Bases, SpriteTapLevelFitAnimatorCacheAndCopies) {
+  TestApp t(opts());
+  t.add_scene("S", scene(R"({"id": 10, "name": "Sprite", "components": [
+        {"id": 11, "type": "BoxCollider", "fields": {"size": [1, 1]}}, {"id": 12, "type": "ClickableSprite"}]},
+      {"id": 20, "name": "Level", "components": [{"id": 21, "type": "ProbeLevel"}]},
+      {"id": 30, "name": "Hive", "components": [{"id": 31, "type": "Animator"}, {"id": 32, "type": "AnimatorController"}]},
+      {"id": 40, "name": "Maker", "components": [{"id": 41, "type": "ContentInstantiator", "fields": {"instance": {"ref": 50}}}]},
+      {"id": 50, "name": "Template", "parent": 40, "transform": {"p": [2, 0, 0]}})"));
+  ASSERT_TRUE(t.load("S").ok);
+  int taps = 0;
+  t.world().find_by_name("Sprite")->get_component<ClickableSprite>()->onClick.add_listener([&] { ++taps; });
+  t.step();
+  t.tap_world({0, 0, 0});
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(t.world().find_by_name("Level")->get_component<ProbeLevel>()->fits, 1);  // on creation, once
+
+  Object* hive = t.world().find_by_name("Hive");
+  auto* ac = hive->get_component<Vennrit::AnimatorController>();
+  Animator other;
+  EXPECT_EQ(ac->GetAnimator(&other), hive->get_component<Animator>());
+  EXPECT_EQ(ac->GetAnimator(nullptr), hive->get_component<Animator>());
+
+  auto* maker = t.world().find_by_name("Maker")->get_component<Vennrit::ContentInstantiator>();
+  Object* copy = maker->InstantiateInstances();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->parent_object(), nullptr);  // at the scene root
+  expect_vec(copy->transform().position(), {2, 0, 0}, "copy");
+  maker->instance = {};
+  EXPECT_EQ(maker->InstantiateInstances(), nullptr);
+}
+
+TEST(Bases, EveryComponentIsCreatedByNameWithItsDefaults) {
+  const char* names[] = {"ClickableSprite", "DraggableItem", "DroppableItem", "AnimatorController", "UIClickableItem",
+                         "UIDraggableItem", "ContentInstantiator", "UIButtonAnimator", "UIScreenAnimator",
+                         "NavigationButtonAnimator", "PopUpController", "FadedBG", "AudioController", "GafClip",
+                         "Shared_AnimationPlayer", "ThisGAF", "OnGafObjectClicked", "FixArabicText", "ArabicText",
+                         "SplineParticleWalker", "follower", "Letter", "ComicClip"};
+  std::string objs;
+  int id = 10;
+  for (const char* n : names) {
+    if (!objs.empty()) objs += ", ";
+    objs += R"({"id": )" + std::to_string(id) + R"(, "name": ")" + n + R"(", "components": [{"id": )" +
+            std::to_string(id + 1) + R"(, "type": ")" + n + R"("}]})";
+    id += 2;
+  }
+  TestApp t(opts());
+  t.add_scene("S", scene(objs));
+  const LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok);
+  EXPECT_EQ(rep.unknown_types, 0);
+  EXPECT_EQ(rep.bad_fields, 0);
+  auto* b = t.world().find_first<Vennrit::UIButtonAnimator>();
+  EXPECT_EQ(b->startVal, (Vec3{0.8f, 0.8f, 0.8f}));
+  EXPECT_FLOAT_EQ(b->animationSpeed, 0.4f);
+  EXPECT_EQ(b->ease, Ease::InOutBack);
+  EXPECT_TRUE(b->isScaleAnimation && b->prewarm);
+  auto* s = t.world().find_first<Vennrit::UIScreenAnimator>();
+  EXPECT_FLOAT_EQ(s->animationSpeed, 0.3f);
+  EXPECT_EQ(s->ease, Ease::Linear);
+  EXPECT_EQ(s->exitEase, Ease::Linear);
+  EXPECT_FLOAT_EQ(t.world().find_first<FadedBG>()->fadeInEndValue, 0.3f);
+  auto* a = t.world().find_first<AudioController>();
+  EXPECT_TRUE(a->sfxState && a->musicState);
+  auto* g = t.world().find_first<GafClip>();
+  EXPECT_EQ(g->numberOfLoops, -1);
+  EXPECT_FLOAT_EQ(g->playDelay, 1.0f);
+  EXPECT_TRUE(g->clickable);
+  EXPECT_EQ(g->clipIndex, -1);
+  auto* p = t.world().find_first<Shared_AnimationPlayer>();
+  EXPECT_FLOAT_EQ(p->playFrameEach, 0.05f);
+  EXPECT_FLOAT_EQ(p->speed, 1.0f);
+  auto* ar = t.world().find_first<ArabicText>();
+  EXPECT_TRUE(ar->arabic && ar->arabicPlaceholder);
+  EXPECT_FALSE(ar->CheckPhonNum);
+  auto* d = t.world().find_first<DraggableItem>();
+  EXPECT_TRUE(d->canDrag);
+}

@@ -1,0 +1,224 @@
+// The hub and the scene flow on the real persistent root, on the headless clock.
+#include <gtest/gtest.h>
+
+#include "engine/app/test_app.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "engine/services/services.h"
+#include "engine/time/time.h"
+#include "framework/GlobalManager.h"
+#include "framework/PermanentPrefsController.h"
+#include "framework/RuntimePrefsController.h"
+#include "framework/TransitionController.h"
+#include "framework/ui/UIMonsterController.h"
+#include "game/game_registry.h"
+
+using namespace eng;
+using PT = PermanentPrefsController::ProgressTracker;
+using UI = PermanentPrefsController::UserInfo;
+
+namespace {
+
+struct Hub {
+  TestApp t{{.types = {register_game_types}}};
+  GlobalManager* g = nullptr;
+  std::vector<std::pair<std::string, int64_t>> loads;
+  Hub() {
+    t.world().scene_loaded.add([this](const std::string& n, int) { loads.emplace_back(n, Time::frame()); });
+    EXPECT_TRUE(t.load("SplashScreen").ok);
+    g = GlobalManager::Instance();
+    EXPECT_TRUE(g);
+  }
+  // Runs until the named scene has loaded (at most `limit` frames); returns its frame or -1.
+  int64_t until_loaded(const std::string& name, int limit = 1200) {
+    const size_t seen = loads.size();
+    for (int i = 0; i < limit; ++i) {
+      t.step(1);
+      for (size_t k = seen; k < loads.size(); ++k)
+        if (loads[k].first == name) return loads[k].second;
+    }
+    return -1;
+  }
+  RuntimePrefsController& prefs() { return *GlobalManager::Prefs(); }
+  TransitionController& flow() { return *g->GetTransitionController(); }
+  void pick(ActiveLetter l) {
+    prefs().activeLetter = l;
+    g->OnGameCompleted(true, true);
+  }
+};
+
+}  // namespace
+
+TEST(Hub, SplashHandsOverToTheMenuAfterTheDelay) {
+  Hub h;
+  EXPECT_EQ(h.until_loaded("MainMenu"), 89);  // 1.5 s after the start-up load
+  EXPECT_EQ(h.g->GetActiveScene(), SceneName::MainMenu);
+  for (int i = 0; i <= 4; ++i) EXPECT_TRUE(h.g->IsIslandUnlocked(i));
+  EXPECT_EQ(services().device().target_frame_rate(), 60);
+  EXPECT_TRUE(services().device().screen_sleep_never());
+}
+
+TEST(Hub, LetterResumesAtItsSavedScreen) {
+  Hub h;
+  h.until_loaded("MainMenu");
+  PT::SetCurrentScreenId(0, static_cast<int>(SceneName::Tracing), static_cast<int>(ActiveLetter::ba));
+  h.pick(ActiveLetter::ba);
+  EXPECT_GE(h.until_loaded("Tracing"), 0);
+  EXPECT_EQ(h.g->GetActiveScene(), SceneName::Tracing);
+}
+
+TEST(Hub, EndScreenTimings) {
+  struct Row {
+    bool sfx, monster;
+    int frames;  // from ShowEndScreen to the load request (then the 1.5 s scene-load delay)
+  } rows[] = {{true, true, 246}, {false, true, 210}, {true, false, 36}, {false, false, 0}};
+  for (const Row& r : rows) {
+    Hub h;
+    h.until_loaded("MainMenu");
+    h.pick(ActiveLetter::geem);
+    ASSERT_GE(h.until_loaded("ComicBook"), 0);
+    h.t.step(5);
+    h.flow().currentSceneIndex = static_cast<int>(SceneName::FlashCards);  // as if on the flash cards
+    const int64_t start = Time::frame();
+    h.g->ShowEndScreen(r.sfx, false, false, r.monster);
+    if (r.frames == 0) {
+      EXPECT_TRUE(h.flow().isLoading);  // moves on inside ShowEndScreen
+    }
+    const int64_t loaded = h.until_loaded("Island1_Game1");
+    ASSERT_GE(loaded, 0);
+    // The request, then 90 frames of scene-load delay; the background load's extra frame is the
+    // frame that ShowEndScreen (called between frames) counts as its own.
+    EXPECT_EQ(loaded - start, r.frames + 90) << r.sfx << r.monster;
+  }
+}
+
+TEST(Hub, SecondShowEndScreenOnOneScreenIsIgnored) {
+  Hub h;
+  h.until_loaded("MainMenu");
+  h.pick(ActiveLetter::geem);
+  h.until_loaded("ComicBook");
+  h.flow().currentSceneIndex = static_cast<int>(SceneName::FlashCards);
+  h.g->ShowEndScreen(false, false, false, false);
+  h.g->ShowEndScreen(false, false, false, false);
+  ASSERT_GE(h.until_loaded("Island1_Game1"), 0);
+  EXPECT_EQ(h.g->GetActiveScene(), SceneName::Game1);
+  h.t.step(200);
+  EXPECT_EQ(h.g->GetActiveScene(), SceneName::Game1);  // moved on once
+}
+
+TEST(Hub, NavigationCheckPreventsAStaleMove) {
+  Hub h;
+  h.until_loaded("MainMenu");
+  h.pick(ActiveLetter::dal);
+  h.until_loaded("ComicBook");
+  h.flow().currentSceneIndex = static_cast<int>(SceneName::FlashCards);
+  h.g->ShowEndScreen(true, false, false, true);
+  h.g->OnHomeBtnClicked();  // the child goes home during the ending
+  ASSERT_GE(h.until_loaded("MainMenu"), 0);
+  h.t.step(400);
+  EXPECT_EQ(h.t.log().count("Prevented Navigation"), 1);
+  EXPECT_EQ(h.t.world().active_scene_name(), "MainMenu");
+  EXPECT_FALSE(h.flow().checkSceneBeforeNavigating);  // consumed by that attempt
+}
+
+TEST(Hub, SharedCompletionCounterAndIslandCompletion) {
+  Hub h;
+  h.until_loaded("MainMenu");
+  auto complete = [&](int island, ActiveLetter l) {
+    PT::SetIslandProgress(island);
+    h.prefs().activeLetter = l;
+    h.g->CheckIslandCompletion();
+  };
+  complete(0, ActiveLetter::ba);
+  complete(0, ActiveLetter::geem);
+  complete(0, ActiveLetter::dal);
+  complete(1, ActiveLetter::taa);
+  EXPECT_EQ(PT::CompletedLettersCounter(), 4);
+  complete(1, ActiveLetter::taa);  // again on the same island: nothing more
+  EXPECT_EQ(PT::CompletedLettersCounter(), 4);
+  complete(1, ActiveLetter::zain);  // the fifth completes island 1
+  EXPECT_EQ(PT::CompletedLettersCounter(), 0);
+  EXPECT_FALSE(PT::IsLetterCompleted(static_cast<int>(ActiveLetter::taa), 1));
+  EXPECT_TRUE(PT::IsLetterCompleted(static_cast<int>(ActiveLetter::ba), 0));  // island 0 keeps its marks
+  EXPECT_TRUE(PT::GetIslandUnlockAnimationState(2));
+  EXPECT_EQ(PT::GetCurrentScreenId(1, static_cast<int>(ActiveLetter::zain)), 2);
+
+  // Island 4: the sixth letter sends the map back to island 0 and unlocks nothing.
+  for (ActiveLetter l : {ActiveLetter::alf, ActiveLetter::dadd, ActiveLetter::tha, ActiveLetter::noon,
+                         ActiveLetter::haaa, ActiveLetter::yaa})
+    complete(4, l);
+  EXPECT_EQ(PT::GetIslandProgress(), 0);
+  EXPECT_FALSE(PT::GetIslandUnlockAnimationState(5));
+  EXPECT_EQ(h.prefs().SelectedIsland, -1);
+}
+
+TEST(Hub, SignUpOfferOncePerInstallUpdateOncePerRun) {
+  Hub h;
+  h.until_loaded("MainMenu");
+  EXPECT_TRUE(h.g->CheckUserRegistration());  // fresh install: the offer opens
+  EXPECT_TRUE(h.g->popUpActiveInScreen);
+  EXPECT_EQ(UI::SkippedRegistrationCounter(), 0);
+  h.g->OnAnyPopUpStateChanged(false);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(h.g->CheckUserRegistration());
+  EXPECT_EQ(UI::SkippedRegistrationCounter(), 3);
+  h.g->NotifyUserWithNewUpdate();
+  EXPECT_TRUE(h.g->CheckForceUpdatePopup());
+  h.g->NotifyUserWithNewUpdate();
+  EXPECT_FALSE(h.g->CheckForceUpdatePopup());  // once a run
+}
+
+TEST(Hub, DoubleTapWindowEdges) {
+  struct Row {
+    int gap_frames;
+    bool skips;
+  } rows[] = {{36, true}, {37, false}};  // 0.6 s is inside the window, 0.6167 s is not
+  for (const Row& r : rows) {
+    Hub h;
+    h.until_loaded("MainMenu");
+    int skipped = 0;
+    h.g->OnTutorialSkipped.add([&] { ++skipped; });
+    h.g->PlayMonsterInstruction(0.4f, 3.0f, 0.4f, nullptr);
+    UIMonsterController* m = h.g->GetMonsterController();
+    h.t.step(1);
+    m->OnClicked();
+    h.t.step(r.gap_frames);
+    m->OnClicked();
+    EXPECT_EQ(skipped, r.skips ? 1 : 0) << r.gap_frames;
+  }
+}
+
+TEST(Hub, ForcedHideOnLoadKeepsTheNewScreensInstruction) {
+  Hub h;
+  h.until_loaded("MainMenu");
+  // A scene load hides the monster; an instruction started right after must stay playing.
+  h.g->GetMonsterController()->ForceHidingMonster();
+  h.g->PlayMonsterInstruction(0.4f, 2.0f, 0.4f, nullptr);
+  h.t.step(3);
+  EXPECT_TRUE(h.g->tutorialPlaying);
+  h.t.step(200);
+  EXPECT_FALSE(h.g->tutorialPlaying);  // ends with the instruction
+}
+
+TEST(AspectRatio, SameWorldWidthOnEveryScreen) {
+  struct Row {
+    int w, h;
+    float size;
+  } rows[] = {{1920, 1080, 7.2f}, {2048, 1536, 9.6f}, {2560, 1600, 8.0f}};
+  for (const Row& r : rows) {
+    TestApp t({.screen_w = r.w, .screen_h = r.h, .types = {register_game_types}});
+    t.add_scene("S", R"({"format": 1, "objects": [
+      {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"p": [0, 0, -10]},
+       "components": [{"id": 2, "type": "Camera"},
+                      {"id": 3, "type": "AspectRatioHandler", "fields": {"cameraBottomEdgePosition": 0,
+                        "fitObjectsIntoPerspective": true}}]}]})");
+    ASSERT_TRUE(t.load("S").ok);
+    auto* c = Camera::main();
+    EXPECT_NEAR(c->orthographic_size(), r.size, 1e-4) << r.w;
+    EXPECT_NEAR(c->orthographic_size() * c->aspect() * 2, 25.6f, 1e-3);
+    // The view's bottom edge sits at the start height.
+    EXPECT_NEAR(c->transform().position().y - c->orthographic_size(), 0.0f, 1e-4);
+    t.step(5);  // following with nothing to fit leaves the camera alone (no NaN)
+    EXPECT_NEAR(c->orthographic_size(), r.size, 1e-4);
+    EXPECT_FALSE(std::isnan(c->transform().position().y));
+  }
+}
