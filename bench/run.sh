@@ -9,7 +9,8 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DENG_BUILD_TESTS=OFF -DENG_BUILD_BENCH=ON >/dev/null
 fi
 targets=(engine_bench)
-[ "${BENCH_PEER:-1}" = 1 ] && [ -f /work/shared/bench/peers/box2d/raw.cpp ] && targets+=(box2d_peer)
+PEERS_DIR=${PEERS_DIR:-../shared/bench/peers}
+[ "${BENCH_PEER:-1}" = 1 ] && [ -f "$PEERS_DIR/box2d/raw.cpp" ] && targets+=(box2d_peer)
 if ! build_log=$(cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}" 2>&1); then
   echo "$build_log" >&2
   exit 1

@@ -14,7 +14,7 @@ namespace {
 template <class T, class F>
 void run_all(F&& fn) {
   std::vector<Handle<T>> list;
-  for (T* c : world().find_all<T>()) list.emplace_back(c);
+  for (T* c : world().find_all_cached<T>()) list.emplace_back(c);
   for (auto& h : list) {
     T* c = h.get();
     if (c && c->is_active_and_enabled() && !c->object()->destroy_pending()) fn(*c);

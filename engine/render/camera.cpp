@@ -23,7 +23,7 @@ void Camera::describe(FieldBinder& b) {
 std::vector<Camera*> Camera::all_in_draw_order() {
   std::vector<Camera*> out;
   if (World* w = World::current())
-    for (Camera* c : w->find_all<Camera>())
+    for (Camera* c : w->find_all_cached<Camera>())
       if (c->enabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
   return out;

@@ -30,7 +30,7 @@ bool visible_at(const Renderer& r, Vec3 p) {
   if (!s || s->mask_interaction == MaskInteraction::None) return true;
   bool inside = false;
   if (World* w = World::current())
-    for (SpriteMask* m : w->find_all<SpriteMask>())
+    for (SpriteMask* m : w->find_all_cached<SpriteMask>())
       if (m->enabled() && m->covers(p)) {
         inside = true;
         break;
@@ -59,7 +59,7 @@ std::vector<DrawEntry> build_draw_list(const Camera& cam, std::optional<Vec3> pr
       if (SortingGroup* g = (*it)->get_component<SortingGroup>(); g && g->enabled())
         k.levels.push_back(level_of(**it, g->sorting_layer, g->sorting_order, cam.distance_to((*it)->transform().position())));
   };
-  for (Renderer* r : w->find_all<Renderer>()) {
+  for (Renderer* r : w->find_all_cached<Renderer>()) {
     if (!r->enabled() || r->class_info().name == "Renderer") continue;
     const Object& o = *r->object();
     if (!((cam.culling_mask >> o.layer()) & 1u)) continue;
@@ -70,7 +70,7 @@ std::vector<DrawEntry> build_draw_list(const Camera& cam, std::optional<Vec3> pr
     if (probe) e.visible = visible_at(*r, *probe);
     out.push_back(std::move(e));
   }
-  for (Canvas* c : w->find_all<Canvas>()) {
+  for (Canvas* c : w->find_all_cached<Canvas>()) {
     if (!c->enabled() || !c->is_sort_unit()) continue;
     const CanvasMode m = c->effective_mode();
     if (m == CanvasMode::Overlay) continue;

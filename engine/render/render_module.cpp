@@ -24,7 +24,7 @@ void RenderModule::phase(Phase p) {
   World* w = World::current();
   if (!w) return;
   const float dt = Time::dt();
-  for (ParticleSystem* ps : w->find_all<ParticleSystem>())
+  for (ParticleSystem* ps : w->find_all_cached<ParticleSystem>())
     if (ps->enabled() && ps->object()->active_in_hierarchy()) ps->simulate(dt);
 }
 

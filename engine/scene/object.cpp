@@ -51,6 +51,7 @@ int Transform::sibling_index() const {
 }
 
 void Transform::set_sibling_index(int i) {
+  if (World* w = World::current()) w->structure_changed();
   std::vector<Transform*>* list = parent_ ? &parent_->children_ : nullptr;
   if (!list) return;  // top-level order is creation order
   auto it = std::find(list->begin(), list->end(), this);
@@ -74,6 +75,7 @@ static Vec3 safe_div(Vec3 a, Vec3 b) {
 void Transform::set_parent(Transform* p, bool keep_world) {
   if (p == parent_) return;
   if (p && p->is_child_of(this)) return;  // no cycles
+  if (World* w0 = World::current()) w0->structure_changed();
   const Vec3 wp = position();
   const Quat wr = rotation();
   const Vec3 ws = lossy_scale();

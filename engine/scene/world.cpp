@@ -32,6 +32,11 @@ World::~World() {
 
 World* World::current() { return g_world; }
 
+uint64_t World::next_structure_version() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
+
 World& world() { return *g_world; }
 
 // ---- build list ----
@@ -140,6 +145,7 @@ bool World::apply_load(const std::string& name, int index) {
 // ---- objects ----
 
 Object* World::create_object(const std::string& name, Transform* parent) {
+  structure_changed();
   Object* o = new Object(name);
   if (parent) {
     o->transform_.parent_ = parent;
@@ -152,6 +158,7 @@ Object* World::create_object(const std::string& name, Transform* parent) {
 }
 
 void World::attach_root(Object* o) {
+  structure_changed();
   o->attached_ = true;
   // Every descendant is attached with its root.
   o->visit_subtree(true, [](const Object& x) {
@@ -163,11 +170,13 @@ void World::attach_root(Object* o) {
 }
 
 void World::detach_root(Object* o) {
+  structure_changed();
   std::erase(scene_roots_, o);
   std::erase(persistent_roots_, o);
 }
 
 void World::keep_across_loads(Object* o) {
+  structure_changed();
   if (!o) return;
   Object* root = o->transform().root().object();
   if (root != o) log_info("keep_across_loads on a child marks its root " + root->name(), o->path());
@@ -202,6 +211,7 @@ void World::end_owned_work(Component* c) {
 }
 
 void World::request_destroy(Object* o) {
+  structure_changed();
   if (!o || o->destroy_pending_) return;
   std::vector<Object*> stack{o};
   while (!stack.empty()) {
@@ -224,6 +234,7 @@ void World::request_destroy(Object* o) {
 }
 
 void World::request_destroy(Component* c) {
+  structure_changed();
   if (!c || c->destroy_pending_) return;
   c->destroy_pending_ = true;
   c->release_handles();
@@ -240,6 +251,7 @@ void World::queue_start(Component* c) {
 }
 
 void World::on_component_added(Component* c) {
+  structure_changed();
   Object* o = c->object_;
   if (!o->active_in_hierarchy() || o->destroy_pending_) return;
   c->created_ = true;
@@ -252,6 +264,7 @@ void World::on_component_added(Component* c) {
 }
 
 void World::activate_subtree(Object* o) {
+  structure_changed();
   if (o->destroy_pending_ || !o->active_in_hierarchy()) return;
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
@@ -273,6 +286,7 @@ void World::activate_subtree(Object* o) {
 }
 
 void World::deactivate_subtree(Object* o) {
+  structure_changed();
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
     routines_->stop_owned_by(c);
@@ -287,6 +301,7 @@ void World::deactivate_subtree(Object* o) {
 }
 
 void World::component_set_enabled(Component* c, bool e) {
+  structure_changed();
   if (c->enabled_ == e) return;
   c->enabled_ = e;
   Object* o = c->object_;
@@ -414,6 +429,7 @@ void World::sweep_object(Object* o) {
 }
 
 void World::free_object(Object* o) {
+  structure_changed();
   for (Transform* ch : o->transform_.children_) {
     ch->parent_ = nullptr;
     free_object(ch->object_);
@@ -438,6 +454,7 @@ void World::run_destroy_sweep() {
         c->on_destroy();
       }
       routines_->stop_owned_by(c);
+      structure_changed();
       auto& list = c->object_->components_;
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {

@@ -130,6 +130,30 @@ class World {
     });
     return found;
   }
+  // The same list as find_all, kept between calls while the scene's structure is unchanged (no
+  // object or component added, removed, destroyed, (de)activated or re-parented); for the modules
+  // that look their components up every frame. Returned by value: callers may change the scene
+  // while they iterate.
+  template <class T>
+  std::vector<T*> find_all_cached(bool include_inactive = false) const {
+    struct Cache {
+      uint64_t version = 0;
+      std::vector<T*> items;
+    };
+    static Cache caches[2];
+    Cache& c = caches[include_inactive ? 1 : 0];
+    if (c.version != structure_version_) {
+      c.items = find_all<T>(include_inactive);
+      c.version = structure_version_;
+    }
+    return c.items;
+  }
+  // Advances whenever the scene's structure changes (see find_all_cached).
+  uint64_t structure_version() const { return structure_version_; }
+  // Versions are unique across worlds, so a cache never mistakes a new world for an old one.
+  void structure_changed() { structure_version_ = next_structure_version(); }
+  static uint64_t next_structure_version();
+
   template <class T>
   std::vector<T*> find_all(bool include_inactive = false) const {
     std::vector<T*> out;
@@ -196,6 +220,7 @@ class World {
   int scene_index_ = -1;
   int bg_load_frames_ = 1;
   int64_t load_count_ = 0;
+  uint64_t structure_version_ = next_structure_version();
   struct PendingLoad {
     std::string name;
     int index;

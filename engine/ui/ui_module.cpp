@@ -69,7 +69,7 @@ std::vector<Canvas*> overlay_canvases_in_draw_order() {
   std::vector<Canvas*> out;
   World* w = World::current();
   if (!w) return out;
-  for (Canvas* c : w->find_all<Canvas>())
+  for (Canvas* c : w->find_all_cached<Canvas>())
     if (c->enabled() && c->is_sort_unit() && c->effective_mode() == CanvasMode::Overlay) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     if (a->sorting_layer != b->sorting_layer) return a->sorting_layer < b->sorting_layer;
@@ -84,7 +84,7 @@ std::vector<Canvas*> canvases_in_pointer_order() {
   std::vector<Canvas*> rest;
   World* w = World::current();
   if (!w) return overlay;
-  for (Canvas* c : w->find_all<Canvas>())
+  for (Canvas* c : w->find_all_cached<Canvas>())
     if (c->enabled() && c->is_sort_unit() && c->effective_mode() != CanvasMode::Overlay) rest.push_back(c);
   auto idx = hierarchy_index();
   auto dist = [](Canvas* c) {
@@ -166,7 +166,7 @@ void UiModule::phase(Phase p) {
   Input& in = Input::get();
   PointerState& s = ps();
   const Vec2 pos = in.position();
-  std::vector<ScrollView*> scrolls = w->find_all<ScrollView>();
+  std::vector<ScrollView*> scrolls = w->find_all_cached<ScrollView>();
 
   if (in.pressed()) {
     Object* hit = ui_raycast(pos);

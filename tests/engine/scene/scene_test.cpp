@@ -238,3 +238,23 @@ TEST(SceneLoads, AtOnceBackgroundAndStaleHandles) {
   EXPECT_EQ(t.world().active_scene_name(), "A");
   EXPECT_EQ(loaded_frames.back(), 12);
 }
+
+TEST(Lookups, CachedListFollowsEveryStructuralChange) {
+  TestApp t = make_app();
+  World& w = t.world();
+  EXPECT_TRUE(w.find_all_cached<Probe>().empty());
+  Object* a = w.create_object("A");
+  a->add_component<Probe>()->log_updates = false;
+  EXPECT_EQ(w.find_all_cached<Probe>().size(), 1u);
+  Object* b = w.create_object("B");
+  b->add_component<Probe>()->log_updates = false;
+  EXPECT_EQ(w.find_all_cached<Probe>().size(), 2u);
+  a->set_active(false);
+  EXPECT_EQ(w.find_all_cached<Probe>().size(), 1u);
+  EXPECT_EQ(w.find_all_cached<Probe>(true).size(), 2u);
+  w.destroy(b);
+  EXPECT_TRUE(w.find_all_cached<Probe>().empty());
+  t.step(1);
+  a->set_active(true);
+  EXPECT_EQ(w.find_all_cached<Probe>(), w.find_all<Probe>());
+}
