@@ -8,6 +8,7 @@
 // Method lookup walks the base classes, and an overridden virtual dispatches to the override.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,14 @@ namespace eng {
 
 class Component;
 class Object;
+struct ContactInfo;
+struct Collision;
+
+// Which contact hooks a class overrides; contact events skip components that cannot handle them.
+enum ContactHookBits : uint8_t {
+  kHookTriggerExit = 1, kHookTriggerEnter = 2, kHookTriggerStay = 4,
+  kHookCollisionExit = 8, kHookCollisionEnter = 16, kHookCollisionStay = 32, kHookAll = 63,
+};
 
 // The argument of a method called by name. Kinds: none, bool, int, float, string, object.
 enum class ArgKind { None, Bool, Int, Float, String, Object };
@@ -48,6 +57,8 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes
   std::map<std::string, MethodInfo> methods;
   bool registered = false;
+  // Unregistered classes get every event (nothing is known of them).
+  uint8_t contact_hooks = kHookAll;
   const MethodInfo* find_method(const std::string& n) const;
   bool is_a(const ClassInfo& other) const;
 };
@@ -121,6 +132,21 @@ class ClassBuilder {
 template <class T>
 concept HasReflect = requires(ClassBuilder<T>& b) { T::reflect(b); };
 
+// A hook is overridden when name lookup in T finds a declaration other than the base's.
+template <class T>
+constexpr uint8_t overridden_contact_hooks() {
+  using CI = void (Component::*)(const ContactInfo&);
+  using CO = void (Component::*)(const Collision&);
+  uint8_t m = 0;
+  if (!std::is_same_v<decltype(&T::on_trigger_exit), CI>) m |= kHookTriggerExit;
+  if (!std::is_same_v<decltype(&T::on_trigger_enter), CI>) m |= kHookTriggerEnter;
+  if (!std::is_same_v<decltype(&T::on_trigger_stay), CI>) m |= kHookTriggerStay;
+  if (!std::is_same_v<decltype(&T::on_collision_exit), CO>) m |= kHookCollisionExit;
+  if (!std::is_same_v<decltype(&T::on_collision_enter), CO>) m |= kHookCollisionEnter;
+  if (!std::is_same_v<decltype(&T::on_collision_stay), CO>) m |= kHookCollisionStay;
+  return m;
+}
+
 class Registry {
  public:
   template <class T>
@@ -137,6 +163,7 @@ class Registry {
       info.factory = [] { return std::unique_ptr<Component>(new T()); };
     }
     info.registered = true;
+    info.contact_hooks = overridden_contact_hooks<T>();
     by_name_[info.name] = &info;
     ClassBuilder<T> b(info);
     if constexpr (HasReflect<T>) T::reflect(b);

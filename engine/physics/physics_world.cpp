@@ -351,6 +351,18 @@ int PhysicsWorld::hier_of(const Object* o) const {
   return s < hier_index_.size() ? hier_index_[s] : -1;
 }
 
+// Whether a component on the collider's object or its body's object handles the hook.
+static bool wants_hook(Collider* c, uint8_t bit) {
+  const Object* objs[2] = {c->object(), nullptr};
+  if (RigidBody* rb = c->attached_body(); rb && rb->object() != c->object()) objs[1] = rb->object();
+  for (const Object* o : objs) {
+    if (!o) continue;
+    for (const auto& comp : o->components())
+      if (comp->class_info().contact_hooks & bit) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::gather_and_dispatch() {
   touches_.clear();
   for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
@@ -434,6 +446,9 @@ void PhysicsWorld::gather_and_dispatch() {
       make_event(EvKind::Enter, t.trigger, t.lo, t.hi, t.contact, &ps);
       continue;
     }
+    // Most pairs touch for many steps and nobody listens to their stays: build no event for them.
+    const uint8_t stay = t.trigger ? kHookTriggerStay : kHookCollisionStay;
+    if (!wants_hook(t.lo, stay) && !wants_hook(t.hi, stay)) continue;
     make_event(EvKind::Stay, t.trigger, t.lo, t.hi, t.contact, &ps);
   }
   for (size_t i = 0; i < pairs_.size();) {
@@ -506,6 +521,13 @@ void PhysicsWorld::deliver(const Event& e) {
   deliver_side(s, f, e, other);
 }
 
+// kind: 0 exit, 1 enter, 2 stay.
+static uint8_t hook_bit(bool trigger, int kind) {
+  static const uint8_t bits[2][3] = {{kHookCollisionExit, kHookCollisionEnter, kHookCollisionStay},
+                                     {kHookTriggerExit, kHookTriggerEnter, kHookTriggerStay}};
+  return bits[trigger ? 1 : 0][kind];
+}
+
 static void call_hook(Component* c, bool trigger, int kind, const Collision& info) {
   if (trigger) {
     const ContactInfo& ci = info;
@@ -535,6 +557,7 @@ void PhysicsWorld::deliver_side(Collider* self, Collider* other, const Event& e,
       Component* c = o->components()[i].get();
       if (c->destroy_pending()) continue;
       if (!contacts_to_disabled_ && !c->enabled()) continue;
+      if (!(c->class_info().contact_hooks & hook_bit(e.trigger, kind))) continue;
       call_hook(c, e.trigger, kind, info);
       // A handler destroyed a side: the rest of this event is skipped (in the sweep the other side
       // is the dying collider itself).

@@ -326,3 +326,25 @@ TEST(Contacts, HandlersThatDestroyAndSpawnLeaveNoDanglingState) {
   s.frames(5);
   for (int i = 0; i < 6; i += 2) EXPECT_EQ(s.w().find_by_name("A" + std::to_string(i)), nullptr);
 }
+
+namespace {
+struct StayOnly : eng::Component {
+  ENG_COMPONENT(StayOnly, eng::Component)
+  void on_collision_stay(const eng::Collision&) override {}
+};
+struct Deeper : StayOnly {
+  ENG_COMPONENT(Deeper, StayOnly)
+};
+struct Nothing : eng::Component {
+  ENG_COMPONENT(Nothing, eng::Component)
+};
+}  // namespace
+
+TEST(ContactHooks, OverridesAreKnownPerRegisteredClass) {
+  // Delivery skips components that cannot handle an event; classes are known by their overrides,
+  // unregistered ones get everything.
+  EXPECT_EQ(eng::overridden_contact_hooks<StayOnly>(), eng::kHookCollisionStay);
+  EXPECT_EQ(eng::overridden_contact_hooks<Deeper>(), eng::kHookCollisionStay);  // an inherited override counts
+  EXPECT_EQ(eng::overridden_contact_hooks<Nothing>(), 0);
+  EXPECT_EQ(eng::class_of<Nothing>().contact_hooks, eng::kHookAll);  // never registered
+}
