@@ -9,9 +9,7 @@
 
 int main(int argc, char** argv) {
   eng::AppConfig cfg;
-  cfg.headless = false;
-  cfg.screen_w = 1280;
-  cfg.screen_h = 720;
+  cfg.headless = false;  // a window unless --headless; its default size is set by the parser
   std::string err;
   switch (eng::parse_command_line(argc, argv, cfg, err)) {
     case eng::CliResult::Help:

@@ -204,7 +204,9 @@ def splash():
                               {"type": "Button", "fields": {"on_click": [call(mon_c["id"], "OnClicked")]}}])
     mon_c["fields"]["tutorialSkipClickArea"] = ref(skip["id"])
 
-    clouds = sc.obj("LoadingScreen", parent=hid, rect={"anchor_min": [0, 0], "anchor_max": [1, 1], "pos": [0, 0],
+    # The cloud transition belongs to the scene flow: a canvas of its own above the HUD.
+    cloud_canvas = canvas(sc, "Clouds", parent=tc["id"], order=100)
+    clouds = sc.obj("LoadingScreen", parent=cloud_canvas["id"], rect={"anchor_min": [0, 0], "anchor_max": [1, 1], "pos": [0, 0],
                                                       "size": [0, 0]},
                     components=[comp("UILoadingScreen"), comp("Image", color=[0.97, 0.98, 1.0, 0.0], raycast_target=False),
                                 comp("Animator", controller={"asset": "Animations/Clouds"})])
@@ -350,9 +352,20 @@ def main():
                                                                "pairs": [(0, 0.0), (0.5, 1.0)]}]))
     write("Animations/CloudsOpen.anim.json", anim_clip(0.5, [{"path": "", "property": "image.alpha",
                                                               "pairs": [(0, 1.0), (0.5, 0.0)]}]))
-    write("Animations/Clouds.animator.json",
-          state_machine([("OnEnter", "Open"), ("OnExit", "Closed")], ["Open", "Closed"],
-                        {"Open": "Animations/CloudsOpen", "Closed": "Animations/CloudsClose"}))
+    # The scene flow fires "OnEnter" after every load, also when the clouds are already open: a
+    # repeated trigger is consumed by a state without a clip before the other trigger is looked at,
+    # so a stale one can never flip the clouds back.
+    def go(frm, trig, to):
+        return {"from": frm, "to": to, "conditions": [{"param": trig}]}
+    write("Animations/Clouds.animator.json", {
+        "parameters": [{"name": "OnEnter", "type": "trigger"}, {"name": "OnExit", "type": "trigger"}],
+        "states": [{"name": "Open", "clip": "Animations/CloudsOpen", "loop": False}, {"name": "OpenIdle"},
+                   {"name": "Closed", "clip": "Animations/CloudsClose", "loop": False}, {"name": "ClosedIdle"}],
+        "default": "OpenIdle",
+        "transitions": [go("Open", "OnEnter", "OpenIdle"), go("Open", "OnExit", "Closed"),
+                        go("OpenIdle", "OnEnter", "OpenIdle"), go("OpenIdle", "OnExit", "Closed"),
+                        go("Closed", "OnExit", "ClosedIdle"), go("Closed", "OnEnter", "Open"),
+                        go("ClosedIdle", "OnExit", "ClosedIdle"), go("ClosedIdle", "OnEnter", "Open")]})
     # The loading monster runs in from below, floats, and runs out again.
     write("Animations/LoadingMonsterEnter.anim.json",
           anim_clip(0.6, [{"path": "", "property": "position.y", "pairs": [(0, -700.0), (0.6, -150.0)]}],

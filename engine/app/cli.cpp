@@ -41,13 +41,12 @@ CliResult parse_command_line(int argc, char** argv, AppConfig& cfg, std::string&
     out = argv[++i];
     return true;
   };
-  bool window_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     std::string v;
     if (a == "--help" || a == "-h") return CliResult::Help;
     if (a == "--headless") { cfg.headless = true; continue; }
-    if (a == "--window") { cfg.headless = false; window_given = true; continue; }
+    if (a == "--window") { cfg.headless = false; continue; }
     if (!starts_with(a, "--")) { error = "unexpected argument " + a; return CliResult::Error; }
     if (!need(i, a, v)) return CliResult::Error;
     if (a == "--frames") {
@@ -119,7 +118,7 @@ CliResult parse_command_line(int argc, char** argv, AppConfig& cfg, std::string&
       return CliResult::Error;
     }
   }
-  if (window_given && !cfg.screen_given) {
+  if (!cfg.headless && !cfg.screen_given) {
     cfg.screen_w = 1280;
     cfg.screen_h = 720;
   }

@@ -3,6 +3,7 @@
 
 #include "engine/app/test_app.h"
 #include "engine/render/camera.h"
+#include "engine/ui/graphics.h"
 #include "engine/scene/world.h"
 #include "engine/services/services.h"
 #include "engine/time/time.h"
@@ -221,4 +222,21 @@ TEST(AspectRatio, SameWorldWidthOnEveryScreen) {
     EXPECT_NEAR(c->orthographic_size(), r.size, 1e-4);
     EXPECT_FALSE(std::isnan(c->transform().position().y));
   }
+}
+
+TEST(Hub, CloudsCloseWhileAMoveStartsAndOpenWhenTheSceneHasLoaded) {
+  Hub h;
+  h.until_loaded("MainMenu");
+  h.t.step(40);
+  Object* clouds = h.t.world().find_by_name("LoadingScreen");
+  ASSERT_TRUE(clouds);
+  auto* img = clouds->get_component<Image>();
+  ASSERT_TRUE(img);
+  EXPECT_NEAR(img->color.a, 0.0f, 1e-3);  // open on the menu
+  h.pick(ActiveLetter::ba);
+  h.t.step(45);
+  EXPECT_NEAR(img->color.a, 1.0f, 1e-3);  // closed while the next scene loads
+  h.until_loaded("ComicBook");
+  h.t.step(45);
+  EXPECT_NEAR(img->color.a, 0.0f, 1e-3);
 }
