@@ -189,8 +189,11 @@ def splash():
     chest["components"].insert(0, chest_c)
     chest["components"].append({"type": "Button", "id": sc.id(),
                                 "fields": {"on_click": [call(chest_c["id"], "OnClicked")]}})
-    sc.obj("Glitter", parent=chest["id"], active=False, rect=rect((0.5, 0.5), (0, 0), (220, 200)),
-           components=[comp("Image", color=[1, 0.95, 0.4, 0.5], raycast_target=False)])
+    glitter = sc.obj("Glitter", parent=chest["id"], active=False, rect=rect((0.5, 0.5), (0, 0), (220, 200)),
+                     components=[comp("Image", color=[1, 0.95, 0.4, 0.5], raycast_target=False)])
+    chest_c["fields"]["fillingParticles"] = ref(glitter["id"])
+    chest_c["fields"]["chestClosed"] = {"asset": "Sprites/Chest/Closed"}
+    chest_c["fields"]["chestOpened"] = {"asset": "Sprites/Chest/Opened"}
 
     helper = sc.obj("HelpingMonster", parent=hid, rect=rect((0, 0), (260, 260), (360, 360)))
     mon = sc.obj("UIMonster", parent=helper["id"], s=[0, 0, 0], rect=rect((0.5, 0.5), (0, 0), (360, 360)),
@@ -377,6 +380,8 @@ def main():
           state_machine([("MonsterEnter", "Inside"), ("MonsterExit", "Outside")], ["Outside", "Inside"],
                         {"Inside": "Animations/LoadingMonsterEnter", "Outside": "Animations/LoadingMonsterExit"}))
     write("Monster/HudMonster.skeleton.json", monster_skeleton())
+    write("Sprites/Chest/Closed.sprite.json", {"size": [180, 160]})
+    write("Sprites/Chest/Opened.sprite.json", {"size": [180, 160]})
     write("Sprites/Monster/Body.sprite.json", {"size": [240, 220], "color": [0.55, 0.35, 0.8, 1]})
     write("Sprites/Monster/Head.sprite.json", {"size": [160, 140], "color": [0.65, 0.45, 0.9, 1]})
     write("scenes/SplashScreen.json", splash())
