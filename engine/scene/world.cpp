@@ -346,36 +346,42 @@ void World::run_start_point() {
     c->start_queued_ = false;
     if (c->started_ || c->destroy_pending_ || !c->running_ || !c->object_->active_in_hierarchy()) continue;
     c->started_ = true;
+    structure_changed();  // it joins the per-frame list
     c->on_first_frame();
   }
   // Not reached (deactivated or disabled meanwhile): queued again at their next enable.
   for (Component* c : set) c->start_queued_ = false;
 }
 
+const std::vector<Component*>& World::running_components() {
+  // Rebuilt only after a structural change (a start counts as one): most frames reuse it.
+  if (running_version_ != structure_version_) {
+    running_.clear();
+    for (Object* r : scene_roots_) collect_running(r, running_, true);
+    for (Object* r : persistent_roots_) collect_running(r, running_, true);
+    running_version_ = structure_version_;
+  }
+  return running_;
+}
+
 template <class F>
-static void run_each(const std::vector<Object*>& a, const std::vector<Object*>& b, F&& call) {
-  static thread_local std::vector<Component*> snap;
-  std::vector<Component*> local;
-  local.swap(snap);
-  local.clear();
-  for (Object* r : a) collect_running(r, local, true);
-  for (Object* r : b) collect_running(r, local, true);
-  for (Component* c : local)
+void World::run_each(F&& call) {
+  // A copy: the callbacks may change the scene (and so the cached list) while this runs.
+  const std::vector<Component*> snap = running_components();
+  for (Component* c : snap)
     if (c->running() && !c->destroy_pending() && c->object()->active_in_hierarchy()) call(c);
-  local.clear();
-  local.swap(snap);
 }
 
 void World::run_physics_step_callbacks() {
-  run_each(scene_roots_, persistent_roots_, [](Component* c) { c->on_physics_step(); });
+  run_each([](Component* c) { c->on_physics_step(); });
 }
 
 void World::run_update() {
-  run_each(scene_roots_, persistent_roots_, [](Component* c) { c->update(); });
+  run_each([](Component* c) { c->update(); });
 }
 
 void World::run_late_update() {
-  run_each(scene_roots_, persistent_roots_, [](Component* c) { c->late_update(); });
+  run_each([](Component* c) { c->late_update(); });
 }
 
 void World::run_delayed() {
