@@ -404,16 +404,18 @@ void World::run_delayed() {
   }
 }
 
-void World::sweep_object(Object* o) {
-  // Disable steps of the subtree (pre-order), then destroy steps.
+void World::sweep_objects(const std::vector<Object*>& roots) {
+  // Disable steps of every subtree (pre-order, roots in order), then destroy steps.
   std::vector<Object*> order;
-  std::vector<Object*> stack{o};
-  while (!stack.empty()) {
-    Object* x = stack.back();
-    stack.pop_back();
-    order.push_back(x);
-    for (auto it = x->transform_.children_.rbegin(); it != x->transform_.children_.rend(); ++it)
-      stack.push_back((*it)->object_);
+  for (Object* root : roots) {
+    std::vector<Object*> stack{root};
+    while (!stack.empty()) {
+      Object* x = stack.back();
+      stack.pop_back();
+      order.push_back(x);
+      for (auto it = x->transform_.children_.rbegin(); it != x->transform_.children_.rend(); ++it)
+        stack.push_back((*it)->object_);
+    }
   }
   for (Object* x : order)
     for (size_t i = 0; i < x->components_.size(); ++i) {
@@ -477,7 +479,7 @@ void World::run_destroy_sweep() {
       if (p && p->destroy_pending_) continue;
       roots.push_back(o);
     }
-    for (Object* o : roots) sweep_object(o);
+    sweep_objects(roots);
     for (Object* o : roots) {
       if (Transform* p = o->transform_.parent_) {
         std::erase(p->children_, &o->transform_);
@@ -500,38 +502,7 @@ void World::teardown_all() {
   // Disable steps of everything in hierarchy order, then destroy steps.
   std::vector<Object*> roots;
   roots.swap(pending_objects_);
-  for (Object* r : roots) {
-    std::vector<Object*> stack{r};
-    while (!stack.empty()) {
-      Object* x = stack.back();
-      stack.pop_back();
-      for (size_t i = 0; i < x->components_.size(); ++i) {
-        Component* c = x->components_[i].get();
-        if (c->running_) {
-          c->running_ = false;
-          c->on_disable();
-        }
-      }
-      for (auto it = x->transform_.children_.rbegin(); it != x->transform_.children_.rend(); ++it)
-        stack.push_back((*it)->object_);
-    }
-  }
-  for (Object* r : roots) {
-    std::vector<Object*> stack{r};
-    while (!stack.empty()) {
-      Object* x = stack.back();
-      stack.pop_back();
-      for (size_t i = 0; i < x->components_.size(); ++i) {
-        Component* c = x->components_[i].get();
-        if (c->created_) {
-          c->created_ = false;
-          c->on_destroy();
-        }
-      }
-      for (auto it = x->transform_.children_.rbegin(); it != x->transform_.children_.rend(); ++it)
-        stack.push_back((*it)->object_);
-    }
-  }
+  sweep_objects(roots);
   routines_->stop_all();
   for (Object* r : roots) {
     detach_root(r);

@@ -209,7 +209,7 @@ class World {
   template <class F>
   void run_each(F&& call);
   void end_owned_work(Component* c);
-  void sweep_object(Object* o);
+  void sweep_objects(const std::vector<Object*>& roots);
   void free_object(Object* o);
   bool apply_load(const std::string& name, int index);
   void place_instance(Object& copy, Vec3 tmpl_world_pos, Quat tmpl_world_rot, Vec3 tmpl_world_scale,
