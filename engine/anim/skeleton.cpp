@@ -252,20 +252,28 @@ static bool world_of(const Transform& t, const SkeletonPlayback& p, const std::s
   return true;
 }
 
-// ---- world player ----
+// ---- the players ----
 
-void SkeletonAnimation::describe(FieldBinder& b) {
-  Super::describe(b);
+template <class Base>
+void SkeletonPlayer<Base>::describe_player(FieldBinder& b) {
   b.field("skeleton", play_.skeleton);
   b.field("animation", initial_);
   b.field("loop", initial_loop_);
   b.field("time_scale", play_.time_scale);
-  b.field("size", size_);
 }
 
-void SkeletonAnimation::on_create() {
-  play_.compute_pose();
-  if (!initial_.empty()) set_animation(0, initial_, initial_loop_);
+template <class Base>
+bool SkeletonPlayer<Base>::bone_world(const std::string& bone, Vec3& pos, float& rot) const {
+  return world_of(this->transform(), play_, bone, pos, rot);
+}
+
+template class SkeletonPlayer<Renderer>;
+template class SkeletonPlayer<Component>;
+
+void SkeletonAnimation::describe(FieldBinder& b) {
+  Super::describe(b);
+  describe_player(b);
+  b.field("size", size_);
 }
 
 Bounds SkeletonAnimation::bounds() const {
@@ -275,27 +283,9 @@ Bounds SkeletonAnimation::bounds() const {
   return {p - half, p + half};
 }
 
-bool SkeletonAnimation::bone_world(const std::string& bone, Vec3& pos, float& rot) const {
-  return world_of(transform(), play_, bone, pos, rot);
-}
-
-// ---- UI player ----
-
 void SkeletonGraphic::describe(FieldBinder& b) {
   Super::describe(b);
-  b.field("skeleton", play_.skeleton);
-  b.field("animation", initial_);
-  b.field("loop", initial_loop_);
-  b.field("time_scale", play_.time_scale);
-}
-
-void SkeletonGraphic::on_create() {
-  play_.compute_pose();
-  if (!initial_.empty()) set_animation(0, initial_, initial_loop_);
-}
-
-bool SkeletonGraphic::bone_world(const std::string& bone, Vec3& pos, float& rot) const {
-  return world_of(transform(), play_, bone, pos, rot);
+  describe_player(b);
 }
 
 // ---- follower ----

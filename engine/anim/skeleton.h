@@ -108,49 +108,48 @@ class SkeletonPlayback {
   std::vector<std::string> attachments_;
 };
 
-class SkeletonAnimation : public Renderer {
-  ENG_COMPONENT(SkeletonAnimation, Renderer)
+// What the world and the UI player share: the playback, its initial animation and the bone query.
+// Base is Renderer (world) or Component (UI); the subclasses name Base as their registered base.
+template <class Base>
+class SkeletonPlayer : public Base {
  public:
-  void describe(FieldBinder& b) override;
-  void on_create() override;
-  Bounds bounds() const override;
-
   SkeletonPlayback& playback() { return play_; }
   const SkeletonPlayback& playback() const { return play_; }
-  bool set_animation(int track, const std::string& name, bool loop) { return play_.set_animation(track, name, loop, path()); }
+  bool set_animation(int track, const std::string& name, bool loop) {
+    return play_.set_animation(track, name, loop, this->path());
+  }
   const std::string& current_animation() const { return play_.current_animation(); }
   float time_scale() const { return play_.time_scale; }
   void set_time_scale(float s) { play_.time_scale = s; }
   float track_time() const { return play_.time(); }
   // A bone's world position and rotation (z degrees).
   bool bone_world(const std::string& bone, Vec3& pos, float& rot_z) const;
+  void on_create() override {
+    play_.compute_pose();
+    if (!initial_.empty()) set_animation(0, initial_, initial_loop_);
+  }
 
- private:
+ protected:
+  void describe_player(FieldBinder& b);
   SkeletonPlayback play_;
   std::string initial_;
   bool initial_loop_ = true;
+};
+
+class SkeletonAnimation : public SkeletonPlayer<Renderer> {
+  ENG_COMPONENT(SkeletonAnimation, Renderer)
+ public:
+  void describe(FieldBinder& b) override;
+  Bounds bounds() const override;
+
+ private:
   Vec2 size_{1, 1};
 };
 
-class SkeletonGraphic : public Component {
+class SkeletonGraphic : public SkeletonPlayer<Component> {
   ENG_COMPONENT(SkeletonGraphic, Component)
  public:
   void describe(FieldBinder& b) override;
-  void on_create() override;
-
-  SkeletonPlayback& playback() { return play_; }
-  const SkeletonPlayback& playback() const { return play_; }
-  bool set_animation(int track, const std::string& name, bool loop) { return play_.set_animation(track, name, loop, path()); }
-  const std::string& current_animation() const { return play_.current_animation(); }
-  float time_scale() const { return play_.time_scale; }
-  void set_time_scale(float s) { play_.time_scale = s; }
-  float track_time() const { return play_.time(); }
-  bool bone_world(const std::string& bone, Vec3& pos, float& rot_z) const;
-
- private:
-  SkeletonPlayback play_;
-  std::string initial_;
-  bool initial_loop_ = true;
 };
 
 class BoneFollower : public Component {
