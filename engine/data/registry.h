@@ -26,6 +26,9 @@ class Object;
 struct ContactInfo;
 struct Collision;
 
+// Which per-frame steps a class overrides; the frame loop calls only those.
+enum FrameHookBits : uint8_t { kStepUpdate = 1, kStepLate = 2, kStepPhysics = 4, kStepAll = 7 };
+
 // Which contact hooks a class overrides; contact events skip components that cannot handle them.
 enum ContactHookBits : uint8_t {
   kHookTriggerExit = 1, kHookTriggerEnter = 2, kHookTriggerStay = 4,
@@ -57,8 +60,9 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes
   std::map<std::string, MethodInfo> methods;
   bool registered = false;
-  // Unregistered classes get every event (nothing is known of them).
+  // Unregistered classes get every event and step (nothing is known of them).
   uint8_t contact_hooks = kHookAll;
+  uint8_t frame_hooks = kStepAll;
   const MethodInfo* find_method(const std::string& n) const;
   bool is_a(const ClassInfo& other) const;
 };
@@ -147,6 +151,16 @@ constexpr uint8_t overridden_contact_hooks() {
   return m;
 }
 
+template <class T>
+constexpr uint8_t overridden_frame_hooks() {
+  using F = void (Component::*)();
+  uint8_t m = 0;
+  if (!std::is_same_v<decltype(&T::update), F>) m |= kStepUpdate;
+  if (!std::is_same_v<decltype(&T::late_update), F>) m |= kStepLate;
+  if (!std::is_same_v<decltype(&T::on_physics_step), F>) m |= kStepPhysics;
+  return m;
+}
+
 class Registry {
  public:
   template <class T>
@@ -164,6 +178,7 @@ class Registry {
     }
     info.registered = true;
     info.contact_hooks = overridden_contact_hooks<T>();
+    info.frame_hooks = overridden_frame_hooks<T>();
     by_name_[info.name] = &info;
     ClassBuilder<T> b(info);
     if constexpr (HasReflect<T>) T::reflect(b);

@@ -320,9 +320,15 @@ void RigidBody::post_step() {
   const float a = body_->GetAngle();
   if (a != written_angle_) {
     // Turn about z by the difference, so that any other part of the rotation (a flip about y) stays.
-    const Quat q = t.rotation();
-    const float cur = z_angle_rad(q);
-    if (cur != a) t.set_rotation(Quat::angle_axis((a - cur) * kRad2Deg, Vec3::forward()) * q);
+    const Quat q = t.local_rotation();
+    if (!t.parent() && q.x == 0.0f && q.y == 0.0f) {
+      // A top-level object turned about z alone (the common case): set the angle directly.
+      t.set_local_rotation(Quat{0.0f, 0.0f, std::sin(a * 0.5f), std::cos(a * 0.5f)});
+    } else {
+      const Quat wq = t.rotation();
+      const float cur = z_angle_rad(wq);
+      if (cur != a) t.set_rotation(Quat::angle_axis((a - cur) * kRad2Deg, Vec3::forward()) * wq);
+    }
     written_angle_ = a;
   }
   synced_stamp_ = follows_chain() ? t.chain_stamp() : t.change_stamp();

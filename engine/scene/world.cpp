@@ -353,35 +353,51 @@ void World::run_start_point() {
   for (Component* c : set) c->start_queued_ = false;
 }
 
-const std::vector<Component*>& World::running_components() {
-  // Rebuilt only after a structural change (a start counts as one): most frames reuse it.
+const std::vector<Component*>& World::running_components(uint8_t step) {
+  // Rebuilt only after a structural change (a start counts as one): most frames reuse them.
   if (running_version_ != structure_version_) {
-    running_.clear();
-    for (Object* r : scene_roots_) collect_running(r, running_, true);
-    for (Object* r : persistent_roots_) collect_running(r, running_, true);
+    std::vector<Component*> all;
+    for (Object* r : scene_roots_) collect_running(r, all, true);
+    for (Object* r : persistent_roots_) collect_running(r, all, true);
+    for (auto& list : running_) list.clear();
+    // One list per step, holding only the classes that override it.
+    for (Component* c : all) {
+      const uint8_t hooks = c->class_info().frame_hooks;
+      if (hooks & kStepUpdate) running_[0].push_back(c);
+      if (hooks & kStepLate) running_[1].push_back(c);
+      if (hooks & kStepPhysics) running_[2].push_back(c);
+    }
     running_version_ = structure_version_;
   }
-  return running_;
+  return running_[step == kStepUpdate ? 0 : step == kStepLate ? 1 : 2];
 }
 
 template <class F>
-void World::run_each(F&& call) {
-  // A copy: the callbacks may change the scene (and so the cached list) while this runs.
-  const std::vector<Component*> snap = running_components();
-  for (Component* c : snap)
-    if (c->running() && !c->destroy_pending() && c->object()->active_in_hierarchy()) call(c);
+void World::run_each(uint8_t step, F&& call) {
+  const std::vector<Component*>& list = running_components(step);
+  if (list.empty()) return;
+  // A copy: the callbacks may change the scene (and so the cached lists) while this runs.
+  const std::vector<Component*> snap = list;
+  const uint64_t version = structure_version_;
+  for (Component* c : snap) {
+    // While nothing changed the scene's structure, the list still holds exactly the running ones.
+    if (structure_version_ != version &&
+        (!c->running() || c->destroy_pending() || !c->object()->active_in_hierarchy()))
+      continue;
+    call(c);
+  }
 }
 
 void World::run_physics_step_callbacks() {
-  run_each([](Component* c) { c->on_physics_step(); });
+  run_each(kStepPhysics, [](Component* c) { c->on_physics_step(); });
 }
 
 void World::run_update() {
-  run_each([](Component* c) { c->update(); });
+  run_each(kStepUpdate, [](Component* c) { c->update(); });
 }
 
 void World::run_late_update() {
-  run_each([](Component* c) { c->late_update(); });
+  run_each(kStepLate, [](Component* c) { c->late_update(); });
 }
 
 void World::run_delayed() {

@@ -205,9 +205,9 @@ class World {
 
  private:
   void queue_start(Component* c);
-  const std::vector<Component*>& running_components();
+  const std::vector<Component*>& running_components(uint8_t step);
   template <class F>
-  void run_each(F&& call);
+  void run_each(uint8_t step, F&& call);
   void end_owned_work(Component* c);
   void sweep_objects(const std::vector<Object*>& roots);
   void free_object(Object* o);
@@ -224,7 +224,8 @@ class World {
   int bg_load_frames_ = 1;
   int64_t load_count_ = 0;
   uint64_t structure_version_ = next_structure_version();
-  std::vector<Component*> running_;  // running, started components in hierarchy order
+  // Running, started components in hierarchy order: those with update, late and physics steps.
+  std::vector<Component*> running_[3];
   uint64_t running_version_ = 0;
   struct PendingLoad {
     std::string name;

@@ -128,3 +128,28 @@ TEST(FrameOrder, UpdateRoutineCallTweenLateInOneFrame) {
   t.step(1);
   EXPECT_EQ(journal(), (std::vector<std::string>{"update", "routine", "call", "tween", "late"}));
 }
+
+namespace {
+class LateOnly : public Component {
+  ENG_COMPONENT(LateOnly, Component)
+ public:
+  void late_update() override { note("late-only"); }
+};
+class NeverRegistered : public Component {
+  ENG_COMPONENT(NeverRegistered, Component)
+ public:
+  void update() override { note("unregistered"); }
+};
+}  // namespace
+
+TEST(FrameOrder, OnlyOverriddenStepsRunAndUnknownClassesGetAll) {
+  TestApp t({.types = {[](Registry& r) { r.add<LateOnly>(); }}});
+  EXPECT_EQ(class_of<LateOnly>().frame_hooks, kStepLate);
+  Object* o = t.world().create_object("O");
+  o->add_component<LateOnly>();
+  o->add_component<NeverRegistered>();  // nothing known of it: it gets every step
+  t.step(1);
+  journal().clear();
+  t.step(1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"unregistered", "late-only"}));
+}
