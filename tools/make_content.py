@@ -179,9 +179,9 @@ def splash():
                  [call(g, "OnNextIslandClicked")])
     pvi = button(sc, "PrevIslandButton", hid, (0, 0.5), (110, 0), (150, 150), (0.9, 0.9, 0.5, 1), "<",
                  [call(g, "OnPrevIslandClicked")])
-    # The island arrows belong to the map: hidden until the main menu shows them.
-    nxi["active"] = False
-    pvi["active"] = False
+    # Hidden until the scene flow (or, for the island arrows, the map) shows them.
+    for b in (nxt, back, home, info, nxi, pvi):
+        b["active"] = False
     chest = sc.obj("Chest", parent=hid, active=True, rect=rect((1, 1), (-120, -110), (180, 160)),
                    components=[comp("Image", color=[0.8, 0.55, 0.25, 1]), comp("AudioSource", play_on_awake=False)])
     chest_c = {"type": "ChestIconController", "id": sc.id(),
@@ -213,7 +213,7 @@ def splash():
                                                       "size": [0, 0]},
                     components=[comp("UILoadingScreen"), comp("Image", color=[0.97, 0.98, 1.0, 0.0], raycast_target=False),
                                 comp("Animator", controller={"asset": "Animations/Clouds"})])
-    lm = sc.obj("LoadingMonster", parent=clouds["id"], rect=rect((0.5, 0.5), (0, -600), (240, 240)),
+    lm = sc.obj("LoadingMonster", parent=clouds["id"], rect=rect((0.5, 0.5), (0, -700), (240, 240)),
                 components=[comp("UILoadingMonster"), comp("Image", color=[0.55, 0.35, 0.8, 1], raycast_target=False),
                             comp("Animator", controller={"asset": "Animations/LoadingMonster"})])
     sc.obj("Floating", parent=lm["id"], components=[comp("CharacterFloating")])
