@@ -358,30 +358,33 @@ int TweenManager::count_target(const Trackable* t) const {
 
 // ---- kinds ----
 
-Tween TweenManager::move(Transform& t, Vec3 to, float duration) {
-  Tween tw = move_local(t, to, duration);
-  // World variant: the same driver reading and writing the world position.
-  TweenRecord* r = find(tw.serial());
-  Transform* tr = &t;
-  r->driver.start = [tr](TweenRecord& r) {
-    r.from = tr->position();
-    if (r.relative) r.to = r.from + r.to;
-  };
-  r->driver.apply = [tr](TweenRecord& r, float, float e) { tr->set_position(lerp_unclamped(r.from, r.to, e)); };
-  return tw;
-}
-
-Tween TweenManager::move_local(Transform& t, Vec3 to, float duration) {
+namespace {
+// A transform property driven from its value at the start to `to` (plus the start when relative).
+template <Vec3 (Transform::*Get)() const, void (Transform::*Set)(Vec3)>
+TweenDriver vec3_driver(Transform& t) {
   Transform* tr = &t;
   TweenDriver d;
   d.start = [tr](TweenRecord& r) {
-    r.from = tr->local_position();
+    r.from = (tr->*Get)();
     if (r.relative) r.to = r.from + r.to;
   };
-  d.apply = [tr](TweenRecord& r, float, float e) { tr->set_local_position(lerp_unclamped(r.from, r.to, e)); };
+  d.apply = [tr](TweenRecord& r, float, float e) { (tr->*Set)(lerp_unclamped(r.from, r.to, e)); };
+  return d;
+}
+}  // namespace
+
+Tween TweenManager::vec3_tween(Transform& t, Vec3 to, float duration, TweenDriver d) {
   Tween tw = add(&t, duration, std::move(d));
   find(tw.serial())->to = to;
   return tw;
+}
+
+Tween TweenManager::move(Transform& t, Vec3 to, float duration) {
+  return vec3_tween(t, to, duration, vec3_driver<&Transform::position, &Transform::set_position>(t));
+}
+
+Tween TweenManager::move_local(Transform& t, Vec3 to, float duration) {
+  return vec3_tween(t, to, duration, vec3_driver<&Transform::local_position, &Transform::set_local_position>(t));
 }
 
 Tween TweenManager::move_axis(Transform& t, int axis, float to, float duration, bool local) {
@@ -426,16 +429,7 @@ Tween TweenManager::move_body(Object& o, Vec3 to, float duration) {
 }
 
 Tween TweenManager::scale(Transform& t, Vec3 to, float duration) {
-  Transform* tr = &t;
-  TweenDriver d;
-  d.start = [tr](TweenRecord& r) {
-    r.from = tr->local_scale();
-    if (r.relative) r.to = r.from + r.to;
-  };
-  d.apply = [tr](TweenRecord& r, float, float e) { tr->set_local_scale(lerp_unclamped(r.from, r.to, e)); };
-  Tween tw = add(&t, duration, std::move(d));
-  find(tw.serial())->to = to;
-  return tw;
+  return vec3_tween(t, to, duration, vec3_driver<&Transform::local_scale, &Transform::set_local_scale>(t));
 }
 
 namespace {

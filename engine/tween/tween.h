@@ -238,6 +238,7 @@ class TweenManager {
 
  private:
   Tween add(const Trackable* driven, float duration, TweenDriver d);
+  Tween vec3_tween(Transform& t, Vec3 to, float duration, TweenDriver d);
   void step(TweenRecord& r, float dt);
   void begin(TweenRecord& r);
   void write_at(TweenRecord& r, double local);
