@@ -181,11 +181,7 @@ int App::start() {
   if (project_.is_object()) project_settings().load(project_, project_path);
   load_settings_file();
 
-  // Registry: engine, modules, then the game's and the tests' lists.
-  register_engine_types(registry());
-  modules_ = make_engine_modules();
-  for (auto& m : modules_) m->register_types(registry());
-  for (auto& r : registrations_) r(registry());
+  register_types();
 
   resources().set_content_dir(content_dir_);
 
@@ -224,6 +220,14 @@ int App::start() {
   }
   st.shots_done.assign(cfg_.screenshots.size(), false);
   return 0;
+}
+
+void App::register_types() {
+  // Engine, modules, then the game's and the tests' lists.
+  register_engine_types(registry());
+  modules_ = make_engine_modules();
+  for (auto& m : modules_) m->register_types(registry());
+  for (auto& r : registrations_) r(registry());
 }
 
 // Separate from start() so that tests can add scene sources between the two.
@@ -314,6 +318,14 @@ bool App::frame() {
 }
 
 int App::run() {
+  if (cfg_.dump_types) {
+    register_types();
+    const std::string text = registry().dump_json();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    modules_.clear();
+    return 0;
+  }
   int rc = start();
   if (rc != 0) {
     shutdown();

@@ -38,7 +38,8 @@ class App {
   int start();
   // One frame; false once the app should stop.
   bool frame();
-  // Runs frames until a stop condition; returns the exit code.
+  // Runs frames until a stop condition; returns the exit code. With config().dump_types it
+  // prints the registry (Registry::dump_json) on standard output instead and returns 0.
   int run();
   // Disable and destroy steps, module shutdown, log flush. Idempotent.
   void shutdown();
@@ -69,6 +70,8 @@ class App {
   void run_phase(Phase p);
   void write_dump();
   void load_settings_file();
+  // The engine's, the modules' and the added registrations (modules created, not initialised).
+  void register_types();
 
   AppConfig cfg_;
   std::string data_dir_;

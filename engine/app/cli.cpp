@@ -29,6 +29,7 @@ std::string usage_text(const char* program) {
          "  --device-id ID               the device identifier to report\n"
          "  --set KEY=VALUE              override a setting (repeatable)\n"
          "  --content DIR                the content directory\n"
+         "  --dump-types                 print every registered class as JSON and exit\n"
          "  --help                       this text\n";
 }
 
@@ -47,6 +48,7 @@ CliResult parse_command_line(int argc, char** argv, AppConfig& cfg, std::string&
     if (a == "--help" || a == "-h") return CliResult::Help;
     if (a == "--headless") { cfg.headless = true; continue; }
     if (a == "--window") { cfg.headless = false; continue; }
+    if (a == "--dump-types") { cfg.dump_types = true; cfg.headless = true; continue; }
     if (!starts_with(a, "--")) { error = "unexpected argument " + a; return CliResult::Error; }
     if (!need(i, a, v)) return CliResult::Error;
     if (a == "--frames") {

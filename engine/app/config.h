@@ -37,6 +37,7 @@ struct AppConfig {
   std::string device_id;         // --device-id ID (headless default: a fixed id)
   std::map<std::string, std::string> settings;  // --set KEY=VALUE
   std::string content_dir;       // --content DIR (default: the build's content directory)
+  bool dump_types = false;       // --dump-types: print the type registry as JSON and exit
 };
 
 }  // namespace eng

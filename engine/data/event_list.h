@@ -48,6 +48,7 @@ template <>
 struct FieldIO<EventList> {
   static bool read(const nlohmann::json& j, EventList& v, FieldBinder& b);
   static nlohmann::json write(const EventList& v, FieldBinder& b);
+  static std::string kind() { return "events"; }
 };
 
 }  // namespace eng

@@ -19,9 +19,32 @@ void FieldBinder::bad_field(const std::string& name, const std::string& got) {
               ctx_ ? ctx_->object_path : std::string());
 }
 
+void FieldBinder::list_field(const char* name, std::string kind, const nlohmann::json& value) {
+  for (const auto& f : *listing_)
+    if (f.name == name) return;
+  listing_->push_back({name, std::move(kind), value});
+}
+
 void FieldBinder::dangling(const std::string& what) {
   if (ctx_ && ctx_->report) ++ctx_->report->dangling_refs;
   log_warning("Dangling reference at " + where_of(ctx_, "") + ": " + what, ctx_ ? ctx_->object_path : std::string());
+}
+
+bool file_id_of(const nlohmann::json& j, FileId& out) {
+  if (j.is_number_integer()) {
+    out = j.get<int64_t>();
+    return true;
+  }
+  if (j.is_string() && !j.get_ref<const std::string&>().empty()) {
+    out = j.get<std::string>();
+    return true;
+  }
+  return false;
+}
+
+std::string file_id_text(const FileId& id) {
+  if (const auto* n = std::get_if<int64_t>(&id)) return std::to_string(*n);
+  return nlohmann::json(std::get<std::string>(id)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 Trackable* FieldBinder::resolve_ref(const nlohmann::json& j, bool& ok) {
@@ -39,12 +62,12 @@ Trackable* FieldBinder::resolve_ref(const nlohmann::json& j, bool& ok) {
   auto it = j.find("ref");
   if (it == j.end()) { ok = false; return nullptr; }
   if (it->is_null()) return nullptr;
-  if (!it->is_number_integer()) { ok = false; return nullptr; }
-  const int64_t id = it->get<int64_t>();
+  FileId id;
+  if (!file_id_of(*it, id)) { ok = false; return nullptr; }
   if (!ctx_) return nullptr;
   auto f = ctx_->ids.find(id);
   if (f == ctx_->ids.end()) {
-    dangling("no object or component with id " + std::to_string(id));
+    dangling("no object or component with id " + file_id_text(id));
     return nullptr;
   }
   return f->second;

@@ -8,6 +8,9 @@
 // references std::shared_ptr<T> (T a Resource kind: {"asset": path}), object and component
 // references Handle<T> ({"ref": id}), and EventList.
 // Other modules add types by specialising FieldIO<T>.
+//
+// Ids in a file are integers or non-empty strings, opaque and unique in the file; a reference
+// ({"ref": id}, "parent": id) names either kind. Our choice: 1 and "1" are different ids.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,8 +37,15 @@ class Component;
 class Transform;
 struct LoadReport;
 
+// An object or component id in a file.
+using FileId = std::variant<int64_t, std::string>;
+// False unless `j` is an integer or a non-empty string.
+bool file_id_of(const nlohmann::json& j, FileId& out);
+// As written in the file: 7 or "HUD/Home".
+std::string file_id_text(const FileId& id);
+
 struct LoadContext {
-  std::map<int64_t, Trackable*> ids;              // reading: file id -> object or component
+  std::map<FileId, Trackable*> ids;               // reading: file id -> object or component
   std::map<const Trackable*, Trackable*> clone_map;  // reading a copy: original -> copy
   std::map<const Trackable*, int64_t> out_ids;     // writing a copy: original -> local id
   LoadReport* report = nullptr;
@@ -45,7 +56,21 @@ struct LoadContext {
 class FieldBinder;
 
 template <class T, class Enable = void>
-struct FieldIO;  // read(const json&, T&, FieldBinder&) -> bool ; write(const T&, FieldBinder&) -> json
+struct FieldIO;  // read(const json&, T&, FieldBinder&) -> bool ; write(const T&, FieldBinder&) -> json ;
+                 // kind() -> std::string (the field kinds of registry.h; "value" when absent)
+
+template <class T>
+std::string field_kind() {
+  if constexpr (requires { FieldIO<T>::kind(); }) return FieldIO<T>::kind();
+  else return "value";
+}
+
+// One field as describe() asked for it while writing: name, kind and the value written.
+struct FieldListing {
+  std::string name;
+  std::string kind;
+  nlohmann::json value;
+};
 
 class FieldBinder {
  public:
@@ -53,6 +78,8 @@ class FieldBinder {
   FieldBinder(Mode m, const nlohmann::json* in, nlohmann::json* out, LoadContext* ctx)
       : mode_(m), in_(in), out_(out), ctx_(ctx) {}
 
+  // Writing: also lists each field asked for, first time only, in describe() order.
+  void set_listing(std::vector<FieldListing>* l) { listing_ = l; }
   bool reading() const { return mode_ == Mode::Read; }
   bool writing() const { return mode_ == Mode::Write; }
   LoadContext* context() const { return ctx_; }
@@ -72,7 +99,9 @@ class FieldBinder {
       if (FieldIO<T>::read(*it, tmp, *this)) v = std::move(tmp);
       else bad_field(name, it->type_name());
     } else if (out_) {
-      (*out_)[name] = FieldIO<T>::write(v, *this);
+      nlohmann::json w = FieldIO<T>::write(v, *this);
+      if (listing_) list_field(name, field_kind<T>(), w);
+      (*out_)[name] = std::move(w);
     }
   }
 
@@ -87,6 +116,8 @@ class FieldBinder {
   const nlohmann::json* in_;
   nlohmann::json* out_;
   LoadContext* ctx_;
+  std::vector<FieldListing>* listing_ = nullptr;
+  void list_field(const char* name, std::string kind, const nlohmann::json& value);
 };
 
 // ---- scalars ----
@@ -98,6 +129,7 @@ struct FieldIO<bool> {
     return false;
   }
   static nlohmann::json write(const bool& v, FieldBinder&) { return v; }
+  static std::string kind() { return "bool"; }
 };
 template <class T>
 struct FieldIO<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
@@ -110,6 +142,7 @@ struct FieldIO<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
     return false;
   }
   static nlohmann::json write(const T& v, FieldBinder&) { return v; }
+  static std::string kind() { return "int"; }
 };
 template <class T>
 struct FieldIO<T, std::enable_if_t<std::is_floating_point_v<T>>> {
@@ -119,6 +152,7 @@ struct FieldIO<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     return true;
   }
   static nlohmann::json write(const T& v, FieldBinder&) { return v; }
+  static std::string kind() { return "float"; }
 };
 template <>
 struct FieldIO<std::string> {
@@ -128,6 +162,7 @@ struct FieldIO<std::string> {
     return true;
   }
   static nlohmann::json write(const std::string& v, FieldBinder&) { return v; }
+  static std::string kind() { return "string"; }
 };
 
 bool read_floats(const nlohmann::json& j, float* out, size_t min_n, size_t max_n);
@@ -136,6 +171,7 @@ template <>
 struct FieldIO<Vec2> {
   static bool read(const nlohmann::json& j, Vec2& v, FieldBinder&) { return read_floats(j, &v.x, 2, 2); }
   static nlohmann::json write(const Vec2& v, FieldBinder&) { return {v.x, v.y}; }
+  static std::string kind() { return "vec2"; }
 };
 template <>
 struct FieldIO<Vec3> {
@@ -146,11 +182,13 @@ struct FieldIO<Vec3> {
     return true;
   }
   static nlohmann::json write(const Vec3& v, FieldBinder&) { return {v.x, v.y, v.z}; }
+  static std::string kind() { return "vec3"; }
 };
 template <>
 struct FieldIO<Vec4> {
   static bool read(const nlohmann::json& j, Vec4& v, FieldBinder&) { return read_floats(j, &v.x, 4, 4); }
   static nlohmann::json write(const Vec4& v, FieldBinder&) { return {v.x, v.y, v.z, v.w}; }
+  static std::string kind() { return "vec4"; }
 };
 template <>
 struct FieldIO<Color> {
@@ -161,6 +199,7 @@ struct FieldIO<Color> {
     return true;
   }
   static nlohmann::json write(const Color& v, FieldBinder&) { return {v.r, v.g, v.b, v.a}; }
+  static std::string kind() { return "color"; }
 };
 template <>
 struct FieldIO<Quat> {
@@ -176,6 +215,7 @@ struct FieldIO<Quat> {
     return true;
   }
   static nlohmann::json write(const Quat& v, FieldBinder&) { return {v.x, v.y, v.z, v.w}; }
+  static std::string kind() { return "quat"; }
 };
 
 // ---- enums by member name ----
@@ -192,6 +232,11 @@ struct FieldIO<T, std::enable_if_t<std::is_enum_v<T> && NamedEnum<T>>> {
     return false;
   }
   static nlohmann::json write(const T& v, FieldBinder&) { return Enum<T>::name(v); }
+  static std::string kind() {
+    std::string k = "enum:";
+    for (const auto& [n, value] : Enum<T>::table().entries()) k += (k.size() > 5 ? "|" : "") + n;
+    return k;
+  }
 };
 
 // ---- arrays ----
@@ -216,6 +261,7 @@ struct FieldIO<std::vector<T>> {
     for (const auto& e : v) a.push_back(FieldIO<T>::write(e, b));
     return a;
   }
+  static std::string kind() { return "list:" + field_kind<T>(); }
 };
 
 // ---- nested records ----
@@ -236,6 +282,7 @@ struct FieldIO<T, std::enable_if_t<Describable<T>>> {
     const_cast<T&>(v).describe(sub);
     return o;
   }
+  static std::string kind() { return "record"; }
 };
 
 // ---- curves ----
@@ -243,6 +290,7 @@ template <>
 struct FieldIO<AnimationCurve> {
   static bool read(const nlohmann::json& j, AnimationCurve& v, FieldBinder& b);
   static nlohmann::json write(const AnimationCurve& v, FieldBinder& b);
+  static std::string kind() { return "curve"; }
 };
 
 // ---- asset references ----
@@ -257,6 +305,7 @@ struct FieldIO<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resource, 
     if (!v) return nullptr;
     return nlohmann::json{{"asset", v->path()}};
   }
+  static std::string kind() { return std::string("asset:") + T::kKind; }
 };
 
 // ---- object and component references ----
@@ -289,6 +338,12 @@ struct FieldIO<Handle<T>> {
     return true;
   }
   static nlohmann::json write(const Handle<T>& v, FieldBinder& b) { return b.write_ref(v.get()); }
+  static std::string kind() {
+    if constexpr (std::is_same_v<T, Object>) return "ref:Object";
+    else if constexpr (std::is_same_v<T, Transform>) return "ref:Transform";
+    else if constexpr (requires { T::kTypeName; }) return std::string("ref:") + T::kTypeName;
+    else return "ref:any";
+  }
 };
 
 }  // namespace eng

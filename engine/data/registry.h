@@ -6,6 +6,21 @@
 //     static void reflect(eng::ClassBuilder<T>& b) { b.method("Foo", &T::Foo); }
 // to list the methods that delayed calls, event lists and animation events may call by name.
 // Method lookup walks the base classes, and an overridden virtual dispatches to the override.
+//
+// dump_json() describes every registered class for content tools, sorted by name:
+//   {"classes": [{"name": "Button", "base": "Selectable" | null,
+//                 "fields": [{"name": "...", "kind": "...", "default": <value>}],
+//                 "methods": [{"name": "...", "args": ["<kind>", ...]}]}]}
+// "fields" are those describe() asks for on a default instance (inherited ones included), in
+// describe() order, each with the value it writes; an abstract class lists none (our choice: there
+// is no default instance to ask). "base" is null when the base class is not registered.
+// "methods" flattens the registered bases (a derived method hides a base method of the same
+// name), sorted by name; "args" is [] or one argument kind: bool, int, float, string, object.
+// Field kinds: bool, int, float, string, vec2, vec3, vec4, quat (Euler degrees or [x,y,z,w]),
+// color, enum:A|B|C (the member names), list:<kind>, record (a nested describe()), curve,
+// asset:<resource kind> ({"asset": path}), ref:Object, ref:Transform, ref:<Class> ({"ref": id}),
+// ref:any, events (an event list), value (a type without a declared kind).
+// The text is the same, byte for byte, for the same registrations.
 #pragma once
 
 #include <cstdint>
@@ -187,6 +202,8 @@ class Registry {
   const ClassInfo* find(const std::string& name) const;
   std::unique_ptr<Component> create(const std::string& name) const;
   size_t size() const { return by_name_.size(); }
+  const std::map<std::string, ClassInfo*>& classes() const { return by_name_; }
+  std::string dump_json() const;
   void clear() { by_name_.clear(); }
 
  private:

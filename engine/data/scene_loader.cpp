@@ -165,16 +165,16 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
   std::vector<Object*> created;  // every object, file order
   std::vector<PendingComponent> comps;
   std::vector<std::pair<Object*, const json*>> instances;  // prefab instance roots and their overrides
-  std::set<int64_t> seen;
+  std::set<FileId> seen;
 
   const json& objs = doc["objects"];
   // Objects (and prefab instances), linked to their parents in file order.
   for (size_t i = 0; i < objs.size(); ++i) {
     const json& e = objs[i];
-    if (!e.is_object() || !e.contains("id") || !e["id"].is_number_integer())
-      return fail(where + ": object #" + std::to_string(i) + " needs an integer \"id\"");
-    const int64_t id = e["id"].get<int64_t>();
-    if (!seen.insert(id).second) return fail(where + ": duplicate id " + std::to_string(id));
+    FileId id;
+    if (!e.is_object() || !e.contains("id") || !file_id_of(e["id"], id))
+      return fail(where + ": object #" + std::to_string(i) + " needs an \"id\" (an integer or a string)");
+    if (!seen.insert(id).second) return fail(where + ": duplicate id " + file_id_text(id));
 
     Object* o = nullptr;
     if (e.contains("prefab")) {
@@ -182,7 +182,7 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
       auto prefab = resources().load<Prefab>(path);
       if (!prefab) {
         ++rep.dangling_refs;
-        log_warning(where + ": prefab instance " + std::to_string(id) + " skipped: cannot load " + path);
+        log_warning(where + ": prefab instance " + file_id_text(id) + " skipped: cannot load " + path);
         continue;
       }
       BuiltObjects inner = build_objects_from_json(prefab->doc(), prefab->path(), nullptr);
@@ -190,7 +190,7 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
       rep.bad_fields += inner.report.bad_fields;
       rep.dangling_refs += inner.report.dangling_refs;
       if (!inner.report.ok || inner.roots.empty()) {
-        log_warning(where + ": prefab instance " + std::to_string(id) + " skipped: " + inner.report.error);
+        log_warning(where + ": prefab instance " + file_id_text(id) + " skipped: " + inner.report.error);
         continue;
       }
       o = inner.roots.front();
@@ -223,8 +223,9 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
     // Parent link (direct, no world-space correction).
     Object* parent = nullptr;
     if (e.contains("parent") && !e["parent"].is_null()) {
-      if (e["parent"].is_number_integer()) {
-        auto p = ctx.ids.find(e["parent"].get<int64_t>());
+      FileId pid;
+      if (file_id_of(e["parent"], pid)) {
+        auto p = ctx.ids.find(pid);
         if (p != ctx.ids.end()) parent = dynamic_cast<Object*>(p->second);
       }
       if (!parent) {
@@ -249,9 +250,9 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
         }
         if (cj.contains("enabled") && cj["enabled"].is_boolean()) c->enabled_ref() = cj["enabled"].get<bool>();
         Component* raw = o->add_component(std::move(c));
-        if (cj.contains("id") && cj["id"].is_number_integer()) {
-          const int64_t cid = cj["id"].get<int64_t>();
-          if (!seen.insert(cid).second) return fail(where + ": duplicate id " + std::to_string(cid));
+        FileId cid;
+        if (cj.contains("id") && file_id_of(cj["id"], cid)) {
+          if (!seen.insert(cid).second) return fail(where + ": duplicate id " + file_id_text(cid));
           ctx.ids[cid] = raw;
         }
         comps.push_back({raw, cj.contains("fields") ? &cj["fields"] : nullptr, type});

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -128,4 +129,28 @@ TEST(Harness, DumpListsEveryObject) {
   EXPECT_EQ(j[1]["path"], "Thing");
   EXPECT_EQ(j[1]["position"], nlohmann::json({1.0, 2.0, 0.0}));
   EXPECT_EQ(j[0]["components"], nlohmann::json({"Camera"}));
+}
+
+TEST(Harness, DumpTypesPrintsTheRegistryAndExits) {
+  // Standard output only: the JSON must be readable by the content tools as it stands.
+  const std::string cmd = std::string(ENG_GAME_EXE) + " --dump-types 2>/dev/null";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int st = pclose(p);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  const auto doc = nlohmann::json::parse(out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << out.substr(0, 200);
+  std::map<std::string, nlohmann::json> by_name;
+  for (const auto& c : doc["classes"]) by_name[c["name"]] = c;
+  ASSERT_TRUE(by_name.count("Button") && by_name.count("Camera") && by_name.count("GlobalManager"));
+  EXPECT_EQ(by_name["Button"]["base"], "Selectable");
+  bool has_on_click = false;
+  for (const auto& f : by_name["Button"]["fields"])
+    if (f["name"] == "on_click") has_on_click = f["kind"] == "events";
+  EXPECT_TRUE(has_on_click);
+  EXPECT_EQ(by_name["Camera"]["fields"][0], nlohmann::json::parse(
+      R"({"name": "orthographic_size", "kind": "float", "default": 5.0})"));
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/app/test_app.h"
 #include "engine/data/event_list.h"
+#include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_loader.h"
 #include "support/probes.h"
@@ -175,4 +178,89 @@ TEST(SceneData, PrefabInstanceOverrides) {
   for (auto& r : t.log().records)
     if (r.text.find("no child \"Nope\"") != std::string::npos) logged = true;
   EXPECT_TRUE(logged);
+}
+
+TEST(SceneData, StringIdsAndReferencesMixWithIntegerOnes) {
+  TestApp t({.types = {reg}});
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": "HUD", "name": "HUD"},
+    {"id": "HUD/Home", "name": "Home", "parent": "HUD", "components": [{"id": "HUD/Home#Probe", "type": "Probe",
+       "fields": {"label": "home", "other_transform": {"ref": 1}, "other_probe": {"ref": 7}}}]},
+    {"id": 1, "name": "One", "parent": "HUD", "components": [{"id": 7, "type": "Probe", "fields": {"label": "one"}},
+       {"id": "1", "type": "Caller", "fields": {"child_a": {"ref": "HUD/Home"}, "child_b": {"ref": "HUD/Home#Probe"},
+         "on_fire": [{"target": {"ref": "HUD/Home#Probe"}, "method": "Foo"}]}}]}])"));
+  const LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok) << rep.error;
+  EXPECT_EQ(rep.dangling_refs, 0);
+  World& w = t.world();
+  Object* home = w.find_by_path("HUD/Home");
+  Object* one = w.find_by_path("HUD/One");
+  ASSERT_TRUE(home && one);
+  EXPECT_EQ(home->get_component<Probe>()->other_transform.get(), &one->transform());
+  EXPECT_EQ(home->get_component<Probe>()->other_probe.get(), one->get_component<Probe>());
+  auto* caller = one->get_component<Caller>();
+  EXPECT_EQ(caller->child_a.get(), home);
+  // A component id names the component's object when an object is asked for.
+  EXPECT_EQ(caller->child_b.get(), home);
+  journal().clear();
+  caller->on_fire.invoke();
+  EXPECT_EQ(journal(), (std::vector<std::string>{"home.Foo"}));
+}
+
+TEST(SceneData, BadStringIdsFailTheLoad) {
+  // Our choice: 1 and "1" are different ids, so the first case is no duplicate.
+  struct Case {
+    const char* objects;
+    const char* error;  // empty: loads
+  } cases[] = {
+      {R"([{"id": 1, "name": "A"}, {"id": "1", "name": "B", "parent": 1}])", ""},
+      {R"([{"id": "A", "name": "A"}, {"id": "A", "name": "B"}])", "duplicate id \"A\""},
+      {R"([{"id": "A", "name": "A", "components": [{"id": "A", "type": "Probe"}]}])", "duplicate id \"A\""},
+      {R"([{"id": "", "name": "A"}])", "object #0 needs an \"id\" (an integer or a string)"},
+      {R"([{"id": 1.5, "name": "A"}])", "object #0 needs an \"id\""},
+  };
+  for (const Case& c : cases) {
+    TestApp t({.types = {reg}});
+    t.add_scene("S", probes::scene_of(c.objects));
+    const LoadReport rep = t.load("S");
+    if (!*c.error) {
+      EXPECT_TRUE(rep.ok) << c.objects << ": " << rep.error;
+      continue;
+    }
+    EXPECT_FALSE(rep.ok) << c.objects;
+    EXPECT_NE(rep.error.find(c.error), std::string::npos) << rep.error;
+  }
+}
+
+TEST(Registry, DumpListsFieldsInDescribeOrderAndFlattensMethods) {
+  TestApp t({.types = {reg}});
+  const std::string text = registry().dump_json();
+  EXPECT_EQ(text, registry().dump_json());
+  const auto doc = nlohmann::json::parse(text);
+  std::vector<std::string> names;
+  const nlohmann::json* derived = nullptr;
+  const nlohmann::json* caller = nullptr;
+  for (const auto& c : doc["classes"]) {
+    names.push_back(c["name"]);
+    if (c["name"] == "DerivedProbe") derived = &c;
+    if (c["name"] == "Caller") caller = &c;
+  }
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(names.size(), registry().size());
+  ASSERT_TRUE(derived && caller);
+  EXPECT_EQ((*derived)["base"], "Probe");
+  EXPECT_EQ((*caller)["base"], nullptr);
+  // Inherited fields come from the base's describe(), in its order, with the default instance's values.
+  EXPECT_EQ((*derived)["fields"], nlohmann::json::parse(R"([
+    {"name": "label", "kind": "string", "default": "p"},
+    {"name": "log_updates", "kind": "bool", "default": true},
+    {"name": "count", "kind": "int", "default": 0},
+    {"name": "speed", "kind": "float", "default": 1.5},
+    {"name": "other_transform", "kind": "ref:Transform", "default": null},
+    {"name": "other_probe", "kind": "ref:Probe", "default": null}])"));
+  EXPECT_EQ((*derived)["methods"], nlohmann::json::parse(R"([
+    {"name": "Bar", "args": []}, {"name": "Foo", "args": []},
+    {"name": "SetCount", "args": ["int"]}, {"name": "SpawnLetters", "args": []}])"));
+  EXPECT_EQ((*caller)["fields"][0], nlohmann::json::parse(R"({"name": "on_fire", "kind": "events", "default": []})"));
+  EXPECT_EQ((*caller)["fields"][1]["kind"], "ref:Object");
 }
