@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/content_location.h"
 #include "engine/app/engine_types.h"
 #include "engine/app/input_script.h"
 #include "engine/core/datetime.h"
@@ -154,7 +155,8 @@ int App::start() {
     log().add_sink(st.trace_sink);
   }
 
-  content_dir_ = cfg_.content_dir.empty() ? std::string(ENG_CONTENT_DIR) : cfg_.content_dir;
+  content_dir_ = cfg_.content_dir.empty() ? find_content_dir(executable_dir()) : cfg_.content_dir;
+  log_debug("Content directory: " + content_dir_);
   data_dir_ = cfg_.data_dir.empty() ? default_data_dir() : cfg_.data_dir;
   std::error_code ec;
   fs::create_directories(data_dir_, ec);
