@@ -4,6 +4,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/anim/vector_player.h"
 #include "engine/data/resources.h"
+#include "engine/routine/scheduler.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 
@@ -39,6 +40,7 @@ void AnimationModule::phase(Phase p) {
   run_all<SkeletonAnimation>([dt](SkeletonAnimation& s) { s.playback().advance(dt); });
   run_all<SkeletonGraphic>([dt](SkeletonGraphic& s) { s.playback().advance(dt); });
   run_all<BoneFollower>([](BoneFollower& b) { b.follow(); });
+  world().routines().run_module_waits(WaitPoint::Animation);
 }
 
 }  // namespace eng

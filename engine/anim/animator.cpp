@@ -149,6 +149,7 @@ void Animator::ensure_values() {
 
 void Animator::on_enable() {
   // Re-enabling restarts from the default state (parameters keep their values).
+  end_entry();
   state_ = -1;
 }
 
@@ -230,7 +231,39 @@ void Animator::play(const std::string& state) {
   enter(s);
 }
 
+void Animator::end_entry() {
+  if (state_ < 0 || entry_ended_ || !controller_) return;
+  entry_ended_ = true;
+  if (ends_.size() < controller_->states.size()) ends_.resize(controller_->states.size(), 0);
+  ++ends_[static_cast<size_t>(state_)];
+  const std::string name = controller_->states[static_cast<size_t>(state_)].name;
+  state_ended.raise(name);
+}
+
+uint64_t Animator::ends_of(int state) const {
+  return state >= 0 && static_cast<size_t>(state) < ends_.size() ? ends_[static_cast<size_t>(state)] : 0;
+}
+
+AnimatorStateEnd Animator::state_end(const std::string& state) const {
+  const int s = controller_ ? controller_->find_state(state) : -1;
+  if (s < 0)
+    log().write_once("animator.state." + state, LogLevel::warning, "Animator state " + state + " does not exist", path());
+  return {this, s, ends_of(s)};
+}
+
+ModuleWait routine_wait(const AnimatorStateEnd& e) {
+  const Handle<Animator> h(e.animator);
+  const int state = e.state;
+  const uint64_t ends = e.ends;
+  return {WaitPoint::Animation, [h, state, ends] {
+            const Animator* a = h.get();
+            return !a || state < 0 || a->ends_of(state) > ends;
+          }};
+}
+
 void Animator::enter(int s) {
+  end_entry();
+  entry_ended_ = false;
   state_ = s;
   time_ = 0;
   start_frame_ = Time::wait_frame();
@@ -285,8 +318,12 @@ void Animator::evaluate(float dt) {
   if (Time::frame() > start_frame_) time_ += static_cast<double>(dt) * s.speed * speed;
   if (!s.clip) return;
   const bool loop = s.loop < 0 ? s.clip->loop() : s.loop == 1;
+  const int entered = state_;
   s.clip->sample(*object(), s.clip->wrap(time_, loop));
   s.clip->fire_events(*object(), prev, time_, loop, first);
+  // An event may have switched states; the end belongs to the entry sampled here.
+  if (!loop && state_ == entered && !entry_ended_ && time_ + 1e-6 >= s.clip->length() && !destroy_pending())
+    end_entry();
 }
 
 // ---- simple clips ----

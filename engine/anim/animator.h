@@ -24,6 +24,13 @@
 //   activating its object) restarts it in the default state; parameters keep their values.
 // - Parameters by name or by id; name_to_id is FNV-1a (32 bits). An unknown parameter logs a warning
 //   once per name and does nothing. A trigger stays set until a transition consumes it or it is reset.
+// - A state's entry ends when the state is left (a transition, play(), a restart on enable) or,
+//   for a state whose clip does not loop, in the first evaluation whose state time reaches the clip's
+//   length; it ends once and raises `state_ended` (before `state_changed` when a transition ends
+//   it). Our choice: a looping or clipless state ends only when left.
+// - Routines await a state's end: `co_await animator.state_end("Run");` resumes after the animation
+//   phase in which an entry of "Run" ends (the entry current at the wait included), or when the
+//   animator is destroyed. An unknown state is logged once and does not suspend.
 // - The simple clip component: clips by name (each clip once or loop as the clip says), a default clip
 //   (the first when not named), play_automatically plays the default when enabled; play() restarts the
 //   default, play(name) switches, stop() halts at once (the pose stays). A once clip ends after its
@@ -84,6 +91,16 @@ class AnimatorController : public Resource {
   int find_state(const std::string& name) const;
 };
 
+class Animator;
+
+// The end of an animator state, for `co_await` in a routine.
+struct AnimatorStateEnd {
+  const Animator* animator;
+  int state;  // -1: unknown (does not suspend)
+  uint64_t ends;
+};
+ModuleWait routine_wait(const AnimatorStateEnd& e);
+
 class Animator : public Component {
   ENG_COMPONENT(Animator, Component)
  public:
@@ -119,6 +136,12 @@ class Animator : public Component {
   // The animation phase.
   void evaluate(float dt);
 
+  AnimatorStateEnd state_end(const std::string& state) const;
+  // How many entries of the state (by index) have ended.
+  uint64_t ends_of(int state) const;
+
+  // Raised once when a state's entry ends: (state).
+  Event<const std::string&> state_ended;
   // Raised after a transition: (from, to).
   Event<const std::string&, const std::string&> state_changed;
 
@@ -128,6 +151,7 @@ class Animator : public Component {
   void set_value(int idx, float v, AnimParamType expect);
   bool holds(const AnimatorController::Transition& t) const;
   void enter(int state);
+  void end_entry();
   void ensure_values();
 
   std::shared_ptr<AnimatorController> controller_;
@@ -136,6 +160,8 @@ class Animator : public Component {
   double time_ = 0;
   int64_t start_frame_ = 0;  // the frame the state was entered (no advance in it)
   bool sampled_ = false;
+  bool entry_ended_ = false;
+  std::vector<uint64_t> ends_;  // per state
 };
 
 class ClipAnimation : public Component {

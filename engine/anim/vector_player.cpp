@@ -68,6 +68,15 @@ const VectorTimeline::Sequence* VectorTimeline::find(const std::string& name) co
   return nullptr;
 }
 
+ModuleWait routine_wait(const VectorClipEnd& e) {
+  const Handle<VectorAnimationPlayer> h(e.player);
+  const uint64_t serial = e.play_serial;
+  return {WaitPoint::Animation, [h, serial] {
+            const VectorAnimationPlayer* p = h.get();
+            return !p || !p->is_playing() || p->play_serial() != serial;
+          }};
+}
+
 void VectorAnimationPlayer::describe(FieldBinder& b) {
   Super::describe(b);
   b.field("timeline", timeline_);
@@ -112,6 +121,7 @@ void VectorAnimationPlayer::play() {
   if (playing_) return;
   frame_ = seq_.first;
   playing_ = true;
+  ++play_serial_;
   ended_ = false;
   start_frame_ = Time::wait_frame();
   acc_ = 0;

@@ -22,6 +22,11 @@
 // - set_frame(f) shows f clamped to 1..N (logged once per player when clamped) without changing the
 //   play state; the clock restarts from that frame.
 // - A destroyed object's player does nothing more: no frame change, no event.
+// - Routines await the end of the clip playing now: `co_await player.clip_end();` resumes after the
+//   animation phase in which the player stops playing (the end of a once sequence, stop(),
+//   set_sequence(), a restart by play() after an end) or is destroyed. Our choice: a looping clip
+//   ends only those ways; a player that is not playing at the wait does not suspend; a disabled
+//   player's clip has not ended.
 // - It is a renderer (sorting layer and order; counts for taps and bounds). Missing images draw
 //   placeholders labelled with label() ("<sequence> <frame>").
 #pragma once
@@ -62,6 +67,15 @@ class VectorTimeline : public Resource {
   const Sequence* find(const std::string& name) const;
 };
 
+class VectorAnimationPlayer;
+
+// The end of the clip a player is playing, for `co_await` in a routine.
+struct VectorClipEnd {
+  const VectorAnimationPlayer* player;
+  uint64_t play_serial;
+};
+ModuleWait routine_wait(const VectorClipEnd& e);
+
 class VectorAnimationPlayer : public Renderer {
   ENG_COMPONENT(VectorAnimationPlayer, Renderer)
  public:
@@ -96,6 +110,10 @@ class VectorAnimationPlayer : public Renderer {
   const std::vector<VectorDraw>& draws() const;
   std::string label() const { return seq_.name + " " + std::to_string(frame_); }
 
+  VectorClipEnd clip_end() const { return {this, play_serial_}; }
+  // Counts every play() that started playing.
+  uint64_t play_serial() const { return play_serial_; }
+
   Event<> stopped;
   Event<const std::string&> sequence_changed;
 
@@ -114,6 +132,7 @@ class VectorAnimationPlayer : public Renderer {
   bool ended_ = false;
   int frame_ = 1;
   double acc_ = 0;
+  uint64_t play_serial_ = 0;
 };
 
 }  // namespace eng

@@ -8,6 +8,9 @@
 //   co_await Until{pred}; While{pred}  tested at once (no suspension when already satisfied),
 //                                    then in F8 of every later frame
 //   co_await EndOfFrame{};           resumes in F13 of the same frame
+//   co_await Child(args);            runs another routine of the same component to its end
+//   co_await thing;                  a wait another module defines for its own objects (a tween's
+//                                    end, a vector clip's end, an animator state's end): see ModuleWait
 // A wait of d started in frame N resumes in the first frame k > N with clock(k) - clock(N) >= d - 1e-6.
 //
 // Rules (our choice):
@@ -19,6 +22,18 @@
 //   are ignored.
 // - Starting a routine on an inactive object is refused with the warning
 //   "Routine not started: object <path> is inactive" and an empty handle.
+// - Composition: `co_await Child()` starts the child at once (it runs up to its first wait before
+//   the parent suspends). The child belongs to the parent's owner; stopping the parent (by handle,
+//   by stopping the owner's routines, or through the owner's object) stops the child first, so the
+//   child's locals are destroyed before the parent's. A child that ends without waiting does not
+//   suspend the parent.
+// - Our choice: when a child ends, its parent resumes at once, in the same pass, right after the
+//   child's last step (before any routine started after it runs). A parent waits for one child at a
+//   time; children may await children of their own.
+// - Module waits (our choice): resumed right after the phase of the module that ends them (tweens
+//   in F10, animation players in F11) in the frame they end, in start order; tested at once, so a
+//   wait on something already ended does not suspend. A tween killed elsewhere (say in an update)
+//   resumes its waiter after the next tween phase.
 // - Never use a capturing lambda as a routine body, and name predicates before the wait
 //   (g++ 12 mishandles lambda temporaries inside co_await).
 #pragma once
@@ -26,13 +41,19 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <concepts>
 #include <source_location>
 
 namespace eng {
 
 struct RoutineRecord;
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, EndOfFrame };
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, EndOfFrame, Child, Module };
+
+// Where module waits are tested (right after that phase has run).
+enum class WaitPoint { Tweens, Animation };
+
+class Routine;
 
 struct NextFrame {};
 struct Seconds { double d; };
@@ -41,12 +62,34 @@ struct Until { std::function<bool()> pred; };
 struct While { std::function<bool()> pred; };
 struct EndOfFrame {};
 
+// A wait a module defines for its own objects: declare `ModuleWait routine_wait(const T&)` beside T
+// (found by argument-dependent lookup) and routines can `co_await` a T. `done` is tested at the wait
+// and after the phase named by `point`; the routine resumes once it holds.
+struct ModuleWait {
+  WaitPoint point;
+  std::function<bool()> done;
+};
+
+template <class T>
+concept ModuleAwaitable = requires(const T& t) {
+  { routine_wait(t) } -> std::same_as<ModuleWait>;
+};
+
 // Awaiter used for every wait kind: records the wait on the routine's record.
 struct WaitAwaiter {
   RoutineRecord* record;
   WaitKind kind;
   double amount;
   std::function<bool()> pred;
+  bool await_ready();
+  void await_suspend(std::coroutine_handle<>) {}
+  void await_resume() {}
+};
+
+// Awaiter of a child routine: starts it at once; suspends the parent while the child lives.
+struct ChildAwaiter {
+  RoutineRecord* record;
+  std::coroutine_handle<> child;
   bool await_ready();
   void await_suspend(std::coroutine_handle<>) {}
   void await_resume() {}
@@ -69,6 +112,12 @@ class Routine {
     WaitAwaiter await_transform(Until u);
     WaitAwaiter await_transform(While w);
     WaitAwaiter await_transform(EndOfFrame);
+    ChildAwaiter await_transform(Routine child);
+    template <ModuleAwaitable T>
+    WaitAwaiter await_transform(const T& t) {
+      ModuleWait w = routine_wait(t);
+      return {record, WaitKind::Module, static_cast<double>(w.point), std::move(w.done)};
+    }
   };
   using handle_type = std::coroutine_handle<promise_type>;
 

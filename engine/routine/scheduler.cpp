@@ -34,11 +34,27 @@ WaitAwaiter Routine::promise_type::await_transform(RealSeconds s) { return {reco
 WaitAwaiter Routine::promise_type::await_transform(Until u) { return {record, WaitKind::Until, 0, std::move(u.pred)}; }
 WaitAwaiter Routine::promise_type::await_transform(While w) { return {record, WaitKind::While, 0, std::move(w.pred)}; }
 WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) { return {record, WaitKind::EndOfFrame, 0, {}}; }
+ChildAwaiter Routine::promise_type::await_transform(Routine child) { return {record, child.release()}; }
+
+bool ChildAwaiter::await_ready() {
+  auto h = Routine::handle_type::from_address(child.address());
+  if (!record || record->stopped || !record->scheduler) {
+    if (h) h.destroy();
+    return false;
+  }
+  const bool alive = record->scheduler->start_child(record, Routine(h));
+  if (record->stopped) return false;  // stopped by the child: suspend and be destroyed
+  if (!alive) return true;
+  record->wait = WaitKind::Child;
+  record->wait_frame = Time::wait_frame();
+  return false;
+}
 
 bool WaitAwaiter::await_ready() {
   if (!record || record->stopped) return false;
   if (kind == WaitKind::Until && pred && pred()) return true;
   if (kind == WaitKind::While && pred && !pred()) return true;
+  if (kind == WaitKind::Module && (!pred || pred())) return true;
   record->wait = kind;
   record->amount = amount;
   record->pred = std::move(pred);
@@ -51,18 +67,37 @@ bool WaitAwaiter::await_ready() {
 
 RoutineScheduler::~RoutineScheduler() { stop_all(); compact(); }
 
-RoutineHandle RoutineScheduler::start(Component* owner, Routine r) {
-  if (!r.valid()) return {};
+RoutineRecord* RoutineScheduler::add(Handle<Component> owner, Routine r, RoutineRecord* parent) {
   auto rec = std::make_unique<RoutineRecord>();
   rec->id = ++next_id_;
+  rec->scheduler = this;
+  rec->parent = parent;
   rec->h = r.release();
-  rec->owner = Handle<Component>(owner);
+  rec->owner = owner;
   rec->h.promise().record = rec.get();
   RoutineRecord* raw = rec.get();
   records_.push_back(std::move(rec));
+  return raw;
+}
+
+RoutineHandle RoutineScheduler::start(Component* owner, Routine r) {
+  if (!r.valid()) return {};
+  RoutineRecord* raw = add(Handle<Component>(owner), std::move(r), nullptr);
   const RoutineHandle handle{raw->id};
   resume(raw);
   return handle;
+}
+
+bool RoutineScheduler::start_child(RoutineRecord* parent, Routine child) {
+  if (!child.valid()) return false;
+  RoutineRecord* raw = add(parent->owner, std::move(child), parent);
+  parent->child = raw->id;
+  resume(raw);
+  if (raw->stopped) {
+    parent->child = 0;
+    return false;
+  }
+  return true;
 }
 
 void RoutineScheduler::resume(RoutineRecord* r) {
@@ -73,11 +108,24 @@ void RoutineScheduler::resume(RoutineRecord* r) {
   r->h.resume();
   --depth_;
   r->running = false;
-  if (r->h.done() || r->stopped) destroy_record(r);
+  if (!r->h.done() && !r->stopped) return;
+  const bool finished = !r->stopped;
+  destroy_record(r);
+  // A parent waiting on this child continues at once.
+  RoutineRecord* p = r->parent;
+  if (finished && p && !p->stopped && p->wait == WaitKind::Child && p->child == r->id) {
+    p->child = 0;
+    resume(p);
+  }
 }
 
 void RoutineScheduler::destroy_record(RoutineRecord* r) {
   r->stopped = true;
+  // Children first, so their locals go before the parent's.
+  for (size_t i = 0; i < records_.size(); ++i) {
+    RoutineRecord* c = records_[i].get();
+    if (c->parent == r && !c->stopped) destroy_record(c);
+  }
   if (r->running) return;  // destroyed when it next suspends
   if (r->h) {
     auto h = r->h;
@@ -145,6 +193,18 @@ void RoutineScheduler::run_end_of_frame() {
   compact();
 }
 
+void RoutineScheduler::run_module_waits(WaitPoint p) {
+  const size_t n = records_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineRecord* r = records_[i].get();
+    if (r->stopped || r->running || !r->h || r->wait != WaitKind::Module) continue;
+    if (static_cast<WaitPoint>(static_cast<int>(r->amount)) != p) continue;
+    if (!r->owner.get()) { destroy_record(r); continue; }
+    if (!r->pred || r->pred()) resume(r);
+  }
+  compact();
+}
+
 void RoutineScheduler::compact() {
   if (depth_ > 0) return;
   std::erase_if(records_, [](const std::unique_ptr<RoutineRecord>& r) { return r->stopped && !r->running && !r->h; });
@@ -158,7 +218,8 @@ int RoutineScheduler::live_count() const {
 }
 
 std::vector<std::string> RoutineScheduler::dump() const {
-  static const char* kinds[] = {"none", "next-frame", "seconds", "real-seconds", "until", "while", "end-of-frame"};
+  static const char* kinds[] = {"none",  "next-frame",   "seconds", "real-seconds", "until",
+                                "while", "end-of-frame", "child",   "module"};
   std::vector<std::string> out;
   for (auto& r : records_) {
     if (r->stopped) continue;

@@ -24,8 +24,13 @@ namespace eng {
 
 class Component;
 
+class RoutineScheduler;
+
 struct RoutineRecord {
   uint64_t id = 0;
+  RoutineScheduler* scheduler = nullptr;
+  RoutineRecord* parent = nullptr;  // the routine awaiting this one (it outlives its children)
+  uint64_t child = 0;               // the child this one awaits (WaitKind::Child)
   std::coroutine_handle<Routine::promise_type> h;
   Handle<Component> owner;
   WaitKind wait = WaitKind::None;
@@ -45,15 +50,20 @@ class RoutineScheduler {
   void stop(const RoutineHandle& h);
   void stop_owned_by(const Component* c);
   void stop_all();
+  // Starts `child` for `parent` (same owner) and runs it to its first wait. False when it already ended.
+  bool start_child(RoutineRecord* parent, Routine child);
   // F8: resumes due routines in start order.
   void run_due();
   // F13: resumes routines waiting for the end of the frame.
   void run_end_of_frame();
+  // After the phase of `p`: resumes routines whose module wait of that point now holds.
+  void run_module_waits(WaitPoint p);
   int live_count() const;
   // One line per live routine: owner path, name, current wait.
   std::vector<std::string> dump() const;
 
  private:
+  RoutineRecord* add(Handle<Component> owner, Routine r, RoutineRecord* parent);
   void resume(RoutineRecord* r);
   void destroy_record(RoutineRecord* r);
   void compact();

@@ -12,7 +12,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphics.h"
+#include "engine/routine/scheduler.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "engine/time/time.h"
 
 namespace eng {
@@ -699,7 +701,9 @@ void TweenModule::init(App&) {
 }
 
 void TweenModule::phase(Phase p) {
-  if (p == Phase::Tweens) tweens().update(Time::dt());
+  if (p != Phase::Tweens) return;
+  tweens().update(Time::dt());
+  world().routines().run_module_waits(WaitPoint::Tweens);
 }
 
 }  // namespace eng

@@ -41,6 +41,8 @@
 // - Path: the transform moves from its position through the waypoints along straight segments at
 //   constant speed over the total length. A first waypoint equal to the start is merged with it.
 //   on-waypoint(0) fires when the tween starts, on-waypoint(i) when waypoint i is reached (i >= 1).
+// - Routines await a tween's end: `co_await tween;` resumes once the tween completed or was killed
+//   (or ended with its target), right after the tween phase (see engine/routine/routine.h).
 // - Body moves: the value is handed to the object's rigid body move_position (through body_mover,
 //   installed by the tween module) so the body arrives at the next step with contacts reported;
 //   without a body it falls back to the transform (logged once per object). A transform tween on an
@@ -258,6 +260,11 @@ class TweenManager {
 };
 
 TweenManager& tweens();
+
+// `co_await tween` in a routine: resumes once the tween is no longer alive.
+inline ModuleWait routine_wait(const Tween& t) {
+  return {WaitPoint::Tweens, [t] { return !t.alive(); }};
+}
 
 // The path component: a list of waypoints (data only).
 class TweenPath : public Component {
