@@ -38,11 +38,19 @@
 #include "framework/utils/Placeholders.h"
 #include "lessons/comic/ComicBookContainer.h"
 #include "lessons/comic/ComicClip.h"
+#include "lessons/menu/FloatingMonster.h"
+#include "lessons/menu/IslandClick.h"
+#include "lessons/menu/IslandElement.h"
 #include "lessons/menu/Letter.h"
 #include "lessons/menu/LetterIsland.h"
 #include "lessons/menu/LetterMenuManager.h"
+#include "lessons/menu/MainMenuCamera.h"
+#include "lessons/menu/MainMenuSkyElements.h"
+#include "lessons/menu/SkyGradient.h"
+#include "lessons/menu/SkyGradientController.h"
 #include "lessons/reward/MonsterAvatar.h"
 #include "minigames/kits/effects/CharacterFloating.h"
+#include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 
 void register_game_types(eng::Registry& r) {
   // One line per game component, grouped by subsystem.
@@ -106,10 +114,20 @@ void register_game_types(eng::Registry& r) {
   r.add<ScaffoldLetterButton>();
   // Declared for the lessons and kits that complete them.
   r.add<ComicBookContainer>();
-  r.add<LetterMenuManager>();
-  r.add<LetterIsland>();
-  r.add<Letter>();
   r.add<ComicClip>();
   r.add<MonsterAvatar>();
   r.add<CharacterFloating>();
+  // Main menu: the island map.
+  r.add<LetterMenuManager>();
+  r.add<MainMenuCamera>();
+  r.add<MainMenuSkyElements>();
+  r.add<LetterIsland>();
+  r.add<IslandClick>();
+  r.add<IslandElement>();
+  r.add<Letter>();
+  r.add<SkyGradient>();
+  r.add<SkyGradientController>();
+  r.add<FloatingMonster>();
+  // Kits: the letter stream.
+  r.add<Shared_FloatMotion>();
 }

@@ -1,0 +1,8 @@
+#include "lessons/menu/SkyGradient.h"
+
+#include "engine/data/field_binder.h"
+
+void SkyGradient::describe(eng::FieldBinder& b) {
+  b.field("topColor", topColor);
+  b.field("bottomColor", bottomColor);
+}

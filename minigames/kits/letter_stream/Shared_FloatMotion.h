@@ -1,0 +1,37 @@
+// The drifting float of streamed objects and map decorations: the object rides an authored curve
+// vertically around a base line that advances at horizontalSpeed.
+// - On the first frame `offset` becomes a uniform draw in 0..1, replacing any earlier offset.
+// - Every frame: a = motionCurve(speed x (now + offset)) x yRange, the local position moves by
+//   (dt x horizontalSpeed, a - prevAddition), then prevAddition = currAddition = a. "now" is the
+//   game clock; the curve wraps by its own authored modes.
+// Our choice: the move is applied to the local position, so a decoration rides along with its
+// island and its return home (a local position) lands on the same base line.
+#pragma once
+
+#include "engine/core/curve.h"
+#include "engine/scene/component.h"
+
+class Shared_FloatMotion : public eng::Component {
+  ENG_COMPONENT(Shared_FloatMotion, eng::Component)
+ public:
+  float yRange = 1.0f;
+  float horizontalSpeed = 1.0f;
+  float speed = 1.0f;
+  eng::AnimationCurve motionCurve;
+  bool ignoreGlobalSpeedChange = false;
+  float offset = 0.0f;
+  float prevAddition = 0.0f;
+  float currAddition = 0.0f;
+
+  void describe(eng::FieldBinder& b) override;
+  void on_first_frame() override;
+  void update() override;
+
+  void Setup(const eng::AnimationCurve& curve, float vSpeed, float hSpeed, float vRange, bool randomizeCurveStartPoint);
+  void SetCurve(const eng::AnimationCurve& curve) { motionCurve = curve; }
+  void SetSpeed(float s) { speed = s; }
+  void SetYRange(float r) { yRange = r; }
+  static void reflect(eng::ClassBuilder<Shared_FloatMotion>& b) {
+    b.method("SetSpeed", &Shared_FloatMotion::SetSpeed).method("SetYRange", &Shared_FloatMotion::SetYRange);
+  }
+};
