@@ -1,6 +1,7 @@
 #include "engine/data/event_list.h"
 
 #include "engine/core/log.h"
+#include "engine/data/json_util.h"
 #include "engine/scene/object.h"
 
 namespace eng {
@@ -67,11 +68,40 @@ void EventList::remove_listener(int id) {
   std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
 }
 
+// Loading: whether the target's method table has the entry's method for its argument. An entry
+// without a fixed argument may be given one by invoke(arg), so it matches any kind.
+static void check_entry(const EventEntry& e, size_t index, FieldBinder& b) {
+  Trackable* t = e.target.get();
+  if (!t) return;  // a dangling target is reported where it is resolved
+  const std::string at = "entry " + std::to_string(index) + ": ";
+  const MethodInfo* m = nullptr;
+  std::string owner;
+  if (auto* o = dynamic_cast<Object*>(t)) {
+    if (e.method == "SetActive" && (e.arg.kind == ArgKind::Bool || e.arg.kind == ArgKind::None)) return;
+    for (auto& c : o->components())
+      if ((m = c->class_info().find_method(e.method))) break;
+    owner = "no component of " + o->path() + " has method ";
+  } else if (auto* c = dynamic_cast<Component*>(t)) {
+    m = c->class_info().find_method(e.method);
+    owner = c->class_info().name + " on " + c->object()->path() + " has no method ";
+  } else {
+    return;
+  }
+  if (!m) {
+    b.problem(at + owner + quote_text(e.method, 80), ProblemKind::BadEvent);
+    return;
+  }
+  if (m->kind != ArgKind::None && e.arg.kind != ArgKind::None && m->kind != e.arg.kind)
+    b.problem(at + e.method + " takes " + arg_kind_name(m->kind) + ", given " + arg_kind_name(e.arg.kind),
+              ProblemKind::BadEvent);
+}
+
 bool FieldIO<EventList>::read(const nlohmann::json& j, EventList& v, FieldBinder& b) {
   if (!j.is_array()) return false;
   EventList out;
   bool ok = true;
-  for (const auto& e : j) {
+  for (size_t i = 0; i < j.size(); ++i) {
+    const auto& e = j[i];
     if (!e.is_object() || !e.contains("method") || !e["method"].is_string()) {
       ok = false;
       continue;
@@ -98,6 +128,7 @@ bool FieldIO<EventList>::read(const nlohmann::json& j, EventList& v, FieldBinder
         ok = false;
       }
     }
+    check_entry(entry, i, b);
     out.add_entry(std::move(entry));
   }
   v = std::move(out);

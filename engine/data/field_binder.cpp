@@ -1,33 +1,112 @@
 #include "engine/data/field_binder.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/data/json_util.h"
 #include "engine/scene/world.h"
 
 namespace eng {
 
-static std::string where_of(const LoadContext* ctx, const std::string& field) {
-  if (!ctx) return field;
-  std::string w = ctx->object_path;
-  if (!ctx->component_type.empty()) w += " " + ctx->component_type;
-  if (!field.empty()) w += "." + field;
-  return w;
+namespace {
+
+constexpr size_t kLoggedProblems = 100;
+
+// Edits (insert, delete, replace, swap of neighbours) from a to b.
+size_t edit_distance(const std::string& a, const std::string& b) {
+  const size_t w = b.size() + 1;
+  std::vector<size_t> d((a.size() + 1) * w);
+  for (size_t i = 0; i <= a.size(); ++i) d[i * w] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t v = std::min({d[(i - 1) * w + j] + 1, d[i * w + j - 1] + 1,
+                           d[(i - 1) * w + j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) v = std::min(v, d[(i - 2) * w + j - 2] + 1);
+      d[i * w + j] = v;
+    }
+  return d[a.size() * w + b.size()];
+}
+
+// The closest of `known` to `name` when the two differ by little (a slip of one or two letters).
+std::string nearest(const std::string& name, const std::set<std::string>& known) {
+  if (name.size() > 200) return {};
+  std::string best;
+  size_t best_d = std::string::npos;
+  for (const auto& k : known) {
+    const size_t d = edit_distance(name, k);
+    if (d < best_d) {
+      best_d = d;
+      best = k;
+    }
+  }
+  // About one slip in three letters, at most three.
+  const size_t limit = std::min<size_t>(3, std::max(name.size(), best.size()) / 3);
+  return best_d <= limit ? best : std::string();
+}
+
+}  // namespace
+
+void report_problem(LoadContext* ctx, const std::string& object, const std::string& component,
+                    const std::string& field, const std::string& message, ProblemKind kind) {
+  LoadProblem p{ctx ? ctx->file : std::string(), object, component, field, message};
+  LoadReport* rep = ctx ? ctx->report : nullptr;
+  if (!rep) {
+    log_warning(p.text(), object);
+    return;
+  }
+  std::string key = p.file;
+  for (const std::string* part : {&object, &component, &field}) key.append(1, '\0').append(*part);
+  if (!rep->problem_keys.insert(std::move(key)).second) return;
+  switch (kind) {
+    case ProblemKind::UnknownType: ++rep->unknown_types; break;
+    case ProblemKind::BadField: ++rep->bad_fields; break;
+    case ProblemKind::Dangling: ++rep->dangling_refs; break;
+    case ProblemKind::UnknownField: ++rep->unknown_fields; break;
+    case ProblemKind::BadEvent: ++rep->bad_events; break;
+  }
+  rep->problems.push_back(p);
+  if (rep->problems.size() <= kLoggedProblems) log_warning(p.text(), object);
+  else if (rep->problems.size() == kLoggedProblems + 1)
+    log_warning(p.file + ": more problems; they are counted but not logged", object);
+}
+
+void FieldBinder::problem(const std::string& message, ProblemKind kind) {
+  report_problem(ctx_, ctx_ ? ctx_->object_path : std::string(), ctx_ ? ctx_->component_type : std::string(),
+                 prefix_ + current_, message, kind);
 }
 
 void FieldBinder::bad_field(const std::string& name, const std::string& got) {
-  if (ctx_ && ctx_->report) ++ctx_->report->bad_fields;
-  log_warning("Bad field value at " + where_of(ctx_, name) + ": got " + got + ", keeping the default",
-              ctx_ ? ctx_->object_path : std::string());
+  report_problem(ctx_, ctx_ ? ctx_->object_path : std::string(), ctx_ ? ctx_->component_type : std::string(),
+                 prefix_ + name, "bad value: got " + got + ", keeping the default", ProblemKind::BadField);
+}
+
+void FieldBinder::dangling(const std::string& what) {
+  problem("dangling reference: " + what, ProblemKind::Dangling);
+}
+
+void FieldBinder::check_unasked() {
+  if (mode_ != Mode::Read || !in_ || !in_->is_object()) return;
+  for (const auto& [key, value] : in_->items()) {
+    if (asked_.count(key)) continue;
+    std::string msg = "unknown field";
+    const std::string near = nearest(key, asked_);
+    if (!near.empty()) msg += "; did you mean \"" + near + "\"?";
+    report_problem(ctx_, ctx_ ? ctx_->object_path : std::string(), ctx_ ? ctx_->component_type : std::string(),
+                   prefix_ + safe_text(key, 80), msg, ProblemKind::UnknownField);
+  }
+}
+
+FieldBinder FieldBinder::nested(const nlohmann::json* in) const {
+  FieldBinder sub(mode_, in, nullptr, ctx_);
+  sub.prefix_ = prefix_ + current_ + ".";
+  return sub;
 }
 
 void FieldBinder::list_field(const char* name, std::string kind, const nlohmann::json& value) {
   for (const auto& f : *listing_)
     if (f.name == name) return;
   listing_->push_back({name, std::move(kind), value});
-}
-
-void FieldBinder::dangling(const std::string& what) {
-  if (ctx_ && ctx_->report) ++ctx_->report->dangling_refs;
-  log_warning("Dangling reference at " + where_of(ctx_, "") + ": " + what, ctx_ ? ctx_->object_path : std::string());
 }
 
 bool file_id_of(const nlohmann::json& j, FileId& out) {

@@ -1,6 +1,11 @@
 // Field binding: one describe(FieldBinder&) per class serves reading scene data and copying live
 // objects. A field missing from the data keeps its default; one of the wrong type (or null) keeps
 // its default, counts as a bad field and logs a line naming the object path, component and field.
+// Reading also notes every key describe() asked for: check_unasked() reports the others as unknown
+// fields (with the nearest asked name when one is close), nested records included.
+// Load problems are warnings "file: object path: Component.field: message", each (file, object,
+// component, field) once per load; our choice: a load logs its first 100 problems, and counts
+// and lists the rest without a line each.
 //
 // Supported field types: bool, int, int64_t, float, double, std::string, Vec2/3/4, Quat (Euler
 // degrees or [x,y,z,w]), Color, enums declared with ENG_ENUM (by member name), std::vector of any
@@ -16,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -27,6 +33,7 @@
 #include "engine/core/enum.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/data/json_util.h"
 #include "engine/data/resources.h"
 #include "engine/scene/object.h"
 
@@ -49,9 +56,15 @@ struct LoadContext {
   std::map<const Trackable*, Trackable*> clone_map;  // reading a copy: original -> copy
   std::map<const Trackable*, int64_t> out_ids;     // writing a copy: original -> local id
   LoadReport* report = nullptr;
+  std::string file;
   std::string object_path;
   std::string component_type;
 };
+
+enum class ProblemKind { UnknownType, BadField, Dangling, UnknownField, BadEvent };
+// Counts, lists and logs a load problem once per (file, object, component, field) of the report.
+void report_problem(LoadContext* ctx, const std::string& object, const std::string& component,
+                    const std::string& field, const std::string& message, ProblemKind kind);
 
 class FieldBinder;
 
@@ -88,6 +101,7 @@ class FieldBinder {
   void field(const char* name, T& v) {
     if (mode_ == Mode::Read) {
       if (!in_ || !in_->is_object()) return;
+      asked_.insert(name);
       auto it = in_->find(name);
       if (it == in_->end()) return;
       if (it->is_null()) {
@@ -96,8 +110,10 @@ class FieldBinder {
         return;
       }
       T tmp = v;
+      current_ = name;
       if (FieldIO<T>::read(*it, tmp, *this)) v = std::move(tmp);
       else bad_field(name, it->type_name());
+      current_.clear();
     } else if (out_) {
       nlohmann::json w = FieldIO<T>::write(v, *this);
       if (listing_) list_field(name, field_kind<T>(), w);
@@ -107,6 +123,14 @@ class FieldBinder {
 
   void bad_field(const std::string& name, const std::string& got);
   void dangling(const std::string& what);
+  // A problem with the field being read (with its nested path).
+  void problem(const std::string& message, ProblemKind kind);
+  // Reading: reports every key of the input that no field() call asked for.
+  void check_unasked();
+  // A binder for a nested record of the field being read.
+  FieldBinder nested(const nlohmann::json* in) const;
+  // The field being read, "outer.inner" inside nested records.
+  std::string field_path(const std::string& name) const { return prefix_ + name; }
   // Resolves a reference ({"ref": id}, or a live original while copying).
   Trackable* resolve_ref(const nlohmann::json& j, bool& ok);
   nlohmann::json write_ref(const Trackable* t);
@@ -117,6 +141,9 @@ class FieldBinder {
   nlohmann::json* out_;
   LoadContext* ctx_;
   std::vector<FieldListing>* listing_ = nullptr;
+  std::set<std::string> asked_;
+  std::string prefix_;   // "outer." inside a nested record
+  std::string current_;  // the field being read
   void list_field(const char* name, std::string kind, const nlohmann::json& value);
 };
 
@@ -272,8 +299,9 @@ template <class T>
 struct FieldIO<T, std::enable_if_t<Describable<T>>> {
   static bool read(const nlohmann::json& j, T& v, FieldBinder& b) {
     if (!j.is_object()) return false;
-    FieldBinder sub(FieldBinder::Mode::Read, &j, nullptr, b.context());
+    FieldBinder sub = b.nested(&j);
     v.describe(sub);
+    sub.check_unasked();
     return true;
   }
   static nlohmann::json write(const T& v, FieldBinder& b) {
@@ -296,10 +324,12 @@ struct FieldIO<AnimationCurve> {
 // ---- asset references ----
 template <class T>
 struct FieldIO<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resource, T>>> {
-  static bool read(const nlohmann::json& j, std::shared_ptr<T>& v, FieldBinder&) {
+  static bool read(const nlohmann::json& j, std::shared_ptr<T>& v, FieldBinder& b) {
     if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) return false;
     v = resources().load<T>(j["asset"].get<std::string>());
-    return true;  // a missing resource is logged by the loader and left empty
+    // Left empty; the resources log why.
+    if (!v) b.problem(std::string("no ") + T::kKindName + " " + quote_text(j["asset"].get_ref<const std::string&>()), ProblemKind::Dangling);
+    return true;
   }
   static nlohmann::json write(const std::shared_ptr<T>& v, FieldBinder&) {
     if (!v) return nullptr;

@@ -46,4 +46,46 @@ bool parse_json_text(const std::string& text, const std::string& where, nlohmann
   return false;
 }
 
+static size_t utf8_length(const std::string& s, size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  size_t n = 0;
+  uint32_t min = 0;
+  if (b < 0x80) return 1;
+  if ((b & 0xE0) == 0xC0) { n = 2; min = 0x80; }
+  else if ((b & 0xF0) == 0xE0) { n = 3; min = 0x800; }
+  else if ((b & 0xF8) == 0xF0) { n = 4; min = 0x10000; }
+  else return 0;
+  if (i + n > s.size()) return 0;
+  uint32_t cp = b & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+std::string safe_text(const std::string& s, size_t max_bytes) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = utf8_length(s, i);
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::string piece;
+    if (n == 0 || (n == 1 && (b < 0x20 || b == 0x7F))) {
+      static const char* hex = "0123456789abcdef";
+      piece = std::string("\\x") + hex[b >> 4] + hex[b & 15];
+      i += 1;
+    } else {
+      piece = s.substr(i, n);
+      i += n;
+    }
+    if (out.size() + piece.size() > max_bytes) return out + "...";
+    out += piece;
+  }
+  return out;
+}
+
+std::string quote_text(const std::string& s, size_t max_bytes) { return "\"" + safe_text(s, max_bytes) + "\""; }
+
 }  // namespace eng

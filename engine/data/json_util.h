@@ -9,4 +9,10 @@ namespace eng {
 
 bool parse_json_text(const std::string& text, const std::string& where, nlohmann::json& out, std::string& error);
 
+// Text from a document made safe for a message: bytes that are not UTF-8 (and control bytes)
+// written as \xNN, cut to at most `max_bytes` with "..." at a character boundary.
+std::string safe_text(const std::string& s, size_t max_bytes = 120);
+// The same in double quotes.
+std::string quote_text(const std::string& s, size_t max_bytes = 120);
+
 }  // namespace eng

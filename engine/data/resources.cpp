@@ -106,6 +106,7 @@ std::shared_ptr<Resource> Resources::load_kind(const std::string& path, const st
     return nullptr;
   }
   r->path_ = path;
+  r->file_ = where;
   r->dir_ = fs::path(content_dir_ + "/" + path).parent_path().string();
   cache_[key] = r;
   return r;

@@ -20,11 +20,14 @@ class Resource {
   const std::string& path() const { return path_; }
   // The directory of the descriptor, for media files beside it.
   const std::string& dir() const { return dir_; }
+  // The descriptor it was read from, for messages.
+  const std::string& file() const { return file_; }
 
  private:
   friend class Resources;
   std::string path_;
   std::string dir_;
+  std::string file_;
 };
 
 // An object template in the scene format with exactly one root.

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/data/json_util.h"
 #include "engine/data/project.h"
+#include "engine/data/registry.h"
 
 namespace eng {
 
@@ -41,13 +42,23 @@ bool read_vec3(const json& j, const char* key, Vec3& out) {
   return true;
 }
 
-void read_transform(const json& t, Transform& tr, const std::string& where, LoadReport& rep) {
-  if (!t.is_object()) return;
+// Reports a problem of an object entry (no component).
+void object_problem(LoadContext& ctx, const std::string& object, const std::string& field, const std::string& msg,
+                    ProblemKind kind = ProblemKind::BadField) {
+  report_problem(&ctx, object, "", field, msg, kind);
+}
+
+std::string got(const json& j) { return std::string("got ") + j.type_name(); }
+
+void read_transform(const json& t, Transform& tr, const std::string& object, LoadContext& ctx) {
+  if (!t.is_object()) {
+    object_problem(ctx, object, "transform", "not an object (" + got(t) + "), keeping the defaults");
+    return;
+  }
   Vec3 p{}, r{}, s{1, 1, 1};
   bool ok = read_vec3(t, "p", p) && read_vec3(t, "r", r) && read_vec3(t, "s", s);
   if (!ok) {
-    ++rep.bad_fields;
-    log_warning("Bad transform at " + where + ", keeping the defaults", where);
+    object_problem(ctx, object, "transform", "bad transform, keeping the defaults");
     return;
   }
   tr.set_local_position(p);
@@ -60,12 +71,16 @@ void read_transform(const json& t, Transform& tr, const std::string& where, Load
   tr.set_local_scale(s);
 }
 
-void read_rect(const json& j, Object& o) {
-  if (!j.is_object()) return;
+void read_rect(const json& j, Object& o, LoadContext& ctx) {
+  if (!j.is_object()) {
+    object_problem(ctx, o.path(), "rect", "not an object (" + got(j) + "), keeping the defaults");
+    return;
+  }
   RectData r;
   auto v2 = [&](const char* k, Vec2& out) {
     auto it = j.find(k);
-    if (it != j.end()) read_floats(*it, &out.x, 2, 2);
+    if (it != j.end() && !read_floats(*it, &out.x, 2, 2))
+      object_problem(ctx, o.path(), std::string("rect.") + k, "needs two numbers, keeping the default");
   };
   v2("anchor_min", r.anchor_min);
   v2("anchor_max", r.anchor_max);
@@ -92,41 +107,142 @@ Object* find_by_relative_path(Object* root, const std::string& path) {
   return cur;
 }
 
-void apply_overrides(Object* root, const json& overrides, const std::string& where, LoadContext& outer) {
-  if (!overrides.is_array()) return;
-  for (const auto& ov : overrides) {
-    if (!ov.is_object()) continue;
-    const std::string path = ov.value("path", std::string());
+// A string member, when present: false (reported) when it is of another type.
+bool optional_string(const json& e, const char* key, std::string& out, LoadContext& ctx, const std::string& object,
+                     const std::string& field) {
+  auto it = e.find(key);
+  if (it == e.end()) return true;
+  if (!it->is_string()) {
+    object_problem(ctx, object, field, std::string("\"") + key + "\" needs a string, " + got(*it));
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+void apply_overrides(Object* root, const json& overrides, LoadContext& outer) {
+  if (!overrides.is_array()) {
+    object_problem(outer, root->path(), "overrides", "needs an array, " + got(overrides));
+    return;
+  }
+  for (size_t i = 0; i < overrides.size(); ++i) {
+    const json& ov = overrides[i];
+    const std::string at = "overrides[" + std::to_string(i) + "]";
+    if (!ov.is_object()) {
+      object_problem(outer, root->path(), at, "needs an object, " + got(ov) + "; skipped");
+      continue;
+    }
+    std::string path;
+    if (!optional_string(ov, "path", path, outer, root->path(), at)) continue;
     Object* target = find_by_relative_path(root, path);
     if (!target) {
-      log_warning("Prefab override skipped: no child \"" + path + "\" under " + root->path() + " in " + where,
-                  root->path());
-      if (outer.report) ++outer.report->bad_fields;
+      object_problem(outer, root->path(), at, "override skipped: no child " + quote_text(path), ProblemKind::Dangling);
       continue;
     }
     if (ov.contains("component")) {
-      const std::string type = ov.value("component", std::string());
-      const int index = ov.value("index", 0);
-      int seen = 0;
+      std::string type, field;
+      if (!optional_string(ov, "component", type, outer, root->path(), at)) continue;
+      if (!optional_string(ov, "field", field, outer, root->path(), at)) continue;
+      int64_t index = 0;
+      if (auto ix = ov.find("index"); ix != ov.end()) {
+        if (!ix->is_number_integer()) {
+          object_problem(outer, root->path(), at, "\"index\" needs an integer, " + got(*ix) + "; skipped");
+          continue;
+        }
+        index = ix->get<int64_t>();
+      }
+      int64_t seen = 0;
       Component* comp = nullptr;
       for (auto& c : target->components())
         if (c->class_info().name == type && seen++ == index) comp = c.get();
-      if (!comp || !ov.contains("field")) {
-        log_warning("Prefab override skipped: no component " + type + " on " + target->path(), target->path());
-        if (outer.report) ++outer.report->bad_fields;
+      if (!comp || field.empty()) {
+        object_problem(outer, target->path(), at,
+                       "override skipped: " + (comp ? std::string("no \"field\"") : "no component " + quote_text(type) +
+                                                                                        " #" + std::to_string(index)),
+                       ProblemKind::Dangling);
         continue;
       }
       json fields = json::object();
-      fields[ov["field"].get<std::string>()] = ov.contains("value") ? ov["value"] : json();
+      fields[field] = ov.contains("value") ? ov["value"] : json();
       LoadContext ctx = outer;
       ctx.object_path = target->path();
       ctx.component_type = type;
       FieldBinder b(FieldBinder::Mode::Read, &fields, nullptr, &ctx);
       comp->describe(b);
+      b.check_unasked();
       continue;
     }
-    if (ov.contains("active") && ov["active"].is_boolean()) target->set_active(ov["active"].get<bool>());
-    if (ov.contains("name") && ov["name"].is_string()) target->set_name(ov["name"].get<std::string>());
+    if (auto a = ov.find("active"); a != ov.end()) {
+      if (a->is_boolean()) target->set_active(a->get<bool>());
+      else object_problem(outer, target->path(), at, "\"active\" needs true or false, " + got(*a));
+    }
+    std::string name;
+    if (ov.contains("name") && optional_string(ov, "name", name, outer, target->path(), at)) target->set_name(name);
+  }
+}
+
+void read_layer(const json& l, Object& o, LoadContext& ctx) {
+  if (l.is_number_integer()) {
+    const int64_t v = l.get<int64_t>();
+    if (v < 0 || v > 31) object_problem(ctx, o.path(), "layer", "needs 0..31, got " + std::to_string(v));
+    else o.set_layer(static_cast<int>(v));
+  } else if (l.is_string()) {
+    const int li = project_settings().layer_index(l.get<std::string>());
+    if (li < 0) object_problem(ctx, o.path(), "layer", "unknown layer " + quote_text(l.get<std::string>()));
+    else o.set_layer(li);
+  } else {
+    object_problem(ctx, o.path(), "layer", "needs a layer name or number, " + got(l));
+  }
+}
+
+void read_components(const json& list, Object& o, LoadContext& ctx, std::set<FileId>& seen,
+                     std::vector<PendingComponent>& comps, std::string& fatal) {
+  if (!list.is_array()) {
+    object_problem(ctx, o.path(), "components", "needs an array, " + got(list));
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& cj = list[i];
+    const std::string at = "components[" + std::to_string(i) + "]";
+    if (!cj.is_object()) {
+      object_problem(ctx, o.path(), at, "needs an object, " + got(cj) + "; skipped");
+      continue;
+    }
+    auto t = cj.find("type");
+    if (t == cj.end() || !t->is_string()) {
+      object_problem(ctx, o.path(), at, "\"type\" needs a string" + (t == cj.end() ? std::string() : ", " + got(*t)) +
+                                            "; skipped");
+      continue;
+    }
+    const std::string type = t->get<std::string>();
+    std::unique_ptr<Component> c = registry().create(type);
+    if (!c) {
+      report_problem(&ctx, o.path(), safe_text(type, 80), "", "unknown component type; skipped",
+                     ProblemKind::UnknownType);
+      continue;
+    }
+    if (auto en = cj.find("enabled"); en != cj.end()) {
+      if (en->is_boolean()) c->enabled_ref() = en->get<bool>();
+      else report_problem(&ctx, o.path(), type, "enabled", "needs true or false, " + got(*en), ProblemKind::BadField);
+    }
+    Component* raw = o.add_component(std::move(c));
+    if (auto id = cj.find("id"); id != cj.end()) {
+      FileId cid;
+      if (!file_id_of(*id, cid)) {
+        report_problem(&ctx, o.path(), type, "id", "needs an integer or a string, " + got(*id), ProblemKind::BadField);
+      } else if (!seen.insert(cid).second) {
+        fatal = ctx.file + ": duplicate id " + file_id_text(cid);
+        return;
+      } else {
+        ctx.ids[cid] = raw;
+      }
+    }
+    const json* fields = nullptr;
+    if (auto f = cj.find("fields"); f != cj.end()) {
+      if (f->is_object()) fields = &*f;
+      else report_problem(&ctx, o.path(), type, "fields", "needs an object, " + got(*f), ProblemKind::BadField);
+    }
+    comps.push_back({raw, fields, type});
   }
 }
 
@@ -155,13 +271,14 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
   };
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     return fail(where + ": expected {\"format\": 1, \"objects\": [...]}");
-  if (doc.contains("format") && doc["format"] != 1) return fail(where + ": unsupported format " + doc["format"].dump());
+  if (doc.contains("format") && doc["format"] != 1)
+    return fail(where + ": unsupported format " + safe_text(doc["format"].dump(), 40));
 
   LoadContext ctx;
-  if (outer) {
-    ctx.clone_map = outer->clone_map;
-  }
-  ctx.report = &rep;
+  if (outer) ctx.clone_map = outer->clone_map;
+  // A prefab inside a scene counts its problems in the scene's report.
+  ctx.report = outer && outer->report ? outer->report : &rep;
+  ctx.file = where;
   std::vector<Object*> created;  // every object, file order
   std::vector<PendingComponent> comps;
   std::vector<std::pair<Object*, const json*>> instances;  // prefab instance roots and their overrides
@@ -171,52 +288,44 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
   // Objects (and prefab instances), linked to their parents in file order.
   for (size_t i = 0; i < objs.size(); ++i) {
     const json& e = objs[i];
+    const std::string entry = "objects[" + std::to_string(i) + "]";
+    if (!e.is_object()) {
+      object_problem(ctx, entry, "", "needs an object, " + got(e) + "; skipped");
+      continue;
+    }
     FileId id;
-    if (!e.is_object() || !e.contains("id") || !file_id_of(e["id"], id))
+    if (!e.contains("id") || !file_id_of(e["id"], id))
       return fail(where + ": object #" + std::to_string(i) + " needs an \"id\" (an integer or a string)");
     if (!seen.insert(id).second) return fail(where + ": duplicate id " + file_id_text(id));
 
     Object* o = nullptr;
     if (e.contains("prefab")) {
-      const std::string path = e["prefab"].is_string() ? e["prefab"].get<std::string>() : std::string();
+      std::string path;
+      if (!optional_string(e, "prefab", path, ctx, entry, "prefab")) continue;
       auto prefab = resources().load<Prefab>(path);
       if (!prefab) {
-        ++rep.dangling_refs;
-        log_warning(where + ": prefab instance " + file_id_text(id) + " skipped: cannot load " + path);
+        object_problem(ctx, entry, "prefab", "prefab instance skipped: cannot load " + quote_text(path),
+                       ProblemKind::Dangling);
         continue;
       }
-      BuiltObjects inner = build_objects_from_json(prefab->doc(), prefab->path(), nullptr);
-      rep.unknown_types += inner.report.unknown_types;
-      rep.bad_fields += inner.report.bad_fields;
-      rep.dangling_refs += inner.report.dangling_refs;
+      LoadContext inner_ctx;
+      inner_ctx.report = ctx.report;
+      BuiltObjects inner = build_objects_from_json(prefab->doc(), prefab->file(), &inner_ctx);
       if (!inner.report.ok || inner.roots.empty()) {
-        log_warning(where + ": prefab instance " + file_id_text(id) + " skipped: " + inner.report.error);
+        object_problem(ctx, entry, "prefab", "prefab instance skipped: " + inner.report.error,
+                       ProblemKind::Dangling);
+        free_roots(inner.roots);
         continue;
       }
       o = inner.roots.front();
-      if (e.contains("name") && e["name"].is_string()) o->set_name(e["name"].get<std::string>());
-      if (e.contains("transform")) read_transform(e["transform"], o->transform(), where, rep);
+      std::string name;
+      if (optional_string(e, "name", name, ctx, entry, "name") && e.contains("name")) o->set_name(name);
       instances.emplace_back(o, e.contains("overrides") ? &e["overrides"] : nullptr);
     } else {
-      o = new Object(e.value("name", std::string("GameObject")));
-      if (e.contains("tag") && e["tag"].is_string()) o->set_tag(e["tag"].get<std::string>());
-      if (e.contains("layer")) {
-        const json& l = e["layer"];
-        if (l.is_number_integer()) o->set_layer(l.get<int>());
-        else if (l.is_string()) {
-          const int li = project_settings().layer_index(l.get<std::string>());
-          if (li < 0) {
-            ++rep.bad_fields;
-            log_warning(where + ": unknown layer " + l.get<std::string>() + " on " + o->name());
-          } else {
-            o->set_layer(li);
-          }
-        }
-      }
-      if (e.contains("transform")) read_transform(e["transform"], o->transform(), where, rep);
-      if (e.contains("rect")) read_rect(e["rect"], *o);
+      std::string name = "GameObject";
+      optional_string(e, "name", name, ctx, entry, "name");
+      o = new Object(name);
     }
-    if (e.contains("active") && e["active"].is_boolean()) o->active_self_ref() = e["active"].get<bool>();
     ctx.ids[id] = o;
     created.push_back(o);
 
@@ -228,35 +337,28 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
         auto p = ctx.ids.find(pid);
         if (p != ctx.ids.end()) parent = dynamic_cast<Object*>(p->second);
       }
-      if (!parent) {
-        ++rep.dangling_refs;
-        log_warning(where + ": parent of " + o->name() + " not found (objects list parents first); kept at the top");
-      }
+      if (!parent)
+        object_problem(ctx, o->name(), "parent", "parent not found (objects list parents first); kept at the top",
+                       ProblemKind::Dangling);
     }
     if (parent) o->transform().set_parent(&parent->transform(), false);
     else out.roots.push_back(o);
 
+    const std::string path = o->path();
+    if (e.contains("transform")) read_transform(e["transform"], o->transform(), path, ctx);
+    if (auto a = e.find("active"); a != e.end()) {
+      if (a->is_boolean()) o->active_self_ref() = a->get<bool>();
+      else object_problem(ctx, path, "active", "needs true or false, " + got(*a));
+    }
     if (e.contains("prefab")) continue;
-    // Components.
-    if (e.contains("components") && e["components"].is_array()) {
-      for (const json& cj : e["components"]) {
-        if (!cj.is_object()) continue;
-        const std::string type = cj.value("type", std::string());
-        std::unique_ptr<Component> c = registry().create(type);
-        if (!c) {
-          ++rep.unknown_types;
-          log_warning("Unknown component type " + type + " on " + o->path() + " in " + where + "; skipped", o->path());
-          continue;
-        }
-        if (cj.contains("enabled") && cj["enabled"].is_boolean()) c->enabled_ref() = cj["enabled"].get<bool>();
-        Component* raw = o->add_component(std::move(c));
-        FileId cid;
-        if (cj.contains("id") && file_id_of(cj["id"], cid)) {
-          if (!seen.insert(cid).second) return fail(where + ": duplicate id " + file_id_text(cid));
-          ctx.ids[cid] = raw;
-        }
-        comps.push_back({raw, cj.contains("fields") ? &cj["fields"] : nullptr, type});
-      }
+    std::string tag;
+    if (e.contains("tag") && optional_string(e, "tag", tag, ctx, path, "tag")) o->set_tag(tag);
+    if (e.contains("layer")) read_layer(e["layer"], *o, ctx);
+    if (e.contains("rect")) read_rect(e["rect"], *o, ctx);
+    if (e.contains("components")) {
+      std::string fatal;
+      read_components(e["components"], *o, ctx, seen, comps, fatal);
+      if (!fatal.empty()) return fail(fatal);
     }
   }
 
@@ -267,9 +369,12 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
     ctx.component_type = pc.type;
     FieldBinder b(FieldBinder::Mode::Read, pc.fields, nullptr, &ctx);
     pc.c->describe(b);
+    b.check_unasked();
   }
+  ctx.object_path.clear();
+  ctx.component_type.clear();
   for (auto& [root, ov] : instances)
-    if (ov) apply_overrides(root, *ov, where, ctx);
+    if (ov) apply_overrides(root, *ov, ctx);
   rep.objects = static_cast<int>(created.size());
   return out;
 }

@@ -13,10 +13,17 @@
 // Phases: parse, create objects (inactive, outside any scene), create components, bind fields and
 // resolve references, apply prefab overrides. The caller attaches the roots, which runs the creation
 // and enable steps in hierarchy order.
-// Errors are never thrown: malformed JSON or a duplicate id fails the load and creates nothing; an
-// unknown component type keeps the object and skips the component; a field of the wrong type keeps
-// its default; a dangling reference becomes empty. Each message names the object path, component
-// and field, and the report counts them.
+// Ids are integers or strings (field_binder.h); "parent" and {"ref": id} name either kind.
+// Errors are never thrown: malformed JSON, an object without an id or a duplicate id fails the load
+// and creates nothing; an unknown component type keeps the object and skips the component; a field
+// of the wrong type keeps its default; a key no describe() asks for is an unknown field; an event
+// entry whose target has no such method (or takes another argument kind) is a bad event; a
+// dangling reference becomes empty. Our choice: entries of the wrong JSON type are skipped (an
+// object or component entry that is no JSON object, a "type" that is no string, an override with
+// a "path", "component" or "field" that is no string or an "index" that is no integer), and a
+// wrong-typed "name", "tag", "active", "enabled", "layer", "transform" or "rect" keeps its default;
+// the load goes on. Each problem is a warning "file: object path: Component.field: message"
+// (field_binder.h), listed and counted in the report.
 #pragma once
 
 #include <string>

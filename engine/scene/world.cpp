@@ -591,7 +591,7 @@ Object* World::instantiate(const Object& tmpl, const InstantiateOptions& opt) {
 }
 
 Object* World::instantiate(const Prefab& prefab, const InstantiateOptions& opt) {
-  BuiltObjects built = build_objects_from_json(prefab.doc(), prefab.path(), nullptr);
+  BuiltObjects built = build_objects_from_json(prefab.doc(), prefab.file(), nullptr);
   if (!built.report.ok || built.roots.empty()) {
     if (!built.report.ok) log_error(built.report.error);
     return nullptr;

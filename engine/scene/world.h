@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,14 +72,41 @@ struct BuildEntry {
   std::string file;  // scene file path relative to the content directory
 };
 
-// Counts the scene loader reports; tests assert them.
+// One problem the loader found: where (the parts that apply) and what.
+struct LoadProblem {
+  std::string file;
+  std::string object;     // object path (or "objects[i]" for an entry that is no object)
+  std::string component;  // component type
+  std::string field;      // field name, "outer.inner" inside a nested record
+  std::string message;
+  // "file: object path: Component.field: message", parts that do not apply left out.
+  std::string text() const {
+    std::string s = file;
+    auto part = [&s](const std::string& p) {
+      if (p.empty()) return;
+      if (!s.empty()) s += ": ";
+      s += p;
+    };
+    part(object);
+    part(component.empty() || field.empty() ? component + field : component + "." + field);
+    part(message);
+    return s;
+  }
+};
+
+// Counts the scene loader reports; tests assert them. Each problem is counted and listed once per
+// (file, object, component, field).
 struct LoadReport {
   bool ok = true;
   std::string error;
   int unknown_types = 0;
-  int bad_fields = 0;
-  int dangling_refs = 0;
+  int bad_fields = 0;     // values of the wrong type, and entries of the wrong JSON type
+  int dangling_refs = 0;  // references to no id, missing parents, prefabs and resources
+  int unknown_fields = 0; // keys no describe() asked for
+  int bad_events = 0;     // event entries naming no method of the target, or the wrong argument kind
   int objects = 0;
+  std::vector<LoadProblem> problems;
+  std::set<std::string> problem_keys;
 };
 
 class World {

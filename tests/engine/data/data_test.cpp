@@ -15,17 +15,28 @@ using probes::Probe;
 
 namespace {
 
+struct Spot {
+  float x = 0;
+  float y = 0;
+  void describe(FieldBinder& b) {
+    b.field("x", x);
+    b.field("y", y);
+  }
+};
+
 // A component with an event list, fired on demand.
 class Caller : public Component {
   ENG_COMPONENT(Caller, Component)
  public:
   EventList on_fire;
   Handle<Object> child_a, child_b, outside;
+  std::vector<Spot> spots;
   void describe(FieldBinder& b) override {
     b.field("on_fire", on_fire);
     b.field("child_a", child_a);
     b.field("child_b", child_b);
     b.field("outside", outside);
+    b.field("spots", spots);
   }
 };
 
@@ -116,14 +127,13 @@ TEST(SceneData, UnknownTypesAndBadFieldsAreCountedAndNamed) {
   ASSERT_TRUE(thing);
   EXPECT_EQ(thing->components().size(), 1u);
   EXPECT_EQ(thing->get_component<Probe>()->speed, 1.5f);
-  bool named = false;
-  for (auto& r : t.log().records)
-    if (r.text.find("Foo") != std::string::npos && r.text.find("Root/Thing") != std::string::npos) named = true;
-  EXPECT_TRUE(named);
-  bool field_named = false;
-  for (auto& r : t.log().records)
-    if (r.text.find("Root/Thing Probe.speed") != std::string::npos) field_named = true;
-  EXPECT_TRUE(field_named);
+  std::vector<std::string> texts;
+  for (const auto& p : rep.problems) texts.push_back(p.text());
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "scene S: Root/Thing: Foo: unknown component type; skipped",
+                       "scene S: Root/Thing: Probe.label: bad value: got null, keeping the default",
+                       "scene S: Root/Thing: Probe.speed: bad value: got string, keeping the default"}));
+  for (const auto& text : texts) EXPECT_TRUE(t.log().contains(text)) << text;
 }
 
 TEST(SceneData, MalformedJsonAndDuplicateIdsFailWithNothingCreated) {
@@ -263,4 +273,141 @@ TEST(Registry, DumpListsFieldsInDescribeOrderAndFlattensMethods) {
     {"name": "SetCount", "args": ["int"]}, {"name": "SpawnLetters", "args": []}])"));
   EXPECT_EQ((*caller)["fields"][0], nlohmann::json::parse(R"({"name": "on_fire", "kind": "events", "default": []})"));
   EXPECT_EQ((*caller)["fields"][1]["kind"], "ref:Object");
+}
+
+std::vector<std::string> problem_texts(const LoadReport& rep) {
+  std::vector<std::string> texts;
+  for (const auto& p : rep.problems) texts.push_back(p.text());
+  return texts;
+}
+
+TEST(SceneData, UnknownFieldsAreNamedWithTheNearestKnownOne) {
+  TestApp t({.types = {reg}});
+  t.add_resource("Prefabs/Kid", "prefab", probes::scene_of(R"([
+    {"id": 1, "name": "Kid", "components": [{"id": 2, "type": "Probe", "fields": {"lable": "k", "count": 2}}]}])"));
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "name": "A", "components": [
+      {"id": 2, "type": "Probe", "fields": {"spede": 3, "zzz": 1, "label": "a"}},
+      {"id": 3, "type": "Caller", "fields": {"spots": [{"x": 1, "yy": 2}, {"x": 2, "z": 3}]}}]},
+    {"id": 4, "prefab": "Prefabs/Kid", "parent": 1},
+    {"id": 5, "prefab": "Prefabs/Kid", "parent": 1, "overrides": [
+      {"path": "", "component": "Probe", "field": "conut", "value": 4}]}])"));
+  const LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok);
+  // The prefab's own slip is one problem however often it is placed.
+  EXPECT_EQ(problem_texts(rep), (std::vector<std::string>{
+      "Prefabs/Kid.prefab.json: Kid: Probe.lable: unknown field; did you mean \"label\"?",
+      "scene S: A: Probe.spede: unknown field; did you mean \"speed\"?",
+      "scene S: A: Probe.zzz: unknown field",
+      "scene S: A: Caller.spots.yy: unknown field",
+      "scene S: A: Caller.spots.z: unknown field",
+      "scene S: A/Kid: Probe.conut: unknown field; did you mean \"count\"?"}));
+  EXPECT_EQ(rep.unknown_fields, 6);
+  EXPECT_EQ(t.world().find_by_path("A")->get_component<Probe>()->label, "a");
+  int warnings = 0;
+  for (const auto& r : t.log().records)
+    if (r.text.find("lable") != std::string::npos) warnings += r.level == LogLevel::warning ? 1 : 100;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST(SceneData, EventEntriesAreCheckedAgainstTheTargetsMethods) {
+  TestApp t({.types = {reg}});
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "name": "A", "components": [
+      {"id": 2, "type": "Caller", "fields": {"on_fire": [
+         {"target": {"ref": 3}, "method": "Foo"},
+         {"target": {"ref": 3}, "method": "NoSuchMethod"},
+         {"target": {"ref": 3}, "method": "SetCount", "arg": {"string": "x"}},
+         {"target": {"ref": 3}, "method": "SetCount"},
+         {"target": {"ref": 1}, "method": "SetActive", "arg": {"bool": true}},
+         {"target": {"ref": 1}, "method": "Bar"},
+         {"target": {"ref": 4}, "method": "Foo"}]}},
+      {"id": 3, "type": "Probe", "fields": {"label": "p"}}]},
+    {"id": 4, "name": "Empty"}])"));
+  const LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok);
+  // Once per field: the first bad entry of the list is the one named.
+  EXPECT_EQ(problem_texts(rep), (std::vector<std::string>{
+      "scene S: A: Caller.on_fire: entry 1: Probe on A has no method \"NoSuchMethod\""}));
+  EXPECT_EQ(rep.bad_events, 1);
+  // Each kind of fault on a list of its own.
+  struct Case {
+    const char* entry;
+    const char* message;  // empty: no problem
+  } cases[] = {
+      {R"({"target": {"ref": 3}, "method": "SetCount", "arg": {"string": "x"}})", "entry 0: SetCount takes int, given string"},
+      {R"({"target": {"ref": 3}, "method": "SetCount", "arg": {"int": 2}})", ""},
+      {R"({"target": {"ref": 3}, "method": "SetCount"})", ""},  // invoke(arg) may give it one
+      {R"({"target": {"ref": 1}, "method": "SetActive", "arg": {"bool": true}})", ""},
+      {R"({"target": {"ref": 1}, "method": "Bar"})", ""},  // a component of the object has it
+      {R"({"target": {"ref": 4}, "method": "Foo"})", "entry 0: no component of Empty has method \"Foo\""},
+  };
+  for (const Case& c : cases) {
+    TestApp u({.types = {reg}});
+    u.add_scene("S", probes::scene_of(std::string(R"([
+      {"id": 1, "name": "A", "components": [{"id": 2, "type": "Caller", "fields": {"on_fire": [)") + c.entry + R"(]}},
+        {"id": 3, "type": "Probe", "fields": {"label": "p"}}]},
+      {"id": 4, "name": "Empty"}])"));
+    const LoadReport r = u.load("S");
+    const std::vector<std::string> want =
+        *c.message ? std::vector<std::string>{std::string("scene S: A: Caller.on_fire: ") + c.message}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(problem_texts(r), want) << c.entry;
+  }
+}
+
+TEST(SceneData, EntriesOfTheWrongJsonTypeAreReportedAndSkipped) {
+  struct Case {
+    const char* objects;
+    const char* problem;
+  } cases[] = {
+      {R"([7, {"id": 1, "name": "A"}])", "scene S: objects[0]: needs an object, got number; skipped"},
+      {R"([{"id": 1, "name": 5}])", "scene S: objects[0]: name: \"name\" needs a string, got number"},
+      {R"([{"id": 1, "name": "A", "tag": []}])", "scene S: A: tag: \"tag\" needs a string, got array"},
+      {R"([{"id": 1, "name": "A", "active": "yes"}])", "scene S: A: active: needs true or false, got string"},
+      {R"([{"id": 1, "name": "A", "layer": 99}])", "scene S: A: layer: needs 0..31, got 99"},
+      {R"([{"id": 1, "name": "A", "transform": [1, 2]}])",
+       "scene S: A: transform: not an object (got array), keeping the defaults"},
+      {R"([{"id": 1, "name": "A", "components": {"type": "Probe"}}])", "scene S: A: components: needs an array, got object"},
+      {R"([{"id": 1, "name": "A", "components": ["Probe"]}])",
+       "scene S: A: components[0]: needs an object, got string; skipped"},
+      {R"([{"id": 1, "name": "A", "components": [{"type": 3}]}])",
+       "scene S: A: components[0]: \"type\" needs a string, got number; skipped"},
+      {R"([{"id": 1, "name": "A", "components": [{"type": "Probe", "fields": [1]}]}])",
+       "scene S: A: Probe.fields: needs an object, got array"},
+      {R"([{"id": 1, "name": "A", "components": [{"type": "Probe", "enabled": 1}]}])",
+       "scene S: A: Probe.enabled: needs true or false, got number"},
+      {R"([{"id": 1, "prefab": 3}])", "scene S: objects[0]: prefab: \"prefab\" needs a string, got number"},
+  };
+  for (const Case& c : cases) {
+    TestApp t({.types = {reg}});
+    t.add_scene("S", probes::scene_of(c.objects));
+    const LoadReport rep = t.load("S");
+    EXPECT_TRUE(rep.ok) << c.objects << ": " << rep.error;
+    EXPECT_EQ(problem_texts(rep), std::vector<std::string>{c.problem}) << c.objects;
+    EXPECT_TRUE(t.log().contains(c.problem)) << c.problem;
+  }
+}
+
+TEST(SceneData, BadOverridesAreReportedAndSkipped) {
+  TestApp t({.types = {reg}});
+  t.add_resource("Prefabs/Box", "prefab", probes::scene_of(R"([
+    {"id": 1, "name": "Box", "components": [{"id": 2, "type": "Probe", "fields": {"count": 1}}]}])"));
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "prefab": "Prefabs/Box", "overrides": [
+      {"path": 3, "active": false},
+      {"path": "", "component": "Probe", "index": "0", "field": "count", "value": 5},
+      {"path": "", "component": "Probe", "index": 0, "field": ["count"], "value": 6},
+      {"path": "", "component": "Probe", "index": 1, "field": "count", "value": 7},
+      "oops",
+      {"path": "", "component": "Probe", "index": 0, "field": "count", "value": 8}]}])"));
+  const LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok);
+  EXPECT_EQ(problem_texts(rep), (std::vector<std::string>{
+      "scene S: Box: overrides[0]: \"path\" needs a string, got number",
+      "scene S: Box: overrides[1]: \"index\" needs an integer, got string; skipped",
+      "scene S: Box: overrides[2]: \"field\" needs a string, got array",
+      "scene S: Box: overrides[3]: override skipped: no component \"Probe\" #1",
+      "scene S: Box: overrides[4]: needs an object, got string; skipped"}));
+  EXPECT_EQ(t.world().find_by_name("Box")->get_component<Probe>()->count, 8);
 }
