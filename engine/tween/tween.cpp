@@ -3,15 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/data/field_binder.h"
 #include "engine/data/registry.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/render/camera.h"
-#include "engine/render/sprite.h"
-#include "engine/ui/graphics.h"
 #include "engine/routine/scheduler.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -20,54 +14,7 @@
 namespace eng {
 
 namespace {
-
 constexpr double kTol = Time::kWaitTolerance;
-
-float& comp(Vec3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
-
-// Value along a chain of segment targets (offsets from the start); segment 0 starts at zero.
-Vec3 along_segments(const std::vector<Vec3>& targets, float e) {
-  const int n = static_cast<int>(targets.size());
-  if (n == 0) return {};
-  const float pos = clamp01(e) * static_cast<float>(n);
-  const int k = std::min(n - 1, static_cast<int>(std::floor(pos)));
-  const float f = pos - static_cast<float>(k);
-  const Vec3 prev = k == 0 ? Vec3{} : targets[k - 1];
-  return lerp_unclamped(prev, targets[k], f);
-}
-
-int segment_count(int vibrato, float duration) {
-  return std::max(2, static_cast<int>(std::floor(static_cast<float>(vibrato) * duration)));
-}
-
-std::vector<Vec3> punch_offsets(Vec3 p, int vibrato, float duration, float elasticity) {
-  const int n = segment_count(vibrato, duration);
-  elasticity = clamp01(elasticity);
-  std::vector<Vec3> out(n);
-  out[0] = p;
-  for (int k = 1; k < n - 1; ++k) {
-    const float sgn = (k % 2 == 0) ? 1.0f : -1.0f;
-    out[k] = p * (elasticity * sgn * static_cast<float>(n - k) / static_cast<float>(n));
-  }
-  out[n - 1] = Vec3{};
-  return out;
-}
-
-std::vector<Vec3> shake_offsets(Vec3 s, int vibrato, float duration, float randomness, bool fade) {
-  const int n = segment_count(vibrato, duration);
-  std::vector<Vec3> out(n);
-  float angle = random().range_float(0.0f, 360.0f);
-  for (int k = 0; k < n - 1; ++k) {
-    if (k > 0) angle += 180.0f + random().range_float(-randomness, randomness);
-    const float rad = angle * kDeg2Rad;
-    const Vec3 dir{std::cos(rad), std::sin(rad), std::cos(rad)};
-    const float a = fade ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
-    out[k] = scale(dir, s) * a;
-  }
-  out[n - 1] = Vec3{};
-  return out;
-}
-
 }  // namespace
 
 TweenManager& tweens() {
@@ -252,7 +199,6 @@ void TweenManager::clear() {
   records_.clear();
   incoming_.clear();
   by_serial_.clear();
-  body_mover = nullptr;
 }
 
 template <class F>
@@ -358,329 +304,39 @@ int TweenManager::count_target(const Trackable* t) const {
   return n;
 }
 
-// ---- kinds ----
+// ---- generic values ----
 
-namespace {
-// A transform property driven from its value at the start to `to` (plus the start when relative).
-template <Vec3 (Transform::*Get)() const, void (Transform::*Set)(Vec3)>
-TweenDriver vec3_driver(Transform& t) {
-  Transform* tr = &t;
+Tween TweenManager::add_vec4(const Trackable* driven, std::function<Vec4()> get, std::function<void(Vec4)> set, Vec4 to,
+                             float duration) {
   TweenDriver d;
-  d.start = [tr](TweenRecord& r) {
-    r.from = (tr->*Get)();
-    if (r.relative) r.to = r.from + r.to;
+  d.start = [get](TweenRecord& r) {
+    r.from4 = get();
+    if (r.relative) r.to4 = r.from4 + r.to4;
   };
-  d.apply = [tr](TweenRecord& r, float, float e) { (tr->*Set)(lerp_unclamped(r.from, r.to, e)); };
-  return d;
-}
-}  // namespace
-
-Tween TweenManager::vec3_tween(Transform& t, Vec3 to, float duration, TweenDriver d) {
-  Tween tw = add(&t, duration, std::move(d));
-  find(tw.serial())->to = to;
+  d.apply = [set](TweenRecord& r, float, float e) { set(r.from4 + (r.to4 - r.from4) * e); };
+  Tween tw = add(driven, duration, std::move(d));
+  find(tw.serial())->to4 = to;
   return tw;
-}
-
-Tween TweenManager::move(Transform& t, Vec3 to, float duration) {
-  return vec3_tween(t, to, duration, vec3_driver<&Transform::position, &Transform::set_position>(t));
-}
-
-Tween TweenManager::move_local(Transform& t, Vec3 to, float duration) {
-  return vec3_tween(t, to, duration, vec3_driver<&Transform::local_position, &Transform::set_local_position>(t));
-}
-
-Tween TweenManager::move_axis(Transform& t, int axis, float to, float duration, bool local) {
-  Transform* tr = &t;
-  axis = clamp(axis, 0, 2);
-  TweenDriver d;
-  d.start = [tr, axis, local](TweenRecord& r) {
-    const float given = r.to.x;
-    r.from = local ? tr->local_position() : tr->position();
-    r.to = r.from;
-    comp(r.to, axis) = r.relative ? comp(r.from, axis) + given : given;
-  };
-  d.apply = [tr, axis, local](TweenRecord& r, float, float e) {
-    // Only this axis: the other axes may be driven by other tweens or code.
-    Vec3 p = local ? tr->local_position() : tr->position();
-    comp(p, axis) = lerp_unclamped(comp(r.from, axis), comp(r.to, axis), e);
-    if (local) tr->set_local_position(p);
-    else tr->set_position(p);
-  };
-  Tween tw = add(&t, duration, std::move(d));
-  find(tw.serial())->to = Vec3{to, 0, 0};
-  return tw;
-}
-
-Tween TweenManager::move_body(Object& o, Vec3 to, float duration) {
-  Object* obj = &o;
-  TweenDriver d;
-  d.start = [obj](TweenRecord& r) {
-    r.from = obj->transform().position();
-    if (r.relative) r.to = r.from + r.to;
-  };
-  d.apply = [this, obj](TweenRecord& r, float, float e) {
-    const Vec3 p = lerp_unclamped(r.from, r.to, e);
-    if (body_mover && body_mover(*obj, p)) return;
-    log_warning_once("tween.nobody." + std::to_string(obj->slot_index()),
-                     "Body tween on an object without a rigid body moves its transform", obj->path());
-    obj->transform().set_position(p);
-  };
-  Tween tw = add(&o, duration, std::move(d));
-  find(tw.serial())->to = to;
-  return tw;
-}
-
-Tween TweenManager::scale(Transform& t, Vec3 to, float duration) {
-  return vec3_tween(t, to, duration, vec3_driver<&Transform::local_scale, &Transform::set_local_scale>(t));
-}
-
-namespace {
-TweenDriver rotation_driver(Transform* tr, bool local, bool from_quat, Quat q) {
-  TweenDriver d;
-  d.start = [tr, local, from_quat, q](TweenRecord& r) {
-    const Quat cur = local ? tr->local_rotation() : tr->rotation();
-    const Vec3 given = from_quat ? q.euler_angles() : r.to;
-    if (r.full_turns || r.relative) {
-      r.full_turns = true;
-      r.from = cur.euler_angles();
-      r.to = r.relative ? r.from + given : given;
-    } else {
-      const Quat target = from_quat ? q : Quat::euler(given);
-      r.from4 = {cur.x, cur.y, cur.z, cur.w};
-      r.to4 = {target.x, target.y, target.z, target.w};
-    }
-  };
-  d.apply = [tr, local](TweenRecord& r, float, float e) {
-    Quat v;
-    if (r.full_turns) {
-      v = Quat::euler(lerp_unclamped(r.from, r.to, e));
-    } else {
-      v = slerp(Quat{r.from4.x, r.from4.y, r.from4.z, r.from4.w}, Quat{r.to4.x, r.to4.y, r.to4.z, r.to4.w}, clamp01(e));
-    }
-    if (local) tr->set_local_rotation(v);
-    else tr->set_rotation(v);
-  };
-  return d;
-}
-}  // namespace
-
-Tween TweenManager::rotate(Transform& t, Vec3 euler, float duration) {
-  Tween tw = add(&t, duration, rotation_driver(&t, false, false, {}));
-  find(tw.serial())->to = euler;
-  return tw;
-}
-Tween TweenManager::rotate_local(Transform& t, Vec3 euler, float duration) {
-  Tween tw = add(&t, duration, rotation_driver(&t, true, false, {}));
-  find(tw.serial())->to = euler;
-  return tw;
-}
-Tween TweenManager::rotate_to(Transform& t, Quat q, float duration, bool local) {
-  return add(&t, duration, rotation_driver(&t, local, true, q.normalized()));
 }
 
 Tween TweenManager::value(const Trackable* target, std::function<float()> get, std::function<void(float)> set,
                           float to, float duration) {
-  TweenDriver d;
-  d.start = [get](TweenRecord& r) {
-    r.from.x = get ? get() : 0.0f;
-    if (r.relative) r.to.x = r.from.x + r.to.x;
-  };
-  d.apply = [set](TweenRecord& r, float, float e) {
-    if (set) set(lerp_unclamped(r.from.x, r.to.x, e));
-  };
-  Tween tw = add(target, duration, std::move(d));
-  find(tw.serial())->to = Vec3{to, 0, 0};
-  return tw;
+  return add_vec4(
+      target, [get] { return Vec4{get ? get() : 0.0f, 0, 0, 0}; },
+      [set](Vec4 v) {
+        if (set) set(v.x);
+      },
+      Vec4{to, 0, 0, 0}, duration);
 }
 
 Tween TweenManager::color(const Trackable* target, std::function<Color()> get, std::function<void(Color)> set,
                           Color to, float duration) {
-  TweenDriver d;
-  d.start = [get](TweenRecord& r) {
-    const Color c = get ? get() : Color::white();
-    r.from4 = {c.r, c.g, c.b, c.a};
-    if (r.relative) r.to4 = r.from4 + r.to4;
-  };
-  d.apply = [set](TweenRecord& r, float, float e) {
-    const Vec4 v = r.from4 + (r.to4 - r.from4) * e;
-    if (set) set(Color{v.x, v.y, v.z, v.w});
-  };
-  Tween tw = add(target, duration, std::move(d));
-  find(tw.serial())->to4 = {to.r, to.g, to.b, to.a};
-  return tw;
-}
-
-Tween TweenManager::fade(SpriteRenderer& s, float to, float duration) {
-  SpriteRenderer* p = &s;
-  return value(&s, [p] { return p->color.a; }, [p](float a) { p->color.a = a; }, to, duration);
-}
-Tween TweenManager::color(SpriteRenderer& s, Color to, float duration) {
-  SpriteRenderer* p = &s;
-  return color(&s, [p] { return p->color; }, [p](Color c) { p->color = c; }, to, duration);
-}
-Tween TweenManager::fade(Graphic& g, float to, float duration) {
-  Graphic* p = &g;
-  return value(&g, [p] { return p->alpha(); }, [p](float a) { p->set_alpha(a); }, to, duration);
-}
-Tween TweenManager::color(Graphic& g, Color to, float duration) {
-  Graphic* p = &g;
-  return color(&g, [p] { return p->color; }, [p](Color c) { p->color = c; }, to, duration);
-}
-
-Tween TweenManager::size(Object& o, Vec2 to, float duration) {
-  if (!o.rect()) {
-    log_warning("Size tween on an object without a rectangle", o.path());
-    return Tween();
-  }
-  Object* obj = &o;
-  TweenDriver d;
-  d.start = [obj](TweenRecord& r) {
-    r.from = obj->rect() ? Vec3(obj->rect()->size_delta) : Vec3{};
-    if (r.relative) r.to = r.from + r.to;
-  };
-  d.apply = [obj](TweenRecord& r, float, float e) {
-    if (obj->rect()) obj->rect()->size_delta = lerp_unclamped(r.from, r.to, e).xy();
-  };
-  Tween tw = add(&o, duration, std::move(d));
-  find(tw.serial())->to = Vec3(to);
-  return tw;
-}
-
-Tween TweenManager::ortho_size(Camera& c, float to, float duration) {
-  Camera* cam = &c;
-  return value(&c, [cam] { return cam->orthographic_size(); }, [cam](float v) { cam->set_orthographic_size(v); }, to,
-               duration);
-}
-
-Tween TweenManager::volume(AudioSource& s, float to, float duration) {
-  AudioSource* src = &s;
-  return value(&s, [src] { return src->volume(); }, [src](float v) { src->set_volume(v); }, to, duration);
-}
-
-namespace {
-enum class Prop { Position, Scale, Rotation };
-TweenDriver offsets_driver(Transform* tr, Prop prop, std::function<std::vector<Vec3>()> make, bool snap) {
-  TweenDriver d;
-  d.start = [tr, prop, make](TweenRecord& r) {
-    r.from = prop == Prop::Position ? tr->local_position()
-                                    : (prop == Prop::Scale ? tr->local_scale() : tr->local_euler_angles());
-    r.points = make();
-  };
-  d.apply = [tr, prop, snap](TweenRecord& r, float, float e) {
-    Vec3 v = r.from + along_segments(r.points, e);
-    switch (prop) {
-      case Prop::Position:
-        if (snap) v = {round_half_even(v.x), round_half_even(v.y), round_half_even(v.z)};
-        tr->set_local_position(v);
-        break;
-      case Prop::Scale: tr->set_local_scale(v); break;
-      case Prop::Rotation: tr->set_local_euler_angles(v); break;
-    }
-  };
-  return d;
-}
-}  // namespace
-
-Tween TweenManager::punch_position(Transform& t, Vec3 p, float duration, int vibrato, float elasticity) {
-  return add(&t, duration,
-             offsets_driver(&t, Prop::Position, [=] { return punch_offsets(p, vibrato, duration, elasticity); }, false));
-}
-Tween TweenManager::punch_scale(Transform& t, Vec3 p, float duration, int vibrato, float elasticity) {
-  return add(&t, duration,
-             offsets_driver(&t, Prop::Scale, [=] { return punch_offsets(p, vibrato, duration, elasticity); }, false));
-}
-Tween TweenManager::punch_rotation(Transform& t, Vec3 p, float duration, int vibrato, float elasticity) {
-  return add(&t, duration,
-             offsets_driver(&t, Prop::Rotation, [=] { return punch_offsets(p, vibrato, duration, elasticity); }, false));
-}
-Tween TweenManager::shake_position(Transform& t, float duration, Vec3 s, int vibrato, float randomness, bool snapping,
-                                   bool fade_out) {
-  return add(&t, duration, offsets_driver(&t, Prop::Position, [=] {
-    return shake_offsets(s, vibrato, duration, randomness, fade_out);
-  }, snapping));
-}
-Tween TweenManager::shake_scale(Transform& t, float duration, Vec3 s, int vibrato, float randomness, bool fade_out) {
-  return add(&t, duration, offsets_driver(&t, Prop::Scale, [=] {
-    return shake_offsets(s, vibrato, duration, randomness, fade_out);
-  }, false));
-}
-Tween TweenManager::shake_rotation(Transform& t, float duration, Vec3 s, int vibrato, float randomness, bool fade_out) {
-  return add(&t, duration, offsets_driver(&t, Prop::Rotation, [=] {
-    return shake_offsets(s, vibrato, duration, randomness, fade_out);
-  }, false));
-}
-
-Tween TweenManager::jump(Transform& t, Vec3 end, float height, int count, float duration) {
-  Transform* tr = &t;
-  count = std::max(1, count);
-  TweenDriver d;
-  d.start = [tr](TweenRecord& r) {
-    r.from = tr->position();
-    if (r.relative) r.to = r.from + r.to;
-  };
-  d.apply = [tr, height, count](TweenRecord& r, float t, float e) {
-    Vec3 p = lerp_unclamped(r.from, r.to, e);
-    if (t < 1.0f) {
-      const float x = t * static_cast<float>(count);
-      const float u = x - std::floor(x);
-      p.y += height * 4.0f * u * (1.0f - u);
-    }
-    tr->set_position(p);
-  };
-  Tween tw = add(&t, duration, std::move(d));
-  find(tw.serial())->to = end;
-  return tw;
-}
-
-Tween TweenManager::path(Transform& t, std::vector<Vec3> waypoints, float duration) {
-  Transform* tr = &t;
-  TweenDriver d;
-  d.start = [tr, waypoints](TweenRecord& r) {
-    r.from = tr->position();
-    r.points.clear();
-    r.points.push_back(r.from);
-    r.axis = 0;  // offset from point index to waypoint index
-    for (size_t i = 0; i < waypoints.size(); ++i) {
-      if (i == 0 && (waypoints[0] - r.from).sqr_magnitude() < 1e-10f) {
-        r.axis = 0;
-        continue;
-      }
-      if (i == 0) r.axis = 1;
-      r.points.push_back(waypoints[i]);
-    }
-    r.last_waypoint = -1;
-  };
-  d.apply = [tr](TweenRecord& r, float, float e) {
-    const auto& pts = r.points;
-    float total = 0;
-    std::vector<float> cum{0.0f};
-    for (size_t i = 1; i < pts.size(); ++i) cum.push_back(total += distance(pts[i - 1], pts[i]));
-    const float s = clamp01(e) * total;
-    size_t seg = 1;
-    while (seg + 1 < pts.size() && cum[seg] < s) ++seg;
-    Vec3 p = pts[0];
-    if (pts.size() > 1) {
-      const float len = cum[seg] - cum[seg - 1];
-      p = len > 0 ? lerp(pts[seg - 1], pts[seg], (s - cum[seg - 1]) / len) : pts[seg];
-    }
-    tr->set_position(p);
-    // Waypoints reached so far, fired in order (0 at the start).
-    int reached = 0;
-    const float tol = 1e-5f * std::max(1.0f, total);
-    for (size_t j = 1; j < pts.size(); ++j)
-      if (cum[j] <= s + tol) reached = static_cast<int>(j) - r.axis;
-    const uint64_t serial = r.serial;
-    for (int i = r.last_waypoint + 1; i <= reached; ++i) {
-      r.last_waypoint = i;
-      if (r.on_waypoint) {
-        auto fn = r.on_waypoint;
-        fn(i);
-        TweenRecord* again = tweens().find(serial);
-        if (!again || again->dead) return;
-      }
-    }
-  };
-  return add(&t, duration, std::move(d));
+  return add_vec4(
+      target, [get] { return tween_detail::pack(get ? get() : Color::white()); },
+      [set](Vec4 v) {
+        if (set) set(tween_detail::unpack<Color>(v));
+      },
+      tween_detail::pack(to), duration);
 }
 
 // ---- path component and module ----
@@ -690,15 +346,7 @@ void TweenPath::describe(FieldBinder& b) {
   b.field("duration", duration);
 }
 
-void TweenModule::init(App&) {
-  tweens().clear();
-  tweens().body_mover = [](Object& o, Vec3 p) {
-    RigidBody* rb = o.get_component<RigidBody>();
-    if (!rb) return false;
-    rb->move_position(p.xy());
-    return true;
-  };
-}
+void TweenModule::init(App&) { tweens().clear(); }
 
 void TweenModule::phase(Phase p) {
   if (p != Phase::Tweens) return;

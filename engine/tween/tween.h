@@ -43,9 +43,9 @@
 //   on-waypoint(0) fires when the tween starts, on-waypoint(i) when waypoint i is reached (i >= 1).
 // - Routines await a tween's end: `co_await tween;` resumes once the tween completed or was killed
 //   (or ended with its target), right after the tween phase (see engine/routine/routine.h).
-// - Body moves: the value is handed to the object's rigid body move_position (through body_mover,
-//   installed by the tween module) so the body arrives at the next step with contacts reported;
-//   without a body it falls back to the transform (logged once per object). A transform tween on an
+// - Body moves (engine/physics/body_tween.h): the value is handed to the object's rigid body
+//   move_position so the body arrives at the next step with contacts reported; without a body it
+//   falls back to the transform (logged once per object). A transform tween on an
 //   object with a dynamic body writes the transform, which teleports the body (the physics rule).
 #pragma once
 
@@ -53,6 +53,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -66,10 +67,6 @@ namespace eng {
 
 class Transform;
 class Object;
-class Camera;
-class AudioSource;
-class SpriteRenderer;
-class Graphic;
 struct TweenRecord;
 
 ENG_ENUM(LoopType, Restart, Yoyo)
@@ -108,6 +105,33 @@ class Tween {
   TweenRecord* rec() const;
   uint64_t serial_ = 0;
 };
+
+// A property kind: how tweens read and write one property of a class. The module that owns the
+// class declares its kinds beside it (sprites and cameras in engine/render/render_tweens.h, UI
+// graphics and rectangles in engine/ui/ui_tweens.h, audio volume in engine/audio/audio_tweens.h,
+// rigid-body moves in engine/physics/body_tween.h); the timing core knows none of them. V is float,
+// Vec2, Vec3 or Color, interpolated per component. `usable` (optional) refuses a target: it logs
+// why, and the tween is empty.
+template <class T, class V>
+struct TweenProperty {
+  V (*get)(T&);
+  void (*set)(T&, V);
+  bool (*usable)(T&) = nullptr;
+};
+
+namespace tween_detail {
+inline Vec4 pack(float v) { return {v, 0, 0, 0}; }
+inline Vec4 pack(Vec2 v) { return {v.x, v.y, 0, 0}; }
+inline Vec4 pack(Vec3 v) { return {v.x, v.y, v.z, 0}; }
+inline Vec4 pack(Color c) { return {c.r, c.g, c.b, c.a}; }
+template <class V>
+V unpack(Vec4 v) {
+  if constexpr (std::is_same_v<V, float>) return v.x;
+  else if constexpr (std::is_same_v<V, Vec2>) return Vec2{v.x, v.y};
+  else if constexpr (std::is_same_v<V, Vec3>) return Vec3{v.x, v.y, v.z};
+  else return Color{v.x, v.y, v.z, v.w};
+}
+}  // namespace tween_detail
 
 // What a tween drives: start() reads the start value; apply(t, e) writes the value at raw time t and
 // eased progress e of one loop (t = e = 1 is the end, both 0 the start).
@@ -158,8 +182,6 @@ class TweenManager {
   Tween move_local_y(Transform& t, float to, float duration) { return move_axis(t, 1, to, duration, true); }
   Tween move_local_z(Transform& t, float to, float duration) { return move_axis(t, 2, to, duration, true); }
   Tween move_axis(Transform& t, int axis, float to, float duration, bool local);
-  // A rigid body's position through its move-position (see body_mover).
-  Tween move_body(Object& o, Vec3 to, float duration);
   Tween scale(Transform& t, Vec3 to, float duration);  // local scale
   Tween scale(Transform& t, float uniform, float duration) { return scale(t, Vec3{uniform, uniform, uniform}, duration); }
   Tween rotate(Transform& t, Vec3 euler, float duration);        // world Euler target
@@ -170,20 +192,15 @@ class TweenManager {
               float duration);
   Tween color(const Trackable* target, std::function<Color()> get, std::function<void(Color)> set, Color to,
               float duration);
-  // Alpha through an alpha getter and setter (sprites, images, texts provide theirs).
+  // Alpha through an alpha getter and setter.
   Tween fade(const Trackable* target, std::function<float()> get_alpha, std::function<void(float)> set_alpha,
              float to, float duration) {
     return value(target, std::move(get_alpha), std::move(set_alpha), to, duration);
   }
-  // Sprite and UI graphic (image, text) colour and alpha.
-  Tween fade(SpriteRenderer& s, float to, float duration);
-  Tween color(SpriteRenderer& s, Color to, float duration);
-  Tween fade(Graphic& g, float to, float duration);
-  Tween color(Graphic& g, Color to, float duration);
-  // A UI rectangle's size (size delta); logged and empty when the object has no rectangle.
-  Tween size(Object& o, Vec2 to, float duration);
-  Tween ortho_size(Camera& c, float to, float duration);
-  Tween volume(AudioSource& s, float to, float duration);  // linear
+  // A property kind of another module (see TweenProperty), e.g. to(image, kGraphicAlpha, 0, 0.4f).
+  template <class T, class V>
+  Tween to(std::type_identity_t<T>& target, const TweenProperty<T, V>& p, std::type_identity_t<V> to,
+           float duration);
   Tween punch_position(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
   Tween punch_scale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
   Tween punch_rotation(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
@@ -232,14 +249,12 @@ class TweenManager {
   void update(float dt);
   void clear();
 
-  // Hands a body position to the object's rigid body (installed by the tween module). False when
-  // the object has no body (the tween then writes the transform).
-  std::function<bool(Object&, Vec3)> body_mover;
-
   TweenRecord* find(uint64_t serial) const;
 
  private:
   Tween add(const Trackable* driven, float duration, TweenDriver d);
+  Tween add_vec4(const Trackable* driven, std::function<Vec4()> get, std::function<void(Vec4)> set, Vec4 to,
+                 float duration);
   Tween vec3_tween(Transform& t, Vec3 to, float duration, TweenDriver d);
   void step(TweenRecord& r, float dt);
   void begin(TweenRecord& r);
@@ -260,6 +275,18 @@ class TweenManager {
 };
 
 TweenManager& tweens();
+
+template <class T, class V>
+Tween TweenManager::to(std::type_identity_t<T>& target, const TweenProperty<T, V>& p, std::type_identity_t<V> to,
+                       float duration) {
+  if (p.usable && !p.usable(target)) return Tween();
+  T* t = &target;
+  auto get = p.get;
+  auto set = p.set;
+  return add_vec4(
+      t, [t, get] { return tween_detail::pack(get(*t)); }, [t, set](Vec4 v) { set(*t, tween_detail::unpack<V>(v)); },
+      tween_detail::pack(to), duration);
+}
 
 // `co_await tween` in a routine: resumes once the tween is no longer alive.
 inline ModuleWait routine_wait(const Tween& t) {

@@ -2,6 +2,7 @@
 
 #include "engine/data/field_binder.h"
 #include "engine/scene/object.h"
+#include "engine/ui/ui_tweens.h"
 
 void FadedBG::describe(eng::FieldBinder& b) {
   Super::describe(b);
@@ -16,7 +17,7 @@ void FadedBG::Fade(float alpha, float speed, bool block) {
   eng::Image* img = fadedbackground.get();
   if (!img) return;
   eng::Handle<eng::Image> image(img);
-  fade_ = eng::tweens().fade(*img, alpha, speed).on_complete([image, block] {
+  fade_ = eng::tweens().to(*img, eng::kGraphicAlpha, alpha, speed).on_complete([image, block] {
     if (eng::Image* i = image.get()) i->raycast_target = block;
   });
 }

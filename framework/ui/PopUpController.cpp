@@ -3,6 +3,7 @@
 #include "engine/data/field_binder.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_tweens.h"
 
 void PopUpController::describe(eng::FieldBinder& b) {
   b.field("listButtons", listButtons);
@@ -24,7 +25,7 @@ void PopUpController::popUpButtons() {
   if (eng::Object* m = mask.get()) {
     eng::Handle<eng::Object> mh(m);
     eng::tweens()
-        .size(*m, {7680, 7680}, 1.0f)
+        .to(*m, eng::kRectSize, {7680, 7680}, 1.0f)
         .ease(eng::Ease::InOutCubic)
         .delay(0.1f)
         .on_start([mh] {

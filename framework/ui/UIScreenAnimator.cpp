@@ -3,6 +3,7 @@
 #include "engine/data/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui_tweens.h"
 #include "framework/AudioController.h"
 
 namespace Vennrit {
@@ -59,7 +60,7 @@ void UIScreenAnimator::OpenScreen(std::function<void(bool)> callback) {
   eng::Tween t = isScaleAnimation ? eng::tweens().scale(transform(), insideScreenVal, animationSpeed)
                                   : eng::tweens().move_local(transform(), insideScreenVal, animationSpeed);
   t.ease(ease);
-  if (!isScaleAnimation && isAnchoredUI) eng::tweens().size(*object(), {0, 0}, animationSpeed).ease(ease);
+  if (!isScaleAnimation && isAnchoredUI) eng::tweens().to(*object(), eng::kRectSize, {0, 0}, animationSpeed).ease(ease);
   PlaySfx(slideInSfx);
   eng::Handle<UIScreenAnimator> self(this);
   t.on_complete([self, callback = std::move(callback)] {

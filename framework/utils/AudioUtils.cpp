@@ -1,13 +1,14 @@
 #include "framework/utils/AudioUtils.h"
 
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_tweens.h"
 #include "engine/tween/tween.h"
 
 namespace Vennrit::Utils {
 
 static void fade(eng::AudioSource* s, float to, float speed, std::function<void()> callback) {
   if (!s) return;
-  auto t = eng::tweens().volume(*s, to, speed).ease(eng::Ease::Linear);
+  auto t = eng::tweens().to(*s, eng::kAudioVolume, to, speed).ease(eng::Ease::Linear);
   if (callback) t.on_complete(std::move(callback));
 }
 

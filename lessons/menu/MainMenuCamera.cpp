@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_tweens.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
@@ -70,7 +71,7 @@ eng::Routine MainMenuCamera::MoveToIsland(LetterIsland* island, IslandAction act
   }
   co_await eng::Seconds{0.4};
   // 2: zoom out and swing toward the island's height.
-  if (!external) eng::tweens().ortho_size(*cam, zoomOutAmount, 1.0f);
+  if (!external) eng::tweens().to(*cam, eng::kCameraOrthographicSize, zoomOutAmount, 1.0f);
   eng::tweens().move_local_x(mt, -5.0f, 1.0f);
   const eng::Vec3 from = ct.position();
   eng::tweens().move(ct, {from.x + static_cast<float>(direction) * 20.0f, island->transform().position().y, from.z}, 2.0f);
@@ -83,7 +84,7 @@ eng::Routine MainMenuCamera::MoveToIsland(LetterIsland* island, IslandAction act
   if (!island) co_return;
   // 4: sink, zoom back, glide onto the island.
   eng::tweens().move_local_y(mt, mt.local_position().y - 1.0f, 0.6f);
-  if (!external) eng::tweens().ortho_size(*cam, originalOrthoSize, 1.0f);
+  if (!external) eng::tweens().to(*cam, eng::kCameraOrthographicSize, originalOrthoSize, 1.0f);
   const eng::Vec3 ip = island->transform().position();
   eng::tweens().move(ct, {ip.x, ip.y, ct.position().z}, transitionDuration);
   co_await eng::Seconds{transitionDuration * 0.5};
@@ -128,7 +129,7 @@ void MainMenuCamera::SetFloatingMonsterSate(bool state) {
 }
 
 void MainMenuCamera::SetCameraOrthoSize(float orthoSize, float speed) {
-  if (eng::Camera* c = cameraRef.get()) eng::tweens().ortho_size(*c, orthoSize, speed);
+  if (eng::Camera* c = cameraRef.get()) eng::tweens().to(*c, eng::kCameraOrthographicSize, orthoSize, speed);
 }
 
 void MainMenuCamera::SetCoverAlpha(float alpha) {
@@ -138,14 +139,14 @@ void MainMenuCamera::SetCoverAlpha(float alpha) {
 void MainMenuCamera::FadeInCamera(bool animated) {
   eng::SpriteRenderer* f = fadeSprite.get();
   if (!f) return;
-  if (animated) eng::tweens().fade(*f, 0.0f, 0.4f);
+  if (animated) eng::tweens().to(*f, eng::kSpriteAlpha, 0.0f, 0.4f);
   else SetCoverAlpha(0.0f);
 }
 
 void MainMenuCamera::FadeOutCamera(float fadeSpeed, bool animated) {
   eng::SpriteRenderer* f = fadeSprite.get();
   if (!f) return;
-  if (animated) eng::tweens().fade(*f, 1.0f, fadeSpeed);
+  if (animated) eng::tweens().to(*f, eng::kSpriteAlpha, 1.0f, fadeSpeed);
   else SetCoverAlpha(1.0f);
 }
 

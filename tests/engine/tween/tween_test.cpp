@@ -8,7 +8,13 @@
 
 #include "engine/app/test_app.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_tweens.h"
+#include "engine/physics/body_tween.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_tweens.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/ui_tweens.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "support/probes.h"
@@ -380,10 +386,10 @@ TEST(Tween, VolumeOrthographicSizeAndBodyMoves) {
   Object* bee = t.world().find_by_name("Bee");
   Object* plain = t.world().find_by_name("Plain");
   Hook::in_update() = [&] {
-    tweens().volume(*cam->get_component<AudioSource>(), 0.0f, 1.0f).ease(Ease::Linear);
-    tweens().ortho_size(*cam->get_component<Camera>(), 3.0f, 1.0f).ease(Ease::Linear);
-    tweens().move_body(*bee, {5, 1, 0}, 1.0f).ease(Ease::Linear);
-    tweens().move_body(*plain, {2, 0, 0}, 0.5f);
+    tweens().to(*cam->get_component<AudioSource>(), kAudioVolume, 0.0f, 1.0f).ease(Ease::Linear);
+    tweens().to(*cam->get_component<Camera>(), kCameraOrthographicSize, 3.0f, 1.0f).ease(Ease::Linear);
+    tweens().to(*bee, kBodyPosition, {5, 1, 0}, 1.0f).ease(Ease::Linear);
+    tweens().to(*plain, kBodyPosition, {2, 0, 0}, 0.5f);
   };
   t.step(31);
   EXPECT_NEAR(cam->get_component<AudioSource>()->volume(), 0.5f, 1e-4);
@@ -426,4 +432,28 @@ TEST(Tween, ElapsedIsTheGameClockDifference) {
     EXPECT_EQ(done, 30) << static_cast<int>(w);
     EXPECT_EQ(probes::journal(), (std::vector<std::string>{"p.Foo"})) << static_cast<int>(w);
   }
+}
+
+TEST(Tween, SpriteAndUiPropertyKinds) {
+  TestApp t({.types = {register_types}});
+  t.add_scene("S", probes::scene_of(R"([{"id": 1, "name": "Sprite", "components": [{"id": 2, "type": "SpriteRenderer"}]},
+    {"id": 3, "name": "Canvas", "rect": {}, "components": [{"id": 4, "type": "Canvas"}]},
+    {"id": 5, "name": "Img", "parent": 3, "rect": {"size": [100, 50]}, "components": [{"id": 6, "type": "Image"}]},
+    {"id": 7, "name": "NoRect"}])"));
+  t.load("S");
+  auto* sprite = t.world().find_by_name("Sprite")->get_component<SpriteRenderer>();
+  Object* img_obj = t.world().find_by_name("Img");
+  auto* img = img_obj->get_component<Image>();
+  tweens().to(*sprite, kSpriteAlpha, 0.0f, 1.0f).ease(Ease::Linear);
+  tweens().to(*img, kGraphicColor, Color{0, 0, 1, 0.5f}, 1.0f).ease(Ease::Linear);
+  tweens().to(*img_obj, kRectSize, {200, 150}, 1.0f).ease(Ease::Linear).relative();
+  EXPECT_FALSE(tweens().to(*t.world().find_by_name("NoRect"), kRectSize, {1, 1}, 1.0f).alive());
+  EXPECT_EQ(t.log().count("Size tween on an object without a rectangle"), 1);
+  t.step(30);  // half way
+  EXPECT_NEAR(sprite->color.a, 0.5f, 1e-4);
+  EXPECT_NEAR(img->color.r, 0.5f, 1e-4);
+  EXPECT_NEAR(img->color.b, 1.0f, 1e-4);
+  EXPECT_NEAR(img->color.a, 0.75f, 1e-4);
+  EXPECT_NEAR(img_obj->rect()->size_delta.x, 200.0f, 1e-3);  // relative: 100 + 200 at the end
+  EXPECT_NEAR(img_obj->rect()->size_delta.y, 125.0f, 1e-3);
 }
