@@ -13,14 +13,13 @@
 #include "framework/ScreenScoreController.h"
 #include "framework/TransitionController.h"
 #include "framework/Panels.h"
+#include "framework/screens/ScreenInterfaces.h"
 #include "framework/ui/ChestIconController.h"
 #include "framework/ui/FadedBG.h"
 #include "framework/ui/UILoadingScreen.h"
 #include "framework/ui/UIMonsterController.h"
 #include "framework/utils/AudioUtils.h"
 #include "framework/utils/ExtensionMethods.h"
-#include "lessons/comic/ComicBookContainer.h"
-#include "lessons/menu/LetterMenuManager.h"
 
 using PT = PermanentPrefsController::ProgressTracker;
 using UI = PermanentPrefsController::UserInfo;
@@ -226,7 +225,7 @@ void GlobalManager::FadeOutReferenceAudioSource(eng::AudioSource* s, float speed
 
 bool GlobalManager::ShouldSkipStory(bool isNext) {
   if (GetActiveScene() != SceneName::ComicBook) return false;
-  ComicBookContainer* c = eng::world().find_first<ComicBookContainer>();
+  IComicSong* c = eng::world().find_first<IComicSong>();
   if (!c) return false;
   if (c->IsSongActive()) {
     Vennrit::Utils::AudioUtils::FadeOutAudio(c->GetSongAudioSource(), 1.0f, nullptr);
@@ -262,7 +261,7 @@ void GlobalManager::OnHomeBtnClicked() {
   TransitionController* t = transitionController.get();
   if (t) t->ClearHomeButtonAnimation();
   if (GetActiveScene() == SceneName::ComicBook) {
-    if (ComicBookContainer* c = eng::world().find_first<ComicBookContainer>())
+    if (IComicSong* c = eng::world().find_first<IComicSong>())
       if (c->IsSongActive()) Vennrit::Utils::AudioUtils::FadeOutAudio(c->GetSongAudioSource(), 1.0f, nullptr);
   }
   bool completed = false;
@@ -304,11 +303,11 @@ void GlobalManager::OnInfoButtonClicked() {
 }
 
 void GlobalManager::OnNextIslandClicked() {
-  if (LetterMenuManager* m = eng::world().find_first<LetterMenuManager>()) m->ToNextIsland();
+  if (IIslandNavigation* m = eng::world().find_first<IIslandNavigation>()) m->ToNextIsland();
 }
 
 void GlobalManager::OnPrevIslandClicked() {
-  if (LetterMenuManager* m = eng::world().find_first<LetterMenuManager>()) m->ToPrevIsland();
+  if (IIslandNavigation* m = eng::world().find_first<IIslandNavigation>()) m->ToPrevIsland();
 }
 
 // ---- HUD forwards ----

@@ -112,6 +112,21 @@ class Component : public Trackable {
   bool destroy_pending_ = false;
 };
 
+// A weak handle to the component behind an interface it implements. The component lookups
+// (get_component<I>, get_component_in_children<I>, find_first<I> ...) find a component by any
+// polymorphic interface among its bases; this keeps what they found across frames. get() is null
+// once the component is destroyed or destroy-pending, as for Handle<T>.
+template <class I>
+class InterfaceHandle {
+ public:
+  InterfaceHandle() = default;
+  InterfaceHandle(I* i) : h_(dynamic_cast<const Component*>(i)) {}  // NOLINT: a pointer converts to its handle
+  I* get() const { return dynamic_cast<I*>(h_.get()); }
+
+ private:
+  Handle<Component> h_;
+};
+
 }  // namespace eng
 
 #define ENG_COMPONENT(Self, Base)                                                   \

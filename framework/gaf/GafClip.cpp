@@ -4,7 +4,6 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
 #include "framework/utils/AudioUtils.h"
-#include "lessons/comic/ComicClip.h"
 
 void GafClip::describe(eng::FieldBinder& b) {
   b.field("automaticallyPlay", automaticallyPlay);
@@ -48,7 +47,7 @@ void GafClip::on_create() {
   }
   animationPlaying = automaticallyPlay;
   audioSource = eng::Handle<eng::AudioSource>(object()->get_component<eng::AudioSource>());
-  comicClip = eng::Handle<ComicClip>(object()->get_component_in_parent<ComicClip>(true));
+  comicClip = object()->get_component_in_parent<IClipTurn>(true);
 }
 
 void GafClip::OnClipStopped() {
@@ -65,8 +64,8 @@ void GafClip::OnClipStopped() {
 
 void GafClip::on_pointer_tap() {
   if (!clickable) return;
-  ComicClip* c = comicClip.get();
-  if (!c || c->isMyTurn) OnGafClipClicked();
+  IClipTurn* c = comicClip.get();
+  if (!c || c->IsMyTurn()) OnGafClipClicked();
 }
 
 void GafClip::SetActiveSeqeunce(const std::string& sequence, bool loopIt) {

@@ -11,8 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/data/event_list.h"
 #include "engine/scene/component.h"
-
-class ComicClip;
+#include "framework/screens/ScreenInterfaces.h"
 
 class GafClip : public eng::Component {
   ENG_COMPONENT(GafClip, eng::Component)
@@ -33,7 +32,8 @@ class GafClip : public eng::Component {
   std::string onClickSequence;
   float completedLoops = 0;
   bool isSongClip = false;
-  eng::Handle<ComicClip> comicClip;
+  // The comic panel among its ancestors, when the clip is on one.
+  eng::InterfaceHandle<IClipTurn> comicClip;
   std::function<void(bool)> comicClipCallback;
   // Scene settings kept for the data; the component does not use them.
   std::string delayedSequence;

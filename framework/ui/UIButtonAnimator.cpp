@@ -8,8 +8,7 @@
 #include "engine/tween/tween.h"
 #include "framework/AudioController.h"
 #include "framework/GlobalManager.h"
-#include "lessons/menu/Letter.h"
-#include "lessons/menu/LetterIsland.h"
+#include "framework/screens/ScreenInterfaces.h"
 
 namespace Vennrit {
 
@@ -60,14 +59,14 @@ void UIButtonAnimator::OnClick() {
 }
 
 eng::Routine UIButtonAnimator::OnClickProcess(float timer) {
-  if (object()->get_component<Letter>()) {
+  if (object()->get_component<IMapLetter>()) {
     GlobalManager* g = GlobalManager::Instance();
     if (g && g->popUpActiveInScreen) {
       // A letter under an open pop-up only squashes; it can be pressed again at once.
       isAnimating = false;
       co_return;
     }
-    if (LetterIsland* island = object()->get_component_in_parent<LetterIsland>(true)) island->SetLetterClickState(false);
+    if (IIslandLetters* island = object()->get_component_in_parent<IIslandLetters>(true)) island->SetLetterClickState(false);
   }
   co_await eng::Seconds{timer};
   callBackFn.invoke();

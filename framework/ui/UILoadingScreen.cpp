@@ -3,7 +3,6 @@
 #include "engine/scene/object.h"
 #include "framework/EngineGlue.h"
 #include "framework/GlobalManager.h"
-#include "minigames/kits/effects/CharacterFloating.h"
 
 void UILoadingMonster::reflect(eng::ClassBuilder<UILoadingMonster>& b) {
   b.method("StartFloating", &UILoadingMonster::StartFloating)
@@ -12,7 +11,7 @@ void UILoadingMonster::reflect(eng::ClassBuilder<UILoadingMonster>& b) {
 }
 
 void UILoadingMonster::on_create() {
-  characterFloating = eng::Handle<CharacterFloating>(object()->get_component_in_children<CharacterFloating>(true));
+  characterFloating = object()->get_component_in_children<IFloatingSwitch>(true);
   monsterSkeleton = eng::Handle<eng::Object>(object());
 }
 
@@ -39,9 +38,9 @@ eng::Routine UILoadingMonster::FireTrigger(const char* trigger) {
 }
 
 void UILoadingMonster::StartFloating() {
-  if (CharacterFloating* f = characterFloating.get()) f->canFloat = true;
+  if (IFloatingSwitch* f = characterFloating.get()) f->SetCanFloat(true);
 }
 
 void UILoadingMonster::EndFloating() {
-  if (CharacterFloating* f = characterFloating.get()) f->canFloat = false;
+  if (IFloatingSwitch* f = characterFloating.get()) f->SetCanFloat(false);
 }

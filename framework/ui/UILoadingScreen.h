@@ -4,8 +4,7 @@
 
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-
-#include "minigames/kits/effects/CharacterFloating.h"
+#include "framework/screens/ScreenInterfaces.h"
 
 class UILoadingScreen : public eng::Component {
   ENG_COMPONENT(UILoadingScreen, eng::Component)
@@ -14,7 +13,7 @@ class UILoadingScreen : public eng::Component {
 class UILoadingMonster : public eng::Component {
   ENG_COMPONENT(UILoadingMonster, eng::Component)
  public:
-  eng::Handle<CharacterFloating> characterFloating;
+  eng::InterfaceHandle<IFloatingSwitch> characterFloating;
   eng::Handle<eng::Object> monsterSkeleton;
   eng::RoutineHandle loadingMonster;
   bool isInsideScreen = false;

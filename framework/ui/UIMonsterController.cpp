@@ -9,7 +9,7 @@
 #include "engine/tween/tween.h"
 #include "framework/EngineGlue.h"
 #include "framework/GlobalManager.h"
-#include "lessons/reward/MonsterAvatar.h"
+#include "framework/screens/ScreenInterfaces.h"
 
 void UIMonsterController::describe(eng::FieldBinder& b) {
   b.field("tutorialSkipClickArea", tutorialSkipClickArea);
@@ -47,7 +47,7 @@ void UIMonsterController::PlayReactionAnimation(bool playSadReaction) {
 }
 
 void UIMonsterController::DressAvatar() {
-  if (MonsterAvatar* a = object()->get_component_in_children<MonsterAvatar>(true)) a->LoadSavedProgress();
+  if (IAvatarDressing* a = object()->get_component_in_children<IAvatarDressing>(true)) a->LoadSavedProgress();
 }
 
 void UIMonsterController::SetSkipArea(bool shown) {

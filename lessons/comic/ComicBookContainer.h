@@ -2,16 +2,16 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "framework/screens/ScreenInterfaces.h"
 
 namespace eng {
 class AudioSource;
 }
 
-class ComicBookContainer : public eng::Component {
+class ComicBookContainer : public eng::Component, public IComicSong {
   ENG_COMPONENT(ComicBookContainer, eng::Component)
  public:
-  // The story has reached its last clip, the closing song.
-  virtual bool IsSongActive() { return false; }
-  virtual eng::AudioSource* GetSongAudioSource() { return nullptr; }
-  virtual void JumpToSongClip() {}
+  bool IsSongActive() override { return false; }
+  eng::AudioSource* GetSongAudioSource() override { return nullptr; }
+  void JumpToSongClip() override {}
 };

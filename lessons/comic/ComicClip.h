@@ -4,10 +4,12 @@
 
 #include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "framework/screens/ScreenInterfaces.h"
 
-class ComicClip : public eng::Component {
+class ComicClip : public eng::Component, public IClipTurn {
   ENG_COMPONENT(ComicClip, eng::Component)
  public:
   bool isMyTurn = false;
   void describe(eng::FieldBinder& b) override { b.field("isMyTurn", isMyTurn); }
+  bool IsMyTurn() override { return isMyTurn; }
 };

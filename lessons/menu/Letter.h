@@ -12,13 +12,14 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/Enums.h"
+#include "framework/screens/ScreenInterfaces.h"
 
 namespace eng {
 class AudioSource;
 class SpriteRenderer;
 }  // namespace eng
 
-class Letter : public eng::Component {
+class Letter : public eng::Component, public IMapLetter {
   ENG_COMPONENT(Letter, eng::Component)
  public:
   ActiveLetter activeLetter = ActiveLetter::alf;

@@ -11,6 +11,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/scene/component.h"
+#include "framework/screens/ScreenInterfaces.h"
 
 namespace eng {
 class Object;
@@ -18,7 +19,7 @@ class Object;
 class Letter;
 class IslandElement;
 
-class LetterIsland : public eng::Component {
+class LetterIsland : public eng::Component, public IIslandLetters {
   ENG_COMPONENT(LetterIsland, eng::Component)
  public:
   int islandId = 0;
@@ -37,7 +38,7 @@ class LetterIsland : public eng::Component {
   void HideCharacters();
   void PopUpIslandElements(bool animated);
   void PopUpLetters(bool animated);
-  virtual void SetLetterClickState(bool state);
+  void SetLetterClickState(bool state) override;
   void OnIslandFirstLoaded();
   void HideIslandBG();
   void LoadIslandDetails(bool animated);

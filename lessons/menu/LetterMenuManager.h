@@ -19,6 +19,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/bases/IAspectRatio.h"
+#include "framework/screens/ScreenInterfaces.h"
 
 namespace eng {
 class AudioClip;
@@ -32,7 +33,7 @@ class MainMenuCamera;
 class MainMenuSkyElements;
 class FloatingMonster;
 
-class LetterMenuManager : public eng::Component, public IAspectRatio {
+class LetterMenuManager : public eng::Component, public IAspectRatio, public IIslandNavigation {
   ENG_COMPONENT(LetterMenuManager, eng::Component)
  public:
   eng::Handle<eng::VectorAnimationPlayer> introIslandClip;
@@ -52,8 +53,8 @@ class LetterMenuManager : public eng::Component, public IAspectRatio {
   void FixScreenRatio() override;
 
   void OnLetterSelected(Letter* letter);
-  virtual void ToNextIsland();
-  virtual void ToPrevIsland();
+  void ToNextIsland() override;
+  void ToPrevIsland() override;
   void OnIslandSelected(IslandClick* islandButton);
   void LoadIslandDetailsSilently(IslandClick* islandButton);
   void OnIslandReached(LetterIsland* reached);

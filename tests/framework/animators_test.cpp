@@ -13,13 +13,13 @@
 #include "engine/ui/graphics.h"
 #include "framework/AudioController.h"
 #include "framework/GlobalManager.h"
+#include "framework/screens/ScreenInterfaces.h"
 #include "framework/ui/FadedBG.h"
 #include "framework/ui/NavigationButtonAnimator.h"
 #include "framework/ui/PopUpController.h"
 #include "framework/ui/UIButtonAnimator.h"
 #include "framework/ui/UIScreenAnimator.h"
 #include "game/game_registry.h"
-#include "lessons/menu/LetterIsland.h"
 
 using namespace eng;
 using Vennrit::UIButtonAnimator;
@@ -27,8 +27,9 @@ using Vennrit::UIScreenAnimator;
 
 namespace {
 
-class ProbeIsland : public LetterIsland {
-  ENG_COMPONENT(ProbeIsland, LetterIsland)
+// Any island that implements the interface: the animator finds it by that, not by the menu's class.
+class ProbeIsland : public Component, public IIslandLetters {
+  ENG_COMPONENT(ProbeIsland, Component)
  public:
   std::vector<bool> calls;
   void SetLetterClickState(bool state) override { calls.push_back(state); }

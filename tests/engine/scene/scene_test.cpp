@@ -195,6 +195,51 @@ TEST(Lookups, OrderInactiveDerivedAndScope) {
   EXPECT_EQ(w.find_by_name("P"), nullptr);  // inactive
 }
 
+namespace {
+// An interface that is no component: the lookups reach a component through it.
+class ISwitch {
+ public:
+  virtual ~ISwitch() = default;
+  virtual void Set(bool on) = 0;
+};
+class Switched : public Component, public ISwitch {
+  ENG_COMPONENT(Switched, Component)
+ public:
+  bool on = false;
+  void Set(bool v) override { on = v; }
+};
+}  // namespace
+
+TEST(Lookups, ByAnInterfaceAComponentImplements) {
+  TestApp t({.types = {probes::register_probes, [](Registry& r) { r.add<Switched>(); }}});
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "name": "R", "components": [{"id": 2, "type": "Probe"}]},
+    {"id": 3, "name": "C", "parent": 1, "components": [{"id": 4, "type": "Probe"}, {"id": 5, "type": "Switched"}]},
+    {"id": 6, "name": "D", "parent": 3, "components": [{"id": 7, "type": "Switched"}]}])"));
+  t.load("S");
+  World& w = t.world();
+  Object* r = w.find_by_name("R");
+  Object* c = w.find_by_name("C");
+  Object* d = w.find_by_name("D");
+  auto* first = c->get_component<Switched>();
+  EXPECT_EQ(r->get_component<ISwitch>(), nullptr);
+  EXPECT_EQ(c->get_component<ISwitch>(), first);  // after a component that does not implement it
+  EXPECT_EQ(r->get_component_in_children<ISwitch>(), first);
+  EXPECT_EQ(d->get_component_in_parent<ISwitch>(), d->get_component<Switched>());
+  EXPECT_EQ(w.find_first<ISwitch>(), first);
+  EXPECT_EQ(w.find_all<ISwitch>().size(), 2u);
+
+  // The handle keeps what was found and empties with the component.
+  InterfaceHandle<ISwitch> h = w.find_first<ISwitch>();
+  h.get()->Set(true);
+  EXPECT_TRUE(first->on);
+  w.destroy(first);
+  EXPECT_EQ(h.get(), nullptr);
+  EXPECT_EQ(InterfaceHandle<ISwitch>().get(), nullptr);
+  t.step();
+  EXPECT_EQ(w.find_first<ISwitch>(), d->get_component<Switched>());
+}
+
 TEST(Activation, DisableStepsInOrderAndNoSecondCreate) {
   TestApp t = make_app();
   t.add_scene("S", probes::scene_of(R"([

@@ -1,0 +1,50 @@
+# Builds each include probe of the layering table and checks the outcome: a probe marked "sees"
+# must compile; one marked "blind" must fail because its header is not found, and nothing else.
+# Run by CTest as: cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPROBES=name|layer|header|expect;... -P
+cmake_minimum_required(VERSION 3.25)
+
+set(failures "")
+foreach(row ${PROBES})
+  string(REPLACE "|" ";" f "${row}")
+  list(GET f 0 target)
+  list(GET f 1 layer)
+  list(GET f 2 header)
+  list(GET f 3 expect)
+  # A probe of a header that does not exist would fail for the wrong reason.
+  if(NOT EXISTS ${SOURCE_DIR}/${header})
+    list(APPEND failures "${layer} -> ${header}: the probed header does not exist")
+    continue()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(expect STREQUAL "sees")
+    if(NOT rc EQUAL 0)
+      list(APPEND failures "${layer} should see ${header} but the probe failed:\n${out}")
+    endif()
+  else()
+    string(FIND "${out}" "${header}: No such file" missing)
+    if(rc EQUAL 0)
+      list(APPEND failures "${layer} sees ${header}, against the direction of the layers")
+    elseif(missing EQUAL -1)
+      list(APPEND failures "${layer} -> ${header} failed for another reason than a missing header:\n${out}")
+    endif()
+  endif()
+  message(STATUS "${layer} ${expect} ${header}")
+endforeach()
+
+# A path that climbs out of its directory reaches past the include views.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp ${SOURCE_DIR}/framework/*.h
+     ${SOURCE_DIR}/framework/*.cpp ${SOURCE_DIR}/minigames/*.h ${SOURCE_DIR}/minigames/*.cpp
+     ${SOURCE_DIR}/lessons/*.h ${SOURCE_DIR}/lessons/*.cpp ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp)
+foreach(s ${sources})
+  file(STRINGS ${s} climbs REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
+  if(climbs)
+    file(RELATIVE_PATH rel ${SOURCE_DIR} ${s})
+    list(APPEND failures "${rel}: ${climbs}: include by a path from the source root, not by ../")
+  endif()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
