@@ -1,5 +1,7 @@
 #include "framework/ScreenScoreController.h"
 
+#include <cmath>
+
 #include "engine/core/math.h"
 #include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
@@ -22,8 +24,9 @@ void ScreenScoreController::SaveScore() {
   RuntimePrefsController* p = GlobalManager::Prefs();
   const std::string letter = eng::Enum<ActiveLetter>::name(p ? p->activeLetter : ActiveLetter::alf);
   const int island = PT::GetIslandProgress();
+  // The difference is truncated toward zero: 20 - 1.5 stores 18.
   auto value = [&](int score, int max) {
-    return eng::clamp(score - static_cast<int>(incorrectCounter), 0, max);
+    return eng::clamp(static_cast<int>(std::trunc(static_cast<float>(score) - incorrectCounter)), 0, max);
   };
   switch (screen) {
     case SceneName::ComicBook: PT::SetComicbookScore(comicbookScore = value(comicbookScore, 20), letter, island); break;

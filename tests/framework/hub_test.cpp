@@ -10,6 +10,7 @@
 #include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
 #include "framework/RuntimePrefsController.h"
+#include "framework/ScreenScoreController.h"
 #include "framework/TransitionController.h"
 #include "framework/ui/UIMonsterController.h"
 #include "game/game_registry.h"
@@ -105,6 +106,44 @@ TEST(Hub, SecondShowEndScreenOnOneScreenIsIgnored) {
   EXPECT_EQ(h.g->GetActiveScene(), SceneName::Game1);
   h.t.step(200);
   EXPECT_EQ(h.g->GetActiveScene(), SceneName::Game1);  // moved on once
+}
+
+TEST(Score, SavedValueIsTheDifferenceTruncatedAndClamped) {
+  struct Row {
+    SceneName screen;
+    std::vector<float> deductions;
+    int stored;  // -1: nothing stored
+  } rows[] = {
+      {SceneName::ComicBook, {}, 20},          {SceneName::ComicBook, {1.5f}, 18},
+      {SceneName::FlashCards, {0.25f, 0.5f}, 9}, {SceneName::Game1, {25}, 0},
+      {SceneName::Game2, {0.99f}, 24},         {SceneName::Tracing, {3.25f}, 21},
+      {SceneName::Game1, {-5}, 20},            {SceneName::MainMenu, {2}, -1},
+  };
+  Hub h;
+  h.until_loaded("MainMenu");
+  h.prefs().activeLetter = ActiveLetter::ba;
+  ScreenScoreController* s = h.g->GetScoreController();
+  ASSERT_TRUE(s);
+  const int island = PT::GetIslandProgress();
+  auto stored = [&](SceneName screen) {
+    switch (screen) {
+      case SceneName::ComicBook: return PT::GetComicbookScore("ba", island);
+      case SceneName::FlashCards: return PT::GetFlashCardsScore("ba", island);
+      case SceneName::Game1: return PT::GetGame1Score("ba", island);
+      case SceneName::Game2: return PT::GetGame2Score("ba", island);
+      case SceneName::Tracing: return PT::GetTracingScore("ba", island);
+      default: return -1;
+    }
+  };
+  for (const Row& r : rows) {
+    h.flow().currentSceneIndex = static_cast<int>(r.screen);
+    for (float d : r.deductions) s->DeductScore(d);
+    s->SaveScore();
+    EXPECT_EQ(stored(r.screen), r.stored) << static_cast<int>(r.screen) << " " << r.deductions.size();
+    // Every save starts the next activity from the maxima, without deductions.
+    EXPECT_EQ(s->incorrectCounter, 0.0f);
+    EXPECT_EQ(s->comicbookScore + s->flashCardsScore + s->game1Score + s->tracingScore + s->game2Score, 100);
+  }
 }
 
 TEST(Hub, NavigationCheckPreventsAStaleMove) {
