@@ -363,15 +363,7 @@ void GlobalManager::CompleteIslandProcess(int i) {
 }
 
 void GlobalManager::ResetIslandLetters(int i) {
-  static const std::vector<ActiveLetter> islands[5] = {
-      {ActiveLetter::ba, ActiveLetter::geem, ActiveLetter::dal, ActiveLetter::raa, ActiveLetter::seen},
-      {ActiveLetter::taa, ActiveLetter::zain, ActiveLetter::sheen, ActiveLetter::lam, ActiveLetter::waw},
-      {ActiveLetter::haa, ActiveLetter::sadd, ActiveLetter::aeen, ActiveLetter::faa, ActiveLetter::qaf, ActiveLetter::meem},
-      {ActiveLetter::thaa, ActiveLetter::khaa, ActiveLetter::thal, ActiveLetter::ta, ActiveLetter::gheen, ActiveLetter::kaf},
-      {ActiveLetter::alf, ActiveLetter::dadd, ActiveLetter::tha, ActiveLetter::noon, ActiveLetter::haaa, ActiveLetter::yaa},
-  };
-  if (i < 0 || i > 4) return;
-  for (ActiveLetter l : islands[i]) PT::ResetCompletedLetter(static_cast<int>(l), i);
+  for (ActiveLetter l : IslandLetters(i)) PT::ResetCompletedLetter(static_cast<int>(l), i);
 }
 
 // ---- pop-ups and checks ----

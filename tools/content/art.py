@@ -1,0 +1,175 @@
+"""Placeholder pictures: Arabic text shaped with raqm in the Amiri font, the colour glyphs of Noto
+Color Emoji, and scenery drawn with Pillow (gradients, rounded shapes, a highlight and a shadow).
+
+Pillow is imported only when a picture has to be made, so the JSON stage runs without it.
+Every descriptor says "placeholder": true and its source, so art can replace the files one for one.
+"""
+import io
+import os
+
+from . import letters
+
+AMIRI = "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf"
+EMOJI = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
+EMOJI_PX = 109  # the colour font's one native size
+
+# Letter sprites: each cropped to its ink (our choice: a letter fills whatever frame shows it, so
+# even the flattest form stays large), drawn big enough to be scaled down; dark ink with a white
+# outline reads on any island colour.
+LETTER_FONT_PX = 240
+LETTER_INK = (27, 42, 74, 255)
+LETTER_OUTLINE = (255, 255, 255, 255)
+LETTER_OUTLINE_PX = 8
+
+
+def _pil():
+    from PIL import Image, ImageDraw, ImageFilter, ImageFont
+    return Image, ImageDraw, ImageFilter, ImageFont
+
+
+def png(img):
+    buf = io.BytesIO()
+    img.save(buf, "PNG")
+    return buf.getvalue()
+
+
+def rgba(hex_colour, alpha=255):
+    h = hex_colour.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4)) + (alpha,)
+
+
+def shade(colour, f):
+    """The colour lightened (f > 0) or darkened (f < 0) by the fraction f."""
+    r, g, b = colour[:3]
+    t = 255 if f > 0 else 0
+    f = abs(f)
+    return tuple(round(c + (t - c) * f) for c in (r, g, b)) + tuple(colour[3:])
+
+
+def shaped_text(text, px, ink, outline=None, outline_px=0, margin=4):
+    """Arabic text shaped right to left by raqm, on a picture cropped to its ink and outline."""
+    Image, ImageDraw, _, ImageFont = _pil()
+    font = ImageFont.truetype(AMIRI, px, layout_engine=ImageFont.Layout.RAQM)
+    opts = {"direction": "rtl", "language": "ar"}
+    l, t, r, b = font.getbbox(text, stroke_width=outline_px, **opts)
+    img = Image.new("RGBA", (r - l + 2 * margin, b - t + 2 * margin), (0, 0, 0, 0))
+    ImageDraw.Draw(img).text((margin - l, margin - t), text, font=font, fill=ink, stroke_width=outline_px,
+                             stroke_fill=outline or ink, **opts)
+    return img
+
+
+def soft_shadow(img, offset=(0, 6), blur=6, alpha=90):
+    """The picture over a blurred dark copy of its silhouette, on a canvas grown to hold both."""
+    Image, _, ImageFilter, _ = _pil()
+    pad = blur * 2 + max(abs(offset[0]), abs(offset[1]))
+    w, h = img.size
+    out = Image.new("RGBA", (w + 2 * pad, h + 2 * pad), (0, 0, 0, 0))
+    shadow = Image.new("RGBA", img.size, (0, 0, 0, alpha))
+    shadow.putalpha(img.getchannel("A").point(lambda a: a * alpha // 255))
+    layer = Image.new("RGBA", out.size, (0, 0, 0, 0))
+    layer.paste(shadow, (pad + offset[0], pad + offset[1]))
+    out = Image.alpha_composite(out, layer.filter(ImageFilter.GaussianBlur(blur)))
+    top = Image.new("RGBA", out.size, (0, 0, 0, 0))
+    top.paste(img, (pad, pad))
+    return Image.alpha_composite(out, top)
+
+
+def emoji(codepoints, px, shadow=True):
+    """An emoji drawn at the font's native size with its own colours, scaled to `px` (the longer
+    side) with a Lanczos filter, with a soft shadow."""
+    Image, ImageDraw, _, ImageFont = _pil()
+    font = ImageFont.truetype(EMOJI, EMOJI_PX)
+    text = "".join(chr(c) for c in codepoints)
+    img = Image.new("RGBA", (EMOJI_PX * 2, EMOJI_PX * 2), (0, 0, 0, 0))
+    ImageDraw.Draw(img).text((EMOJI_PX // 2, EMOJI_PX // 2), text, font=font, embedded_color=True)
+    img = img.crop(img.getbbox())
+    w, h = img.size
+    k = px / max(w, h)
+    img = img.resize((max(1, round(w * k)), max(1, round(h * k))), Image.LANCZOS)
+    return soft_shadow(img, offset=(0, max(2, px // 40)), blur=max(2, px // 40)) if shadow else img
+
+
+def gradient(size, top, bottom):
+    Image, _, _, _ = _pil()
+    w, h = size
+    col = Image.new("RGBA", (1, h))
+    for y in range(h):
+        f = y / max(1, h - 1)
+        col.putpixel((0, y), tuple(round(a + (b - a) * f) for a, b in zip(top, bottom)))
+    return col.resize((w, h))
+
+
+def rounded(size, colour, radius, highlight=True):
+    """A rounded shape filled top-light to bottom-dark, with a glossy band along its top."""
+    Image, ImageDraw, _, _ = _pil()
+    w, h = size
+    mask = Image.new("L", size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius, fill=255)
+    img = gradient(size, shade(colour, 0.25), shade(colour, -0.2))
+    img.putalpha(mask)
+    if highlight:
+        gloss = Image.new("RGBA", size, (0, 0, 0, 0))
+        m = max(4, min(w, h) // 12)
+        ImageDraw.Draw(gloss).rounded_rectangle((m, m, w - 1 - m, h // 3), radius // 2, fill=(255, 255, 255, 70))
+        img = Image.alpha_composite(img, gloss)
+    return img
+
+
+def chest(opened):
+    """The HUD chest: a wooden box with gold bands; open, its lid stands up over a golden glow."""
+    Image, ImageDraw, _, _ = _pil()
+    wood, gold = rgba("#A0622D"), rgba("#F2C14E")
+    w, h = 180, 160
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    body = rounded((160, 86), wood, 14)
+    d = ImageDraw.Draw(body)
+    d.rectangle((0, 36, 159, 48), fill=gold)
+    d.rounded_rectangle((68, 28, 92, 58), 5, fill=shade(gold, -0.15))
+    if opened:
+        glow = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        ImageDraw.Draw(glow).ellipse((30, 40, 150, 100), fill=(255, 230, 120, 200))
+        img = Image.alpha_composite(img, glow)
+        lid = rounded((160, 46), shade(wood, 0.1), 16)
+        ImageDraw.Draw(lid).rectangle((0, 30, 159, 38), fill=gold)
+        img.paste(lid, (10, 2), lid)
+    else:
+        lid = rounded((164, 50), shade(wood, 0.1), 20)
+        ImageDraw.Draw(lid).rectangle((0, 34, 163, 44), fill=gold)
+        img.paste(lid, (8, 26), lid)
+    img.paste(body, (10, 68), body)
+    return soft_shadow(img, offset=(0, 4), blur=4)
+
+
+def blob(size, colour):
+    """A round body with a highlight and a shadow."""
+    Image, ImageDraw, _, _ = _pil()
+    w, h = size
+    img = gradient(size, shade(colour, 0.3), shade(colour, -0.25))
+    mask = Image.new("L", size, 0)
+    ImageDraw.Draw(mask).ellipse((0, 0, w - 1, h - 1), fill=255)
+    img.putalpha(mask)
+    gloss = Image.new("RGBA", size, (0, 0, 0, 0))
+    ImageDraw.Draw(gloss).ellipse((w // 5, h // 10, w // 2, h // 3), fill=(255, 255, 255, 80))
+    return soft_shadow(Image.alpha_composite(img, gloss), offset=(0, 4), blur=4)
+
+
+def picture(out, path, source, inputs, draw, **extra):
+    """The sprite resource `path` (its .sprite.json and the PNG beside it) drawn by draw()."""
+    def make():
+        img = draw()
+        if img.convert("RGBA").getcolors(1) is not None:
+            raise ValueError(f"{path}: a picture of a single colour")
+        return png(img), {"size": list(img.size)}
+    name = os.path.basename(path) + ".png"
+    facts = out.made(path + ".png", __file__, dict(inputs, source=source), make)
+    out.sprite(path, name, facts, source, **extra)
+    return {"asset": path}
+
+
+def letter_sprites(out):
+    """Sprites/Letters/<letter>_<form> for the 28 letters and their four forms."""
+    for name in letters.NAMES:
+        for form in letters.FORMS:
+            text = letters.form_text(name, form)
+            picture(out, f"Sprites/Letters/{name}_{form}", "Amiri", {"text": text},
+                    lambda text=text: shaped_text(text, LETTER_FONT_PX, LETTER_INK, LETTER_OUTLINE, LETTER_OUTLINE_PX))

@@ -1,0 +1,54 @@
+"""Runs the generator's modules: all of them, or those named with --only; --check compares."""
+import argparse
+import sys
+import tempfile
+
+from . import alphabet, hub, lessons, menu, output, panels, reward, tracing, validate
+from . import games, kits
+
+MODULES = [alphabet, hub, menu, lessons, tracing, reward, panels, kits, games]
+
+
+def run(only=(), check=False):
+    names = [m.NAME for m in MODULES]
+    unknown = [n for n in only if n not in names]
+    if unknown:
+        raise output.ContentError(f"no module {', '.join(unknown)} (modules: {', '.join(names)})")
+    types = validate.load()
+    if types is None:
+        print(f"warning: {validate.TYPES} is missing; components are not validated", file=sys.stderr)
+    chosen = [m for m in MODULES if not only or m.NAME in only]
+    if not check:
+        out = output.Output(types=types)
+        for m in chosen:
+            m.build(out)
+        out.finish(partial=bool(only))
+        return []
+    with tempfile.TemporaryDirectory() as tmp:
+        out = output.Output(root=tmp, check=True, types=types)
+        for m in MODULES:
+            m.build(out)
+        out.finish()
+        problems = [f"content/{p}: its inputs changed; run tools/make_content.py" for p in out.stale]
+        return problems + output.compare(tmp, out.media)
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(prog="make_content.py", description=__doc__)
+    ap.add_argument("--only", action="append", default=[], metavar="NAME", help="run only this module (repeatable)")
+    ap.add_argument("--check", action="store_true",
+                    help="regenerate the JSON into a temporary directory and fail on any difference from content/")
+    ap.add_argument("--refresh-types", metavar="EXE",
+                    help="rewrite tools/content/data/types.json from the executable's --dump-types")
+    a = ap.parse_args(argv)
+    try:
+        if a.refresh_types:
+            print(f"{validate.refresh(a.refresh_types)} classes written to {validate.TYPES}")
+            return 0
+        problems = run(a.only, a.check)
+    except output.ContentError as e:
+        print(e, file=sys.stderr)
+        return 1
+    for p in problems:
+        print(p, file=sys.stderr)
+    return 1 if problems else 0
