@@ -8,5 +8,5 @@ file(RELATIVE_PATH ENG_INSTALL_CONTENT_REL "${CMAKE_INSTALL_PREFIX}/${CMAKE_INST
 target_compile_definitions(engine_core PRIVATE ENG_INSTALL_CONTENT_REL="${ENG_INSTALL_CONTENT_REL}")
 
 install(TARGETS alphabet_islands RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The render test fixtures under content/tests are not part of the game.
-install(DIRECTORY ${ENG_CONTENT_DIR}/ DESTINATION ${ENG_INSTALL_CONTENT_DIR} REGEX "/content/tests$" EXCLUDE)
+# The generator's record of its inputs is not part of the game.
+install(DIRECTORY ${ENG_CONTENT_DIR}/ DESTINATION ${ENG_INSTALL_CONTENT_DIR} PATTERN "manifest.json" EXCLUDE)

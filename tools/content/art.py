@@ -7,8 +7,6 @@ Every descriptor says "placeholder": true and its source, so art can replace the
 import io
 import os
 
-from . import letters
-
 AMIRI = "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf"
 EMOJI = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 EMOJI_PX = 109  # the colour font's one native size
@@ -166,10 +164,7 @@ def picture(out, path, source, inputs, draw, **extra):
     return {"asset": path}
 
 
-def letter_sprites(out):
-    """Sprites/Letters/<letter>_<form> for the 28 letters and their four forms."""
-    for name in letters.NAMES:
-        for form in letters.FORMS:
-            text = letters.form_text(name, form)
-            picture(out, f"Sprites/Letters/{name}_{form}", "Amiri", {"text": text},
-                    lambda text=text: shaped_text(text, LETTER_FONT_PX, LETTER_INK, LETTER_OUTLINE, LETTER_OUTLINE_PX))
+def letter_sprite(out, path, text):
+    """One letter sprite: `text` (a letter, joined forms through the tatweel) in Amiri."""
+    return picture(out, path, "Amiri", {"text": text},
+                   lambda: shaped_text(text, LETTER_FONT_PX, LETTER_INK, LETTER_OUTLINE, LETTER_OUTLINE_PX))

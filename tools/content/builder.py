@@ -4,21 +4,7 @@ An object's id is its path in the file, the names from the root down joined by "
 repeats an earlier sibling's name gets "~2", "~3", ... in creation order. A component's id is its
 object's id, "#" and its type, with "~2", ... when the type repeats on the object. So adding one
 object changes only its own lines and the lines that refer to it.
-
-Until the loader reads string ids, ids are written as integers: the first 48 bits of the SHA-256
-of the string id (our choice: stable like the strings, exact in any JSON reader); a collision
-inside one file stops the build.
 """
-import hashlib
-
-# "string" once the loader accepts string ids and references.
-ID_STYLE = "int"
-
-
-def _out_id(sid):
-    if ID_STYLE == "string":
-        return sid
-    return int.from_bytes(hashlib.sha256(sid.encode("utf-8")).digest()[:6], "big")
 
 
 class Scene:
@@ -27,26 +13,17 @@ class Scene:
     def __init__(self, note=None):
         self.objects = []
         self.note = note
-        self._paths = {}       # id -> string id, for messages and collision checks
         self._children = {}    # parent string id (None: roots) -> {name: count}
         self._types = {}       # object string id -> {type: count}
 
-    def _claim(self, sid):
-        oid = _out_id(sid)
-        other = self._paths.get(oid)
-        if other is not None and other != sid:
-            raise ValueError(f"id collision between {other!r} and {sid!r}")
-        self._paths[oid] = sid
-        return oid
-
     def obj(self, name, parent=None, p=None, s=None, active=True, tag=None, rect=None, components=()):
-        psid = parent["_sid"] if parent is not None else None
+        psid = parent["id"] if parent is not None else None
         seen = self._children.setdefault(psid, {})
         n = seen.get(name, 0) + 1
         seen[name] = n
         own = name if n == 1 else f"{name}~{n}"
         sid = own if psid is None else psid + "/" + own
-        o = {"id": self._claim(sid), "name": name, "parent": parent["id"] if parent is not None else None,
+        o = {"id": sid, "name": name, "parent": parent["id"] if parent is not None else None,
              "active": active}
         if tag:
             o["tag"] = tag
@@ -60,7 +37,6 @@ class Scene:
         if rect is not None:
             o["rect"] = rect
         o["components"] = []
-        o["_sid"] = sid
         self.objects.append(o)
         for c in components:
             self.add(o, c)
@@ -68,11 +44,11 @@ class Scene:
 
     def add(self, o, c, index=None):
         """Adds component `c` (from comp()) to object `o`; returns it, with its id."""
-        counts = self._types.setdefault(o["_sid"], {})
+        counts = self._types.setdefault(o["id"], {})
         n = counts.get(c["type"], 0) + 1
         counts[c["type"]] = n
-        sid = o["_sid"] + "#" + c["type"] + ("" if n == 1 else f"~{n}")
-        c = {"id": self._claim(sid), "type": c["type"], "fields": c["fields"]}
+        sid = o["id"] + "#" + c["type"] + ("" if n == 1 else f"~{n}")
+        c = {"id": sid, "type": c["type"], "fields": c["fields"]}
         if index is None:
             o["components"].append(c)
         else:
@@ -82,14 +58,11 @@ class Scene:
     def child(self, o, name):
         return next(x for x in self.objects if x["parent"] == o["id"] and x["name"] == name)
 
-    def path_of(self, oid):
-        return self._paths.get(oid, str(oid))
-
     def doc(self):
         d = {"format": 1}
         if self.note:
             d["note"] = self.note
-        d["objects"] = [{k: v for k, v in o.items() if k != "_sid"} for o in self.objects]
+        d["objects"] = self.objects
         return d
 
 

@@ -41,12 +41,12 @@ def inputs_hash(module_file, inputs):
 
 
 class Output:
-    def __init__(self, root=CONTENT, check=False, types=None):
+    def __init__(self, types, root=CONTENT, check=False):
         self.root = root
         self.check = check
         self.types = types
         self.files = {}       # path under content/ -> bytes (JSON and newly made media)
-        self.scenes = {}      # path -> Scene, for validation messages
+        self.scenes = {}      # path -> scene or prefab document, validated before writing
         self.media = {}       # path -> manifest entry
         self.stale = []       # check mode: media whose inputs changed
         self.old = self._read_manifest()
@@ -62,13 +62,12 @@ class Output:
         if path in self.files or path in self.media:
             raise ContentError(f"{path}: written twice")
 
-    def json(self, path, doc, scene=None):
+    def json(self, path, doc):
         """A JSON file; `doc` may be a Scene (scenes and prefabs), which is validated."""
         self._claim(path)
-        if scene is None and hasattr(doc, "doc"):
-            scene, doc = doc, doc.doc()
-        if scene is not None:
-            self.scenes[path] = (scene, doc)
+        if hasattr(doc, "doc"):
+            doc = doc.doc()
+            self.scenes[path] = doc
         self.files[path] = dumps(doc)
 
     def made(self, path, module_file, inputs, make):
@@ -88,6 +87,13 @@ class Output:
         self.files[path] = data
         self.media[path] = {"inputs": h, "sha256": sha256(data), "facts": facts}
         return facts
+
+    def facts(self, path):
+        """What was recorded about a made file (this run's, else the manifest's)."""
+        entry = self.media.get(path) or self.old.get(path)
+        if entry is None:
+            raise ContentError(f"{path}: not made yet (run its module first)")
+        return entry.get("facts", {})
 
     def _bytes(self, path):
         if path in self.files:
@@ -131,10 +137,8 @@ class Output:
     def finish(self, partial=False):
         """Validates, then writes every file (and the manifest) under self.root."""
         problems = []
-        if self.types is not None:
-            for path in sorted(self.scenes):
-                scene, doc = self.scenes[path]
-                problems += validate.scene(self.types, path, scene, doc)
+        for path in sorted(self.scenes):
+            problems += validate.scene(self.types, path, self.scenes[path])
         if problems:
             raise ContentError("\n".join(problems))
         manifest = self.manifest(partial)

@@ -16,16 +16,16 @@ def run(only=(), check=False):
         raise output.ContentError(f"no module {', '.join(unknown)} (modules: {', '.join(names)})")
     types = validate.load()
     if types is None:
-        print(f"warning: {validate.TYPES} is missing; components are not validated", file=sys.stderr)
+        raise output.ContentError(f"{validate.TYPES} is missing: make it with --refresh-types")
     chosen = [m for m in MODULES if not only or m.NAME in only]
     if not check:
-        out = output.Output(types=types)
+        out = output.Output(types)
         for m in chosen:
             m.build(out)
         out.finish(partial=bool(only))
         return []
     with tempfile.TemporaryDirectory() as tmp:
-        out = output.Output(root=tmp, check=True, types=types)
+        out = output.Output(types, root=tmp, check=True)
         for m in MODULES:
             m.build(out)
         out.finish()

@@ -3,7 +3,7 @@
 types.json is the executable's --dump-types output: {"classes": [{"name", "base", "fields": [{"name",
 "kind", "default"}], "methods": [{"name", "args"}]}]}, fields and methods flattened over the bases.
 Every component type must be registered, every key under "fields" must be one of its fields, and
-every event-list entry (a list of {"target", "method"} records) must name a method of its target:
+every entry of an event list (a field of kind "events") must name a method of its target:
 of the component referred to, or, for an object, "SetActive" or a method of one of its components.
 """
 import json
@@ -18,13 +18,13 @@ def load(path=TYPES):
             doc = json.load(f)
     except FileNotFoundError:
         return None
-    return {c["name"]: {"fields": {f["name"] for f in c.get("fields", [])},
+    return {c["name"]: {"fields": {f["name"]: f.get("kind") for f in c.get("fields", [])},
                         "methods": {m["name"]: m.get("args") for m in c.get("methods", [])}}
             for c in doc["classes"]}
 
 
-def _is_event_list(v):
-    return isinstance(v, list) and v and all(isinstance(e, dict) and "method" in e and "target" in e for e in v)
+def _entries(v):
+    return [e for e in v if isinstance(e, dict) and "method" in e] if isinstance(v, list) else []
 
 
 def _arg_kind(e):
@@ -42,7 +42,7 @@ def _kinds(args):
     return [a for a in args if a != "none"]
 
 
-def scene(types, path, sc, doc):
+def scene(types, path, doc):
     problems = []
     by_id = {}
     for o in doc["objects"]:
@@ -51,7 +51,7 @@ def scene(types, path, sc, doc):
             by_id[c.get("id")] = ("component", c)
 
     def where(o, c, field=None):
-        return f"{path}: {sc.path_of(o['id'])}: {c['type']}" + (f".{field}" if field else "")
+        return f"{path}: {o['id']}: {c['type']}" + (f".{field}" if field else "")
 
     def method_args(kind, target, method):
         """The method's argument kinds on the target, or None when it has no such method."""
@@ -73,17 +73,17 @@ def scene(types, path, sc, doc):
                 if name not in info["fields"]:
                     problems.append(where(o, c, name) + ": unknown field")
                     continue
-                if not _is_event_list(value):
+                if info["fields"][name] != "events":
                     continue
-                for e in value:
-                    t = e["target"].get("ref") if isinstance(e["target"], dict) else None
+                for e in _entries(value):
+                    t = e["target"].get("ref") if isinstance(e.get("target"), dict) else None
                     if t not in by_id:
                         problems.append(where(o, c, name) + f": target of {e['method']} is not in the file")
                         continue
                     kind, target = by_id[t]
                     kinds = method_args(kind, target, e["method"])
                     if kinds is None:
-                        tname = target["type"] if kind == "component" else sc.path_of(target["id"])
+                        tname = target["type"] if kind == "component" else target["id"]
                         problems.append(where(o, c, name) + f": {tname} has no method {e['method']}")
                         continue
                     got = _arg_kind(e)

@@ -3,74 +3,62 @@ import os
 import tempfile
 import unittest
 
-from content import builder, output, validate
+from content import output, validate
 from content.builder import Scene, button, call, comp, ref
 
 
 def hud(extra):
-    """A small HUD; with `extra`, one more button (a repeated name) that a controller refers to."""
+    """A small HUD; with `extra`, two more buttons (repeated names), one referred to by the controller."""
     sc = Scene()
     root = sc.obj("Root")
     ctrl = sc.add(root, comp("Controller"))
     hud = sc.obj("HUD", parent=root)
     home = button(sc, "Button", hud, (0, 1), (0, 0), (10, 10), (1, 1, 1, 1), "Home", [call(ctrl, "Go")])
-    more = button(sc, "Button", hud, (0, 1), (0, 0), (10, 10), (1, 1, 1, 1), "More", [call(ctrl, "Go")]) if extra else None
-    button(sc, "Button", hud, (0, 1), (0, 0), (10, 10), (1, 1, 1, 1), "Back", [call(ctrl, "Go")]) if extra else None
+    if extra:
+        more = button(sc, "Button", hud, (0, 1), (0, 0), (10, 10), (1, 1, 1, 1), "More", [call(ctrl, "Go")])
+        button(sc, "Button", hud, (0, 1), (0, 0), (10, 10), (1, 1, 1, 1), "Back", [call(ctrl, "Go")])
     sc.obj("Chest", parent=hud, components=[comp("Image"), comp("Image")])
     ctrl["fields"]["home"] = ref(home)
-    if more:
+    if extra:
         ctrl["fields"]["more"] = ref(more)
     return sc
 
 
 class StableIds(unittest.TestCase):
-    def setUp(self):
-        self.style = builder.ID_STYLE
-
-    def tearDown(self):
-        builder.ID_STYLE = self.style
-
     def test_paths_name_objects_and_components(self):
-        builder.ID_STYLE = "string"
-        sc = hud(True)
-        ids = [o["id"] for o in sc.doc()["objects"]]
-        self.assertEqual(ids, ["Root", "Root/HUD", "Root/HUD/Button", "Root/HUD/Button/Label", "Root/HUD/Button~2",
-                               "Root/HUD/Button~2/Label", "Root/HUD/Button~3", "Root/HUD/Button~3/Label",
-                               "Root/HUD/Chest"])
-        chest = sc.doc()["objects"][-1]
-        self.assertEqual([c["id"] for c in chest["components"]], ["Root/HUD/Chest#Image", "Root/HUD/Chest#Image~2"])
-        self.assertEqual(sc.doc()["objects"][0]["components"][0]["fields"]["home"], {"ref": "Root/HUD/Button"})
+        doc = hud(True).doc()
+        self.assertEqual([o["id"] for o in doc["objects"]],
+                         ["Root", "Root/HUD", "Root/HUD/Button", "Root/HUD/Button/Label", "Root/HUD/Button~2",
+                          "Root/HUD/Button~2/Label", "Root/HUD/Button~3", "Root/HUD/Button~3/Label", "Root/HUD/Chest"])
+        self.assertEqual([o["parent"] for o in doc["objects"][:3]], [None, "Root", "Root/HUD"])
+        self.assertEqual([c["id"] for c in doc["objects"][-1]["components"]],
+                         ["Root/HUD/Chest#Image", "Root/HUD/Chest#Image~2"])
+        fields = doc["objects"][0]["components"][0]["fields"]
+        self.assertEqual(fields["home"], {"ref": "Root/HUD/Button"})
+        on_click = doc["objects"][2]["components"][1]["fields"]["on_click"]
+        self.assertEqual(on_click, [{"target": {"ref": "Root#Controller"}, "method": "Go"}])
 
     def test_adding_an_object_changes_only_its_lines_and_those_that_refer_to_it(self):
-        for style in ("int", "string"):
-            builder.ID_STYLE = style
-            before = output.dumps(hud(False).doc())
-            sc = hud(True)
-            after = sc.doc()
-            new = {o["id"] for o in after["objects"] if sc.path_of(o["id"]).startswith("Root/HUD/Button~")}
-            # Without the new objects and the one field that refers to them, the file is unchanged.
-            after["objects"] = [o for o in after["objects"] if o["id"] not in new]
-            self.assertEqual(after["objects"][0]["components"][0]["fields"].pop("more")["ref"] in new, True)
-            self.assertEqual(output.dumps(after), before, style)
-
-    def test_integer_ids_are_stable_and_distinct(self):
-        builder.ID_STYLE = "int"
-        a, b = hud(True).doc(), hud(True).doc()
-        self.assertEqual(a, b)
-        ids = [o["id"] for o in a["objects"]] + [c["id"] for o in a["objects"] for c in o["components"]]
-        self.assertEqual(len(ids), len(set(ids)))
-        self.assertTrue(all(isinstance(i, int) and 0 < i < 2 ** 53 for i in ids))
+        before = output.dumps(hud(False).doc())
+        after = hud(True).doc()
+        new = {o["id"] for o in after["objects"] if o["id"].startswith("Root/HUD/Button~")}
+        # Without the new objects and the one field that refers to them, the file is byte for byte the same.
+        after["objects"] = [o for o in after["objects"] if o["id"] not in new]
+        self.assertIn(after["objects"][0]["components"][0]["fields"].pop("more")["ref"], new)
+        self.assertEqual(output.dumps(after), before)
 
 
-TYPES = {"Controller": {"fields": {"home", "more"}, "methods": {"Go": [], "Set": ["bool"]}},
-         "Image": {"fields": {"color", "sprite"}, "methods": {}},
-         "Button": {"fields": {"on_click"}, "methods": {}},
-         "Text": {"fields": {"text", "font_size", "color", "alignment", "raycast_target"}, "methods": {}}}
+TYPES = {"Controller": {"fields": {"home": "ref:Object", "more": "ref:Object"},
+                        "methods": {"Go": [], "Set": ["bool"]}},
+         "Image": {"fields": {"color": "color", "sprite": "asset:sprite"}, "methods": {}},
+         "Button": {"fields": {"on_click": "events"}, "methods": {}},
+         "Text": {"fields": {k: "string" for k in ("text", "font_size", "color", "alignment", "raycast_target")},
+                  "methods": {}}}
 
 
 class Validation(unittest.TestCase):
     def problems(self, sc):
-        return validate.scene(TYPES, "scenes/X.json", sc, sc.doc())
+        return validate.scene(TYPES, "scenes/X.json", sc.doc())
 
     def test_a_clean_scene_passes(self):
         self.assertEqual(self.problems(hud(True)), [])
@@ -86,6 +74,9 @@ class Validation(unittest.TestCase):
              "scenes/X.json: B: Button.on_click: Set takes ['bool'], given int"),
             (lambda sc, o, c: sc.obj("B", components=[comp("Button", on_click=[call(o, "Nothing")])]),
              "scenes/X.json: B: Button.on_click: Root has no method Nothing"),
+            (lambda sc, o, c: sc.obj("B", components=[comp("Button", on_click=[{"target": {"ref": "Gone"},
+                                                                                 "method": "Go"}])]),
+             "scenes/X.json: B: Button.on_click: target of Go is not in the file"),
         ]
         for spoil, message in cases:
             sc = hud(False)
@@ -100,13 +91,14 @@ class Validation(unittest.TestCase):
 
     def test_nothing_is_written_when_validation_fails(self):
         with tempfile.TemporaryDirectory() as tmp:
-            out = output.Output(root=tmp, types=TYPES)
-            sc = hud(False)
-            sc.add(sc.objects[0], comp("NoSuchType"))
+            out = output.Output(TYPES, root=tmp)
+            bad = hud(False)
+            bad.add(bad.objects[0], comp("NoSuchType"))
             out.json("scenes/Good.json", hud(False))
-            out.json("scenes/Bad.json", sc)
-            with self.assertRaises(output.ContentError):
+            out.json("scenes/Bad.json", bad)
+            with self.assertRaises(output.ContentError) as e:
                 out.finish(partial=True)
+            self.assertIn("scenes/Bad.json: Root: NoSuchType", str(e.exception))
             self.assertEqual(os.listdir(tmp), [])
 
 
