@@ -69,7 +69,7 @@ struct Ids {
 inline void add_resources(eng::TestApp& t) {
   t.add_resource("Fx/Tour", "audio", R"({"length": 3})");
   t.add_resource("Fx/Say", "audio", R"({"length": 2.5})");
-  t.add_resource("Fx/Tutorial", "audio", R"({"length": 2})");
+  for (int i = 0; i < 4; ++i) t.add_resource("Fx/Tutorial" + std::to_string(i), "audio", R"({"length": 2})");
   // Longer than a travel, so that the arrival's fade and stop are what ends it.
   t.add_resource("Fx/Whoosh", "audio", R"({"length": 4})");
   t.add_resource("Fx/Chime", "audio", R"({"length": 0.5})");
@@ -89,7 +89,7 @@ inline json silent_source(const std::string& clip = "") {
   return f;
 }
 
-// tutorialClips: how many island tutorial clips the menu has.
+// tutorialClips: how many island tutorial clips the menu has (at most 4).
 inline std::string scene(Ids& ids, int tutorialClips = 4) {
   Builder b;
   using B = Builder;
@@ -194,7 +194,7 @@ inline std::string scene(Ids& ids, int tutorialClips = 4) {
                                      {"preLoadItems", {B::ref(ground)}}})));
   }
   json tutorial = json::array();
-  for (int i = 0; i < tutorialClips; ++i) tutorial.push_back(B::asset("Fx/Tutorial"));
+  for (int i = 0; i < tutorialClips; ++i) tutorial.push_back(B::asset("Fx/Tutorial" + std::to_string(i)));
   for (auto& o : b.objects)
     if (o["id"] == menuObj)
       o["components"].push_back({{"id", menuComp},
