@@ -73,7 +73,9 @@ void StoreServicesModule::init(App& app) {
 }
 
 void StoreServicesModule::phase(Phase p) {
-  if (p == Phase::MainThreadQueue) services().main_thread().drain();
+  if (p != Phase::MainThreadQueue) return;
+  services().main_thread().drain();
+  store_.poll();
 }
 
 void StoreServicesModule::shutdown(App&) {

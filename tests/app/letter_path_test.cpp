@@ -69,16 +69,8 @@ void script(const fs::path& p, const std::string& text) { std::ofstream(p) << te
 }  // namespace
 
 TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
-  const fs::path in = dir() / "walk.txt", tr = dir() / "walk.jsonl";
-  script(in,
-         "scene MainMenu\n+0.5 tap-object ba\n"
-         "scene ComicBook\n+0.5 tap-object ScaffoldDone\n+0.3 tap-object NextButton\n"
-         "scene FlashCards\n+0.5 tap-object ScaffoldDone\n"
-         "scene Island1_Game1\n+0.5 tap-object ScaffoldDone\n"
-         "scene Tracing\n+0.5 tap-object ScaffoldDone\n"
-         "scene Island1_Game2\n+0.5 tap-object ScaffoldDone\n"
-         "scene RewardScreen\n+0.5 tap-object ScaffoldDone\n"
-         "scene MainMenu\n+0.5 quit\n");
+  // The walk the benchmark times as well.
+  const fs::path in = fs::path(ENG_FIXTURES_DIR) / "letter_walk.txt", tr = dir() / "walk.jsonl";
   std::string out;
   ASSERT_EQ(run_game("--seconds 60 --data-dir " + (dir() / "a").string() + " --input " + in.string() + " --trace " +
                          tr.string(),

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +14,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -44,6 +49,7 @@ struct TempDir {
 struct Raw {
   explicit Raw(const std::string& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); }
   ~Raw() { sqlite3_close(db); }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
   std::string one(const char* sql) {
     sqlite3_stmt* st = nullptr;
     std::string out = "<error>";
@@ -57,6 +63,76 @@ struct Raw {
   }
   sqlite3* db = nullptr;
 };
+
+// A clock the test moves by hand: retries happen exactly when the test says.
+constexpr double kRetry = 3.0;
+struct Clock {
+  double t = 100;
+  void advance(double s) { t += s + 0.001; }
+  eng::KeyValueStoreOptions options() {
+    eng::KeyValueStoreOptions o;
+    o.retry_seconds = kRetry;
+    o.open_wait_ms = 0;
+    o.clock = [this] { return t; };
+    return o;
+  }
+};
+
+std::vector<nlohmann::json> read_trace(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+struct TraceFile {
+  explicit TraceFile(const std::string& path) : ok(eng::trace().open(path)) {}
+  ~TraceFile() { eng::trace().close(); }
+  bool ok;
+};
+
+// A size-limited tmpfs, or a read-only bind of one file over itself (root only). Always unmounted
+// on the way out, lazily if something still holds it.
+struct Mount {
+  bool tmpfs(const std::string& at, const char* options) {
+    fs::create_directories(at);
+    path = at;
+    mounted = ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
+    return mounted;
+  }
+  bool read_only(const std::string& file) {
+    path = file;
+    mounted = ::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    return mounted && ::mount(nullptr, file.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  }
+  void unmount() {
+    if (mounted && ::umount2(path.c_str(), 0) != 0) ::umount2(path.c_str(), MNT_DETACH);
+    mounted = false;
+  }
+  ~Mount() { unmount(); }
+  std::string path;
+  bool mounted = false;
+};
+
+bool is_root() { return geteuid() == 0; }
+
+// A store file that already holds old = 7, a captured log and a clock the test drives.
+struct SeededFile {
+  explicit SeededFile(const char* name) : path(dir.file(name)) { KeyValueStore(path).set_int("old", 7); }
+  TempDir dir;
+  LogCapture cap;
+  Clock clock;
+  std::string path;
+};
+
+// The one entry of `dir` whose name starts with `prefix`, or "".
+std::string entry_starting(const std::string& dir, const std::string& prefix) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) return e.path().string();
+  return {};
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,6 +159,8 @@ TEST(KeyValueStore, FreshStoreReadsDefaultsAndReadsNeverWrite) {
     EXPECT_FALSE(s.has("v"));
   }
   EXPECT_EQ(Raw(path).one("SELECT COUNT(*) FROM kv"), "0");
+  // Commits go to the log without a sync; the kill test below shows they survive the process.
+  EXPECT_EQ(Raw(path).one("PRAGMA journal_mode"), "wal");
 }
 
 TEST(KeyValueStore, ValuesRoundTripAndOtherTypesReadTheDefault) {
@@ -251,44 +329,32 @@ TEST(KeyValueStore, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
   EXPECT_NE(cap.sink->records[0].text.find(aside), std::string::npos);
 }
 
-TEST(KeyValueStore, UnopenablePathFallsBackToMemory) {
+TEST(KeyValueStore, UnopenablePathKeepsWritesInMemoryUntilItOpens) {
   TempDir dir;
   LogCapture cap;
-  KeyValueStore s;
-  EXPECT_FALSE(s.open(dir.file("no/such/dir/store.sqlite3")));
+  Clock clock;
+  const std::string path = dir.file("no/such/dir/store.sqlite3");
+  KeyValueStore s(path, clock.options());
   EXPECT_TRUE(s.in_memory());
   s.set_int("a", 3);
   EXPECT_EQ(s.get_int("a", 0), 3);
   ASSERT_EQ(cap.sink->records.size(), 1u);
   EXPECT_EQ(cap.sink->records[0].level, eng::LogLevel::error);
+  EXPECT_NE(cap.sink->records[0].text.find("its directory does not exist"), std::string::npos);
+  clock.advance(kRetry);
+  s.poll();  // still no directory: retried quietly
+  EXPECT_EQ(cap.sink->records.size(), 1u);
   // Nothing was moved aside or created next to the path.
   EXPECT_TRUE(fs::is_empty(dir.path));
-}
 
-TEST(KeyValueStore, FailingWritesAreLoggedOnceAndSkipped) {
-  TempDir dir;
-  LogCapture cap;
-  const std::string path = dir.file("full.sqlite3");
-  KeyValueStore s(path);
-  s.set_int("kept", 1);
-  // Stands in for a full disk: every further change is refused by the database.
-  Raw raw(path);
-  ASSERT_EQ(sqlite3_exec(raw.db,
-                         "CREATE TRIGGER no_insert BEFORE INSERT ON kv BEGIN SELECT RAISE(FAIL, 'full'); END;"
-                         "CREATE TRIGGER no_delete BEFORE DELETE ON kv BEGIN SELECT RAISE(FAIL, 'full'); END;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  s.set_int("a", 1);
-  s.set_string("b", "x");
-  s.remove("kept");
-  EXPECT_FALSE(s.has("a"));
-  EXPECT_EQ(s.get_int("kept", 0), 1);
-  EXPECT_EQ(cap.sink->records.size(), 1u);
-  // The store goes on working once writes are possible again.
-  ASSERT_EQ(sqlite3_exec(raw.db, "DROP TRIGGER no_insert; DROP TRIGGER no_delete;", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  s.set_int("a", 2);
-  EXPECT_EQ(s.get_int("a", 0), 2);
+  fs::create_directories(fs::path(path).parent_path());
+  clock.advance(kRetry);
+  s.poll();
+  EXPECT_FALSE(s.in_memory());
+  EXPECT_EQ(s.kept(), 0u);
+  EXPECT_EQ(Raw(path).one("SELECT i FROM kv WHERE key = 'a'"), "3");
+  ASSERT_EQ(cap.sink->records.size(), 2u);
+  EXPECT_EQ(cap.sink->records[1].level, eng::LogLevel::info);
 }
 
 TEST(KeyValueStore, EveryWriteAndDeleteIsTraced) {
@@ -327,4 +393,282 @@ TEST(KeyValueStore, GlobalAccessorUsesTheInstalledStore) {
   eng::set_store(nullptr);
   EXPECT_EQ(mine.get_int("installed", 0), 1);
   EXPECT_FALSE(eng::store().has("installed"));
+}
+
+TEST(KeyValueStore, RefusedWritesAreKeptRetriedInOrderAndTracedTruthfully) {
+  TempDir dir;
+  LogCapture cap;
+  Clock clock;
+  const std::string path = dir.file("refusing.sqlite3");
+  TraceFile tf(dir.file("trace.jsonl"));
+  ASSERT_TRUE(tf.ok);
+  KeyValueStore s(path, clock.options());
+  s.set_int("kept", 1);
+  // Stands in for any failure of the database: every further change is refused.
+  Raw raw(path);
+  ASSERT_TRUE(raw.exec("CREATE TRIGGER no_insert BEFORE INSERT ON kv BEGIN SELECT RAISE(FAIL, 'refused'); END;"
+                       "CREATE TRIGGER no_delete BEFORE DELETE ON kv BEGIN SELECT RAISE(FAIL, 'refused'); END;"));
+  s.set_int("a", 1);
+  s.set_string("b", "x");
+  s.set_int("a", 2);
+  s.remove("kept");
+  // The session reads its own writes; the file has none of them yet.
+  EXPECT_EQ(s.get_int("a", 0), 2);
+  EXPECT_EQ(s.get_string("b", ""), "x");
+  EXPECT_FALSE(s.has("kept"));
+  EXPECT_EQ(s.kept(), 3u);
+  EXPECT_EQ(raw.one("SELECT group_concat(key) FROM kv"), "kept");
+  ASSERT_EQ(cap.sink->records.size(), 1u);
+  EXPECT_EQ(cap.sink->records[0].level, eng::LogLevel::error);
+  EXPECT_TRUE(contains(cap.sink->records[0].text, "refused")) << cap.sink->records[0].text;
+
+  ASSERT_TRUE(raw.exec("DROP TRIGGER no_insert; DROP TRIGGER no_delete;"));
+  clock.advance(kRetry / 2);
+  s.poll();  // not due yet
+  EXPECT_EQ(s.kept(), 3u);
+  clock.advance(kRetry / 2);
+  s.poll();
+  EXPECT_EQ(s.kept(), 0u);
+  EXPECT_EQ(raw.one("SELECT group_concat(key || '=' || coalesce(i, s), ',') FROM (SELECT * FROM kv ORDER BY key)"),
+            "a=2,b=x");
+  ASSERT_EQ(cap.sink->records.size(), 2u);
+  EXPECT_EQ(cap.sink->records[1].level, eng::LogLevel::info);
+
+  eng::trace().close();
+  const std::vector<nlohmann::json> lines = read_trace(dir.file("trace.jsonl"));
+  // A "set" line only once the value is in the file; the write of a = 1, replaced before it could
+  // be written, never gets one.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"set", "kept"},          {"set-failed", "a"}, {"set-failed", "b"}, {"set-failed", "a"},
+      {"delete-failed", "kept"}, {"set", "b"},        {"set", "a"},        {"delete", "kept"}};
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i]["kind"], "store");
+    EXPECT_EQ(lines[i]["op"], expected[i].first) << i;
+    EXPECT_EQ(lines[i]["key"], expected[i].second) << i;
+    EXPECT_EQ(lines[i].contains("reason"), contains(expected[i].first, "failed")) << i;
+  }
+  EXPECT_TRUE(contains(lines[1]["reason"].get<std::string>(), "refused"));
+  EXPECT_EQ(lines[1]["type"], "int");
+  EXPECT_EQ(lines[1]["value"], 1);
+  EXPECT_EQ(lines[6]["value"], 2);
+}
+
+TEST(KeyValueStore, LockedStoreKeepsTheSessionAndWritesItOnceTheLockGoes) {
+  SeededFile f("locked.sqlite3");
+  const std::string& path = f.path;
+  Clock& clock = f.clock;
+  LogCapture& cap = f.cap;
+  // A second connection holds the file locked, as another process in the middle of a write would.
+  Raw other(path);
+  ASSERT_TRUE(other.exec("PRAGMA journal_mode=DELETE"));
+  ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+  KeyValueStore s(path, clock.options());
+  EXPECT_TRUE(s.in_memory());
+  EXPECT_EQ(s.problem(), "the store file is locked by another process");
+  ASSERT_EQ(cap.sink->records.size(), 1u);
+  EXPECT_TRUE(contains(cap.sink->records[0].text, "locked by another process"));
+  EXPECT_TRUE(contains(cap.sink->records[0].text, path));
+  s.set_int("n", 1);
+  s.set_string("t", "x");
+  s.set_int("n", 2);
+  EXPECT_EQ(s.get_int("n", 0), 2);
+  clock.advance(kRetry);
+  s.poll();  // still locked: retried without a word
+  EXPECT_EQ(s.kept(), 2u);
+  EXPECT_EQ(cap.sink->records.size(), 1u);
+
+  ASSERT_TRUE(other.exec("COMMIT"));
+  clock.advance(kRetry);
+  s.poll();
+  EXPECT_FALSE(s.in_memory());
+  EXPECT_EQ(s.kept(), 0u);
+  EXPECT_EQ(s.get_int("old", 0), 7);
+  EXPECT_EQ(other.one("SELECT i FROM kv WHERE key = 'n'"), "2");
+  EXPECT_EQ(other.one("SELECT s FROM kv WHERE key = 't'"), "x");
+  ASSERT_EQ(cap.sink->records.size(), 2u);
+
+  // A lock taken while the store is open: the write is kept, not waited for.
+  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+  s.set_int("n", 3);
+  EXPECT_EQ(s.kept(), 1u);
+  EXPECT_EQ(s.problem(), "the store file is locked by another process");
+  EXPECT_EQ(s.get_int("n", 0), 3);
+  ASSERT_TRUE(other.exec("COMMIT"));
+  clock.advance(kRetry);
+  s.poll();
+  EXPECT_EQ(other.one("SELECT i FROM kv WHERE key = 'n'"), "3");
+  EXPECT_EQ(cap.sink->records.size(), 4u);
+}
+
+TEST(KeyValueStore, WhatIsNotAStoreOfOursIsMovedAsideAndAFreshStoreStarts) {
+  auto make_db = [](const std::string& p, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(p.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  struct Case {
+    const char* said;
+    std::function<void(const std::string&)> make;
+    fs::file_type moved;
+  } cases[] = {
+      {"a directory", [](const std::string& p) { fs::create_directory(p); std::ofstream(p + "/inside") << "x"; },
+       fs::file_type::directory},
+      {"a dangling symbolic link", [](const std::string& p) { fs::create_symlink(p + ".gone", p); },
+       fs::file_type::symlink},
+      {"a symbolic link to a directory",
+       [](const std::string& p) {
+         fs::create_directory(p + ".d");
+         fs::create_directory_symlink(p + ".d", p);
+       },
+       fs::file_type::symlink},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a database with another schema (tables: notes, people)",
+       [&](const std::string& p) { make_db(p, "CREATE TABLE people(name); CREATE TABLE notes(text);"); },
+       fs::file_type::regular},
+      {"a database with another schema (tables: kv)",
+       [&](const std::string& p) { make_db(p, "CREATE TABLE kv(k TEXT, v TEXT); INSERT INTO kv VALUES('a', 'b');"); },
+       fs::file_type::regular},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    TempDir dir;
+    LogCapture cap;
+    const std::string path = dir.file("store.sqlite3");
+    c.make(path);
+    KeyValueStore s(path);
+    EXPECT_FALSE(s.in_memory());
+    EXPECT_EQ(s.problem(), "");
+    s.set_int("a", 1);
+    const std::string aside = entry_starting(dir.path, "store.sqlite3.foreign-");
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(fs::symlink_status(aside).type(), c.moved);
+    if (c.moved == fs::file_type::directory) {
+      EXPECT_TRUE(fs::exists(aside + "/inside"));
+    }
+    ASSERT_EQ(cap.sink->records.size(), 1u);
+    const std::string& text = cap.sink->records[0].text;
+    EXPECT_TRUE(contains(text, c.said)) << text;
+    EXPECT_TRUE(contains(text, path)) << text;
+    EXPECT_TRUE(contains(text, aside)) << text;
+    s.close();
+    EXPECT_EQ(Raw(path).one("SELECT i FROM kv WHERE key = 'a'"), "1");
+  }
+}
+
+TEST(KeyValueStore, WhatCannotBeMovedAsideIsLeftAndRetried) {
+  if (!is_root()) GTEST_SKIP() << "making a device node and a mount point needs root";
+  TempDir dir;
+  LogCapture cap;
+  Clock clock;
+  // A device is never moved, not even one in the data directory.
+  const std::string device = dir.file("device");
+  ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  {
+    KeyValueStore s(device, clock.options());
+    EXPECT_TRUE(s.in_memory());
+    EXPECT_EQ(s.problem(), "a device");
+    s.set_int("a", 1);
+    EXPECT_EQ(s.get_int("a", 0), 1);
+    clock.advance(kRetry);
+    s.poll();
+  }
+  EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+  // Logged at the open and, with the write it could not save, at the close.
+  ASSERT_EQ(cap.sink->records.size(), 2u);
+  EXPECT_TRUE(contains(cap.sink->records[1].text, "1 writes that could not be saved"));
+
+  // A mount point cannot be renamed: the store retries until it can.
+  Mount m;
+  const std::string point = dir.file("mounted");
+  if (!m.tmpfs(point, "size=64k")) GTEST_SKIP() << "could not mount a tmpfs: " << std::strerror(errno);
+  KeyValueStore s(point, clock.options());
+  EXPECT_TRUE(s.in_memory());
+  EXPECT_TRUE(contains(s.problem(), "a directory that could not be moved aside")) << s.problem();
+  s.set_int("a", 2);
+  m.unmount();
+  clock.advance(kRetry);
+  s.poll();
+  EXPECT_FALSE(s.in_memory());
+  EXPECT_EQ(s.kept(), 0u);
+  EXPECT_EQ(fs::symlink_status(entry_starting(dir.path, "mounted.foreign-")).type(), fs::file_type::directory);
+  EXPECT_EQ(Raw(point).one("SELECT i FROM kv WHERE key = 'a'"), "2");
+}
+
+TEST(KeyValueStore, ReadOnlyFileIsReadAndItsWritesWaitUntilItIsWritable) {
+  SeededFile f("ro.sqlite3");
+  const std::string& path = f.path;
+  Clock& clock = f.clock;
+  LogCapture& cap = f.cap;
+  Mount m;
+  // Root writes through permission bits; a read-only bind mount stops it.
+  if (is_root()) {
+    if (!m.read_only(path)) GTEST_SKIP() << "could not bind the file read-only: " << std::strerror(errno);
+  } else {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  KeyValueStore s(path, clock.options());
+  EXPECT_FALSE(s.in_memory());
+  EXPECT_EQ(s.problem(), "the store file is read-only");
+  EXPECT_EQ(s.get_int("old", 0), 7);
+  s.set_int("new", 5);
+  EXPECT_EQ(s.get_int("new", 0), 5);
+  EXPECT_EQ(s.kept(), 1u);
+  ASSERT_EQ(cap.sink->records.size(), 1u);
+  EXPECT_TRUE(contains(cap.sink->records[0].text, "read-only"));
+  clock.advance(kRetry);
+  s.poll();
+  EXPECT_EQ(s.kept(), 1u);
+
+  if (is_root()) {
+    m.unmount();
+  } else {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  clock.advance(kRetry);
+  s.poll();
+  EXPECT_EQ(s.kept(), 0u);
+  EXPECT_EQ(s.problem(), "");
+  EXPECT_EQ(Raw(path).one("SELECT i FROM kv WHERE key = 'new'"), "5");
+  EXPECT_EQ(cap.sink->records.size(), 2u);
+}
+
+TEST(KeyValueStore, FullDiskKeepsWritesAndWritesThemOnceThereIsRoom) {
+  if (!is_root()) GTEST_SKIP() << "a full disk needs a size-limited tmpfs, which needs root to mount";
+  TempDir dir;
+  Mount m;
+  if (!m.tmpfs(dir.file("disk"), "size=256k")) GTEST_SKIP() << "could not mount a tmpfs: " << std::strerror(errno);
+  LogCapture cap;
+  Clock clock;
+  const std::string path = dir.file("disk/store.sqlite3"), filler = dir.file("disk/filler");
+  const std::string big(64 * 1024, 'b');
+  {
+    KeyValueStore s(path, clock.options());
+    s.set_int("small", 1);
+    {
+      std::ofstream f(filler, std::ios::binary);
+      const std::string block(4096, 'f');
+      while (f.write(block.data(), block.size()) && f.flush()) {
+      }
+    }
+    s.set_string("big", big);
+    ASSERT_EQ(s.kept(), 1u) << "the write found room on the full disk";
+    EXPECT_EQ(s.problem(), "the disk is full");
+    s.set_int("small", 2);
+    EXPECT_EQ(s.get_int("small", 0), 2);
+    EXPECT_EQ(s.get_string("big", ""), big);
+    ASSERT_EQ(cap.sink->records.size(), 1u);
+    EXPECT_TRUE(contains(cap.sink->records[0].text, "the disk is full"));
+
+    fs::remove(filler);
+    clock.advance(kRetry);
+    s.poll();
+    EXPECT_EQ(s.kept(), 0u);
+    EXPECT_EQ(cap.sink->records.size(), 2u);
+  }
+  KeyValueStore back(path);
+  EXPECT_EQ(back.get_string("big", ""), big);
+  EXPECT_EQ(back.get_int("small", 0), 2);
 }
