@@ -41,8 +41,9 @@ def inputs_hash(module_file, inputs):
 
 
 class Output:
-    def __init__(self, types, root=CONTENT, check=False):
+    def __init__(self, types, root=CONTENT, check=False, content=CONTENT):
         self.root = root
+        self.content = content  # where the files made earlier and their manifest are
         self.check = check
         self.types = types
         self.files = {}       # path under content/ -> bytes (JSON and newly made media)
@@ -53,7 +54,7 @@ class Output:
 
     def _read_manifest(self):
         try:
-            with open(os.path.join(CONTENT, MANIFEST), encoding="utf-8") as f:
+            with open(os.path.join(self.content, MANIFEST), encoding="utf-8") as f:
                 return json.load(f)
         except FileNotFoundError:
             return {}
@@ -76,14 +77,19 @@ class Output:
         self._claim(path)
         h = inputs_hash(module_file, inputs)
         old = self.old.get(path)
-        if old and old.get("inputs") == h and self._on_disk(path, old.get("sha256")):
+        # The check never remakes: a file that differs from its record is reported by compare().
+        if old and old.get("inputs") == h and (self.check or self._on_disk(path, old.get("sha256"))):
             self.media[path] = old
             return old.get("facts", {})
         if self.check:
             self.stale.append(path)
             self.media[path] = old or {"inputs": h, "sha256": "", "facts": {}}
             return self.media[path].get("facts", {})
-        data, facts = make()
+        try:
+            data, facts = make()
+        except (ImportError, OSError) as e:
+            raise ContentError(f"{path}: cannot be made ({e}); install the tools with scripts/setup-content.sh "
+                               "and run the generator with /usr/bin/python3") from e
         self.files[path] = data
         self.media[path] = {"inputs": h, "sha256": sha256(data), "facts": facts}
         return facts
@@ -99,7 +105,7 @@ class Output:
         if path in self.files:
             return self.files[path]
         try:
-            with open(os.path.join(CONTENT, path), "rb") as f:
+            with open(os.path.join(self.content, path), "rb") as f:
                 return f.read()
         except OSError:
             return None
@@ -108,7 +114,8 @@ class Output:
         """The clip descriptor of a made sound, after checking its length against the file."""
         full = os.path.dirname(path) + "/" + file_name
         data = self._bytes(full)
-        if data is not None and full not in self.stale:
+        # Only the file the manifest records is measured; any other is reported by the check.
+        if data is not None and sha256(data) == self.media[full]["sha256"]:
             from . import sounds, speech
             length = speech.ogg_length(data) if file_name.endswith(".ogg") else sounds.wav_length(data)
             if abs(length - facts.get("length", -1)) > 0.01:
@@ -123,11 +130,8 @@ class Output:
                                               placeholder=True, source=source))
 
     def _on_disk(self, path, digest):
-        try:
-            with open(os.path.join(CONTENT, path), "rb") as f:
-                return sha256(f.read()) == digest
-        except OSError:
-            return False
+        data = self._bytes(path)
+        return data is not None and sha256(data) == digest
 
     def manifest(self, partial):
         entries = dict(self.old) if partial else {}
@@ -158,7 +162,7 @@ class Output:
                         pass
 
 
-def compare(generated_root, media):
+def compare(generated_root, media, content=CONTENT):
     """Differences between a fresh JSON run (in generated_root) and content/, as messages."""
     problems = []
     generated = set()
@@ -170,7 +174,7 @@ def compare(generated_root, media):
             with open(full, "rb") as f:
                 mine = f.read()
             try:
-                with open(os.path.join(CONTENT, rel), "rb") as f:
+                with open(os.path.join(content, rel), "rb") as f:
                     theirs = f.read()
             except FileNotFoundError:
                 problems.append(f"content/{rel}: missing (the generator makes it)")
@@ -179,16 +183,16 @@ def compare(generated_root, media):
                 problems.append(f"content/{rel}: differs from what the generator makes")
     for path, entry in sorted(media.items()):
         try:
-            with open(os.path.join(CONTENT, path), "rb") as f:
+            with open(os.path.join(content, path), "rb") as f:
                 digest = sha256(f.read())
         except FileNotFoundError:
             problems.append(f"content/{path}: missing (listed in {MANIFEST})")
             continue
         if digest != entry.get("sha256"):
             problems.append(f"content/{path}: its hash differs from the one in {MANIFEST}")
-    for dirpath, _, names in sorted(os.walk(CONTENT)):
+    for dirpath, _, names in sorted(os.walk(content)):
         for n in sorted(names):
-            rel = os.path.relpath(os.path.join(dirpath, n), CONTENT).replace(os.sep, "/")
+            rel = os.path.relpath(os.path.join(dirpath, n), content).replace(os.sep, "/")
             if rel not in generated and rel not in media and rel not in HAND_MADE:
                 problems.append(f"content/{rel}: not made by the generator")
     return problems
