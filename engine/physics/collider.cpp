@@ -96,7 +96,7 @@ RigidBody* Collider::find_body() const {
   for (const Object* o = object(); o; o = o->parent_object())
     for (auto& c : o->components())
       if (!c->destroy_pending())
-        if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->b2body()) return rb;
+        if (auto* rb = component_cast<RigidBody>(c.get()); rb && rb->b2body()) return rb;
   return nullptr;
 }
 

@@ -1,13 +1,21 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "engine/render/sprite.h"
 #include "engine/scene/world.h"
-#include "engine/ui/canvas.h"
 
 namespace eng {
+
+static std::map<std::string, DrawUnitSource>& unit_sources() {
+  static std::map<std::string, DrawUnitSource> m;
+  return m;
+}
+
+void set_draw_unit_source(const std::string& name, DrawUnitSource source) { unit_sources()[name] = std::move(source); }
+void clear_draw_unit_source(const std::string& name) { unit_sources().erase(name); }
 
 static bool level_less(const SortLevel& a, const SortLevel& b) {
   if (a.layer != b.layer) return a.layer < b.layer;
@@ -26,7 +34,7 @@ bool SortKey::operator<(const SortKey& o) const {
 }
 
 bool visible_at(const Renderer& r, Vec3 p) {
-  const auto* s = dynamic_cast<const SpriteRenderer*>(&r);
+  const auto* s = component_cast<SpriteRenderer>(const_cast<Renderer*>(&r));
   if (!s || s->mask_interaction == MaskInteraction::None) return true;
   bool inside = false;
   if (World* w = World::current())
@@ -70,17 +78,15 @@ std::vector<DrawEntry> build_draw_list(const Camera& cam, std::optional<Vec3> pr
     if (probe) e.visible = visible_at(*r, *probe);
     out.push_back(std::move(e));
   }
-  for (Canvas* c : w->find_all_cached<Canvas>()) {
-    if (!c->enabled() || !c->is_sort_unit()) continue;
-    const CanvasMode m = c->effective_mode();
-    if (m == CanvasMode::Overlay) continue;
-    if (m == CanvasMode::Camera && c->root_canvas()->world_camera() != &cam) continue;
-    const Object& o = *c->object();
+  std::vector<DrawUnit> units;
+  for (const auto& [name, source] : unit_sources())
+    if (source) source(cam, units);
+  for (const DrawUnit& u : units) {
+    const Object& o = *u.source->object();
     if (!((cam.culling_mask >> o.layer()) & 1u)) continue;
     DrawEntry e;
-    e.canvas = c;
-    const float dist = m == CanvasMode::Camera ? c->root_canvas()->plane_distance : cam.distance_to(o.transform().position());
-    e.key.levels.push_back(level_of(o, c->sorting_layer, c->sorting_order, dist));
+    e.unit = u.source;
+    e.key.levels.push_back(level_of(o, u.layer, u.order, u.distance));
     out.push_back(std::move(e));
   }
   std::stable_sort(out.begin(), out.end(), [](const DrawEntry& a, const DrawEntry& b) { return a.key < b.key; });

@@ -1,8 +1,9 @@
 // The draw order of a camera, shared by the window and the headless query.
 //
 // Units: every active, enabled world renderer whose object's layer is in the camera's culling
-// mask, plus the camera's camera-space canvases and every world-space canvas, each canvas as one
-// unit (a nested canvas that overrides sorting is a unit of its own).
+// mask, plus the units other modules hand over for the camera (the UI module: the camera's
+// camera-space canvases and every world-space canvas, each canvas as one unit, a nested canvas
+// that overrides sorting a unit of its own), under the same mask.
 // Order: sorting layer, then order in layer, then distance from the camera (farther first), then
 // hierarchy order (our choice, stable). A sorting group makes its subtree one unit at the group's
 // layer and order; members sort by the same rule inside it; groups nest.
@@ -10,7 +11,9 @@
 // a mask interaction shows at that world point (a mask's area is its sprite rectangle).
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -18,7 +21,8 @@
 
 namespace eng {
 
-class Canvas;
+class Component;
+class Object;
 
 struct SortLevel {
   int layer = 0;
@@ -34,10 +38,21 @@ struct SortKey {
 
 struct DrawEntry {
   Renderer* renderer = nullptr;  // a world renderer, or
-  Canvas* canvas = nullptr;      // a canvas unit
+  Component* unit = nullptr;     // a unit another module draws (a canvas)
   SortKey key;
   bool visible = true;
 };
+
+// A unit drawn as a whole among a camera's renderers; its module draws it when its turn comes.
+struct DrawUnit {
+  Component* source = nullptr;
+  int layer = 0, order = 0;
+  float distance = 0;  // from the camera plane along its view
+};
+// Adds the units of one module for a camera; a later source of the same name replaces it.
+using DrawUnitSource = std::function<void(const Camera&, std::vector<DrawUnit>&)>;
+void set_draw_unit_source(const std::string& name, DrawUnitSource source);
+void clear_draw_unit_source(const std::string& name);
 
 std::vector<DrawEntry> build_draw_list(const Camera& cam, std::optional<Vec3> probe_point = std::nullopt);
 

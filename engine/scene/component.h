@@ -132,6 +132,7 @@ class InterfaceHandle {
 #define ENG_COMPONENT(Self, Base)                                                   \
  public:                                                                            \
   using Super = Base;                                                               \
+  using EngSelf = Self;                                                             \
   static constexpr const char* kTypeName = #Self;                                   \
   static const ::eng::ClassInfo& static_class() { return ::eng::class_of<Self>(); } \
   const ::eng::ClassInfo& class_info() const override { return ::eng::class_of<Self>(); }
@@ -139,6 +140,7 @@ class InterfaceHandle {
 #define ENG_COMPONENT_NAMED(Self, Base, NameText)                                   \
  public:                                                                            \
   using Super = Base;                                                               \
+  using EngSelf = Self;                                                             \
   static constexpr const char* kTypeName = NameText;                                \
   static const ::eng::ClassInfo& static_class() { return ::eng::class_of<Self>(); } \
   const ::eng::ClassInfo& class_info() const override { return ::eng::class_of<Self>(); }

@@ -7,10 +7,26 @@
 namespace eng {
 
 static uint64_t g_stamp = 1;
+static uint64_t g_layout_version = 1;
+static int g_quiet_layout = 0;
+static uint64_t g_hierarchy_epoch = 1;
+
+uint64_t rect_layout_version() { return g_layout_version; }
+void rect_layout_changed() { ++g_layout_version; }
+QuietLayoutWrites::QuietLayoutWrites() { ++g_quiet_layout; }
+QuietLayoutWrites::~QuietLayoutWrites() { --g_quiet_layout; }
+
+void Object::hierarchy_changed() {
+  ++g_hierarchy_epoch;
+  ++g_layout_version;
+}
 
 // ---- Transform ----
 
-void Transform::touch() { stamp_ = ++g_stamp; }
+void Transform::touch() {
+  stamp_ = ++g_stamp;
+  if (object_->rect_ && g_quiet_layout == 0) ++g_layout_version;
+}
 
 uint64_t Transform::chain_stamp() const {
   uint64_t s = stamp_;
@@ -96,6 +112,7 @@ void Transform::set_parent(Transform* p, bool keep_world) {
     object_->persistent_ = false;
     w->attach_root(object_);
   }
+  Object::hierarchy_changed();
   if (keep_world) {
     set_position(wp);
     set_rotation(wr);
@@ -163,11 +180,44 @@ Object::Object(std::string name) : name_(std::move(name)), transform_(this) {}
 
 Object::~Object() = default;
 
-bool Object::active_in_hierarchy() const {
-  if (!attached_) return false;
-  for (const Transform* t = &transform_; t; t = t->parent_)
-    if (!t->object_->active_self_) return false;
-  return true;
+bool Object::active_in_hierarchy() const { return attached_ && ancestors_active(); }
+
+// Every object on the chain is active itself. Walks up only to the nearest object whose answer is
+// still current and fills in the rest on the way down, so a whole hierarchy costs linear time.
+bool Object::ancestors_active() const {
+  if (active_epoch_ == g_hierarchy_epoch) return active_chain_;
+  const Transform* pt = transform_.parent_;
+  if (!pt || pt->object_->active_epoch_ == g_hierarchy_epoch) {
+    active_chain_ = active_self_ && (!pt || pt->object_->active_chain_);
+    active_epoch_ = g_hierarchy_epoch;
+    return active_chain_;
+  }
+  std::vector<const Object*> path;
+  bool above = true;
+  for (const Object* o = this; o; o = o->transform_.parent_ ? o->transform_.parent_->object_ : nullptr) {
+    if (o->active_epoch_ == g_hierarchy_epoch) {
+      above = o->active_chain_;
+      break;
+    }
+    path.push_back(o);
+  }
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    above = above && (*it)->active_self_;
+    (*it)->active_chain_ = above;
+    (*it)->active_epoch_ = g_hierarchy_epoch;
+  }
+  return above;
+}
+
+uint8_t Object::contact_hooks() const {
+  if (hooks_adds_ != component_adds_ || hooks_size_ != components_.size()) {
+    uint8_t m = 0;
+    for (const auto& c : components_) m |= c->class_info().contact_hooks;
+    hooks_ = m;
+    hooks_adds_ = component_adds_;
+    hooks_size_ = components_.size();
+  }
+  return hooks_;
 }
 
 bool Object::persistent() const {
@@ -188,6 +238,7 @@ void Object::set_active(bool a) {
   if (a == active_self_) return;
   const bool was = active_in_hierarchy();
   active_self_ = a;
+  hierarchy_changed();
   const bool now = active_in_hierarchy();
   World* w = World::current();
   if (!w || destroy_pending_) return;
@@ -199,6 +250,7 @@ Component* Object::attach_component(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  ++component_adds_;
   if (World* w = World::current()) w->on_component_added(raw);
   return raw;
 }

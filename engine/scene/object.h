@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -31,6 +32,53 @@ struct RectData {
   Vec2 anchored_position{0.0f, 0.0f};
   Vec2 size_delta{100.0f, 100.0f};
 };
+
+// What the UI layout keeps with an element between reads (never serialised or copied): its last
+// rectangle and the layout generation it belongs to, the transform stamp its placement left, and
+// the nearest canvas with the structure version it was found in.
+struct RectCache {
+  uint64_t generation = 0;
+  float x = 0, y = 0, w = 0, h = 0;
+  bool placed = false;
+  uint64_t placed_stamp = 0;
+  uint64_t canvas_version = 0;
+  Component* canvas = nullptr;
+};
+
+// Advances on every change that can move a UI rectangle: a write through an object's mutable
+// rect data, a transform write on an object with rect data, an activation or a re-parenting.
+uint64_t rect_layout_version();
+void rect_layout_changed();
+// While one lives, transform writes do not advance the version (the layout's own placements).
+class QuietLayoutWrites {
+ public:
+  QuietLayoutWrites();
+  ~QuietLayoutWrites();
+  QuietLayoutWrites(const QuietLayoutWrites&) = delete;
+  QuietLayoutWrites& operator=(const QuietLayoutWrites&) = delete;
+};
+
+// A component as a T, or null. Classes declared with ENG_COMPONENT are matched along the
+// registry's class chain (no dynamic_cast); interfaces, and classes the registry does not know,
+// through dynamic_cast.
+template <class T>
+concept DeclaredComponent = requires { typename T::EngSelf; } && std::is_same_v<typename T::EngSelf, T>;
+
+template <class T>
+T* component_cast(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else if constexpr (DeclaredComponent<T>) {
+    const ClassInfo* want = &T::static_class();
+    for (const ClassInfo* k = &c->class_info(); k; k = k->base) {
+      if (k == want) return static_cast<T*>(c);
+      if (!k->registered) return dynamic_cast<T*>(c);
+    }
+    return nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 class Transform : public Trackable {
  public:
@@ -146,7 +194,7 @@ class Object : public Trackable {
   T* get_component() const {
     for (auto& c : components_)
       if (!c->destroy_pending())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = component_cast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -154,9 +202,12 @@ class Object : public Trackable {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroy_pending())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = component_cast<T>(c.get())) out.push_back(t);
     return out;
   }
+  // The contact hooks (ContactHookBits) any of its components overrides, destroy-pending ones
+  // included; kept until its component list changes.
+  uint8_t contact_hooks() const;
   // This object and its descendants, pre-order, this object first. Inactive objects (and their
   // subtrees) are skipped unless include_inactive.
   template <class T>
@@ -194,27 +245,56 @@ class Object : public Trackable {
   }
 
   // Pre-order over the subtree; fn returns false to stop. Destroy-pending objects are skipped.
+  // Iterative: a hierarchy of any depth is walked without deep recursion.
   template <class F>
   bool visit_subtree(bool include_inactive, F&& fn) const {
     if (destroy_pending_) return true;
     if (!include_inactive && !active_in_hierarchy()) return true;
     if (!fn(*this)) return false;
-    for (Transform* c : transform_.children_)
-      if (!c->object()->visit_subtree(include_inactive, fn)) return false;
+    if (transform_.children_.empty()) return true;
+    struct Step {
+      const Transform* t;
+      size_t next;
+    };
+    std::vector<Step> stack{{&transform_, 0}};
+    while (!stack.empty()) {
+      Step& s = stack.back();
+      if (s.next >= s.t->children_.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const Object* c = s.t->children_[s.next++]->object_;
+      if (c->destroy_pending_ || (!include_inactive && !c->active_self_)) continue;
+      if (!fn(*c)) return false;
+      if (!c->transform_.children_.empty()) stack.push_back({&c->transform_, 0});
+    }
     return true;
   }
 
   // For loaders building objects outside the world: sets the flag without any lifecycle step.
-  bool& active_self_ref() { return active_self_; }
+  bool& active_self_ref() {
+    hierarchy_changed();
+    return active_self_;
+  }
 
-  std::optional<RectData>& rect() { return rect_; }
+  // Mutable access counts as a change for the UI layout.
+  std::optional<RectData>& rect() {
+    rect_layout_changed();
+    return rect_;
+  }
   const std::optional<RectData>& rect() const { return rect_; }
+  bool has_rect() const { return rect_.has_value(); }
+  RectCache& rect_cache() const { return rect_cache_; }
+
+  // Marks every cached activity as stale (activity or parents changed).
+  static void hierarchy_changed();
 
  private:
   friend class World;
   friend class Transform;
   friend class Component;
   Component* attach_component(std::unique_ptr<Component> c);
+  bool ancestors_active() const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -226,6 +306,15 @@ class Object : public Trackable {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::optional<RectData> rect_;
+  mutable RectCache rect_cache_;
+  // Activity of the chain up to the root, valid while active_epoch_ is the current epoch.
+  mutable uint64_t active_epoch_ = 0;
+  mutable bool active_chain_ = false;
+  // Contact hooks of the components, valid while the list has this add count and size.
+  mutable uint64_t hooks_adds_ = ~0ull;
+  mutable size_t hooks_size_ = 0;
+  mutable uint8_t hooks_ = 0;
+  uint64_t component_adds_ = 0;
 };
 
 }  // namespace eng

@@ -1,13 +1,14 @@
 #include "engine/ui/canvas.h"
 
 #include <cmath>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/data/field_binder.h"
 #include "engine/data/project.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/world.h"
+#include "engine/time/time.h"
 #include "engine/ui/layout.h"
 
 namespace eng {
@@ -40,15 +41,18 @@ Camera* Canvas::world_camera() const {
 }
 
 bool Canvas::is_root() const {
-  for (Object* p = object()->parent_object(); p; p = p->parent_object())
-    if (p->get_component<Canvas>()) return false;
-  return true;
+  const Object* p = object()->parent_object();
+  return !p || !canvas_of(*p);
 }
 
 Canvas* Canvas::root_canvas() {
   Canvas* r = this;
-  for (Object* p = object()->parent_object(); p; p = p->parent_object())
-    if (Canvas* c = p->get_component<Canvas>()) r = c;
+  for (const Object* p = r->object()->parent_object(); p;) {
+    Canvas* c = canvas_of(*p);
+    if (!c) break;
+    r = c;
+    p = c->object()->parent_object();
+  }
   return r;
 }
 const Canvas* Canvas::root_canvas() const { return const_cast<Canvas*>(this)->root_canvas(); }
@@ -61,8 +65,15 @@ CanvasMode Canvas::effective_mode() const {
 
 float Canvas::scale_factor() const {
   const Canvas* r = root_canvas();
-  if (auto* s = r->object()->get_component<CanvasScaler>()) return s->compute(Screen::width(), Screen::height());
-  return 1.0f;
+  // Once a frame (and again when the screen size changes).
+  if (r->scale_frame_ != Time::frame() || r->scale_w_ != Screen::width() || r->scale_h_ != Screen::height()) {
+    const auto* s = r->object()->get_component<CanvasScaler>();
+    r->scale_ = s ? s->compute(Screen::width(), Screen::height()) : 1.0f;
+    r->scale_frame_ = Time::frame();
+    r->scale_w_ = Screen::width();
+    r->scale_h_ = Screen::height();
+  }
+  return r->scale_;
 }
 
 float Canvas::world_units_per_canvas_unit() const {
@@ -139,16 +150,85 @@ float CanvasScaler::compute(int w, int h) const {
 }
 
 // ---- layout ----
+//
+// One pass over the hierarchy lays out every active element from its parent's rectangle (linear
+// in the number of objects, no recursion). Each element keeps its rectangle with the layout
+// generation it belongs to; the generation advances when anything that can move a rectangle
+// changed (see rect_layout_version, the structure version, the screen size, and once a frame the
+// scalers' and layout groups' settings), so reads between changes and a second pass in the same
+// frame cost nothing. A read of one element lays out only its chain up to its canvas.
 
 namespace {
 
-struct Written {
-  uint32_t gen;
-  uint64_t stamp;
+struct LayoutState {
+  uint64_t generation = 1;
+  uint64_t seen_version = 0, seen_structure = 0;
+  int seen_w = -1, seen_h = -1;
+  uint64_t full_generation = 0;  // generation of the last full pass
+  int64_t checked_frame = -1;
+  std::vector<float> settings;  // scalers' and layout groups' settings at the last check
 };
-std::unordered_map<uint32_t, Written>& written() {
-  static std::unordered_map<uint32_t, Written> m;
-  return m;
+
+LayoutState& state() {
+  static LayoutState s;
+  return s;
+}
+
+uint64_t structure_of_world() {
+  World* w = World::current();
+  return w ? w->structure_version() : 0;
+}
+
+uint64_t current_generation() {
+  LayoutState& s = state();
+  const uint64_t v = rect_layout_version(), sv = structure_of_world();
+  if (v != s.seen_version || sv != s.seen_structure || Screen::width() != s.seen_w || Screen::height() != s.seen_h) {
+    ++s.generation;
+    s.seen_version = v;
+    s.seen_structure = sv;
+    s.seen_w = Screen::width();
+    s.seen_h = Screen::height();
+  }
+  return s.generation;
+}
+
+// Settings read by reference elsewhere (public fields): compared once a frame.
+void check_settings() {
+  LayoutState& s = state();
+  World* w = World::current();
+  if (!w || s.checked_frame == Time::frame()) return;
+  s.checked_frame = Time::frame();
+  std::vector<float> now;
+  for (CanvasScaler* c : w->find_all_cached<CanvasScaler>())
+    now.insert(now.end(), {static_cast<float>(c->mode), c->reference_resolution.x, c->reference_resolution.y, c->match,
+                           c->scale_factor});
+  for (LayoutGroup* g : w->find_all_cached<LayoutGroup>())
+    now.insert(now.end(), {g->padding.left, g->padding.right, g->padding.top, g->padding.bottom, g->spacing,
+                           static_cast<float>(g->child_alignment)});
+  for (ContentSizeFitter* f : w->find_all_cached<ContentSizeFitter>())
+    now.insert(now.end(), {static_cast<float>(f->horizontal_fit), static_cast<float>(f->vertical_fit)});
+  if (now != s.settings) {
+    s.settings = std::move(now);
+    rect_layout_changed();
+  }
+}
+
+// Rect data without counting the access as a change (the layout's own reads and writes).
+RectData& data_of(Object& o) { return const_cast<RectData&>(*std::as_const(o).rect()); }
+
+UiRect cached_rect(const Object& o) {
+  const RectCache& c = o.rect_cache();
+  return {c.x, c.y, c.w, c.h};
+}
+
+UiRect store(Object& o, UiRect r, uint64_t gen) {
+  RectCache& c = o.rect_cache();
+  c.x = r.x;
+  c.y = r.y;
+  c.w = r.w;
+  c.h = r.h;
+  c.generation = gen;
+  return r;
 }
 
 Vec2 size_in(const RectData& r, const UiRect& parent) {
@@ -158,44 +238,41 @@ Vec2 size_in(const RectData& r, const UiRect& parent) {
 
 void place(Object& o, Vec2 local_xy, bool adopt, Vec2 ref) {
   Transform& t = o.transform();
-  auto& w = written();
-  auto it = w.find(o.slot_index());
-  const bool known = it != w.end() && it->second.gen == o.slot_gen();
+  RectCache& c = o.rect_cache();
   Vec3 lp = t.local_position();
-  if (adopt && known && t.change_stamp() != it->second.stamp) {
+  if (adopt && c.placed && t.change_stamp() != c.placed_stamp) {
     // Someone moved the element: its position becomes the anchored position.
-    o.rect()->anchored_position = {lp.x - ref.x, lp.y - ref.y};
+    data_of(o).anchored_position = {lp.x - ref.x, lp.y - ref.y};
     local_xy = {lp.x, lp.y};
   }
   if (std::fabs(lp.x - local_xy.x) > 1e-6f || std::fabs(lp.y - local_xy.y) > 1e-6f)
     t.set_local_position({local_xy.x, local_xy.y, lp.z});
-  w[o.slot_index()] = Written{o.slot_gen(), t.change_stamp()};
+  c.placed = true;
+  c.placed_stamp = t.change_stamp();
 }
 
-}  // namespace
-
-std::vector<Object*> layout_children(const Object& g) {
-  std::vector<Object*> out;
-  for (Transform* c : g.transform().children())
-    if (c->object()->active_self() && !c->object()->destroy_pending() && c->object()->rect()) out.push_back(c->object());
-  return out;
+LayoutGroup* enabled_group(const Object* o) {
+  if (!o) return nullptr;
+  LayoutGroup* g = o->get_component<LayoutGroup>();
+  return g && g->enabled() ? g : nullptr;
 }
 
-Vec2 LayoutGroup::preferred_size() const {
-  float along = 0, across = 0;
-  const auto kids = layout_children(*object());
-  for (size_t i = 0; i < kids.size(); ++i) {
-    const Vec2 s = kids[i]->rect()->size_delta;
-    along += horizontal() ? s.x : s.y;
-    across = std::max(across, horizontal() ? s.y : s.x);
-    if (i > 0) along += spacing;
-  }
-  if (horizontal()) return {along + padding.left + padding.right, across + padding.top + padding.bottom};
-  return {across + padding.left + padding.right, along + padding.top + padding.bottom};
+// A content-size fitter on `o` sizes it to its own layout group's preferred size.
+void fit(Object& o, const UiRect& pr) {
+  auto* f = o.get_component<ContentSizeFitter>();
+  if (!f || !f->enabled()) return;
+  LayoutGroup* g = enabled_group(&o);
+  if (!g) return;
+  RectData& r = data_of(o);
+  const Vec2 pref = g->preferred_size();
+  if (f->horizontal_fit == FitMode::PreferredSize) r.size_delta.x = pref.x - (r.anchor_max.x - r.anchor_min.x) * pr.w;
+  if (f->vertical_fit == FitMode::PreferredSize) r.size_delta.y = pref.y - (r.anchor_max.y - r.anchor_min.y) * pr.h;
 }
 
-static void place_in_group(Object& child, const LayoutGroup& g, const UiRect& pr) {
+// Places every child of a layout group (after fitting each to its own group), in one run.
+void place_group_children(const LayoutGroup& g, const UiRect& pr) {
   const auto kids = layout_children(*g.object());
+  for (Object* k : kids) fit(*k, pr);
   const Vec2 pref = g.preferred_size();
   const int a = static_cast<int>(g.child_alignment);
   const float ax = (a % 3) * 0.5f;          // 0 left, 0.5 centre, 1 right
@@ -204,7 +281,7 @@ static void place_in_group(Object& child, const LayoutGroup& g, const UiRect& pr
   const float inner_h = pr.h - g.padding.top - g.padding.bottom;
   float cursor = 0;
   for (Object* k : kids) {
-    const RectData& r = *k->rect();
+    const RectData& r = *std::as_const(*k).rect();
     const Vec2 s = r.size_delta;
     float left, bottom;
     if (g.horizontal()) {
@@ -219,18 +296,16 @@ static void place_in_group(Object& child, const LayoutGroup& g, const UiRect& pr
       bottom = top - s.y;
       cursor += s.y + g.spacing;
     }
-    if (k == &child) {
-      place(child, {left + r.pivot.x * s.x, bottom + r.pivot.y * s.y}, false, {});
-      return;
-    }
+    place(*k, {left + r.pivot.x * s.x, bottom + r.pivot.y * s.y}, false, {});
   }
 }
 
-UiRect layout_rect(Object& o) {
-  if (!o.rect()) return {};
-  RectData& r = *o.rect();
-  Canvas* own = o.get_component<Canvas>();
-  if (own && own->is_root()) {
+// Lays out one element from its parent's rectangle. `canvas` is the nearest canvas at or above
+// it; `root` whether its own canvas is a root. Group children were placed by their parent's step.
+UiRect lay_out(Object& o, const UiRect& pr, const Canvas* canvas, bool root_canvas, uint64_t gen) {
+  RectData& r = data_of(o);
+  if (root_canvas) {
+    Canvas* own = o.get_component<Canvas>();
     own->apply_root();
     if (own->effective_mode() != CanvasMode::World) {
       const float s = own->scale_factor();
@@ -238,42 +313,119 @@ UiRect layout_rect(Object& o) {
       r.anchor_min = r.anchor_max = r.pivot = {0.5f, 0.5f};
       r.anchored_position = {0, 0};
       r.size_delta = {w, h};
-      return {-w * 0.5f, -h * 0.5f, w, h};
+      return store(o, {-w * 0.5f, -h * 0.5f, w, h}, gen);
     }
-    return {-r.pivot.x * r.size_delta.x, -r.pivot.y * r.size_delta.y, r.size_delta.x, r.size_delta.y};
+    return store(o, {-r.pivot.x * r.size_delta.x, -r.pivot.y * r.size_delta.y, r.size_delta.x, r.size_delta.y}, gen);
   }
-  if (!canvas_of(o)) {
+  if (!canvas) {
     // Not on a canvas: nothing to place it in; its transform stays as it is.
-    const Vec2 size = r.size_delta;
-    return {-r.pivot.x * size.x, -r.pivot.y * size.y, size.x, size.y};
+    return store(o, {-r.pivot.x * r.size_delta.x, -r.pivot.y * r.size_delta.y, r.size_delta.x, r.size_delta.y}, gen);
   }
-  Object* parent = o.parent_object();
-  const UiRect pr = parent ? layout_rect(*parent) : UiRect{};
-  if (auto* f = o.get_component<ContentSizeFitter>(); f && f->enabled())
-    if (auto* g = o.get_component<LayoutGroup>(); g && g->enabled()) {
-      const Vec2 pref = g->preferred_size();
-      if (f->horizontal_fit == FitMode::PreferredSize) r.size_delta.x = pref.x - (r.anchor_max.x - r.anchor_min.x) * pr.w;
-      if (f->vertical_fit == FitMode::PreferredSize) r.size_delta.y = pref.y - (r.anchor_max.y - r.anchor_min.y) * pr.h;
-    }
-  LayoutGroup* g = parent ? parent->get_component<LayoutGroup>() : nullptr;
   Vec2 size;
-  if (g && g->enabled() && o.active_self()) {
+  if (enabled_group(o.parent_object()) && o.active_self()) {
     size = r.size_delta;
-    place_in_group(o, *g, pr);
   } else {
+    fit(o, pr);
     size = size_in(r, pr);
     const Vec2 amin{pr.x + r.anchor_min.x * pr.w, pr.y + r.anchor_min.y * pr.h};
     const Vec2 amax{pr.x + r.anchor_max.x * pr.w, pr.y + r.anchor_max.y * pr.h};
     const Vec2 ref{amin.x + (amax.x - amin.x) * r.pivot.x, amin.y + (amax.y - amin.y) * r.pivot.y};
     place(o, ref + r.anchored_position, true, ref);
   }
-  return {-r.pivot.x * size.x, -r.pivot.y * size.y, size.x, size.y};
+  return store(o, {-r.pivot.x * size.x, -r.pivot.y * size.y, size.x, size.y}, gen);
+}
+
+// After an element's own step: a layout group on it places its children.
+void after(Object& o, const UiRect& rect, const Canvas* canvas) {
+  if (!canvas) return;
+  if (LayoutGroup* g = enabled_group(&o)) place_group_children(*g, rect);
+}
+
+bool is_root_canvas_of(const Object& o) {
+  if (!o.get_component<Canvas>()) return false;
+  const Object* p = o.parent_object();
+  return !p || !canvas_of(*p);
+}
+
+}  // namespace
+
+std::vector<Object*> layout_children(const Object& g) {
+  std::vector<Object*> out;
+  for (Transform* c : g.transform().children())
+    if (c->object()->active_self() && !c->object()->destroy_pending() && c->object()->has_rect()) out.push_back(c->object());
+  return out;
+}
+
+Vec2 LayoutGroup::preferred_size() const {
+  float along = 0, across = 0;
+  const auto kids = layout_children(*object());
+  for (size_t i = 0; i < kids.size(); ++i) {
+    const Vec2 s = std::as_const(*kids[i]).rect()->size_delta;
+    along += horizontal() ? s.x : s.y;
+    across = std::max(across, horizontal() ? s.y : s.x);
+    if (i > 0) along += spacing;
+  }
+  if (horizontal()) return {along + padding.left + padding.right, across + padding.top + padding.bottom};
+  return {across + padding.left + padding.right, along + padding.top + padding.bottom};
+}
+
+UiRect layout_rect(Object& o) {
+  if (!o.has_rect()) return {};
+  QuietLayoutWrites quiet;
+  const uint64_t gen = current_generation();
+  if (o.rect_cache().generation == gen) return cached_rect(o);
+  // The chain up to the first element that needs no step: a root canvas, an object without rect
+  // data (an empty parent rectangle), or one laid out in this generation.
+  std::vector<Object*> chain;
+  UiRect pr{};
+  for (Object* a = &o; a; a = a->parent_object()) {
+    if (!a->has_rect()) break;
+    if (a != &o && a->rect_cache().generation == gen) {
+      pr = cached_rect(*a);
+      break;
+    }
+    chain.push_back(a);
+    if (is_root_canvas_of(*a) || !canvas_of(*a)) break;
+  }
+  UiRect r{};
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Object& e = **it;
+    const Canvas* c = canvas_of(e);
+    const bool root = is_root_canvas_of(e);
+    // A group child's placement comes from its parent's step.
+    if (c && !root && e.active_self())
+      if (LayoutGroup* g = enabled_group(e.parent_object())) place_group_children(*g, pr);
+    r = lay_out(e, pr, c, root, gen);
+    pr = r;
+  }
+  return r;
 }
 
 Canvas* canvas_of(const Object& o) {
-  for (const Object* a = &o; a; a = a->parent_object())
-    if (Canvas* c = a->get_component<Canvas>()) return c;
-  return nullptr;
+  World* w = World::current();
+  const uint64_t sv = w ? w->structure_version() : 0;
+  if (w && o.rect_cache().canvas_version == sv) return static_cast<Canvas*>(o.rect_cache().canvas);
+  // Up to the nearest object that knows its canvas (or has one), then down again.
+  std::vector<const Object*> path;
+  Canvas* found = nullptr;
+  for (const Object* a = &o; a; a = a->parent_object()) {
+    if (w && a->rect_cache().canvas_version == sv) {
+      found = static_cast<Canvas*>(a->rect_cache().canvas);
+      break;
+    }
+    path.push_back(a);
+    if (Canvas* c = a->get_component<Canvas>()) {
+      found = c;
+      break;
+    }
+  }
+  if (!w) return found;
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    if (Canvas* c = (*it)->get_component<Canvas>()) found = c;
+    (*it)->rect_cache().canvas = found;
+    (*it)->rect_cache().canvas_version = sv;
+  }
+  return found;
 }
 
 void world_corners(Object& o, Vec3 out[4]) {
@@ -295,7 +447,7 @@ bool screen_corners(Object& o, Vec2 out[4]) {
 }
 
 std::optional<Vec2> screen_center(Object& o) {
-  if (!o.rect()) return std::nullopt;
+  if (!o.has_rect()) return std::nullopt;
   Vec2 s[4];
   if (!screen_corners(o, s)) return std::nullopt;
   return Vec2{(s[0].x + s[2].x) * 0.5f, (s[0].y + s[2].y) * 0.5f};
@@ -304,10 +456,42 @@ std::optional<Vec2> screen_center(Object& o) {
 void layout_all() {
   World* w = World::current();
   if (!w) return;
-  w->visit_all(false, [](const Object& o) {
-    if (o.rect()) layout_rect(const_cast<Object&>(o));
-    return true;
-  });
+  QuietLayoutWrites quiet;
+  check_settings();
+  // Roots follow their cameras and the screen even when no rectangle changed.
+  for (Canvas* c : w->find_all_cached<Canvas>())
+    if (c->is_root()) c->apply_root();
+  const uint64_t gen = current_generation();
+  LayoutState& s = state();
+  if (s.full_generation == gen) return;
+  struct Step {
+    Object* o;
+    UiRect parent;
+    const Canvas* canvas;  // nearest canvas above
+  };
+  std::vector<Step> stack;
+  auto push_children = [&](Object& o, const UiRect& r, const Canvas* c) {
+    const auto& kids = o.transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      Object* k = (*it)->object();
+      if (!k->destroy_pending() && k->active_self()) stack.push_back({k, r, c});
+    }
+  };
+  for (const auto* roots : {&w->scene_roots(), &w->persistent_roots()})
+    for (auto it = roots->rbegin(); it != roots->rend(); ++it)
+      if (!(*it)->destroy_pending() && (*it)->active_in_hierarchy()) stack.push_back({*it, {}, nullptr});
+  while (!stack.empty()) {
+    const Step st = stack.back();
+    stack.pop_back();
+    Object& o = *st.o;
+    Canvas* own = o.get_component<Canvas>();
+    const Canvas* canvas = own ? own : st.canvas;
+    UiRect r{};
+    if (o.has_rect()) r = lay_out(o, st.parent, canvas, own && !st.canvas, gen);
+    after(o, r, canvas);
+    push_children(o, r, canvas);
+  }
+  s.full_generation = gen;
 }
 
 RectData& RectTransform::data() {

@@ -15,13 +15,18 @@
 // the common engine's formula); ConstantPixelSize: scale_factor. The root rectangle is the screen
 // size / scale canvas units, centred on the root's pivot.
 //
-// Rect layout (recomputed on every read): in the parent's rectangle, the anchor box spans
+// Rect layout: in the parent's rectangle, the anchor box spans
 // anchor_min..anchor_max; the size is the anchor box's size + size_delta; the pivot sits at the
 // anchor box's point at `pivot` plus anchored_position, which is the element's local position.
 // A write to an element's transform position (world or local) is adopted into its anchored position
 // at the next layout (our choice), so positions set from world points stay "as they are".
 // Layout groups override the positions of their active children (see layout.h).
 // An object with rect data but no canvas at or above it is not placed (its size is its size_delta).
+// Layout runs once a frame in one linear pass and again only for what changed since (rect data
+// written through its mutable accessor or RectTransform, transforms of elements, activity, parents,
+// components, the screen size); a read lays out what changed on the element's chain. The scale
+// factor, and the scalers' and layout groups' settings, are read once a frame (our choice: a change
+// of those fields shows from the next frame's layout on).
 #pragma once
 
 #include <optional>
@@ -59,7 +64,7 @@ class Canvas : public Component {
   const Canvas* root_canvas() const;
   // A unit in the draw order: a root canvas, or a nested one overriding sorting.
   bool is_sort_unit() const { return is_root() || override_sorting; }
-  // Scale of the root's scaler (1 without one).
+  // Scale of the root's scaler (1 without one), computed once a frame.
   float scale_factor() const;
   // World units per canvas unit at the root (1 for Overlay: pixels).
   float world_units_per_canvas_unit() const;
@@ -68,6 +73,11 @@ class Canvas : public Component {
   Camera* view_camera() const;
   // Places the root for its mode and the current screen (done by layout).
   void apply_root();
+
+ private:
+  mutable float scale_ = 1.0f;
+  mutable int64_t scale_frame_ = -1;
+  mutable int scale_w_ = 0, scale_h_ = 0;
 };
 
 class CanvasScaler : public Component {

@@ -1,9 +1,11 @@
 #include "engine/ui/ui_module.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/input/input.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
@@ -35,6 +37,8 @@ std::unordered_map<const Object*, int> hierarchy_index() {
 }
 
 bool inside_quad(const Vec2 q[4], Vec2 p) {
+  // A point that is not finite is inside nothing (NaN compares false with every edge).
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   // Convex quad, either winding.
   int sign = 0;
   for (int i = 0; i < 4; ++i) {
@@ -86,7 +90,8 @@ std::vector<Canvas*> canvases_in_pointer_order() {
   if (!w) return overlay;
   for (Canvas* c : w->find_all_cached<Canvas>())
     if (c->enabled() && c->is_sort_unit() && c->effective_mode() != CanvasMode::Overlay) rest.push_back(c);
-  auto idx = hierarchy_index();
+  std::unordered_map<const Object*, int> idx;
+  if (rest.size() > 1) idx = hierarchy_index();
   auto dist = [](Canvas* c) {
     Camera* cam = c->view_camera();
     if (!cam) return 0.0f;
@@ -112,13 +117,21 @@ std::vector<Canvas*> canvases_in_pointer_order() {
 std::vector<Object*> canvas_draw_order(Canvas& unit) {
   std::vector<Object*> out;
   Object* root = unit.object();
-  root->visit_subtree(false, [&](const Object& o) {
-    // A nested canvas that overrides sorting is a unit of its own: leave its members out.
-    for (const Object* a = &o; a && a != root; a = a->parent_object())
-      if (Canvas* c = a->get_component<Canvas>(); c && c->enabled() && c->override_sorting) return true;
-    out.push_back(const_cast<Object*>(&o));
-    return true;
-  });
+  if (root->destroy_pending() || !root->active_in_hierarchy()) return out;
+  // Pre-order; a nested canvas that overrides sorting is a unit of its own: its subtree is left out.
+  std::vector<Object*> stack{root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (o != root)
+      if (Canvas* c = o->get_component<Canvas>(); c && c->enabled() && c->override_sorting) continue;
+    out.push_back(o);
+    const auto& kids = o->transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      Object* k = (*it)->object();
+      if (!k->destroy_pending() && k->active_self()) stack.push_back(k);
+    }
+  }
   return out;
 }
 
@@ -128,7 +141,7 @@ Object* ui_raycast(Vec2 px) {
     const auto order = canvas_draw_order(*c);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
       Object* o = *it;
-      if (!o->rect()) continue;
+      if (!o->has_rect()) continue;
       Graphic* g = o->get_component<Graphic>();
       if (!g || !g->enabled() || !g->raycast_target) continue;
       Vec2 q[4];
@@ -139,11 +152,25 @@ Object* ui_raycast(Vec2 px) {
 }
 
 void UiModule::init(App&) {
+  // Camera and world canvases are drawn among their camera's renderers, each as one unit.
+  set_draw_unit_source("ui", [](const Camera& cam, std::vector<DrawUnit>& out) {
+    World* w = World::current();
+    if (!w) return;
+    for (Canvas* c : w->find_all_cached<Canvas>()) {
+      if (!c->enabled() || !c->is_sort_unit()) continue;
+      const CanvasMode m = c->effective_mode();
+      if (m == CanvasMode::Overlay) continue;
+      if (m == CanvasMode::Camera && c->root_canvas()->world_camera() != &cam) continue;
+      const float dist = m == CanvasMode::Camera ? c->root_canvas()->plane_distance
+                                                 : cam.distance_to(c->transform().position());
+      out.push_back({c, c->sorting_layer, c->sorting_order, dist});
+    }
+  });
   ps() = PointerState{};
   set_selected_element(nullptr);
   Input& in = Input::get();
   in.screen_point_providers.push_back([](Object& o) -> std::optional<Vec2> {
-    if (!o.rect() || !canvas_of(o)) return std::nullopt;
+    if (!o.has_rect() || !canvas_of(o)) return std::nullopt;
     return screen_center(o);
   });
   auto previous = in.hit_tester;
@@ -154,6 +181,7 @@ void UiModule::init(App&) {
 }
 
 void UiModule::shutdown(App&) {
+  clear_draw_unit_source("ui");
   ps() = PointerState{};
   set_selected_element(nullptr);
 }
@@ -189,7 +217,7 @@ void UiModule::phase(Phase p) {
       if (!sv->is_active_and_enabled()) continue;
       Object* vp = sv->viewport_object();
       Vec2 q[4];
-      const bool over = vp->rect() && screen_corners(*vp, q) && inside_quad(q, pos);
+      const bool over = vp->has_rect() && screen_corners(*vp, q) && inside_quad(q, pos);
       const bool ours = hit && hit->transform().is_child_of(&sv->transform());
       if (ours || (over && !hit)) sv->pointer_pressed(pos);
     }

@@ -415,12 +415,12 @@ void Painter::draw_renderer(Camera& cam, Renderer& r) {
     const Vec3 s = cam.world_to_screen(w);
     return to_sdl({s.x, s.y});
   };
-  if (auto* s = dynamic_cast<SpriteRenderer*>(&r)) {
+  if (auto* s = component_cast<SpriteRenderer>(&r)) {
     if (s->mask_interaction != MaskInteraction::None) draw_masked(cam, *s);
     else draw_sprite(cam, *s);
     return;
   }
-  if (auto* l = dynamic_cast<LineRenderer*>(&r)) {
+  if (auto* l = component_cast<LineRenderer>(&r)) {
     const int n = l->position_count();
     if (n < 2) return;
     const Color tint = l->effective_material().tint();
@@ -451,7 +451,7 @@ void Painter::draw_renderer(Camera& cam, Renderer& r) {
     SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
     return;
   }
-  if (auto* ps = dynamic_cast<ParticleSystem*>(&r)) {
+  if (auto* ps = component_cast<ParticleSystem>(&r)) {
     const Color tint = ps->effective_material().tint();
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
@@ -587,7 +587,7 @@ void Painter::draw_text(Canvas& c, Object& o, Text& t) {
 
 void Painter::draw_canvas(Canvas& c) {
   for (Object* o : canvas_draw_order(c)) {
-    if (!o->rect()) continue;
+    if (!o->has_rect()) continue;
     if (auto* im = o->get_component<Image>(); im && im->enabled()) draw_image(c, *o, *im);
     if (auto* t = o->get_component<Text>(); t && t->enabled()) draw_text(c, *o, *t);
   }
@@ -613,7 +613,7 @@ void Painter::draw_camera(Camera& cam) {
   }
   for (const DrawEntry& e : build_draw_list(cam)) {
     if (e.renderer) draw_renderer(cam, *e.renderer);
-    else if (e.canvas) draw_canvas(*e.canvas);
+    else if (Canvas* c = e.unit ? component_cast<Canvas>(e.unit) : nullptr) draw_canvas(*c);
   }
   if (blur_target) {
     SDL_SetRenderTarget(r_, prev);

@@ -374,8 +374,8 @@ TEST(Canvas, CameraCanvasesSortAndTakeThePointerByOrder) {
   t.load("S");
   auto list = build_draw_list(*Camera::main());
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0].canvas->name(), "Low");
-  EXPECT_EQ(list[1].canvas->name(), "High");
+  EXPECT_EQ(list[0].unit->name(), "Low");
+  EXPECT_EQ(list[1].unit->name(), "High");
   EXPECT_EQ(canvases_in_pointer_order()[0]->name(), "High");
   EXPECT_EQ(ui_raycast({960, 540}), t.world().find_by_name("HighImg"));
 }
@@ -416,7 +416,7 @@ TEST(Canvas, NestedCanvasOverridingSortingIsItsOwnUnit) {
   t.load("S");
   std::vector<std::string> order;
   for (const DrawEntry& e : build_draw_list(*Camera::main()))
-    order.push_back(e.renderer ? e.renderer->name() : e.canvas->name());
+    order.push_back(e.renderer ? e.renderer->name() : e.unit->name());
   EXPECT_EQ(order, (std::vector<std::string>{"Root", "Impact", "Copy"}));
   Canvas* root = t.world().find_by_name("Root")->get_component<Canvas>();
   for (Object* o : canvas_draw_order(*root)) EXPECT_NE(o->name(), "CopyImg");
