@@ -1,17 +1,24 @@
-// The engine stress scene: 1000 dynamic circles dropped into a box of three edges, each a scene
+// Engine benchmarks.
+// stress (the default): 1000 dynamic circles dropped into a box of three edges, each a scene
 // object with a rigid body, a circle collider and one per-frame component, run for 600 frames of
 // 1/60 s with 0.02 s steps. The same work as the bare Box2D, LÖVE and Godot peers.
 //   BENCH_N (default 1000), BENCH_FRAMES (default 600)
+// ui-chain: an overlay canvas holding a parent-to-child chain of BENCH_DEPTH (default 2000) UI
+// elements, each with an image, run for BENCH_FRAMES frames; one element moves every frame, so
+// every frame lays out again.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/app/test_app.h"
 #include "engine/data/registry.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/time/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
 
 namespace {
 
@@ -34,7 +41,53 @@ int env_int(const char* name, int fallback) {
 
 }  // namespace
 
-int main() {
+// Moves the element a little every frame, as an animated widget would.
+class Nudge : public eng::Component {
+  ENG_COMPONENT(Nudge, eng::Component)
+ public:
+  float t = 0;
+  void update() override {
+    t += eng::Time::dt();
+    eng::RectTransform(*object()).set_anchored_position({std::sin(t) * 10.0f, 0});
+  }
+};
+
+int ui_chain() {
+  using namespace eng;
+  const int depth = env_int("BENCH_DEPTH", 2000);
+  const int frames = env_int("BENCH_FRAMES", 600);
+  TestAppOptions opt;
+  opt.log_level = LogLevel::warning;
+  opt.types = {[](Registry& r) { r.add<Nudge>(); }};
+  TestApp app(opt);
+  app.add_scene("Bench", R"({"format": 1, "objects": [{"id": 1, "name": "Canvas", "rect": {},
+    "components": [{"id": 2, "type": "Canvas"}, {"id": 3, "type": "CanvasScaler"}]}]})");
+  app.load("Bench");
+  World& w = app.world();
+  Object* parent = w.find_by_name("Canvas");
+  Object* mid = nullptr;
+  for (int i = 0; i < depth; ++i) {
+    Object* o = w.create_object("E", &parent->transform());
+    RectData r;
+    r.size_delta = {10, 10};
+    r.anchored_position = {1, 1};
+    o->rect() = r;
+    o->add_component<Image>();
+    if (i == depth / 2) mid = o;
+    parent = o;
+  }
+  mid->add_component<Nudge>();
+  app.step(1);
+  const auto t0 = std::chrono::steady_clock::now();
+  app.step(frames);
+  const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const Vec3 leaf = parent->transform().position();
+  std::printf("ui-chain depth=%d frames=%d seconds=%.3f ms_per_frame=%.3f leaf_x=%.1f\n", depth, frames, el,
+              el * 1000 / frames, leaf.x);
+  return 0;
+}
+
+int stress() {
   using namespace eng;
   const int n = env_int("BENCH_N", 1000);
   const int frames = env_int("BENCH_FRAMES", 600);
@@ -82,4 +135,12 @@ int main() {
   std::printf("engine N=%d frames=%d seconds=%.3f ms_per_frame=%.3f mean_y=%.3f\n", count, frames, el,
               el * 1000 / frames, count ? sum / count : 0.0);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "stress";
+  if (mode == "stress") return stress();
+  if (mode == "ui-chain") return ui_chain();
+  std::fprintf(stderr, "usage: engine_bench [stress|ui-chain]\n");
+  return 2;
 }

@@ -263,41 +263,79 @@ void World::on_component_added(Component* c) {
   }
 }
 
+// Both walks are iterative (a hierarchy of any depth), and each level walks a copy of its
+// children taken when it is reached, skipping a child that has moved away meanwhile.
+namespace {
+struct SubtreeStep {
+  Object* o;
+  std::vector<Transform*> kids;
+  size_t next = 0;
+};
+}  // namespace
+
 void World::activate_subtree(Object* o) {
   structure_changed();
-  if (o->destroy_pending_ || !o->active_in_hierarchy()) return;
-  for (size_t i = 0; i < o->components_.size(); ++i) {
-    Component* c = o->components_[i].get();
-    if (c->destroy_pending_) continue;
-    if (!o->active_in_hierarchy()) return;
-    if (!c->created_) {
-      c->created_ = true;
-      c->on_create();
+  auto enter = [&](Object* x) {
+    if (x->destroy_pending_ || !x->active_in_hierarchy()) return false;
+    for (size_t i = 0; i < x->components_.size(); ++i) {
+      Component* c = x->components_[i].get();
+      if (c->destroy_pending_) continue;
+      if (!x->active_in_hierarchy()) return false;
+      if (!c->created_) {
+        c->created_ = true;
+        c->on_create();
+      }
+      if (c->enabled_ && !c->running_ && !c->destroy_pending_ && x->active_in_hierarchy()) {
+        c->running_ = true;
+        c->on_enable();
+        queue_start(c);
+      }
     }
-    if (c->enabled_ && !c->running_ && !c->destroy_pending_ && o->active_in_hierarchy()) {
-      c->running_ = true;
-      c->on_enable();
-      queue_start(c);
+    return true;
+  };
+  std::vector<SubtreeStep> stack;
+  if (enter(o)) stack.push_back({o, o->transform_.children_});
+  while (!stack.empty()) {
+    SubtreeStep& s = stack.back();
+    if (s.next >= s.kids.size()) {
+      stack.pop_back();
+      continue;
     }
+    Transform* k = s.kids[s.next++];
+    if (k->parent_ != &s.o->transform_ || !k->object_->active_self_) continue;
+    structure_changed();
+    Object* x = k->object_;
+    if (enter(x)) stack.push_back({x, x->transform_.children_});
   }
-  const std::vector<Transform*> kids = o->transform_.children_;
-  for (Transform* k : kids)
-    if (k->parent_ == &o->transform_ && k->object_->active_self_) activate_subtree(k->object_);
 }
 
 void World::deactivate_subtree(Object* o) {
-  structure_changed();
-  for (size_t i = 0; i < o->components_.size(); ++i) {
-    Component* c = o->components_[i].get();
-    routines_->stop_owned_by(c);
-    if (c->running_) {
-      c->running_ = false;
-      c->on_disable();
+  auto leave = [&](Object* x) {
+    structure_changed();
+    for (size_t i = 0; i < x->components_.size(); ++i) {
+      Component* c = x->components_[i].get();
+      routines_->stop_owned_by(c);
+      if (c->running_) {
+        c->running_ = false;
+        c->on_disable();
+      }
     }
+  };
+  leave(o);
+  std::vector<SubtreeStep> stack;
+  stack.push_back({o, o->transform_.children_});
+  while (!stack.empty()) {
+    SubtreeStep& s = stack.back();
+    if (s.next >= s.kids.size()) {
+      stack.pop_back();
+      continue;
+    }
+    Transform* k = s.kids[s.next++];
+    if (k->parent_ != &s.o->transform_ || !k->object_->active_self_) continue;
+    Object* x = k->object_;
+    leave(x);
+    stack.push_back({x, x->transform_.children_});
   }
-  const std::vector<Transform*> kids = o->transform_.children_;
-  for (Transform* k : kids)
-    if (k->parent_ == &o->transform_ && k->object_->active_self_) deactivate_subtree(k->object_);
 }
 
 void World::component_set_enabled(Component* c, bool e) {
@@ -322,11 +360,13 @@ void World::component_set_enabled(Component* c, bool e) {
 
 namespace {
 // Running components in hierarchy order over active, not destroy-pending objects.
-void collect_running(const Object* o, std::vector<Component*>& out, bool started_only) {
-  if (o->destroy_pending() || !o->active_self()) return;
-  for (auto& c : o->components())
-    if (c->running() && !c->destroy_pending() && (!started_only || c->started())) out.push_back(c.get());
-  for (Transform* ch : o->transform().children()) collect_running(ch->object(), out, started_only);
+void collect_running(const Object* root, std::vector<Component*>& out, bool started_only) {
+  if (root->destroy_pending() || !root->active_self()) return;
+  root->visit_subtree(false, [&](const Object& o) {
+    for (auto& c : o.components())
+      if (c->running() && !c->destroy_pending() && (!started_only || c->started())) out.push_back(c.get());
+    return true;
+  });
 }
 }  // namespace
 
@@ -454,12 +494,16 @@ void World::sweep_objects(const std::vector<Object*>& roots) {
 
 void World::free_object(Object* o) {
   structure_changed();
-  for (Transform* ch : o->transform_.children_) {
-    ch->parent_ = nullptr;
-    free_object(ch->object_);
+  // Children before their parent, without recursion.
+  std::vector<Object*> order{o};
+  for (size_t i = 0; i < order.size(); ++i)
+    for (Transform* ch : order[i]->transform_.children_) order.push_back(ch->object_);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Object* x = *it;
+    for (Transform* ch : x->transform_.children_) ch->parent_ = nullptr;
+    x->transform_.children_.clear();
+    delete x;
   }
-  o->transform_.children_.clear();
-  delete o;
 }
 
 void World::run_destroy_sweep() {

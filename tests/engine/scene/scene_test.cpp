@@ -303,3 +303,101 @@ TEST(Lookups, CachedListFollowsEveryStructuralChange) {
   a->set_active(true);
   EXPECT_EQ(w.find_all_cached<Probe>(), w.find_all<Probe>());
 }
+
+namespace {
+// Known to the class chain only through its base's registration: never registered itself.
+class UnregisteredProbe : public Probe {
+  ENG_COMPONENT(UnregisteredProbe, Probe)
+};
+// Declares no class of its own: its class is its base's.
+class UndeclaredProbe : public Probe {};
+// An interface a component implements.
+struct Greeter {
+  virtual ~Greeter() = default;
+  virtual std::string greet() const = 0;
+};
+class GreeterProbe : public Probe, public Greeter {
+  ENG_COMPONENT(GreeterProbe, Probe)
+ public:
+  std::string greet() const override { return "hi " + label; }
+};
+}  // namespace
+
+TEST(Lookups, ByTypeAlongTheClassChainAndThroughInterfaces) {
+  TestApp t({.types = {probes::register_probes, [](Registry& r) { r.add<GreeterProbe>(); }}});
+  t.add_scene("S", probes::scene_of("[]"));
+  t.load("S");
+  World& w = t.world();
+  Object* plain = w.create_object("Plain");
+  plain->add_component<Probe>()->label = "plain";
+  Object* derived = w.create_object("Derived");
+  derived->add_component<probes::DerivedProbe>()->label = "derived";
+  Object* unreg = w.create_object("Unregistered");
+  unreg->add_component<UnregisteredProbe>()->label = "unregistered";
+  Object* undecl = w.create_object("Undeclared");
+  undecl->add_component<UndeclaredProbe>()->label = "undeclared";
+  Object* greeter = w.create_object("Greeter");
+  greeter->add_component<GreeterProbe>()->label = "greeter";
+
+  struct Row {
+    Object* o;
+    bool probe, derived_probe, unregistered, undeclared, greets;
+  };
+  const Row rows[] = {
+      {plain, true, false, false, false, false},   {derived, true, true, false, false, false},
+      {unreg, true, false, true, false, false},    {undecl, true, false, false, true, false},
+      {greeter, true, false, false, false, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.o->name());
+    EXPECT_EQ(r.o->get_component<Probe>() != nullptr, r.probe);
+    EXPECT_EQ(r.o->get_component<probes::DerivedProbe>() != nullptr, r.derived_probe);
+    EXPECT_EQ(r.o->get_component<UnregisteredProbe>() != nullptr, r.unregistered);
+    EXPECT_EQ(r.o->get_component<UndeclaredProbe>() != nullptr, r.undeclared);
+    EXPECT_EQ(r.o->get_component<Greeter>() != nullptr, r.greets);
+    EXPECT_EQ(r.o->get_component<Component>(), r.o->components().front().get());
+  }
+  EXPECT_EQ(greeter->get_component<Greeter>()->greet(), "hi greeter");
+  EXPECT_EQ(w.find_all<Greeter>().size(), 1u);
+}
+
+TEST(Hierarchy, ChainsTwentyThousandDeepWalkActivateAndFree) {
+  TestApp t = make_app();
+  t.add_scene("S", probes::scene_of("[]"));
+  t.load("S");
+  World& w = t.world();
+  const int depth = 20000;
+  Object* root = w.create_object("Root");
+  root->set_active(false);
+  std::vector<Object*> chain{root};
+  for (int i = 1; i < depth; ++i) chain.push_back(w.create_object("N", &chain.back()->transform()));
+  chain.back()->add_component<Probe>()->label = "leaf";
+  journal().clear();
+  root->set_active(true);  // the whole chain activates
+  EXPECT_EQ(journal(), (std::vector<std::string>{"leaf.create", "leaf.enable"}));
+  int seen = 0;
+  w.visit_all(false, [&](const Object&) { return ++seen > 0; });
+  EXPECT_EQ(seen, depth);
+  EXPECT_TRUE(chain.back()->active_in_hierarchy());
+  EXPECT_EQ(w.find_first<Probe>()->label, "leaf");
+
+  // Activity follows every change of a flag or a parent on the way up.
+  Object* mid = chain[depth / 2];
+  mid->set_active(false);
+  EXPECT_FALSE(chain.back()->active_in_hierarchy());
+  EXPECT_TRUE(chain[depth / 2 - 1]->active_in_hierarchy());
+  chain[depth / 2 + 1]->transform().set_parent(&root->transform());
+  EXPECT_TRUE(chain.back()->active_in_hierarchy());
+  EXPECT_FALSE(mid->active_in_hierarchy());
+  chain[depth / 2 + 1]->transform().set_parent(&mid->transform());
+  EXPECT_FALSE(chain.back()->active_in_hierarchy());
+  mid->set_active(true);
+  EXPECT_TRUE(chain.back()->active_in_hierarchy());
+
+  t.step(2);
+  journal().clear();
+  w.destroy(root);
+  t.step(1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"leaf.disable", "leaf.destroy"}));
+  EXPECT_EQ(w.find_first<Probe>(), nullptr);
+}

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include "engine/app/test_app.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/platform/screen.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -435,4 +439,91 @@ TEST(Text, WrapFillsArabicLinesFromTheRightEnd) {
   const std::string a = "\uFE8D", b = "\uFE8F", c = "\uFE91";  // presentation forms, 3 bytes each
   const std::string visual = a + a + " " + b + b + " " + c + c;
   EXPECT_EQ(wrap_lines(visual, true, 13, bytes), (std::vector<std::string>{b + b + " " + c + c, a + a}));
+}
+
+TEST(Layout, ChainTwentyThousandDeepIsLaidOutEachFrame) {
+  TestApp t(opts());
+  t.add_scene("S", scene_of(overlay("")));
+  t.load("S");
+  World& w = t.world();
+  Object* parent = w.find_by_name("Overlay");
+  const int depth = 20000;
+  for (int i = 0; i < depth; ++i) {
+    Object* o = w.create_object("E", &parent->transform());
+    RectData r;
+    r.size_delta = {10, 10};
+    r.anchored_position = {1, 0};
+    o->rect() = r;
+    parent = o;
+  }
+  parent->add_component<Image>();
+  t.step(3);
+  expect_vec(parent->transform().position(), {960.0f + depth, 540, 0});
+  EXPECT_EQ(ui_raycast({960.0f + depth, 540}), parent);
+  // A change near the root moves the whole chain at the next read.
+  RectTransform(*w.find_by_name("Overlay")->transform().child(0)->object()).set_anchored_position({-999, 0});
+  t.step(1);
+  expect_vec(parent->transform().position(), {960.0f + depth - 1000, 540, 0});
+}
+
+TEST(Layout, KeptRectanglesFollowEveryKindOfChange) {
+  TestApp t(opts());
+  t.add_scene("S", scene_of(overlay(R"(
+    {"id": 20, "name": "Row", "parent": 100, "rect": {"size": [600, 100]},
+     "components": [{"id": 21, "type": "HorizontalLayoutGroup", "fields": {"spacing": 10}}]},
+    {"id": 30, "name": "A", "parent": 20, "rect": {"size": [100, 100]}},
+    {"id": 31, "name": "B", "parent": 20, "rect": {"size": [100, 100]}},
+    {"id": 40, "name": "Free", "parent": 100, "rect": {"anchor_min": [0, 0], "anchor_max": [0, 0], "size": [50, 50]}})")));
+  t.load("S");
+  World& w = t.world();
+  Object* a = w.find_by_name("A");
+  Object* b = w.find_by_name("B");
+  Object* free_el = w.find_by_name("Free");
+  auto x_of = [](Object* o) { return RectTransform(*o).position().x; };
+  t.step(1);
+  const float b0 = x_of(b);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> holds;
+  };
+  const Case cases[] = {
+      {"rect data written directly", [&] { a->rect()->size_delta.x = 200; }, [&] { return std::fabs(x_of(b) - (b0 + 100)) < 1e-3f; }},
+      {"a sibling deactivated", [&] { a->set_active(false); }, [&] { return std::fabs(x_of(b) - (b0 - 110)) < 1e-3f; }},
+      {"a sibling reactivated and reordered",
+       [&] {
+         a->set_active(true);
+         b->transform().set_sibling_index(0);
+       },
+       [&] { return x_of(b) < x_of(a); }},
+      {"the group's spacing, from the next frame",
+       [&] {
+         w.find_by_name("Row")->get_component<LayoutGroup>()->spacing = 50;
+         t.step(1);
+       },
+       [&] { return std::fabs(x_of(a) - x_of(b) - 200) < 1e-3f; }},
+      {"a transform write is adopted", [&] { free_el->transform().set_position({300, 200, 0}); },
+       [&] { return std::fabs(RectTransform(*free_el).anchored_position().x - 300) < 1e-3f; }},
+      {"the screen size",
+       [&] {
+         Screen::set_size(960, 540);
+         t.step(1);
+       },
+       [&] { return std::fabs(layout_rect(*w.find_by_name("Overlay")).w - 1920) < 1e-3f && std::fabs(x_of(free_el) - 150) < 1e-3f; }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_TRUE(c.holds()) << c.what;
+  }
+  Screen::set_size(1920, 1080);
+}
+
+TEST(Canvas, PointsThatAreNotFiniteHitNothing) {
+  TestApp t(opts());
+  t.add_scene("S", scene_of(overlay(R"({"id": 20, "name": "Full", "parent": 100, "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
+    "components": [{"id": 21, "type": "Image"}]})")));
+  t.load("S");
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(ui_raycast({960, 540}), t.world().find_by_name("Full"));
+  for (Vec2 p : {Vec2{nan, nan}, Vec2{inf, inf}, Vec2{-inf, 540}, Vec2{960, nan}}) EXPECT_EQ(ui_raycast(p), nullptr);
 }
