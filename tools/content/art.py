@@ -156,7 +156,7 @@ def picture(out, path, source, inputs, draw, **extra):
     def make():
         img = draw()
         if img.convert("RGBA").getcolors(1) is not None:
-            raise ValueError(f"{path}: a picture of a single colour")
+            raise ValueError("a picture of a single colour")
         return png(img), {"size": list(img.size)}
     name = os.path.basename(path) + ".png"
     facts = out.made(path + ".png", __file__, dict(inputs, source=source), make)

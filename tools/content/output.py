@@ -12,7 +12,7 @@ import json
 import os
 import shutil
 
-from . import validate
+from . import sounds, speech, validate
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 MANIFEST = "manifest.json"
@@ -90,6 +90,8 @@ class Output:
         except (ImportError, OSError) as e:
             raise ContentError(f"{path}: cannot be made ({e}); install the tools with scripts/setup-content.sh "
                                "and run the generator with /usr/bin/python3") from e
+        except (ValueError, RuntimeError) as e:
+            raise ContentError(f"{path}: {e}") from e
         self.files[path] = data
         self.media[path] = {"inputs": h, "sha256": sha256(data), "facts": facts}
         return facts
@@ -116,7 +118,6 @@ class Output:
         data = self._bytes(full)
         # Only the file the manifest records is measured; any other is reported by the check.
         if data is not None and sha256(data) == self.media[full]["sha256"]:
-            from . import sounds, speech
             length = speech.ogg_length(data) if file_name.endswith(".ogg") else sounds.wav_length(data)
             if abs(length - facts.get("length", -1)) > 0.01:
                 raise ContentError(f"{path}.audio.json: length {facts.get('length')} s, but {full} lasts "

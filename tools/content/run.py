@@ -1,12 +1,26 @@
 """Runs the generator's modules: all of them, or those named with --only; --check compares."""
 import argparse
+import importlib
+import pkgutil
 import sys
 import tempfile
 
 from . import alphabet, hub, lessons, menu, output, panels, reward, tracing, validate
 from . import games, kits
 
-MODULES = [alphabet, hub, menu, lessons, tracing, reward, panels, kits, games]
+
+def family(package):
+    """The modules of a package that declare a NAME (one per kit or game), in name order, so a new
+    kit or game is a new file and nothing else."""
+    found = []
+    for info in sorted(pkgutil.iter_modules(package.__path__), key=lambda i: i.name):
+        module = importlib.import_module(f"{package.__name__}.{info.name}")
+        if hasattr(module, "NAME"):
+            found.append(module)
+    return found
+
+
+MODULES = [alphabet, hub, menu, lessons, tracing, reward, panels] + family(kits) + [games] + family(games)
 
 
 def run(only=(), check=False):

@@ -1,5 +1,9 @@
 """The island game scenes and the minigames they create.
 
+One module per game family sits beside this file, with a NAME and a build(out) that writes its
+prefabs (Prefabs/Minigames/<Game>/<letter>); the generator finds it by itself, and the family's
+rows in data/slots.json name those prefabs.
+
 Each island scene's GameLoader.games is indexed by ActiveLetter and filled from data/slots.json:
 a letter's row names the prefab of its game in that scene. Our choice: a letter without a row in a
 scene (a letter of another island) plays the stand-in minigame there, so a letter picked out of

@@ -1,6 +1,2 @@
-"""Shared pieces of the minigame families (kits); each kit's samples and prefabs get a module here."""
-NAME = "kits"
-
-
-def build(out):
-    pass
+"""Shared pieces of the minigame families: one module per kit (its samples and prefabs), each with a
+NAME and a build(out); the generator finds them by themselves."""
