@@ -54,7 +54,7 @@ def splash(out):
     pvi = hud_button("PrevIslandButton", (0, 0.5), (110, 0), (150, 150), (0.9, 0.9, 0.5, 1), "<",
                      "OnPrevIslandClicked")
 
-    chest = sc.obj("Chest", parent=hud, rect=rect((1, 1), (-120, -110), (180, 160)))
+    chest = sc.obj("Chest", parent=hud, rect=rect((1, 1), (-120, -110), out.facts("Sprites/Chest/Closed.png")["size"]))
     chest_c = sc.add(chest, comp("ChestIconController", particlePath="Prefabs/UI/CollectTrail", openSfx=chest_open,
                                  chestClosed={"asset": "Sprites/Chest/Closed"},
                                  chestOpened={"asset": "Sprites/Chest/Opened"}))
