@@ -69,7 +69,9 @@ void script(const fs::path& p, const std::string& text) { std::ofstream(p) << te
 }  // namespace
 
 TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
-  // The walk the benchmark times as well.
+  // The walk the benchmark times as well. On their first visits the stand-in games play the
+  // instruction: it is skipped by a double tap in the first game and waited out in the second (a press
+  // while it plays is ignored).
   const fs::path in = fs::path(ENG_FIXTURES_DIR) / "letter_walk.txt", tr = dir() / "walk.jsonl";
   std::string out;
   ASSERT_EQ(run_game("--seconds 60 --data-dir " + (dir() / "a").string() + " --input " + in.string() + " --trace " +
@@ -87,6 +89,15 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   EXPECT_TRUE(t.analytics_event("Session_Length"));
   EXPECT_TRUE(t.analytics_event("Section_Completed"));
   EXPECT_TRUE(t.analytics_event("Active_Screen"));
+  // The stand-in games ran the minigame protocol: the instruction skipped, then waited out, each
+  // marking its screen seen (Game1 and Game2 of island 0 for ba), and one trail into the chest each.
+  EXPECT_TRUE(t.logged("Double Tap"));
+  EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_4_1"));
+  EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_6_1"));
+  int chest_opens = 0;
+  for (auto& j : t.lines)
+    if (j["kind"] == "audio" && j["op"] == "play" && j["clip"] == "ChestOpen") ++chest_opens;
+  EXPECT_EQ(chest_opens, 2);
 }
 
 TEST(LetterPath, ResumesAtTheSavedScreenAfterARestart) {

@@ -12,6 +12,7 @@
 #include "framework/RuntimePrefsController.h"
 #include "framework/ScreenScoreController.h"
 #include "framework/TransitionController.h"
+#include "framework/scaffold/ScaffoldScreens.h"
 #include "framework/ui/UIMonsterController.h"
 #include "game/game_registry.h"
 
@@ -143,6 +144,38 @@ TEST(Score, SavedValueIsTheDifferenceTruncatedAndClamped) {
     // Every save starts the next activity from the maxima, without deductions.
     EXPECT_EQ(s->incorrectCounter, 0.0f);
     EXPECT_EQ(s->comicbookScore + s->flashCardsScore + s->game1Score + s->tracingScore + s->game2Score, 100);
+  }
+}
+
+TEST(Hub, StandInMinigameRunsTheMinigameProtocol) {
+  Hub h;
+  h.until_loaded("MainMenu");
+  h.prefs().activeLetter = ActiveLetter::ba;
+  UIMonsterController* monster = h.g->GetMonsterController();
+  for (bool first : {true, false}) {
+    h.flow().currentSceneIndex = static_cast<int>(SceneName::Game1);
+    h.t.world().load_scene("Island1_Game1");
+    h.t.step(2);
+    auto* s = h.t.world().find_first<ScaffoldScreen>();
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->kind, ScaffoldKind::Minigame);
+    EXPECT_EQ(h.g->tutorialPlaying, first) << first;
+    EXPECT_EQ(s->PlayAllowed(), !first) << first;
+    if (first) {
+      s->Done();  // ignored while the instruction plays
+      h.t.step(static_cast<int>((0.6f + ScaffoldScreen::kInstructionSeconds + 0.4f) * 60) + 1);
+      EXPECT_FALSE(h.g->tutorialPlaying);
+      EXPECT_FALSE(h.g->IsFirstRun(ActiveLetter::ba));  // seen when the instruction ended
+      EXPECT_FALSE(monster->IsEndScreenActive());
+    }
+    s->Done();
+    // The trail flies, then the screen ends with the monster.
+    h.t.step(static_cast<int>(ScaffoldScreen::kTrailSeconds * 60) - 1);
+    EXPECT_FALSE(monster->IsEndScreenActive()) << first;
+    h.t.step(2);
+    EXPECT_TRUE(monster->IsEndScreenActive()) << first;
+    EXPECT_TRUE(h.g->IsGameCompleted(ActiveLetter::ba)) << first;
+    ASSERT_GE(h.until_loaded("Tracing"), 0) << first;
   }
 }
 

@@ -1,6 +1,6 @@
 """The stand-in screen shared by the screens not built yet: a heading and a "Done" button that ends
 the screen through the hub (marked "Scaffold" in their data)."""
-from .builder import Scene, button, call, camera, canvas, comp, label, rect
+from .builder import Scene, button, call, camera, canvas, comp, label, rect, ref
 
 NOTE = "Scaffold: replaced by the screen's own content."
 
@@ -13,7 +13,10 @@ def stand_in(sc, title, kind, holder="Scaffold", nested=False):
     cv = canvas(sc, "Scaffold " + title, parent=holder if nested else None)
     label(sc, cv, "Scaffold: " + title, font_size=72, color=(0.1, 0.2, 0.4, 1),
           area=rect((0.5, 0.5), (0, 160), (1400, 160)), name="Heading")
-    button(sc, "ScaffoldDone", cv, (0.5, 0.5), (0, -120), (420, 180), (0.45, 0.8, 0.4, 1), "Done", [call(scr, "Done")])
+    done = button(sc, "ScaffoldDone", cv, (0.5, 0.5), (0, -120), (420, 180), (0.45, 0.8, 0.4, 1), "Done",
+                  [call(scr, "Done")])
+    if kind == "Minigame":
+        scr["fields"]["button"] = ref(done)  # the collect trail starts at the button
     return holder
 
 

@@ -7,5 +7,5 @@ PREFAB = "Prefabs/Minigames/ScaffoldMinigame"
 
 def build(out):
     sc = Scene(screens.NOTE)
-    screens.stand_in(sc, "minigame", "Lesson", holder="ScaffoldMinigame", nested=True)
+    screens.stand_in(sc, "minigame", "Minigame", holder="ScaffoldMinigame", nested=True)
     out.json(PREFAB + ".prefab.json", sc)
