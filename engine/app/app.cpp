@@ -66,9 +66,15 @@ class TraceSink : public LogSink {
   }
 };
 
-std::string default_data_dir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/alphabet-islands";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/alphabet-islands";
+// The user's data home joined with the project's data directory name. Our choice: a project that
+// names none keeps its data in ./data, with a warning.
+std::string default_data_dir(const std::string& name) {
+  if (name.empty()) {
+    log_warning("The project names no data directory (data_dir_name in project.json); using ./data");
+    return "./data";
+  }
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + name;
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + name;
   return "./data";
 }
 
@@ -157,11 +163,6 @@ int App::start() {
 
   content_dir_ = cfg_.content_dir.empty() ? find_content_dir(executable_dir()) : cfg_.content_dir;
   log_debug("Content directory: " + content_dir_);
-  data_dir_ = cfg_.data_dir.empty() ? default_data_dir() : cfg_.data_dir;
-  std::error_code ec;
-  fs::create_directories(data_dir_, ec);
-  if (ec) log_error("Cannot create data directory " + data_dir_ + ": " + ec.message());
-
   // Project settings.
   const std::string project_path = content_dir_ + "/project.json";
   {
@@ -181,6 +182,10 @@ int App::start() {
   }
   project_settings() = ProjectSettings();
   if (project_.is_object()) project_settings().load(project_, project_path);
+  data_dir_ = cfg_.data_dir.empty() ? default_data_dir(project_settings().data_dir_name) : cfg_.data_dir;
+  std::error_code ec;
+  fs::create_directories(data_dir_, ec);
+  if (ec) log_error("Cannot create data directory " + data_dir_ + ": " + ec.message());
   load_settings_file();
 
   register_types();

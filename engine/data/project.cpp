@@ -92,6 +92,24 @@ void ProjectSettings::load(const nlohmann::json& doc, const std::string& where) 
   if (auto it = doc.find("reference_resolution"); it != doc.end() && it->is_array() && it->size() == 2)
     reference_resolution = {(*it)[0].get<float>(), (*it)[1].get<float>()};
   if (auto it = doc.find("store_file"); it != doc.end() && it->is_string()) store_file = it->get<std::string>();
+  if (auto it = doc.find("data_dir_name"); it != doc.end()) {
+    const std::string name = it->is_string() ? it->get<std::string>() : std::string();
+    const bool plain = !name.empty() && name != "." && name != ".." &&
+                       name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
+                           std::string::npos;
+    if (plain) data_dir_name = name;
+    else log_error(where + ": data_dir_name must be one plain directory name; ignored");
+  }
+  if (auto it = doc.find("default_font"); it != doc.end()) {
+    if (it->is_object() && it->contains("name") && (*it)["name"].is_string()) {
+      default_font = (*it)["name"].get<std::string>();
+      if (auto f = it->find("files"); f != it->end() && f->is_array())
+        for (const auto& file : *f)
+          if (file.is_string()) font_files.push_back(file.get<std::string>());
+    } else {
+      log_error(where + ": default_font needs a name; ignored");
+    }
+  }
 }
 
 ProjectSettings& project_settings() {

@@ -16,7 +16,7 @@ std::shared_ptr<Resource> Sprite::from_json(const nlohmann::json& doc, std::stri
   auto s = std::make_shared<Sprite>();
   s->image = doc.value("image", std::string());
   s->glyph = doc.value("glyph", std::string());
-  s->font = doc.value("font", std::string("Amiri"));
+  s->font = doc.value("font", std::string());
   if (auto it = doc.find("ppu"); it != doc.end() && it->is_number() && it->get<float>() > 0)
     s->pixels_per_unit = it->get<float>();
   if (auto it = doc.find("pivot"); it != doc.end()) read_floats(*it, &s->pivot.x, 2, 2);

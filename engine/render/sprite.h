@@ -4,7 +4,8 @@
 //   {"image": "file.png" (beside the descriptor, optional), "rect": [x, y, w, h] (pixels),
 //    "pivot": [0.5, 0.5], "ppu": 100, "border": [left, bottom, right, top] (pixels, sliced drawing),
 //    "size": [w, h] (pixels, used when there is no image or no rect),
-//    "glyph": "ب", "font": "Amiri" (a letter drawn with the font instead of an image)}.
+//    "glyph": "ب", "font": NAME (a letter drawn with a font instead of an image; without "font",
+//    the project's default font)}.
 // rect's x, y count from the image's top-left. The size in pixels comes from rect, else size, else
 // 100 x 100 (our choice); without rect the window draws the whole image over that size. Headless
 // never opens the image.
@@ -42,7 +43,7 @@ class Sprite : public Resource {
   float pixels_per_unit = 100.0f;
   Vec4 border{0, 0, 0, 0};
   std::string glyph;
-  std::string font = "Amiri";
+  std::string font;  // empty: the project's default font
   bool has_rect = false;
 
   // Size in world units at scale 1.

@@ -5,8 +5,8 @@
 // fill_amount (clamped to 0..1) shows that fraction from the fill origin: Vertical fills from the
 // bottom (our choice for the default), Horizontal from the left.
 // Text: UTF-8 content drawn as given (Arabic is shaped before it is set), font size in canvas
-// units, alignment, horizontal wrap or overflow. Window: SDL_ttf with the Amiri font, direction
-// left-to-right and script "Zyyy" so the visual-order string is not reordered; when a text holding
+// units, alignment, horizontal wrap or overflow. Window: SDL_ttf with the project's default font,
+// direction left-to-right and script "Zyyy" so the visual-order string is not reordered; when a text holding
 // Arabic presentation forms wraps, lines are filled from the right end of the string (its logical
 // start), so multi-line Arabic reads in order (our choice). Headless lays out nothing.
 #pragma once
@@ -59,7 +59,7 @@ class Text : public Graphic {
   void describe(FieldBinder& b) override;
   std::string text;
   float font_size = 14;
-  std::string font = "Amiri";
+  std::string font;  // empty: the project's default font
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrap horizontal_overflow = HorizontalWrap::Wrap;
   float line_spacing = 1.0f;

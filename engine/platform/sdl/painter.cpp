@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/data/project.h"
+#include "engine/data/resources.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -87,18 +89,14 @@ std::vector<Cell> axis_cells(SpriteDrawMode mode, float p0, float p1, float t0, 
 
 }  // namespace
 
-const std::string& amiri_font_path() {
-  static const std::string path = [] {
-    std::vector<std::string> c;
-    if (const char* e = std::getenv("ENG_AMIRI_FONT"); e && *e) c.push_back(e);
-    c.push_back("/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf");
-    c.push_back("/usr/share/fonts/truetype/fonts-hosny-amiri/Amiri-Regular.ttf");
-    c.push_back("/usr/share/fonts/truetype/amiri/Amiri-Regular.ttf");
-    for (auto& p : c)
-      if (std::filesystem::exists(p)) return p;
-    return std::string();
-  }();
-  return path;
+std::string default_font_path() {
+  std::vector<std::string> c;
+  if (const char* e = std::getenv("ENG_FONT_FILE"); e && *e) c.push_back(e);
+  for (const std::string& f : project_settings().font_files)
+    c.push_back(std::filesystem::path(f).is_relative() ? resources().content_dir() + "/" + f : f);
+  for (auto& p : c)
+    if (std::filesystem::exists(p)) return p;
+  return std::string();
 }
 
 Painter::Painter(SDL_Renderer* r) : r_(r) {}
@@ -153,13 +151,16 @@ TTF_Font* Painter::font(int px) {
   auto it = fonts_.find(px);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = nullptr;
-  if (!amiri_font_path().empty()) f = TTF_OpenFont(amiri_font_path().c_str(), px);
+  const std::string file = default_font_path();
+  if (!file.empty()) f = TTF_OpenFont(file.c_str(), px);
   if (f) {
     // The text arrives shaped and in visual order: HarfBuzz must not reorder it.
     TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(f, "Zyyy");
   } else {
-    log_warning_once("font:amiri", "The Amiri font was not found; texts are not drawn (install fonts-hosny-amiri)");
+    const std::string& name = project_settings().default_font;
+    log_warning_once("font:default", "The default font " + (name.empty() ? std::string("(none named)") : name) +
+                                         " was not found in the project's font files; texts are not drawn");
   }
   fonts_[px] = f;
   return f;

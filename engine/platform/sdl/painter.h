@@ -12,7 +12,7 @@
 //   the masks' areas (mask alpha above its cutoff), and composited; works on every SDL renderer.
 // - Lines as quad strips, particles as small quads, other renderers (players of other modules
 //   without art) as labelled boxes over their bounds.
-// - Texts through SDL_ttf (Amiri), left-to-right with script "Zyyy"; wrapped Arabic fills lines
+// - Texts through SDL_ttf (the project's default font), left-to-right with script "Zyyy"; wrapped Arabic fills lines
 //   from the right end of the string.
 // - A Blur post-process on a camera: its image is drawn to a target and composited as offset copies.
 #pragma once
@@ -39,8 +39,9 @@ class Object;
 class Text;
 class Image;
 
-// The Amiri font file (empty when not found).
-const std::string& amiri_font_path();
+// The file of the project's default font: ENG_FONT_FILE when set, else the first of the project's
+// font files that exists (a relative one from the content directory); empty when none does.
+std::string default_font_path();
 
 class Painter {
  public:
