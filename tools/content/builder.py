@@ -15,15 +15,24 @@ class Scene:
         self.note = note
         self._children = {}    # parent string id (None: roots) -> {name: count}
         self._types = {}       # object string id -> {type: count}
+        self._ids = set()
+
+    def _claim(self, sid):
+        if sid in self._ids:
+            raise ValueError(f"two objects or components with the id {sid!r}")
+        self._ids.add(sid)
+        return sid
 
     def obj(self, name, parent=None, p=None, s=None, active=True, tag=None, rect=None, components=()):
+        if not name or any(ch in name for ch in "/#"):
+            raise ValueError(f"object name {name!r}: ids need a non-empty name without '/' or '#'")
         psid = parent["id"] if parent is not None else None
         seen = self._children.setdefault(psid, {})
         n = seen.get(name, 0) + 1
         seen[name] = n
         own = name if n == 1 else f"{name}~{n}"
         sid = own if psid is None else psid + "/" + own
-        o = {"id": sid, "name": name, "parent": parent["id"] if parent is not None else None,
+        o = {"id": self._claim(sid), "name": name, "parent": parent["id"] if parent is not None else None,
              "active": active}
         if tag:
             o["tag"] = tag
@@ -48,15 +57,12 @@ class Scene:
         n = counts.get(c["type"], 0) + 1
         counts[c["type"]] = n
         sid = o["id"] + "#" + c["type"] + ("" if n == 1 else f"~{n}")
-        c = {"id": sid, "type": c["type"], "fields": c["fields"]}
+        c = {"id": self._claim(sid), "type": c["type"], "fields": c["fields"]}
         if index is None:
             o["components"].append(c)
         else:
             o["components"].insert(index, c)
         return c
-
-    def child(self, o, name):
-        return next(x for x in self.objects if x["parent"] == o["id"] and x["name"] == name)
 
     def doc(self):
         d = {"format": 1}

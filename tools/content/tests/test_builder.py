@@ -38,6 +38,16 @@ class StableIds(unittest.TestCase):
         on_click = doc["objects"][2]["components"][1]["fields"]["on_click"]
         self.assertEqual(on_click, [{"target": {"ref": "Root#Controller"}, "method": "Go"}])
 
+    def test_names_that_would_make_ids_ambiguous_are_refused(self):
+        for bad in ("", "A/B", "A#B"):
+            with self.assertRaises(ValueError):
+                Scene().obj(bad)
+        sc = Scene()
+        sc.obj("Button")
+        sc.obj("Button")
+        with self.assertRaises(ValueError):
+            sc.obj("Button~2")
+
     def test_adding_an_object_changes_only_its_lines_and_those_that_refer_to_it(self):
         before = output.dumps(hud(False).doc())
         after = hud(True).doc()
