@@ -67,7 +67,7 @@ eng::Routine UIMonsterController::TalkingSequence(float popInSpeed, float talkin
                                                   std::function<void()> callback) {
   PlayIdleAnimation();
   eng::tweens().scale(transform(), 1.0f, popInSpeed).ease(eng::Ease::OutBack);
-  co_await eng::Seconds{0.6};
+  co_await eng::Seconds{kTalkDelay};
   PlayTalkingAnimation();
   co_await eng::Seconds{talkingDuration};
   PlayIdleAnimation();
@@ -75,7 +75,7 @@ eng::Routine UIMonsterController::TalkingSequence(float popInSpeed, float talkin
   skipTutorialCalled = false;
   isTutorialActive = false;
   SetSkipArea(false);
-  start_routine(PopOut(popOutSpeed, 0.4f, std::move(callback), appearance_));
+  start_routine(PopOut(popOutSpeed, kPopOutDelay, std::move(callback), appearance_));
   if (GlobalManager* g = GlobalManager::Instance()) g->SetHomeButton(true);
 }
 
@@ -103,15 +103,15 @@ eng::Routine UIMonsterController::ReactionSequence(bool playEndingSfx, bool spee
                                       : static_cast<size_t>(eng::random().range_int(0, static_cast<int>(list.size())));
       glue::PlayClip(audioSource.get(), list[i]);
     }
-    co_await eng::Seconds{0.6};
+    co_await eng::Seconds{kEndingSfxWait};
   }
   if (showMonster) {
     PlayIntroAnimation();
-    co_await eng::Seconds{1.0};
+    co_await eng::Seconds{kIntroSeconds};
     PlayReactionAnimation(playSadReaction);
-    co_await eng::Seconds{1.5};
+    co_await eng::Seconds{kReactionSeconds};
     PlayIdleAnimation();
-    co_await eng::Seconds{1.0};
+    co_await eng::Seconds{kIdleSeconds};
   }
   endScreenActive = false;
   if (GlobalManager* g = GlobalManager::Instance()) g->OnGameCompleted(true, false);

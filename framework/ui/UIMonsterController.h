@@ -23,6 +23,16 @@ class UIMonsterController : public eng::Component {
  public:
   ENG_NESTED_ENUM(MonsterAnimations, Idle, Happy, Sad, ThumbsUp, Talk, BackRun)
 
+  // The instruction: the talk starts kTalkDelay after the pop-in, the pop-out waits kPopOutDelay
+  // after the talk, so it ends kTalkDelay + talking duration + kPopOutDelay after its start.
+  static constexpr float kTalkDelay = 0.6f;
+  static constexpr float kPopOutDelay = 0.4f;
+  // The ending: the wait after the ending sound, then the intro, the reaction and the idle.
+  static constexpr float kEndingSfxWait = 0.6f;
+  static constexpr float kIntroSeconds = 1.0f;
+  static constexpr float kReactionSeconds = 1.5f;
+  static constexpr float kIdleSeconds = 1.0f;
+
   eng::Handle<eng::Object> tutorialSkipClickArea;
   eng::Vec3 insideScreenPos{};
   eng::Vec2 originalPos{};

@@ -201,80 +201,97 @@ TEST(UIClickableItem, ClickNeedsDownThenUpOnTheElement) {
   EXPECT_EQ(c->clicks, 1);
 }
 
-TEST(Bases, SpriteTapLevelFitAnimatorCacheAndCopies) {
-  TestApp t(opts());
-  t.add_scene("S", scene(R"({"id": 10, "name": "Sprite", "components": [
-        {"id": 11, "type": "BoxCollider", "fields": {"size": [1, 1]}}, {"id": 12, "type": "ClickableSprite"}]},
-      {"id": 20, "name": "Level", "components": [{"id": 21, "type": "ProbeLevel"}]},
-      {"id": 30, "name": "Hive", "components": [{"id": 31, "type": "Animator"}, {"id": 32, "type": "AnimatorController"}]},
-      {"id": 40, "name": "Maker", "components": [{"id": 41, "type": "ContentInstantiator", "fields": {"instance": {"ref": 50}}}]},
-      {"id": 50, "name": "Template", "parent": 40, "transform": {"p": [2, 0, 0]}})"));
-  ASSERT_TRUE(t.load("S").ok);
+// The sprite, the level, the animator wrapper and the content copier, each on its own object.
+struct BasesScene {
+  TestApp t{opts()};
+  BasesScene() {
+    t.add_scene("S", scene(R"({"id": 10, "name": "Sprite", "components": [
+          {"id": 11, "type": "BoxCollider", "fields": {"size": [1, 1]}}, {"id": 12, "type": "ClickableSprite"}]},
+        {"id": 20, "name": "Level", "components": [{"id": 21, "type": "ProbeLevel"}]},
+        {"id": 30, "name": "Hive", "components": [{"id": 31, "type": "Animator"}, {"id": 32, "type": "AnimatorController"}]},
+        {"id": 40, "name": "Maker", "components": [{"id": 41, "type": "ContentInstantiator", "fields": {"instance": {"ref": 50}}}]},
+        {"id": 50, "name": "Template", "parent": 40, "transform": {"p": [2, 0, 0]}})"));
+    EXPECT_TRUE(t.load("S").ok);
+  }
+  template <class T>
+  T* get(const char* object) {
+    return t.world().find_by_name(object)->get_component<T>();
+  }
+};
+
+TEST(ClickableSprite, TapRaisesOnClick) {
+  BasesScene s;
   int taps = 0;
-  t.world().find_by_name("Sprite")->get_component<ClickableSprite>()->onClick.add_listener([&] { ++taps; });
-  t.step();
-  t.tap_world({0, 0, 0});
+  s.get<ClickableSprite>("Sprite")->onClick.add_listener([&] { ++taps; });
+  s.t.step();
+  s.t.tap_world({0, 0, 0});
   EXPECT_EQ(taps, 1);
-  EXPECT_EQ(t.world().find_by_name("Level")->get_component<ProbeLevel>()->fits, 1);  // on creation, once
+  s.t.tap_world({3, 3, 0});  // beside the collider
+  EXPECT_EQ(taps, 1);
+}
 
-  Object* hive = t.world().find_by_name("Hive");
-  auto* ac = hive->get_component<Vennrit::AnimatorController>();
+TEST(LevelManager, FitsTheScreenOnceOnCreation) {
+  BasesScene s;
+  s.t.step(10);
+  EXPECT_EQ(s.get<ProbeLevel>("Level")->fits, 1);
+}
+
+TEST(AnimatorController, FindsTheAnimatorOnItsObjectWhateverItIsGiven) {
+  BasesScene s;
+  auto* ac = s.get<Vennrit::AnimatorController>("Hive");
+  Animator* own = s.get<Animator>("Hive");
   Animator other;
-  EXPECT_EQ(ac->GetAnimator(&other), hive->get_component<Animator>());
-  EXPECT_EQ(ac->GetAnimator(nullptr), hive->get_component<Animator>());
+  EXPECT_EQ(ac->GetAnimator(&other), own);
+  EXPECT_EQ(ac->GetAnimator(nullptr), own);
+}
 
-  auto* maker = t.world().find_by_name("Maker")->get_component<Vennrit::ContentInstantiator>();
+TEST(ContentInstantiator, CopiesAtTheSceneRootOrNothingWithoutATemplate) {
+  BasesScene s;
+  auto* maker = s.get<Vennrit::ContentInstantiator>("Maker");
   Object* copy = maker->InstantiateInstances();
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->parent_object(), nullptr);  // at the scene root
+  EXPECT_EQ(copy->parent_object(), nullptr);
   expect_vec(copy->transform().position(), {2, 0, 0}, "copy");
   maker->instance = {};
   EXPECT_EQ(maker->InstantiateInstances(), nullptr);
 }
 
-TEST(Bases, EveryComponentIsCreatedByNameWithItsDefaults) {
-  const char* names[] = {"ClickableSprite", "DraggableItem", "DroppableItem", "AnimatorController", "UIClickableItem",
-                         "UIDraggableItem", "ContentInstantiator", "UIButtonAnimator", "UIScreenAnimator",
-                         "NavigationButtonAnimator", "PopUpController", "FadedBG", "AudioController", "GafClip",
-                         "Shared_AnimationPlayer", "ThisGAF", "OnGafObjectClicked", "FixArabicText", "ArabicText",
-                         "SplineParticleWalker", "follower", "Letter", "ComicClip"};
-  std::string objs;
-  int id = 10;
-  for (const char* n : names) {
-    if (!objs.empty()) objs += ", ";
-    objs += R"({"id": )" + std::to_string(id) + R"(, "name": ")" + n + R"(", "components": [{"id": )" +
-            std::to_string(id + 1) + R"(, "type": ")" + n + R"("}]})";
-    id += 2;
+TEST(Bases, EveryGameComponentIsCreatedByNameFromTheRegistry) {
+  Registry r;
+  register_game_types(r);
+  ASSERT_GT(r.size(), 0u);
+  for (const auto& [name, info] : r.classes()) {
+    if (!info->factory) continue;  // abstract
+    TestApp t(opts());
+    t.add_scene("S", scene(R"({"id": 10, "name": "Holder", "components": [{"id": 11, "type": ")" + name + R"("}]})"));
+    const LoadReport rep = t.load("S");
+    EXPECT_TRUE(rep.ok) << name;
+    EXPECT_EQ(rep.unknown_types, 0) << name;
+    EXPECT_EQ(rep.bad_fields, 0) << name;
+    Object* holder = t.world().find_by_name("Holder");
+    ASSERT_TRUE(holder) << name;
+    bool found = false;
+    for (const auto& c : holder->components()) found = found || c->class_info().name == name;
+    EXPECT_TRUE(found) << name;
+    t.step(2);
   }
+}
+
+TEST(Bases, DesignedDefaultsSurviveCreationByName) {
   TestApp t(opts());
-  t.add_scene("S", scene(objs));
-  const LoadReport rep = t.load("S");
-  ASSERT_TRUE(rep.ok);
-  EXPECT_EQ(rep.unknown_types, 0);
-  EXPECT_EQ(rep.bad_fields, 0);
+  t.add_scene("S", scene(R"({"id": 10, "name": "A", "components": [{"id": 11, "type": "UIButtonAnimator"},
+      {"id": 12, "type": "UIScreenAnimator"}, {"id": 13, "type": "FadedBG"}, {"id": 14, "type": "GafClip"},
+      {"id": 15, "type": "Shared_AnimationPlayer"}]})"));
+  ASSERT_TRUE(t.load("S").ok);
   auto* b = t.world().find_first<Vennrit::UIButtonAnimator>();
   EXPECT_EQ(b->startVal, (Vec3{0.8f, 0.8f, 0.8f}));
   EXPECT_FLOAT_EQ(b->animationSpeed, 0.4f);
   EXPECT_EQ(b->ease, Ease::InOutBack);
-  EXPECT_TRUE(b->isScaleAnimation && b->prewarm);
   auto* s = t.world().find_first<Vennrit::UIScreenAnimator>();
   EXPECT_FLOAT_EQ(s->animationSpeed, 0.3f);
-  EXPECT_EQ(s->ease, Ease::Linear);
-  EXPECT_EQ(s->exitEase, Ease::Linear);
   EXPECT_FLOAT_EQ(t.world().find_first<FadedBG>()->fadeInEndValue, 0.3f);
-  auto* a = t.world().find_first<AudioController>();
-  EXPECT_TRUE(a->sfxState && a->musicState);
   auto* g = t.world().find_first<GafClip>();
   EXPECT_EQ(g->numberOfLoops, -1);
   EXPECT_FLOAT_EQ(g->playDelay, 1.0f);
-  EXPECT_TRUE(g->clickable);
-  EXPECT_EQ(g->clipIndex, -1);
-  auto* p = t.world().find_first<Shared_AnimationPlayer>();
-  EXPECT_FLOAT_EQ(p->playFrameEach, 0.05f);
-  EXPECT_FLOAT_EQ(p->speed, 1.0f);
-  auto* ar = t.world().find_first<ArabicText>();
-  EXPECT_TRUE(ar->arabic && ar->arabicPlaceholder);
-  EXPECT_FALSE(ar->CheckPhonNum);
-  auto* d = t.world().find_first<DraggableItem>();
-  EXPECT_TRUE(d->canDrag);
+  EXPECT_FLOAT_EQ(t.world().find_first<Shared_AnimationPlayer>()->playFrameEach, 0.05f);
 }

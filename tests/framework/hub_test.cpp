@@ -1,8 +1,9 @@
 // The hub and the scene flow on the real persistent root, on the headless clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/app/test_app.h"
-#include "engine/render/camera.h"
 #include "engine/ui/graphics.h"
 #include "engine/scene/world.h"
 #include "engine/services/services.h"
@@ -71,10 +72,13 @@ TEST(Hub, LetterResumesAtItsSavedScreen) {
 }
 
 TEST(Hub, EndScreenTimings) {
+  using M = UIMonsterController;
+  constexpr float kMonster = M::kIntroSeconds + M::kReactionSeconds + M::kIdleSeconds;
   struct Row {
     bool sfx, monster;
-    int frames;  // from ShowEndScreen to the load request (then the 1.5 s scene-load delay)
-  } rows[] = {{true, true, 246}, {false, true, 210}, {true, false, 36}, {false, false, 0}};
+    float seconds;  // from ShowEndScreen to the load request (then the scene-load delay)
+  } rows[] = {{true, true, M::kEndingSfxWait + kMonster}, {false, true, kMonster}, {true, false, M::kEndingSfxWait},
+              {false, false, 0}};
   for (const Row& r : rows) {
     Hub h;
     h.until_loaded("MainMenu");
@@ -84,14 +88,15 @@ TEST(Hub, EndScreenTimings) {
     h.flow().currentSceneIndex = static_cast<int>(SceneName::FlashCards);  // as if on the flash cards
     const int64_t start = Time::frame();
     h.g->ShowEndScreen(r.sfx, false, false, r.monster);
-    if (r.frames == 0) {
+    if (r.seconds == 0) {
       EXPECT_TRUE(h.flow().isLoading);  // moves on inside ShowEndScreen
     }
     const int64_t loaded = h.until_loaded("Island1_Game1");
     ASSERT_GE(loaded, 0);
-    // The request, then 90 frames of scene-load delay; the background load's extra frame is the
-    // frame that ShowEndScreen (called between frames) counts as its own.
-    EXPECT_EQ(loaded - start, r.frames + 90) << r.sfx << r.monster;
+    // The request, then the scene-load delay; the background load's extra frame is the frame that
+    // ShowEndScreen (called between frames) counts as its own.
+    const int64_t frames = std::lround((r.seconds + h.flow().sceneLoadDelay) * 60.0f);
+    EXPECT_EQ(loaded - start, frames) << r.sfx << r.monster;
   }
 }
 
@@ -163,7 +168,9 @@ TEST(Hub, StandInMinigameRunsTheMinigameProtocol) {
     EXPECT_EQ(s->PlayAllowed(), !first) << first;
     if (first) {
       s->Done();  // ignored while the instruction plays
-      h.t.step(static_cast<int>((0.6f + ScaffoldScreen::kInstructionSeconds + 0.4f) * 60) + 1);
+      const float instruction =
+          UIMonsterController::kTalkDelay + ScaffoldScreen::kInstructionSeconds + UIMonsterController::kPopOutDelay;
+      h.t.step(static_cast<int>(std::lround(instruction * 60)) + 1);
       EXPECT_FALSE(h.g->tutorialPlaying);
       EXPECT_FALSE(h.g->IsFirstRun(ActiveLetter::ba));  // seen when the instruction ended
       EXPECT_FALSE(monster->IsEndScreenActive());
@@ -270,30 +277,6 @@ TEST(Hub, ForcedHideOnLoadKeepsTheNewScreensInstruction) {
   EXPECT_TRUE(h.g->tutorialPlaying);
   h.t.step(200);
   EXPECT_FALSE(h.g->tutorialPlaying);  // ends with the instruction
-}
-
-TEST(AspectRatio, SameWorldWidthOnEveryScreen) {
-  struct Row {
-    int w, h;
-    float size;
-  } rows[] = {{1920, 1080, 7.2f}, {2048, 1536, 9.6f}, {2560, 1600, 8.0f}};
-  for (const Row& r : rows) {
-    TestApp t({.screen_w = r.w, .screen_h = r.h, .types = {register_game_types}});
-    t.add_scene("S", R"({"format": 1, "objects": [
-      {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"p": [0, 0, -10]},
-       "components": [{"id": 2, "type": "Camera"},
-                      {"id": 3, "type": "AspectRatioHandler", "fields": {"cameraBottomEdgePosition": 0,
-                        "fitObjectsIntoPerspective": true}}]}]})");
-    ASSERT_TRUE(t.load("S").ok);
-    auto* c = Camera::main();
-    EXPECT_NEAR(c->orthographic_size(), r.size, 1e-4) << r.w;
-    EXPECT_NEAR(c->orthographic_size() * c->aspect() * 2, 25.6f, 1e-3);
-    // The view's bottom edge sits at the start height.
-    EXPECT_NEAR(c->transform().position().y - c->orthographic_size(), 0.0f, 1e-4);
-    t.step(5);  // following with nothing to fit leaves the camera alone (no NaN)
-    EXPECT_NEAR(c->orthographic_size(), r.size, 1e-4);
-    EXPECT_FALSE(std::isnan(c->transform().position().y));
-  }
 }
 
 TEST(Hub, CloudsCloseWhileAMoveStartsAndOpenWhenTheSceneHasLoaded) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/data/field_binder.h"
 #include "engine/data/registry.h"
 #include "engine/scene/component.h"
@@ -11,8 +13,15 @@
 
 namespace probes {
 
+// The journal of the running test: it starts empty in every test, whatever the previous one left.
 inline std::vector<std::string>& journal() {
   static std::vector<std::string> j;
+  static const ::testing::TestInfo* owner = nullptr;
+  const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (now != owner) {
+    j.clear();
+    owner = now;
+  }
   return j;
 }
 inline void note(const std::string& s) { journal().push_back(s); }

@@ -29,13 +29,18 @@ TEST(Rounding, HalfToEvenAndAspects) {
   EXPECT_FLOAT_EQ(aspect(2048, 1536), 1.33f);
 }
 
-TEST(Rounding, SinglePrecisionBoundariesDifferFromDouble) {
-  // The screen classes compare in float: a rounded 2.10 is just outside |a - 2.3| <= 0.2.
-  const float a210 = 2.10f, a217 = 2.17f, a198 = 1.98f;
-  EXPECT_FALSE(std::fabs(a210 - 2.3f) <= 0.2f);
-  EXPECT_TRUE(std::fabs(a217 - 2.3f) <= 0.2f);
-  EXPECT_FALSE(std::fabs(a198 - 1.78f) <= 0.2f);
-  EXPECT_TRUE(std::fabs(2.10 - 2.3) <= 0.2);  // in double the same aspect would pass
+TEST(Rounding, FloatNeighboursOfTiesRoundToTheNearest) {
+  // The next floats beside a tie: a rounding written as floor(v + 0.5f) sends 0.49999997f to 1,
+  // since the sum rounds up to 1.0f in single precision.
+  struct Row {
+    float in;
+    int out;
+  } rows[] = {{0.49999997f, 0}, {0.50000006f, 1}, {1.4999999f, 1}, {2.4999998f, 2}, {2.5000002f, 3},
+              {-0.49999997f, 0}, {-2.5000002f, -3}, {8388609.0f, 8388609}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(round_half_even(r.in), static_cast<float>(r.out)) << r.in;
+    EXPECT_EQ(round_to_int(r.in), r.out) << r.in;
+  }
 }
 
 TEST(Scalars, Table) {

@@ -152,7 +152,6 @@ TEST(Routines, StopTable) {
       EXPECT_FALSE(resumed) << how;
       EXPECT_EQ(guards, 1) << how;
     }
-    journal().clear();
   }
 }
 
