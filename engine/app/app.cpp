@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/text.h"
 #include "engine/core/trace.h"
+#include "engine/data/content_check.h"
 #include "engine/data/json_util.h"
 #include "engine/data/project.h"
 #include "engine/data/registry.h"
@@ -333,6 +334,7 @@ int App::run() {
     modules_.clear();
     return 0;
   }
+  if (cfg_.check_content) return check_content();
   int rc = start();
   if (rc != 0) {
     shutdown();
@@ -354,6 +356,24 @@ int App::run() {
   log_info(end.str());
   shutdown();
   return 0;
+}
+
+int App::check_content() {
+  if (cfg_.store.empty()) cfg_.store = ":memory:";
+  const int rc = start();
+  if (rc != 0) {
+    shutdown();
+    return rc;
+  }
+  // The problems go to standard output only.
+  AppState& st = state();
+  log().remove_sink(st.console);
+  const std::vector<std::string> lines = eng::check_content(content_dir_, project_settings().scenes);
+  log().add_sink(st.console);
+  for (const auto& l : lines) std::printf("%s\n", l.c_str());
+  std::fflush(stdout);
+  shutdown();
+  return lines.empty() ? 0 : 1;
 }
 
 int start_first_scene(App& app) {

@@ -39,7 +39,10 @@ class App {
   // One frame; false once the app should stop.
   bool frame();
   // Runs frames until a stop condition; returns the exit code. With config().dump_types it
-  // prints the registry (Registry::dump_json) on standard output instead and returns 0.
+  // prints the registry (Registry::dump_json) on standard output instead and returns 0; with
+  // config().check_content it prints each content problem (data/content_check.h) on standard
+  // output instead, one a line, and returns 1 when there is any, else 0 (our choice: the store is
+  // in memory unless --store names one).
   int run();
   // Disable and destroy steps, module shutdown, log flush. Idempotent.
   void shutdown();
@@ -72,6 +75,7 @@ class App {
   void load_settings_file();
   // The engine's, the modules' and the added registrations (modules created, not initialised).
   void register_types();
+  int check_content();
 
   AppConfig cfg_;
   std::string data_dir_;

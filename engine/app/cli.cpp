@@ -30,6 +30,8 @@ std::string usage_text(const char* program) {
          "  --set KEY=VALUE              override a setting (repeatable)\n"
          "  --content DIR                the content directory\n"
          "  --dump-types                 print every registered class as JSON and exit\n"
+         "  --check-content              load all content without running it, print each problem\n"
+         "                               (exit 1 when there is any)\n"
          "  --help                       this text\n";
 }
 
@@ -49,6 +51,7 @@ CliResult parse_command_line(int argc, char** argv, AppConfig& cfg, std::string&
     if (a == "--headless") { cfg.headless = true; continue; }
     if (a == "--window") { cfg.headless = false; continue; }
     if (a == "--dump-types") { cfg.dump_types = true; cfg.headless = true; continue; }
+    if (a == "--check-content") { cfg.check_content = true; cfg.headless = true; continue; }
     if (!starts_with(a, "--")) { error = "unexpected argument " + a; return CliResult::Error; }
     if (!need(i, a, v)) return CliResult::Error;
     if (a == "--frames") {

@@ -41,6 +41,12 @@ void Resources::reset() {
   file_reads_ = 0;
 }
 
+std::vector<std::string> Resources::kinds() const {
+  std::vector<std::string> out;
+  for (const auto& [k, info] : kinds_) out.push_back(k);
+  return out;
+}
+
 std::string Resources::kind_name(const std::string& kind) const {
   auto it = kinds_.find(kind);
   return it == kinds_.end() ? kind : it->second.name;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +56,8 @@ class Resources {
     return std::dynamic_pointer_cast<T>(load_kind(path, T::kKind));
   }
   std::shared_ptr<Resource> load_kind(const std::string& path, const std::string& kind);
+  // The registered kinds, sorted.
+  std::vector<std::string> kinds() const;
   // Whether a descriptor of that kind exists (no log).
   bool exists(const std::string& path, const std::string& kind) const;
 

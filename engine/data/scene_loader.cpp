@@ -19,7 +19,9 @@ struct PendingComponent {
   std::string type;
 };
 
-void free_roots(std::vector<Object*>& roots) {
+}  // namespace
+
+void free_unattached(std::vector<Object*>& roots) {
   // Objects never attached: no lifecycle ran, delete directly (children with their parents).
   std::vector<Object*> stack(roots.begin(), roots.end());
   std::vector<Object*> all;
@@ -32,6 +34,8 @@ void free_roots(std::vector<Object*>& roots) {
   for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
   roots.clear();
 }
+
+namespace {
 
 bool read_vec3(const json& j, const char* key, Vec3& out) {
   auto it = j.find(key);
@@ -264,7 +268,7 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
   BuiltObjects out;
   LoadReport& rep = out.report;
   auto fail = [&](const std::string& msg) {
-    free_roots(out.roots);
+    free_unattached(out.roots);
     rep.ok = false;
     rep.error = msg;
     return out;
@@ -314,7 +318,7 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
       if (!inner.report.ok || inner.roots.empty()) {
         object_problem(ctx, entry, "prefab", "prefab instance skipped: " + inner.report.error,
                        ProblemKind::Dangling);
-        free_roots(inner.roots);
+        free_unattached(inner.roots);
         continue;
       }
       o = inner.roots.front();

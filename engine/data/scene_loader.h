@@ -42,6 +42,8 @@ struct BuiltObjects {
 };
 
 BuiltObjects build_objects_from_text(const std::string& text, const std::string& where);
+// Deletes built objects that were never attached (no lifecycle step runs).
+void free_unattached(std::vector<Object*>& roots);
 BuiltObjects build_objects_from_json(const nlohmann::json& doc, const std::string& where, LoadContext* outer);
 // A copy of a live subtree with its current serialised state; references into the subtree point
 // to the copy, references outside it are kept.

@@ -1,0 +1,23 @@
+// Checking a content directory without running it (the harness's --check-content).
+//
+// Builds every scene of the build list and every prefab under the directory (without attaching
+// them: no component runs), loads every other descriptor of a registered resource kind (animators,
+// skeletons, clips, audio, sprites, ...), and returns each problem once, in that order (scenes in
+// build order, descriptors by path), as "file: object path: Component.field: message".
+// Our choice: file names are given relative to the content directory; a subdirectory holding its
+// own project.json is another content root and is not checked with this one; a descriptor's
+// problems are the warnings and errors its loading logs.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+// `scenes`: (name, file relative to the content directory). Needs the registry, the resource
+// kinds and the project settings in place.
+std::vector<std::string> check_content(const std::string& content_dir,
+                                       const std::vector<std::pair<std::string, std::string>>& scenes);
+
+}  // namespace eng
