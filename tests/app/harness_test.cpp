@@ -9,14 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-};
+using Outcome = support::CommandResult;
 
 fs::path scratch() {
   static fs::path dir = [] {
@@ -30,13 +29,7 @@ fs::path scratch() {
 Outcome run(const std::string& args) {
   const std::string cmd = std::string(ENG_GAME_EXE) + " --headless --content " + ENG_FIXTURES_DIR + "/harness --data-dir " +
                           scratch().string() + "/data --store :memory: " + args + " 2>&1";
-  Outcome r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return support::run_command(cmd);
 }
 
 std::string slurp(const fs::path& p) {
@@ -133,14 +126,8 @@ TEST(Harness, DumpListsEveryObject) {
 
 TEST(Harness, DumpTypesPrintsTheRegistryAndExits) {
   // Standard output only: the JSON must be readable by the content tools as it stands.
-  const std::string cmd = std::string(ENG_GAME_EXE) + " --dump-types 2>/dev/null";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int st = pclose(p);
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0);
+  const auto [code, out] = support::run_command(std::string(ENG_GAME_EXE) + " --dump-types 2>/dev/null");
+  EXPECT_EQ(code, 0);
   const auto doc = nlohmann::json::parse(out, nullptr, false);
   ASSERT_FALSE(doc.is_discarded()) << out.substr(0, 200);
   std::map<std::string, nlohmann::json> by_name;

@@ -14,25 +14,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/text/arabic_shaper.h"
+#include "support/command.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ExeRun {
-  int code;
-  std::string out;
-};
-
-ExeRun run_exe(const std::string& args) {
-  const std::string cmd = std::string(ENG_GAME_EXE) + " --content " + ENG_TEST_CONTENT_DIR + " --store :memory: " + args + " 2>&1";
-  ExeRun r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+support::CommandResult run_exe(const std::string& args) {
+  return support::run_command(std::string(ENG_GAME_EXE) + " --content " + ENG_TEST_CONTENT_DIR +
+                              " --store :memory: " + args + " 2>&1");
 }
 
 fs::path scratch() {
@@ -55,7 +45,7 @@ TEST(RenderSmoke, HeadlessScreenshotShowsTheSceneAndTheArabicTitle) {
   EXPECT_EQ(title, eng::shape_arabic("مرحبا بالأطفال", true, true));
 
   const fs::path png = scratch() / "scene.png";
-  const ExeRun r = run_exe("--headless --scene RenderTest --screen 1920x1080 --frames 40 --screenshot 0.5:" + png.string() +
+  const auto r = run_exe("--headless --scene RenderTest --screen 1920x1080 --frames 40 --screenshot 0.5:" + png.string() +
                         " --data-dir " + (scratch() / "data").string());
   ASSERT_EQ(r.code, 0) << r.out;
   SDL_Surface* raw = IMG_Load(png.c_str());
@@ -87,7 +77,7 @@ TEST(RenderSmoke, HeadlessScreenshotShowsTheSceneAndTheArabicTitle) {
 
 TEST(RenderSmoke, WindowWithoutDisplaySuggestsHeadless) {
   if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
-  const ExeRun r = run_exe("--window --scene RenderTest --frames 1 --data-dir " + (scratch() / "data").string());
+  const auto r = run_exe("--window --scene RenderTest --frames 1 --data-dir " + (scratch() / "data").string());
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
 }

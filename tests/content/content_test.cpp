@@ -24,6 +24,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "game/game_registry.h"
+#include "support/command.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -40,20 +41,9 @@ std::string slurp(const fs::path& p) {
   return ss.str();
 }
 
-struct Outcome {
-  int code = -1;
-  std::string out;  // standard output only
-};
-
-Outcome run_game(const std::string& args) {
-  const std::string cmd = std::string(ENG_GAME_EXE) + " " + args + " 2>/dev/null";
-  Outcome r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+// Standard output only.
+support::CommandResult run_game(const std::string& args) {
+  return support::run_command(std::string(ENG_GAME_EXE) + " " + args + " 2>/dev/null");
 }
 
 std::vector<std::string> lines_of(const std::string& s) {
@@ -270,7 +260,7 @@ std::vector<std::string> flat_pictures(const std::string& dir) {
 }  // namespace
 
 TEST(Content, CheckContentIsClean) {
-  const Outcome r = run_game("--check-content --data-dir " + (fs::temp_directory_path() / "content-check").string());
+  const auto r = run_game("--check-content --data-dir " + (fs::temp_directory_path() / "content-check").string());
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "");
 }
@@ -290,7 +280,7 @@ TEST(Content, NoPictureIsASingleColour) { EXPECT_EQ(flat_pictures(kContent), std
 // The broken fixture: a misspelt field, a missing method, a missing resource, a wrong-typed name
 // and a flat picture; each check names what it found.
 TEST(Content, EachCheckFailsOnTheBrokenFixture) {
-  const Outcome r = run_game("--check-content --content " + kBroken + " --data-dir " +
+  const auto r = run_game("--check-content --content " + kBroken + " --data-dir " +
                              (fs::temp_directory_path() / "content-check").string());
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(lines_of(r.out), (std::vector<std::string>{
