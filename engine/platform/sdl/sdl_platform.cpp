@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/touch_filter.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/painter.h"
 #include "engine/platform/sdl/sdl_audio.h"
@@ -106,31 +108,24 @@ class SdlPlatform : public Platform {
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_size();
           break;
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-          in.queue_down(to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-          break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-          in.queue_up_at(to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          pointer(in, {e.type == SDL_MOUSEBUTTONDOWN ? RawPointerKind::MouseDown : RawPointerKind::MouseUp,
+                       e.button.which == SDL_TOUCH_MOUSEID, e.button.button == SDL_BUTTON_LEFT, 0},
+                  to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
           break;
         case SDL_MOUSEMOTION:
-          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-          in.queue_move(to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+          pointer(in, {RawPointerKind::MouseMove, e.motion.which == SDL_TOUCH_MOUSEID, true, 0},
+                  to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
           break;
         case SDL_FINGERDOWN:
-          if (finger_ != -1) break;
-          finger_ = e.tfinger.fingerId;
-          in.queue_down(finger_px(e.tfinger.x, e.tfinger.y));
-          break;
         case SDL_FINGERMOTION:
-          if (e.tfinger.fingerId == finger_) in.queue_move(finger_px(e.tfinger.x, e.tfinger.y));
+        case SDL_FINGERUP: {
+          const RawPointerKind k = e.type == SDL_FINGERDOWN   ? RawPointerKind::FingerDown
+                                   : e.type == SDL_FINGERUP ? RawPointerKind::FingerUp
+                                                            : RawPointerKind::FingerMove;
+          pointer(in, {k, false, true, static_cast<int64_t>(e.tfinger.fingerId)}, finger_px(e.tfinger.x, e.tfinger.y));
           break;
-        case SDL_FINGERUP:
-          if (e.tfinger.fingerId == finger_) {
-            in.queue_up_at(finger_px(e.tfinger.x, e.tfinger.y));
-            finger_ = -1;
-          }
-          break;
+        }
         case SDL_KEYDOWN:
           if (!e.key.repeat) in.queue_key(key_name(e.key.keysym.sym), true);
           break;
@@ -150,6 +145,18 @@ class SdlPlatform : public Platform {
     std::string n = SDL_GetKeyName(k);
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return n;
+  }
+
+  // Hands a raw pointer event through the window's filter to Input.
+  void pointer(Input& in, const RawPointerEvent& e, Vec2 px) {
+    const PointerFilterResult r = filter_pointer(e, finger_);
+    finger_ = r.finger;
+    switch (r.action) {
+      case PointerAction::Down: in.queue_down(px); break;
+      case PointerAction::Move: in.queue_move(px); break;
+      case PointerAction::Up: in.queue_up_at(px); break;
+      case PointerAction::None: break;
+    }
   }
 
   Vec2 finger_px(float nx, float ny) const {
@@ -208,7 +215,7 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   uint64_t last_ = 0;
-  SDL_FingerID finger_ = -1;
+  std::optional<int64_t> finger_;  // the finger that is the pointer
 };
 
 // Headless screenshots: SDL's software renderer on a surface (no window, no display, no video init).
