@@ -6,6 +6,7 @@
 #include "engine/app/config.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/time/time.h"
 
 namespace eng {
 
@@ -61,6 +62,11 @@ void StoreServicesModule::init(App& app) {
   if (app.project().is_object() && app.project().contains("store_file") && app.project()["store_file"].is_string())
     store_file = app.project()["store_file"].get<std::string>();
   store_file = app.setting("store_file", store_file);
+  // The app's real clock: real time in a window, exactly dt a frame headless, so that a harness
+  // run retries at the same frames every time.
+  KeyValueStoreOptions store_options;
+  store_options.clock = [] { return Time::real_now_d(); };
+  store_.set_options(std::move(store_options));
   store_.open(resolve_store_path(cfg.store, app.data_dir(), store_file));
   set_store(&store_);
 

@@ -4,7 +4,8 @@
 //   installs it as store(); builds the services of --services local|record and installs them as
 //   services(); the main-thread queue is bound to the calling (main) thread.
 // - phase(MainThreadQueue), F14: drains services().main_thread(), then lets the store retry a file
-//   or writes it could not write (when a retry is due).
+//   or writes it could not write (when a retry is due, on the app's real clock: exactly dt a frame
+//   headless).
 // - shutdown: stops background work, runs what it left on the queue, closes the store.
 //
 // Settings read (project settings, the settings file, --set KEY=VALUE):

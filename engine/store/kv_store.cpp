@@ -381,6 +381,11 @@ KeyValueStore::~KeyValueStore() {
   shut();
 }
 
+void KeyValueStore::set_options(KeyValueStoreOptions options) {
+  std::lock_guard lock(mutex_);
+  options_ = std::move(options);
+}
+
 double KeyValueStore::now() const {
   if (options_.clock) return options_.clock();
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -469,7 +474,7 @@ void KeyValueStore::shut() {
     if (!conn_ || !conn_->writable) connect(0);
     commit_kept();
     if (!kept_.empty())
-      log_error(format("Store closed with {0} writes that could not be saved ({1}): {2}",
+      log_error(format("Store closed with kept writes it could not save (count {0}; {1}): {2}",
                        static_cast<int>(kept_.size()), problem_, path_));
   }
   conn_.reset();
@@ -542,7 +547,8 @@ bool KeyValueStore::commit_kept() {
   if (failing_) {
     failing_ = false;
     problem_.clear();
-    log_info(format("Store is writable again; wrote the {0} writes kept in memory: {1}", static_cast<int>(n), path_));
+    log_info(format("Store is writable again; wrote the writes kept in memory (count {0}): {1}", static_cast<int>(n),
+                    path_));
   }
   return true;
 }

@@ -40,10 +40,13 @@
 // - What is moved aside is renamed "<path>.corrupt-<YYYYMMDD-HHMMSS>" when it is a damaged database
 //   and "<path>.foreign-<YYYYMMDD-HHMMSS>" otherwise (a symbolic link is moved, not its target),
 //   with any journal next to it; the error names both paths. A device is never moved.
-// - The retry interval is 3 s of real (monotonic) time, not game time; the first open waits up to
-//   2 s for another process's lock, a retry and a write never wait.
+// - The retry interval is 3 s of real time, never game time (the steady clock unless the options
+//   give one; the store module gives the app's real clock); the first open waits up to 2 s for
+//   another process's lock, a retry and a write never wait.
 // - A kept write replaced by a later write of the same key is never committed, so it gets a
 //   failed line and no "set" line.
+// - While no file is open, reads see this run's writes only: what the file holds is unknown until
+//   it opens.
 // - close() makes one last attempt at the kept writes; what still cannot be written is logged as
 //   lost with its count.
 // - The path ":memory:" opens a private in-memory store (tests).
@@ -79,6 +82,8 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+  // For the next open().
+  void set_options(KeyValueStoreOptions options);
   // Closes any open store and opens `path` (see the rules above). Returns false when the file
   // could not be opened for writing: the store then keeps writes in memory and retries.
   bool open(const std::string& path);

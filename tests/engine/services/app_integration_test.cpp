@@ -1,6 +1,8 @@
 // The store and services module inside a real App: opened at start, drained every frame, closed
-// at shut-down, and what it keeps survives into the next start with the same data directory.
+// at shut-down, and what it keeps survives into the next start with the same data directory; a
+// write the file refused is retried from the frame on the app's clock.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/app/app.h"
 #include "engine/core/datetime.h"
@@ -41,5 +43,34 @@ TEST(StoreServicesInApp, StoreAndDeviceIdOutliveAnAppStart) {
   EXPECT_EQ(eng::trim(test::read_file(dir.file(eng::DeviceServices::kIdFile))), first_id);
   EXPECT_TRUE(std::filesystem::exists(dir.file("store.sqlite")));  // the project's store file name
   eng::DateTime::use_fixed_clock(true);
+  eng::log().clear_sinks();
+}
+
+TEST(StoreServicesInApp, AWriteTheFileRefusedIsRetriedOnTheAppsClockUntilItLands) {
+  test::TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  { eng::KeyValueStore(path).set_int("old", 1); }
+  // Another connection holds the write lock: the store opens and reads, but cannot write.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  eng::AppConfig cfg;
+  cfg.data_dir = dir.path;
+  eng::App app(cfg);
+  ASSERT_EQ(app.start(), 0);
+  eng::store().set_int("k", 2);
+  EXPECT_EQ(eng::store().kept(), 1u);
+  app.frame();
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  // Headless frames take exactly 1/60 s of the app's real time; the retry is due 3 s after the
+  // failure, at the same frame in every run.
+  for (int i = 0; i < 178; ++i) app.frame();
+  EXPECT_EQ(eng::store().kept(), 1u);
+  app.frame();
+  app.frame();
+  EXPECT_EQ(eng::store().kept(), 0u);
+  app.shutdown();
+  sqlite3_close(other);
+  EXPECT_EQ(eng::KeyValueStore(path).get_int("k", 0), 2);
   eng::log().clear_sinks();
 }

@@ -473,6 +473,7 @@ TEST(KeyValueStore, LockedStoreKeepsTheSessionAndWritesItOnceTheLockGoes) {
   s.set_string("t", "x");
   s.set_int("n", 2);
   EXPECT_EQ(s.get_int("n", 0), 2);
+  EXPECT_FALSE(s.has("old"));  // the file cannot be read yet
   clock.advance(kRetry);
   s.poll();  // still locked: retried without a word
   EXPECT_EQ(s.kept(), 2u);
@@ -578,7 +579,7 @@ TEST(KeyValueStore, WhatCannotBeMovedAsideIsLeftAndRetried) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
   // Logged at the open and, with the write it could not save, at the close.
   ASSERT_EQ(cap.sink->records.size(), 2u);
-  EXPECT_TRUE(contains(cap.sink->records[1].text, "1 writes that could not be saved"));
+  EXPECT_TRUE(contains(cap.sink->records[1].text, "kept writes it could not save (count 1;"));
 
   // A mount point cannot be renamed: the store retries until it can.
   Mount m;
