@@ -25,7 +25,6 @@ TEST(Lifecycle, SceneLoadOrder) {
   TestApp t({.types = {probes::register_probes}});
   t.add_scene("S", probes::scene_of(kTwoObjects));
   t.world().scene_loaded.add([](const std::string& n, int i) { probes::note("sceneLoaded(" + n + "," + std::to_string(i) + ")"); });
-  journal().clear();
   ASSERT_TRUE(t.load("S").ok);
   t.step(1);
   const std::vector<std::string> expect = {"a1.create", "a1.enable", "a2.create", "a2.enable", "b.create", "b.enable",

@@ -141,7 +141,6 @@ TEST(Canvas, OverlayElementPixelsAndHits) {
 }
 
 TEST(Button, ClickHandlersInteractableAndReleaseElsewhere) {
-  probes::journal().clear();
   TestAppOptions o = opts();
   o.types.push_back(probes::register_probes);
   TestApp t(o);
@@ -385,7 +384,6 @@ TEST(Canvas, CameraCanvasesSortAndTakeThePointerByOrder) {
 }
 
 TEST(EventTrigger, PointerDownAndUpBoundInSceneData) {
-  probes::journal().clear();
   TestAppOptions o = opts();
   o.types.push_back(probes::register_probes);
   TestApp t(o);
