@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes everything under content/ that the game loads (the tools/content package does the work).
 
     tools/make_content.py                  every module
@@ -6,8 +6,9 @@
     tools/make_content.py --check          fail when content/ differs from what the generator makes
     tools/make_content.py --refresh-types build/app/alphabet_islands
 
-Pictures and sounds need scripts/setup-content.sh's packages and Debian's /usr/bin/python3; the
-JSON stage and --check need only the Python standard library.
+Pictures and sounds need scripts/setup-content.sh's packages and Debian's /usr/bin/python3 (which
+this file runs with when started directly); the JSON stage and --check need only the Python
+standard library.
 """
 import os
 import sys
