@@ -1,8 +1,10 @@
 #include "engine/app/input_script.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/app/app.h"
+#include "engine/app/cli.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/core/trace.h"
@@ -11,6 +13,13 @@
 #include "engine/scene/world.h"
 
 namespace eng {
+
+// A finite number, or nothing (NaN and infinities are refused: they are never due and hit nothing).
+static std::optional<float> finite(const std::string& s) {
+  auto v = parse_float(s);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
+}
 
 static std::vector<std::string> tokens(const std::string& s) {
   std::vector<std::string> out;
@@ -51,18 +60,19 @@ bool InputScript::parse(const std::string& text, const std::string& where, std::
     }
     const std::string& w = t[0];
     if (w[0] == '@' || w[0] == '+') {
-      auto v = parse_float(w.substr(1));
-      if (!v || *v < 0) return bad("bad time " + w);
+      auto v = finite(w.substr(1));
+      if (!v || *v < 0) return bad("bad time " + short_piece(w) + " (a finite number of seconds >= 0)");
       l.when = w[0] == '@' ? When::At : When::After;
       l.value = *v;
     } else {
       auto v = parse_int64(w);
-      if (!v || *v < 0) return bad("bad frame number " + w);
+      if (!v || *v < 0) return bad("bad frame number " + short_piece(w));
       l.when = When::Frame;
       l.value = static_cast<double>(*v);
     }
     if (t.size() < 2) return bad("missing verb");
     l.verb = t[1];
+    if (l.verb == "scene") return bad("\"scene NAME\" is a line of its own, without a time before it");
     if (l.verb == "text") {
       const size_t p = line.find("text");
       l.args = {p + 5 <= line.size() ? line.substr(p + 5) : std::string()};
@@ -72,21 +82,21 @@ bool InputScript::parse(const std::string& text, const std::string& where, std::
     auto nums = [&](size_t from, size_t count) {
       if (l.args.size() != from + count) return false;
       for (size_t i = from; i < from + count; ++i)
-        if (!parse_float(l.args[i])) return false;
+        if (!finite(l.args[i])) return false;
       return true;
     };
     if (l.verb == "down" || l.verb == "move" || l.verb == "tap") {
-      if (!nums(0, 2)) return bad(l.verb + " needs X Y");
+      if (!nums(0, 2)) return bad(l.verb + " needs X Y (finite numbers)");
     } else if (l.verb == "up" || l.verb == "quit") {
       if (!l.args.empty()) return bad(l.verb + " takes no arguments");
     } else if (l.verb == "tap-object") {
       if (l.args.size() != 1) return bad("tap-object needs one object path");
     } else if (l.verb == "drag-object") {
-      if (l.args.size() != 4 || !nums(1, 3)) return bad("drag-object needs PATH X Y SECONDS");
+      if (l.args.size() != 4 || !nums(1, 3)) return bad("drag-object needs PATH X Y SECONDS (finite numbers)");
     } else if (l.verb == "key") {
       if (l.args.size() != 2 || (l.args[1] != "down" && l.args[1] != "up")) return bad("key needs NAME down|up");
     } else if (l.verb != "text") {
-      return bad("unknown verb " + l.verb);
+      return bad("unknown verb " + short_piece(l.verb));
     }
     lines_.push_back(l);
   }
@@ -144,7 +154,7 @@ void InputScript::run_line(App& app, const Line& l, int64_t frame, double time) 
     Object* o = app.world().find_by_path(l.args[0]);
     std::optional<Vec2> p = o ? object_point(*o) : std::nullopt;
     if (!o || !p) {
-      log_error("Input script line " + std::to_string(l.number) + ": no active object " + l.args[0]);
+      log_error("Input script line " + std::to_string(l.number) + ": no active object " + short_piece(l.args[0]));
       return;
     }
     in.queue_down(*p);

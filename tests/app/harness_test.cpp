@@ -64,6 +64,10 @@ TEST(Harness, BadArgumentsAndMissingScene) {
   r = run("--frames x");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("Usage:"), std::string::npos);
+  for (const char* args : {"--seconds nan", "--dt 1e-300", "--screenshot nan:shot.png", "--frames 1 --bogus"}) {
+    r = run(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+  }
   r = run("--help");
   EXPECT_EQ(r.code, 0);
   for (const char* opt : {"--input", "--trace", "--dump", "--screenshot", "--seed", "--bg-load-frames"})

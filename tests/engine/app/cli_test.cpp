@@ -42,3 +42,40 @@ TEST(CommandLine, BadValuesAreRefused) {
     EXPECT_EQ(parse(bad, cfg), CliResult::Error) << bad[0];
   }
 }
+
+TEST(CommandLine, NumbersThatNeverEndOrNeverAdvanceAreRefused) {
+  for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
+           {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "-1"}, {"--dt", "1e-300"}, {"--dt", "0.00009"},
+           {"--dt", "nan"}, {"--dt", "inf"}, {"--screenshot", "nan:shot.png"}, {"--screenshot", "inf:shot.png"}}) {
+    AppConfig cfg;
+    EXPECT_EQ(parse(bad, cfg), CliResult::Error) << bad[0] << " " << bad[1];
+  }
+  AppConfig cfg;
+  ASSERT_EQ(parse({"--dt", "0.0001", "--seconds", "2.5", "--screenshot", "0.5:a.png"}, cfg), CliResult::Run);
+  EXPECT_DOUBLE_EQ(cfg.dt, 0.0001);
+}
+
+TEST(CommandLine, MessagesNameTheFault) {
+  const std::string dir = ::testing::TempDir();
+  const std::string long_opt = "--" + std::string(5000, 'x');
+  struct Row {
+    std::vector<const char*> args;
+    std::string says;
+  } rows[] = {
+      {{"--frames", "1", "--bogus"}, "unknown option --bogus"},
+      {{"--bogus", "1"}, "unknown option --bogus"},
+      {{"--frames"}, "missing value for --frames"},
+      {{"--content", "/no/such/content-dir"}, "/no/such/content-dir does not exist"},
+      {{"--input", dir.c_str()}, "is a directory"},
+      {{long_opt.c_str()}, "unknown option --xxxx"},
+  };
+  for (const Row& r : rows) {
+    AppConfig cfg;
+    std::vector<const char*> args = r.args;
+    args.insert(args.begin(), "game");
+    std::string err;
+    EXPECT_EQ(parse_command_line(static_cast<int>(args.size()), const_cast<char**>(args.data()), cfg, err), CliResult::Error);
+    EXPECT_NE(err.find(r.says), std::string::npos) << err;
+    EXPECT_LT(err.size(), 200u);
+  }
+}

@@ -98,3 +98,31 @@ TEST(PointerState, ScreenCornersThroughTheMainCamera) {
     t.step(1);
   }
 }
+
+TEST(InputScriptParse, RefusedLinesNameFileLineAndReason) {
+  const std::string huge(1 << 20, 'z');
+  struct Row {
+    std::string text;
+    std::string says;
+  } rows[] = {
+      {"0 down 1 2\n@nan tap 1 1", "s.txt:2: bad time @nan"},
+      {"+inf up", "s.txt:1: bad time +inf"},
+      {"5 tap nan nan", "s.txt:1: tap needs X Y"},
+      {"5 tap inf inf", "s.txt:1: tap needs X Y"},
+      {"5 move 1 -inf", "s.txt:1: move needs X Y"},
+      {"5 drag-object A 1 2 nan", "s.txt:1: drag-object needs PATH X Y SECONDS"},
+      {"+0 scene Menu", "s.txt:1: \"scene NAME\" is a line of its own"},
+      {"1 " + huge, "s.txt:1: unknown verb zzzz"},
+      {"@" + huge, "s.txt:1: bad time @zzz"},
+  };
+  for (const Row& r : rows) {
+    InputScript script;
+    std::string err;
+    EXPECT_FALSE(script.parse(r.text, "s.txt", err));
+    EXPECT_EQ(err.rfind(r.says, 0), 0u) << err.substr(0, 200);
+    EXPECT_LT(err.size(), 200u);
+  }
+  InputScript ok;
+  std::string err;
+  EXPECT_TRUE(ok.parse("scene Menu\n+0 tap 1 2\n@1.5 move -3 4e2", "s.txt", err)) << err;
+}
