@@ -352,15 +352,17 @@ int PhysicsWorld::hier_of(const Object* o) const {
 }
 
 // Whether a component on the collider's object or its body's object handles the hook.
+static uint8_t hook_bit(bool trigger, int kind) {
+  static const uint8_t bits[2][3] = {{kHookCollisionExit, kHookCollisionEnter, kHookCollisionStay},
+                                     {kHookTriggerExit, kHookTriggerEnter, kHookTriggerStay}};
+  return bits[trigger ? 1 : 0][kind];
+}
+
+// Each object keeps the union of its components' hooks until its component list changes.
 static bool wants_hook(Collider* c, uint8_t bit) {
-  const Object* objs[2] = {c->object(), nullptr};
-  if (RigidBody* rb = c->attached_body(); rb && rb->object() != c->object()) objs[1] = rb->object();
-  for (const Object* o : objs) {
-    if (!o) continue;
-    for (const auto& comp : o->components())
-      if (comp->class_info().contact_hooks & bit) return true;
-  }
-  return false;
+  if (c->object()->contact_hooks() & bit) return true;
+  RigidBody* rb = c->attached_body();
+  return rb && rb->object() != c->object() && (rb->object()->contact_hooks() & bit);
 }
 
 void PhysicsWorld::gather_and_dispatch() {
@@ -384,6 +386,9 @@ void PhysicsWorld::gather_and_dispatch() {
   event_data_.clear();
   int seq = 0;
   auto make_event = [&](EvKind k, bool trig, Collider* lo, Collider* hi, b2Contact* contact, const PairState* ps) {
+    // Nobody on either side takes this hook: no event (the pair's bookkeeping goes on).
+    const uint8_t bit = hook_bit(trig, static_cast<int>(k));
+    if (!wants_hook(lo, bit) && !wants_hook(hi, bit)) return;
     Event e;
     e.kind = k;
     e.trigger = trig;
@@ -446,9 +451,7 @@ void PhysicsWorld::gather_and_dispatch() {
       make_event(EvKind::Enter, t.trigger, t.lo, t.hi, t.contact, &ps);
       continue;
     }
-    // Most pairs touch for many steps and nobody listens to their stays: build no event for them.
-    const uint8_t stay = t.trigger ? kHookTriggerStay : kHookCollisionStay;
-    if (!wants_hook(t.lo, stay) && !wants_hook(t.hi, stay)) continue;
+    // Most pairs touch for many steps and nobody listens to their stays: make_event builds nothing.
     make_event(EvKind::Stay, t.trigger, t.lo, t.hi, t.contact, &ps);
   }
   for (size_t i = 0; i < pairs_.size();) {
@@ -522,11 +525,6 @@ void PhysicsWorld::deliver(const Event& e) {
 }
 
 // kind: 0 exit, 1 enter, 2 stay.
-static uint8_t hook_bit(bool trigger, int kind) {
-  static const uint8_t bits[2][3] = {{kHookCollisionExit, kHookCollisionEnter, kHookCollisionStay},
-                                     {kHookTriggerExit, kHookTriggerEnter, kHookTriggerStay}};
-  return bits[trigger ? 1 : 0][kind];
-}
 
 static void call_hook(Component* c, bool trigger, int kind, const Collision& info) {
   if (trigger) {
@@ -550,7 +548,7 @@ void PhysicsWorld::deliver_side(Collider* self, Collider* other, const Event& e,
   Object* objs[2] = {self->object(), nullptr};
   if (RigidBody* rb = self->attached_body(); rb && rb->object() != self->object()) objs[1] = rb->object();
   for (Object* o : objs) {
-    if (!o) continue;
+    if (!o || !(o->contact_hooks() & hook_bit(e.trigger, kind))) continue;
     // Memory is only freed in the sweep, so o stays valid; its state may change under the handlers.
     for (size_t i = 0; i < o->components().size(); ++i) {
       if (o->destroy_pending() || !o->active_in_hierarchy()) break;

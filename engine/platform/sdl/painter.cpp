@@ -168,10 +168,9 @@ TTF_Font* Painter::font(int px) {
 
 Painter::TextTexture* Painter::text_texture(const std::string& s, int px) {
   if (s.empty()) return nullptr;
-  const std::string key = std::to_string(px) + '\x1f' + s;
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    TextTexture t;
+  TextTexture& t = texts_[std::to_string(px) + '\x1f' + s];
+  if (!t.rendered) {
+    t.rendered = t.measured = true;
     if (TTF_Font* f = font(px)) {
       if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})) {
         t.tex = SDL_CreateTextureFromSurface(r_, surf);
@@ -181,10 +180,19 @@ Painter::TextTexture* Painter::text_texture(const std::string& s, int px) {
         if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
       }
     }
-    it = texts_.emplace(key, t).first;
   }
-  it->second.used = frame_;
-  return it->second.tex ? &it->second : nullptr;
+  t.used = frame_;
+  return t.tex ? &t : nullptr;
+}
+
+float Painter::text_width(const std::string& s, int px) {
+  TextTexture& t = texts_[std::to_string(px) + '\x1f' + s];
+  if (!t.measured) {
+    t.measured = true;
+    if (TTF_Font* f = font(px)) TTF_SizeUTF8(f, s.c_str(), &t.w, &t.h);
+  }
+  t.used = frame_;
+  return static_cast<float>(t.w);
 }
 
 void Painter::prune() {
@@ -196,6 +204,7 @@ void Painter::prune() {
       ++it;
     }
   }
+  std::erase_if(wrapped_, [&](const auto& e) { return frame_ - e.second.used > 120; });
 }
 
 void Painter::label(const std::string& s, Vec2 c, int px, SDL_Color col) {
@@ -555,12 +564,14 @@ void Painter::draw_text(Canvas& c, Object& o, Text& t) {
   const int size = static_cast<int>(std::lround(std::clamp(t.font_size * ppcu, 1.0f, 400.0f)));
   TTF_Font* f = font(size);
   if (!f) return;
-  auto width_of = [&](const std::string& s) {
-    int tw = 0, th = 0;
-    TTF_SizeUTF8(f, s.c_str(), &tw, &th);
-    return static_cast<float>(tw);
-  };
-  const std::vector<std::string> lines = wrap_lines(t.text, t.horizontal_overflow == HorizontalWrap::Wrap, wpx, width_of);
+  const bool wrap = t.horizontal_overflow == HorizontalWrap::Wrap;
+  // Wrapped at whole pixels of width: a sub-pixel wobble of the rectangle keeps the cached lines.
+  const int width_key = wrap ? static_cast<int>(std::floor(wpx)) : -1;
+  WrappedText& wt = wrapped_[std::to_string(size) + '\x1f' + std::to_string(width_key) + '\x1f' + t.text];
+  if (wt.used == 0)
+    wt.lines = wrap_lines(t.text, wrap, static_cast<float>(width_key), [&](const std::string& s) { return text_width(s, size); });
+  wt.used = frame_;
+  const std::vector<std::string>& lines = wt.lines;
   const float skip = static_cast<float>(TTF_FontLineSkip(f)) * t.line_spacing;
   const float total = skip * static_cast<float>(lines.size());
   float minx = p[0].x, maxx = p[0].x, miny = p[0].y, maxy = p[0].y;

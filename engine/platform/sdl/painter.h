@@ -13,7 +13,8 @@
 // - Lines as quad strips, particles as small quads, other renderers (players of other modules
 //   without art) as labelled boxes over their bounds.
 // - Texts through SDL_ttf (the project's default font), left-to-right with script "Zyyy"; wrapped Arabic fills lines
-//   from the right end of the string.
+//   from the right end of the string. Line sizes, wrapped lines and line textures are kept between
+//   frames (dropped 120 frames after their last use), so a text is measured once, not every frame.
 // - A Blur post-process on a camera: its image is drawn to a target and composited as offset copies.
 #pragma once
 
@@ -52,9 +53,17 @@ class Painter {
   void draw_frame();
 
  private:
+  // A line of text at one pixel size: its size (measured once) and its texture (made when drawn).
   struct TextTexture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    int64_t used = 0;
+    bool measured = false;
+    bool rendered = false;
+  };
+  // A text's lines at one size and width, kept while the text is drawn.
+  struct WrappedText {
+    std::vector<std::string> lines;
     int64_t used = 0;
   };
   struct ImageEntry {
@@ -79,6 +88,7 @@ class Painter {
   ImageEntry* image(const Sprite& s);
   TTF_Font* font(int px);
   TextTexture* text_texture(const std::string& s, int px);
+  float text_width(const std::string& s, int px);
   void prune();
 
   SDL_Renderer* r_;
@@ -87,6 +97,7 @@ class Painter {
   std::map<std::string, ImageEntry> images_;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextTexture> texts_;
+  std::unordered_map<std::string, WrappedText> wrapped_;
   SDL_Texture* scratch_ = nullptr;
   int scratch_w_ = 0, scratch_h_ = 0;
 };
