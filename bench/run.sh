@@ -1,29 +1,60 @@
 #!/usr/bin/env bash
-# Builds the engine stress benchmark in Release (in its own build directory) when needed and runs it,
-# then the bare Box2D peer of the same scene, and prints their ratio; then the letter walk with the
-# store on disk and in memory, and their ratio.
-#   BENCH_N=1000 BENCH_FRAMES=600 bench/run.sh        BENCH_PEER=0 skips the peer
-#   BENCH_WALK_RUNS=7                                 runs of the letter walk per store
+# Builds the benchmarks in Release (in their own build directory) when needed and prints one line
+# per figure:
+#   - the stress scene at N = 1000 and 4000 beside the bare Box2D peer, with their ratio (median
+#     of BENCH_REPEAT interleaved runs, default 5);
+#   - every scene of the build list headless, ms per frame without start-up (bench/scene_bench.cpp);
+#   - a 2,000-deep UI chain;
+#   - the letter walk with the store on disk and in memory, and their ratio (BENCH_WALK_RUNS=7).
+#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk runs one part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
+JOBS=${BENCH_JOBS:-8}
+REPEAT=${BENCH_REPEAT:-5}
+ONLY=${BENCH_ONLY:-all}
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DENG_BUILD_TESTS=OFF -DENG_BUILD_BENCH=ON >/dev/null
 fi
-targets=(engine_bench letter_walk_bench)
+targets=(engine_bench scene_bench letter_walk_bench)
 PEERS_DIR=${PEERS_DIR:-../shared/bench/peers}
 [ "${BENCH_PEER:-1}" = 1 ] && [ -f "$PEERS_DIR/box2d/raw.cpp" ] && targets+=(box2d_peer)
-if ! build_log=$(cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}" 2>&1); then
+if ! build_log=$(cmake --build "$BUILD_DIR" -j"$JOBS" --target "${targets[@]}" 2>&1); then
   echo "$build_log" >&2
   exit 1
 fi
-engine_line=$("$BUILD_DIR/bench/engine_bench")
-echo "$engine_line"
-if [ -x "$BUILD_DIR/bench/box2d_peer" ] && [ "${BENCH_PEER:-1}" = 1 ]; then
-  peer_line=$("$BUILD_DIR/bench/box2d_peer")
-  echo "$peer_line"
-  e=$(sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p' <<<"$engine_line")
-  p=$(sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p' <<<"$peer_line")
-  awk -v e="$e" -v p="$p" 'BEGIN { printf "ratio engine/box2d=%.3f\n", e / p }'
+ms_of() { sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p' <<<"$1"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+if [ "$ONLY" = all ] || [ "$ONLY" = stress ]; then
+  for n in 1000 4000; do
+    e_all=() p_all=()
+    for ((i = 0; i < REPEAT; ++i)); do
+      line=$(BENCH_N=$n "$BUILD_DIR/bench/engine_bench" stress)
+      e_all+=("$(ms_of "$line")")
+      if [ -x "$BUILD_DIR/bench/box2d_peer" ] && [ "${BENCH_PEER:-1}" = 1 ]; then
+        pline=$(BENCH_N=$n "$BUILD_DIR/bench/box2d_peer")
+        p_all+=("$(ms_of "$pline")")
+      fi
+    done
+    e=$(printf '%s\n' "${e_all[@]}" | median)
+    echo "stress engine N=$n ms_per_frame=$e (median of $REPEAT: ${e_all[*]})"
+    if [ ${#p_all[@]} -gt 0 ]; then
+      p=$(printf '%s\n' "${p_all[@]}" | median)
+      echo "stress box2d  N=$n ms_per_frame=$p (median of $REPEAT: ${p_all[*]})"
+      awk -v e="$e" -v p="$p" -v n="$n" 'BEGIN { printf "stress ratio engine/box2d N=%d: %.3f\n", n, e / p }'
+    fi
+  done
 fi
-"$BUILD_DIR/bench/letter_walk_bench"
+
+if [ "$ONLY" = all ] || [ "$ONLY" = scenes ]; then
+  "$BUILD_DIR/bench/scene_bench"
+fi
+
+if [ "$ONLY" = all ] || [ "$ONLY" = ui-chain ]; then
+  BENCH_DEPTH=2000 "$BUILD_DIR/bench/engine_bench" ui-chain
+fi
+
+if [ "$ONLY" = all ] || [ "$ONLY" = walk ]; then
+  "$BUILD_DIR/bench/letter_walk_bench"
+fi
