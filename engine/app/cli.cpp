@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "engine/core/text.h"
 
@@ -10,12 +11,21 @@ namespace eng {
 
 namespace {
 
-// Options that take a value; anything else starting with "--" is unknown.
+// Options that take a value, read from the usage text (one place to add an option): a line's
+// option followed by one space and a value name ("--frames N"); anything else is a flag or unknown.
 const std::set<std::string>& value_options() {
-  static const std::set<std::string> s = {
-      "--frames", "--seconds", "--dt", "--seed", "--scene", "--screen", "--input", "--trace",
-      "--data-dir", "--store", "--services", "--bg-load-frames", "--log-level", "--log-file", "--dump",
-      "--screenshot", "--device-id", "--set", "--content"};
+  static const std::set<std::string> s = [] {
+    std::set<std::string> out;
+    std::istringstream in(usage_text(""));
+    for (std::string line; std::getline(in, line);) {
+      const size_t at = line.find("--");
+      if (at == std::string::npos || line.find_first_not_of(' ') != at) continue;
+      const size_t end = line.find(' ', at);
+      if (end == std::string::npos || end + 1 >= line.size()) continue;
+      if (line[end + 1] != ' ' && line[end + 1] != '|') out.insert(line.substr(at, end - at));
+    }
+    return out;
+  }();
   return s;
 }
 

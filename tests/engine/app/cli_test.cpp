@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <vector>
 
 #include "engine/app/cli.h"
@@ -78,4 +80,29 @@ TEST(CommandLine, MessagesNameTheFault) {
     EXPECT_NE(err.find(r.says), std::string::npos) << err;
     EXPECT_LT(err.size(), 200u);
   }
+}
+
+TEST(CommandLine, EveryOptionOfTheUsageTextIsKnown) {
+  // Each option with a value in the usage text parses with a sample value (the table says which).
+  const std::map<std::string, std::string> samples = {
+      {"--frames", "1"}, {"--seconds", "1"}, {"--dt", "0.01"}, {"--seed", "1"}, {"--scene", "A"},
+      {"--screen", "10x10"}, {"--input", "script.txt"}, {"--trace", "t.jsonl"}, {"--data-dir", "d"},
+      {"--store", ":memory:"}, {"--services", "local"}, {"--bg-load-frames", "1"}, {"--log-level", "info"},
+      {"--log-file", "l.txt"}, {"--dump", "d.json"}, {"--screenshot", "1:s.png"}, {"--device-id", "x"},
+      {"--set", "k=v"}, {"--content", ::testing::TempDir()}};
+  std::istringstream in(usage_text("game"));
+  int seen = 0;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("--");
+    if (at != 2) continue;
+    const std::string opt = line.substr(at, line.find(' ', at) - at);
+    if (opt == "--help") continue;
+    auto it = samples.find(opt);
+    AppConfig cfg;
+    std::vector<const char*> args{opt.c_str()};
+    if (it != samples.end()) args.push_back(it->second.c_str());
+    EXPECT_EQ(parse(args, cfg), CliResult::Run) << opt;
+    ++seen;
+  }
+  EXPECT_GT(seen, 20);
 }
