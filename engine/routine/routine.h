@@ -28,8 +28,8 @@
 //   child's locals are destroyed before the parent's. A child that ends without waiting does not
 //   suspend the parent.
 // - Our choice: when a child ends, its parent resumes at once, in the same pass, right after the
-//   child's last step (before any routine started after it runs). A parent waits for one child at a
-//   time; children may await children of their own.
+//   child's last step (so before the routines started after the child). A parent waits for one
+//   child at a time; children may await children of their own.
 // - Module waits (our choice): resumed right after the phase of the module that ends them (tweens
 //   in F10, animation players in F11) in the frame they end, in start order; tested at once, so a
 //   wait on something already ended does not suspend. A tween killed elsewhere (say in an update)
@@ -38,10 +38,10 @@
 //   (g++ 12 mishandles lambda temporaries inside co_await).
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <concepts>
 #include <source_location>
 
 namespace eng {
