@@ -673,3 +673,32 @@ TEST(KeyValueStore, FullDiskKeepsWritesAndWritesThemOnceThereIsRoom) {
   EXPECT_EQ(back.get_string("big", ""), big);
   EXPECT_EQ(back.get_int("small", 0), 2);
 }
+
+TEST(KeyValueStore, UnreadableFileIsReportedAndLeftAsItIs) {
+  TempDir dir;
+  const std::string path = dir.file("private.sqlite3");
+  { KeyValueStore(path).set_int("old", 7); }
+  fs::permissions(path, fs::perms::none);
+  fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  auto check = [&] {
+    LogCapture cap;
+    KeyValueStore s(path);
+    return s.in_memory() && s.problem() == "permission denied" && cap.sink->records.size() == 1 &&
+           contains(cap.sink->records[0].text, "permission denied") &&
+           std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()) == 1;
+  };
+  if (!is_root()) {
+    EXPECT_TRUE(check());
+  } else {
+    // Root reads through permission bits: the check runs as an ordinary user in a child.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 && check() ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(KeyValueStore(path).get_int("old", 0), 7);
+}
