@@ -72,7 +72,13 @@ class Waiter : public Component {
     note(at(label));
     co_await Seconds{100};
   }
+  template <class W>
+  Routine ParentOf(std::string label, W w) {
+    co_await Await(label + ".child", w);
+    note(at(label));
+  }
   Routine Grandparent(std::string label) {
+    Guard g{label};
     co_await Parent(label + ".inner", 1);  // the inner parent never ends: it waits 100 s
     note(at(label));
   }
@@ -156,6 +162,16 @@ TEST(Composition, OrderOfResumptionWithinAFrame) {
   EXPECT_EQ(journal(), expected);
 }
 
+TEST(Composition, ParentResumesInThePhaseItsChildEnds) {
+  Fixture f;
+  f.w->log_frame = true;
+  f.w->start_routine(f.w->ParentOf("tw", f.value_tween(0)));
+  f.player->play();
+  f.w->start_routine(f.w->ParentOf("clip", f.player->clip_end()));
+  f.t.step(1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"update", "tw.child 1", "tw 1", "clip.child 1", "clip 1", "late"}));
+}
+
 TEST(Composition, ChildRunsAtOnceAndParentWaitsForIt) {
   Fixture f;
   f.w->start_routine(f.w->Parent("p", 3));
@@ -188,7 +204,8 @@ TEST(Composition, ParentStopsItsChildrenFirstTable) {
       case Destroy: f.t.world().destroy(f.w->object()); break;
     }
     f.t.step(1);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"g.inner.~guard"})) << how;  // never "g"
+    // Inner locals first; the outer routine never resumes (no "g 3").
+    EXPECT_EQ(journal(), (std::vector<std::string>{"g.inner.~guard", "g.~guard"})) << how;
     EXPECT_EQ(f.t.world().routines().live_count(), 0) << how;
   }
 }
