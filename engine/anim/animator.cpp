@@ -36,13 +36,20 @@ int AnimatorController::find_state(const std::string& name) const {
   return -1;
 }
 
+// The array under `key`, or an empty one; by reference, so a large document is never copied.
+static const nlohmann::json& array_at(const nlohmann::json& j, const char* key) {
+  static const nlohmann::json empty = nlohmann::json::array();
+  auto it = j.find(key);
+  return it != j.end() && it->is_array() ? *it : empty;
+}
+
 std::shared_ptr<Resource> AnimatorController::from_json(const nlohmann::json& doc, std::string& error) {
   if (!doc.is_object() || !doc.contains("states") || !doc["states"].is_array() || doc["states"].empty()) {
     error = "a state machine needs a non-empty \"states\" array";
     return nullptr;
   }
   auto c = std::make_shared<AnimatorController>();
-  for (const auto& pj : doc.value("parameters", nlohmann::json::array())) {
+  for (const auto& pj : array_at(doc, "parameters")) {
     Param p;
     if (!pj.is_object() || !pj.contains("name") || !pj["name"].is_string()) {
       error = "a parameter needs a \"name\"";
@@ -85,7 +92,7 @@ std::shared_ptr<Resource> AnimatorController::from_json(const nlohmann::json& do
       return nullptr;
     }
   }
-  for (const auto& tj : doc.value("transitions", nlohmann::json::array())) {
+  for (const auto& tj : array_at(doc, "transitions")) {
     Transition t;
     const std::string from = tj.value("from", std::string("any"));
     const std::string to = tj.value("to", std::string());
@@ -96,7 +103,7 @@ std::shared_ptr<Resource> AnimatorController::from_json(const nlohmann::json& do
       return nullptr;
     }
     t.exit_time = tj.value("exit_time", -1.0f);
-    for (const auto& cj : tj.value("conditions", nlohmann::json::array())) {
+    for (const auto& cj : array_at(tj, "conditions")) {
       Condition k;
       const std::string pn = cj.value("param", std::string());
       k.param = c->find_param(pn);

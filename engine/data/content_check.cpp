@@ -41,7 +41,7 @@ class Checker {
     capture_->records.clear();
     std::shared_ptr<Resource> r = resources().load_kind(path, kind);
     if (auto* prefab = dynamic_cast<Prefab*>(r.get())) {
-      BuiltObjects built = build_objects_from_json(prefab->doc(), prefab->file(), nullptr);
+      BuiltObjects built = build_prefab(*prefab, nullptr);
       take(built);
       return;
     }

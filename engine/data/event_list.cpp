@@ -1,5 +1,7 @@
 #include "engine/data/event_list.h"
 
+#include <limits>
+
 #include "engine/core/log.h"
 #include "engine/data/json_util.h"
 #include "engine/scene/object.h"
@@ -115,11 +117,20 @@ bool FieldIO<EventList>::read(const nlohmann::json& j, EventList& v, FieldBinder
       const auto& a = e["arg"];
       const std::string k = a.begin().key();
       const auto& val = a.begin().value();
-      if (k == "bool" && val.is_boolean()) { entry.arg.kind = ArgKind::Bool; entry.arg.b = val.get<bool>(); }
-      else if (k == "int" && val.is_number_integer()) { entry.arg.kind = ArgKind::Int; entry.arg.i = val.get<int>(); }
-      else if (k == "float" && val.is_number()) { entry.arg.kind = ArgKind::Float; entry.arg.f = val.get<float>(); }
-      else if (k == "string" && val.is_string()) { entry.arg.kind = ArgKind::String; entry.arg.s = val.get<std::string>(); }
-      else if (k == "object") {
+      int64_t n = 0;
+      if (k == "bool" && val.is_boolean()) {
+        entry.arg.kind = ArgKind::Bool;
+        entry.arg.b = val.get<bool>();
+      } else if (k == "int" && val.is_number_integer() && json_to_int(val, n) &&
+                 n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+        entry.arg.kind = ArgKind::Int;
+        entry.arg.i = static_cast<int>(n);
+      } else if (k == "float" && json_to_float(val, entry.arg.f)) {
+        entry.arg.kind = ArgKind::Float;
+      } else if (k == "string" && val.is_string()) {
+        entry.arg.kind = ArgKind::String;
+        entry.arg.s = val.get<std::string>();
+      } else if (k == "object") {
         bool ook = true;
         Trackable* t = b.resolve_ref(val, ook);
         entry.arg.kind = ArgKind::Object;

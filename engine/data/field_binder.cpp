@@ -1,6 +1,8 @@
 #include "engine/data/field_binder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/data/json_util.h"
@@ -49,7 +51,9 @@ std::string nearest(const std::string& name, const std::set<std::string>& known)
 
 void report_problem(LoadContext* ctx, const std::string& object, const std::string& component,
                     const std::string& field, const std::string& message, ProblemKind kind) {
-  LoadProblem p{ctx ? ctx->file : std::string(), object, component, field, message};
+  // Names and values come from the document: bounded and escaped.
+  LoadProblem p{ctx ? ctx->file : std::string(), safe_text(object, 200), safe_text(component, 80),
+                safe_text(field, 120), safe_text(message, 300)};
   LoadReport* rep = ctx ? ctx->report : nullptr;
   if (!rep) {
     log_warning(p.text(), object);
@@ -123,7 +127,7 @@ bool file_id_of(const nlohmann::json& j, FileId& out) {
 
 std::string file_id_text(const FileId& id) {
   if (const auto* n = std::get_if<int64_t>(&id)) return std::to_string(*n);
-  return nlohmann::json(std::get<std::string>(id)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return quote_text(std::get<std::string>(id), 80);
 }
 
 Trackable* FieldBinder::resolve_ref(const nlohmann::json& j, bool& ok) {
@@ -135,8 +139,12 @@ Trackable* FieldBinder::resolve_ref(const nlohmann::json& j, bool& ok) {
   }
   if (auto it = j.find("ext"); it != j.end()) {
     // A live object outside a copied subtree.
-    if (!it->is_array() || it->size() != 2) { ok = false; return nullptr; }
-    return detail::slots().resolve((*it)[0].get<uint32_t>(), (*it)[1].get<uint32_t>());
+    uint32_t slot = 0, gen = 0;
+    if (!it->is_array() || it->size() != 2 || !to_uint32((*it)[0], slot) || !to_uint32((*it)[1], gen)) {
+      ok = false;
+      return nullptr;
+    }
+    return detail::slots().resolve(slot, gen);
   }
   auto it = j.find("ref");
   if (it == j.end()) { ok = false; return nullptr; }
@@ -165,12 +173,47 @@ nlohmann::json FieldBinder::write_ref(const Trackable* t) {
   return nlohmann::json{{"ext", {t->slot_index(), t->slot_gen()}}};
 }
 
+bool json_to_float(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  // Converting a double outside float's range is undefined.
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool to_uint32(const nlohmann::json& j, uint32_t& out) {
+  int64_t v = 0;
+  if (!json_to_int(j, v) || v < 0 || v > std::numeric_limits<uint32_t>::max()) return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+bool json_to_int(const nlohmann::json& j, int64_t& out) {
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    out = static_cast<int64_t>(u);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    out = j.get<int64_t>();
+    return true;
+  }
+  if (j.is_number_float()) {
+    // Whole numbers only, inside int64's range (-2^63 <= d < 2^63), checked before converting.
+    const double d = j.get<double>();
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != std::trunc(d)) return false;
+    out = static_cast<int64_t>(d);
+    return true;
+  }
+  return false;
+}
+
 bool read_floats(const nlohmann::json& j, float* out, size_t min_n, size_t max_n) {
   if (!j.is_array() || j.size() < min_n || j.size() > max_n) return false;
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!json_to_float(j[i], out[i])) return false;
   return true;
 }
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -147,6 +148,13 @@ class FieldBinder {
   void list_field(const char* name, std::string kind, const nlohmann::json& value);
 };
 
+// Numbers from a document, range-checked before converting: false when not a number, not whole
+// (integers), or outside the target's range.
+bool json_to_int(const nlohmann::json& j, int64_t& out);
+bool json_to_float(const nlohmann::json& j, float& out);
+bool to_uint32(const nlohmann::json& j, uint32_t& out);
+bool read_floats(const nlohmann::json& j, float* out, size_t min_n, size_t max_n);
+
 // ---- scalars ----
 template <>
 struct FieldIO<bool> {
@@ -161,12 +169,19 @@ struct FieldIO<bool> {
 template <class T>
 struct FieldIO<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool read(const nlohmann::json& j, T& v, FieldBinder&) {
-    if (j.is_number_integer()) { v = static_cast<T>(j.get<int64_t>()); return true; }
-    if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<int64_t>(d))) { v = static_cast<T>(d); return true; }
+    if constexpr (std::is_same_v<T, uint64_t>) {
+      if (j.is_number_unsigned()) { v = j.get<uint64_t>(); return true; }
     }
-    return false;
+    int64_t n = 0;
+    if (!json_to_int(j, n)) return false;
+    if constexpr (std::is_signed_v<T>) {
+      if (n < static_cast<int64_t>(std::numeric_limits<T>::min()) || n > static_cast<int64_t>(std::numeric_limits<T>::max()))
+        return false;
+    } else {
+      if (n < 0 || static_cast<uint64_t>(n) > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+    }
+    v = static_cast<T>(n);
+    return true;
   }
   static nlohmann::json write(const T& v, FieldBinder&) { return v; }
   static std::string kind() { return "int"; }
@@ -174,9 +189,13 @@ struct FieldIO<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
 template <class T>
 struct FieldIO<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool read(const nlohmann::json& j, T& v, FieldBinder&) {
-    if (!j.is_number()) return false;
-    v = static_cast<T>(j.get<double>());
-    return true;
+    if constexpr (std::is_same_v<T, float>) {
+      return json_to_float(j, v);
+    } else {
+      if (!j.is_number()) return false;
+      v = static_cast<T>(j.get<double>());
+      return true;
+    }
   }
   static nlohmann::json write(const T& v, FieldBinder&) { return v; }
   static std::string kind() { return "float"; }
@@ -192,7 +211,6 @@ struct FieldIO<std::string> {
   static std::string kind() { return "string"; }
 };
 
-bool read_floats(const nlohmann::json& j, float* out, size_t min_n, size_t max_n);
 
 template <>
 struct FieldIO<Vec2> {
@@ -255,7 +273,11 @@ struct FieldIO<T, std::enable_if_t<std::is_enum_v<T> && NamedEnum<T>>> {
       v = *e;
       return true;
     }
-    if (j.is_number_integer()) { v = static_cast<T>(j.get<int>()); return true; }
+    int64_t n = 0;
+    if (json_to_int(j, n) && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+      v = static_cast<T>(n);
+      return true;
+    }
     return false;
   }
   static nlohmann::json write(const T& v, FieldBinder&) { return Enum<T>::name(v); }

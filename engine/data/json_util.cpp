@@ -2,7 +2,50 @@
 
 namespace eng {
 
+namespace {
+
+std::string line_column(const std::string& text, size_t pos) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < pos && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// The offset of the first bracket that goes deeper than the limit, or npos.
+size_t too_deep_at(const std::string& text) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
 bool parse_json_text(const std::string& text, const std::string& where, nlohmann::json& out, std::string& error) {
+  if (const size_t deep = too_deep_at(text); deep != std::string::npos) {
+    error = where + ":" + line_column(text, deep) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+            " levels; refused";
+    out = nlohmann::json();
+    return false;
+  }
   out = nlohmann::json::parse(text, nullptr, false);
   if (!out.is_discarded()) return true;
   // Find where it failed: parse again with a callback-free SAX that reports the position.
@@ -28,20 +71,12 @@ bool parse_json_text(const std::string& text, const std::string& where, nlohmann
     }
   } sax;
   nlohmann::json::sax_parse(text, &sax);
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i + 1 < sax.pos && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
   // nlohmann's message starts with "[json.exception.parse_error.101] parse error at line ..."; keep the tail.
   std::string m = sax.msg;
   const size_t colon = m.find(": ", m.find("parse error"));
   if (colon != std::string::npos) m = m.substr(colon + 2);
-  error = where + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + m;
+  // The message quotes the last token read, which may be as long as the text.
+  error = where + ":" + line_column(text, sax.pos > 0 ? sax.pos - 1 : 0) + ": " + safe_text(m, 160);
   out = nlohmann::json();
   return false;
 }

@@ -1,4 +1,7 @@
 // JSON parsing that never throws: a malformed text gives "file:line:column: message".
+// Our choice: a text nested deeper than kMaxJsonDepth arrays and objects is refused before it is
+// parsed (content needs about ten levels; copying or printing a deeper document could exhaust the
+// stack). A message never quotes more than a short piece of the text.
 #pragma once
 
 #include <string>
@@ -6,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 namespace eng {
+
+constexpr int kMaxJsonDepth = 64;
 
 bool parse_json_text(const std::string& text, const std::string& where, nlohmann::json& out, std::string& error);
 

@@ -16,9 +16,10 @@ std::shared_ptr<Resource> Prefab::from_json(const nlohmann::json& doc, std::stri
     error = "a prefab needs an \"objects\" array";
     return nullptr;
   }
+  // A first look; the loader counts again once parents are resolved (build_prefab).
   int roots = 0;
   for (auto& o : doc["objects"])
-    if (!o.contains("parent") || o["parent"].is_null()) ++roots;
+    if (o.is_object() && (!o.contains("parent") || o["parent"].is_null())) ++roots;
   if (roots != 1) {
     error = "a prefab needs exactly one root object, found " + std::to_string(roots);
     return nullptr;
@@ -82,7 +83,7 @@ std::shared_ptr<Resource> Resources::load_kind(const std::string& path, const st
   if (c != cache_.end()) return c->second;
   // Refuse paths that climb out of the content directory.
   if (path.empty() || path.find("..") != std::string::npos || path[0] == '/') {
-    log_error("Resource not found: " + path);
+    log_error("Resource not found: " + safe_text(path));
     return nullptr;
   }
   std::string text, where;
@@ -91,8 +92,8 @@ std::shared_ptr<Resource> Resources::load_kind(const std::string& path, const st
     bool other = false;
     for (auto& [k, info] : kinds_)
       if (k != kind && exists(path, k)) other = true;
-    if (other) log_error("Resource " + path + " is not a " + kind_name(kind));
-    else log_error("Resource not found: " + path);
+    if (other) log_error("Resource " + safe_text(path) + " is not a " + kind_name(kind));
+    else log_error("Resource not found: " + safe_text(path));
     return nullptr;
   }
   nlohmann::json doc;
@@ -103,10 +104,18 @@ std::shared_ptr<Resource> Resources::load_kind(const std::string& path, const st
   }
   auto k = kinds_.find(kind);
   if (k == kinds_.end()) {
-    log_error("Resource " + path + " is not a " + kind);
+    log_error("Resource " + safe_text(path) + " is not a " + kind);
     return nullptr;
   }
-  std::shared_ptr<Resource> r = k->second.loader(doc, err);
+  std::shared_ptr<Resource> r;
+  // The last guard: a loader that throws on a malformed descriptor fails this load only.
+  try {
+    r = k->second.loader(doc, err);
+  } catch (const std::exception& ex) {
+    err = safe_text(ex.what(), 160);
+  } catch (...) {
+    err = "cannot be loaded";
+  }
   if (!r) {
     log_error(where + ": " + err);
     return nullptr;

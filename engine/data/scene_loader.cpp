@@ -250,6 +250,22 @@ void read_components(const json& list, Object& o, LoadContext& ctx, std::set<Fil
   }
 }
 
+void build_into(const json& doc, const std::string& where, LoadContext* outer, BuiltObjects& out);
+
+// The root of a prefab's objects once parents are resolved: exactly one, else nothing is kept.
+void keep_one_root(BuiltObjects& b, const std::string& where) {
+  if (!b.report.ok || b.roots.size() == 1) return;
+  b.report.ok = false;
+  b.report.error = where + ": a prefab needs exactly one root object, found " + std::to_string(b.roots.size());
+  free_unattached(b.roots);
+}
+
+std::string format_text(const json& f) {
+  if (f.is_number_integer()) return std::to_string(f.get<int64_t>());
+  if (f.is_string()) return quote_text(f.get<std::string>(), 40);
+  return std::string("of type ") + f.type_name();
+}
+
 }  // namespace
 
 BuiltObjects build_objects_from_text(const std::string& text, const std::string& where) {
@@ -266,17 +282,40 @@ BuiltObjects build_objects_from_text(const std::string& text, const std::string&
 
 BuiltObjects build_objects_from_json(const json& doc, const std::string& where, LoadContext* outer) {
   BuiltObjects out;
+  // The last guard: nothing thrown while building leaves the loader.
+  try {
+    build_into(doc, where, outer, out);
+  } catch (const std::exception& ex) {
+    free_unattached(out.roots);
+    out.report.ok = false;
+    out.report.error = where + ": cannot be loaded: " + safe_text(ex.what(), 160);
+  } catch (...) {
+    free_unattached(out.roots);
+    out.report.ok = false;
+    out.report.error = where + ": cannot be loaded";
+  }
+  return out;
+}
+
+BuiltObjects build_prefab(const Prefab& prefab, LoadContext* outer) {
+  BuiltObjects b = build_objects_from_json(prefab.doc(), prefab.file(), outer);
+  keep_one_root(b, prefab.file());
+  return b;
+}
+
+namespace {
+
+void build_into(const json& doc, const std::string& where, LoadContext* outer, BuiltObjects& out) {
   LoadReport& rep = out.report;
   auto fail = [&](const std::string& msg) {
     free_unattached(out.roots);
     rep.ok = false;
     rep.error = msg;
-    return out;
   };
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     return fail(where + ": expected {\"format\": 1, \"objects\": [...]}");
   if (doc.contains("format") && doc["format"] != 1)
-    return fail(where + ": unsupported format " + safe_text(doc["format"].dump(), 40));
+    return fail(where + ": unsupported format " + format_text(doc["format"]));
 
   LoadContext ctx;
   if (outer) ctx.clone_map = outer->clone_map;
@@ -314,11 +353,10 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
       }
       LoadContext inner_ctx;
       inner_ctx.report = ctx.report;
-      BuiltObjects inner = build_objects_from_json(prefab->doc(), prefab->file(), &inner_ctx);
-      if (!inner.report.ok || inner.roots.empty()) {
+      BuiltObjects inner = build_prefab(*prefab, &inner_ctx);
+      if (!inner.report.ok) {
         object_problem(ctx, entry, "prefab", "prefab instance skipped: " + inner.report.error,
                        ProblemKind::Dangling);
-        free_unattached(inner.roots);
         continue;
       }
       o = inner.roots.front();
@@ -330,13 +368,17 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
       optional_string(e, "name", name, ctx, entry, "name");
       o = new Object(name);
     }
-    ctx.ids[id] = o;
-    created.push_back(o);
-
     // Parent link (direct, no world-space correction).
     Object* parent = nullptr;
     if (e.contains("parent") && !e["parent"].is_null()) {
       FileId pid;
+      if (file_id_of(e["parent"], pid) && pid == id) {
+        // Neither a root nor anyone's child: refused (what referred to it dangles).
+        object_problem(ctx, o->name(), "parent", "an object cannot be its own parent; refused");
+        std::vector<Object*> refused{o};
+        free_unattached(refused);
+        continue;
+      }
       if (file_id_of(e["parent"], pid)) {
         auto p = ctx.ids.find(pid);
         if (p != ctx.ids.end()) parent = dynamic_cast<Object*>(p->second);
@@ -347,6 +389,8 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
     }
     if (parent) o->transform().set_parent(&parent->transform(), false);
     else out.roots.push_back(o);
+    ctx.ids[id] = o;
+    created.push_back(o);
 
     const std::string path = o->path();
     if (e.contains("transform")) read_transform(e["transform"], o->transform(), path, ctx);
@@ -380,8 +424,9 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
   for (auto& [root, ov] : instances)
     if (ov) apply_overrides(root, *ov, ctx);
   rep.objects = static_cast<int>(created.size());
-  return out;
 }
+
+}  // namespace
 
 // ---- copies of live objects ----
 

@@ -14,6 +14,8 @@
 // resolve references, apply prefab overrides. The caller attaches the roots, which runs the creation
 // and enable steps in hierarchy order.
 // Ids are integers or strings (field_binder.h); "parent" and {"ref": id} name either kind.
+// An object naming itself as its parent is refused (freed, reported); what follows it keeps its
+// place. Nothing thrown while building leaves these functions: it fails the load with the file named.
 // Errors are never thrown: malformed JSON, an object without an id or a duplicate id fails the load
 // and creates nothing; an unknown component type keeps the object and skips the component; a field
 // of the wrong type keeps its default; a key no describe() asks for is an unknown field; an event
@@ -45,6 +47,9 @@ BuiltObjects build_objects_from_text(const std::string& text, const std::string&
 // Deletes built objects that were never attached (no lifecycle step runs).
 void free_unattached(std::vector<Object*>& roots);
 BuiltObjects build_objects_from_json(const nlohmann::json& doc, const std::string& where, LoadContext* outer);
+// A prefab's objects: the load fails (and keeps nothing) unless exactly one root remains once
+// parents are resolved.
+BuiltObjects build_prefab(const Prefab& prefab, LoadContext* outer);
 // A copy of a live subtree with its current serialised state; references into the subtree point
 // to the copy, references outside it are kept.
 BuiltObjects clone_subtree(const Object& root);

@@ -635,9 +635,9 @@ Object* World::instantiate(const Object& tmpl, const InstantiateOptions& opt) {
 }
 
 Object* World::instantiate(const Prefab& prefab, const InstantiateOptions& opt) {
-  BuiltObjects built = build_objects_from_json(prefab.doc(), prefab.file(), nullptr);
-  if (!built.report.ok || built.roots.empty()) {
-    if (!built.report.ok) log_error(built.report.error);
+  BuiltObjects built = build_prefab(prefab, nullptr);
+  if (!built.report.ok) {
+    log_error(built.report.error);
     return nullptr;
   }
   Object* copy = built.roots.front();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/app/test_app.h"
 #include "engine/data/event_list.h"
+#include "engine/data/json_util.h"
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_loader.h"
@@ -410,4 +412,139 @@ TEST(SceneData, BadOverridesAreReportedAndSkipped) {
       "scene S: Box: overrides[3]: override skipped: no component \"Probe\" #1",
       "scene S: Box: overrides[4]: needs an object, got string; skipped"}));
   EXPECT_EQ(t.world().find_by_name("Box")->get_component<Probe>()->count, 8);
+}
+
+// A component whose describe() throws: the loader's last guard must hold.
+class Thrower : public Component {
+  ENG_COMPONENT(Thrower, Component)
+ public:
+  void describe(FieldBinder& b) override {
+    if (b.reading()) throw std::runtime_error("thrown while reading");
+  }
+};
+
+std::string nested(int depth, const std::string& inner) {
+  return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+}
+
+TEST(BadContent, DeepNestingIsRefusedAtParseTimeWithAShortMessage) {
+  TestApp t({.types = {reg}});
+  // A deep "format", a deep field inside a prefab, a deep animator transition.
+  t.add_scene("Deep", R"({"format": )" + nested(100000, "1") + R"(, "objects": []})");
+  LoadReport rep = t.load("Deep");
+  EXPECT_FALSE(rep.ok);
+  EXPECT_EQ(rep.error, "scene Deep:1:75: nested deeper than 64 levels; refused");
+  t.add_resource("Prefabs/Deep", "prefab", probes::scene_of(
+      R"([{"id": 1, "name": "D", "components": [{"id": 2, "type": "Probe", "fields": {"label": )" +
+      nested(10000, "") + "}}]}]"));
+  t.add_scene("S", probes::scene_of(R"([{"id": 1, "prefab": "Prefabs/Deep"}])"));
+  rep = t.load("S");
+  EXPECT_TRUE(rep.ok);
+  EXPECT_EQ(rep.dangling_refs, 1);
+  EXPECT_TRUE(t.log().contains("Prefabs/Deep.prefab.json:1:170: nested deeper than 64 levels; refused"));
+  t.add_resource("Animations/Deep", "animator", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": )" +
+      nested(50000, "") + "}]}");
+  EXPECT_FALSE(resources().load_kind("Animations/Deep", "animator"));
+  EXPECT_TRUE(t.log().contains("Animations/Deep.animator.json:1:145: nested deeper than 64 levels; refused"));
+  for (const auto& r : t.log().records) EXPECT_LT(r.text.size(), 400u) << r.text.substr(0, 100);
+}
+
+TEST(BadContent, MessagesAreShortAndEscapeBytesThatAreNotUtf8) {
+  TestApp t({.types = {reg}});
+  t.add_scene("Long", R"({"format": 1, "objects": [{"id": 1, "name": ")" + std::string(1 << 20, 'x') + "\xff\"}]}");
+  const LoadReport rep = t.load("Long");
+  ASSERT_FALSE(rep.ok);
+  EXPECT_LT(rep.error.size(), 300u);
+  EXPECT_EQ(rep.error.find('\xff'), std::string::npos);
+  EXPECT_EQ(safe_text("ok \xff\x01 \xd8\xa8", 100), "ok \\xff\\x01 \xd8\xa8");  // the Arabic letter is kept
+  EXPECT_EQ(safe_text("abc\xd8\xa8", 4), "abc...");  // never cut inside a character
+  // A long name reaches messages cut short.
+  t.add_scene("Named", probes::scene_of(R"([{"id": 1, "name": ")" + std::string(5000, 'n') +
+                                        R"(", "components": [{"id": 2, "type": "Probe", "fields": {"bogus": 1}}]}])"));
+  const LoadReport named = t.load("Named");
+  ASSERT_EQ(named.problems.size(), 1u);
+  EXPECT_LT(named.problems[0].text().size(), 400u);
+}
+
+TEST(BadContent, WrongTypedValuesAreLoadProblemsNotCrashes) {
+  struct Case {
+    const char* fields;
+    const char* problem;  // for the Probe on "A"
+  } cases[] = {
+      {R"({"other_transform": {"ext": ["a", 1]}})", "other_transform: bad value: got object"},
+      {R"({"other_transform": {"ext": [1]}})", "other_transform: bad value: got object"},
+      {R"({"other_transform": {"ext": [-1, 5]}})", "other_transform: bad value: got object"},
+      {R"({"other_transform": {"ext": [1e300, 1]}})", "other_transform: bad value: got object"},
+      {R"({"count": 1e308})", "count: bad value: got number"},
+      {R"({"count": -1e308})", "count: bad value: got number"},
+      {R"({"count": 3.5})", "count: bad value: got number"},
+      {R"({"count": 4294967296})", "count: bad value: got number"},
+      {R"({"count": 18446744073709551615})", "count: bad value: got number"},
+      {R"({"speed": 1e300})", "speed: bad value: got number"},
+      {R"({"count": 3.0, "speed": -2})", ""},
+  };
+  for (const Case& c : cases) {
+    TestApp t({.types = {reg}});
+    t.add_scene("S", probes::scene_of(std::string(R"([{"id": 1, "name": "A", "components": [{"id": 2, "type": "Probe", "fields": )") +
+                                      c.fields + "}]}]"));
+    const LoadReport rep = t.load("S");
+    ASSERT_TRUE(rep.ok) << c.fields;
+    const std::vector<std::string> want =
+        *c.problem ? std::vector<std::string>{std::string("scene S: A: Probe.") + c.problem + ", keeping the default"}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(problem_texts(rep), want) << c.fields;
+    Probe* p = t.world().find_first<Probe>();
+    EXPECT_EQ(p->count, *c.problem ? 0 : 3) << c.fields;
+  }
+}
+
+TEST(BadContent, SelfParentsAndSecondRootsAreRefusedAndFreed) {
+  TestApp t({.types = {reg}});
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "name": "Self", "parent": 1, "components": [{"id": 3, "type": "Probe", "fields": {"label": "self"}}]},
+    {"id": 2, "name": "Kid", "parent": 1}])"));
+  LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok);
+  EXPECT_EQ(problem_texts(rep), (std::vector<std::string>{
+      "scene S: Self: parent: an object cannot be its own parent; refused",
+      "scene S: Kid: parent: parent not found (objects list parents first); kept at the top"}));
+  EXPECT_FALSE(t.world().find_by_name("Self"));
+  EXPECT_TRUE(t.world().find_by_path("Kid"));
+  // A prefab whose second object names a missing parent has two roots once parents are resolved.
+  t.add_resource("Prefabs/Two", "prefab", probes::scene_of(R"([
+    {"id": 1, "name": "Root"}, {"id": 2, "name": "Stray", "parent": 99}])"));
+  auto two = resources().load<Prefab>("Prefabs/Two");
+  ASSERT_TRUE(two);
+  EXPECT_EQ(t.world().instantiate(*two), nullptr);
+  EXPECT_TRUE(t.log().contains("Prefabs/Two.prefab.json: a prefab needs exactly one root object, found 2"));
+  t.add_scene("P", probes::scene_of(R"([{"id": 1, "name": "Holder"}, {"id": 2, "prefab": "Prefabs/Two", "parent": 1}])"));
+  rep = t.load("P");
+  ASSERT_TRUE(rep.ok);
+  EXPECT_EQ(t.world().find_by_name("Holder")->transform().child_count(), 0);
+  EXPECT_FALSE(t.world().find_by_name("Stray"));
+  EXPECT_EQ(t.world().hierarchy_order(true).size(), 1u);
+  EXPECT_EQ(problem_texts(rep), (std::vector<std::string>{
+      "Prefabs/Two.prefab.json: Stray: parent: parent not found (objects list parents first); kept at the top",
+      "scene P: objects[1]: prefab: prefab instance skipped: "
+      "Prefabs/Two.prefab.json: a prefab needs exactly one root object, found 2"}));
+}
+
+TEST(BadContent, NothingThrownLeavesTheLoader) {
+  TestApp t({.types = {reg, [](Registry& r) { r.add<Thrower>(); }}});
+  t.add_scene("Good", probes::scene_of(R"([{"id": 1, "name": "Keep"}])"));
+  t.load("Good");
+  t.add_scene("Bad", probes::scene_of(R"([{"id": 1, "name": "X", "components": [
+    {"id": 2, "type": "Probe"}, {"id": 3, "type": "Thrower", "fields": {}}]}])"));
+  const LoadReport rep = t.load("Bad");
+  EXPECT_FALSE(rep.ok);
+  EXPECT_EQ(rep.error, "scene Bad: cannot be loaded: thrown while reading");
+  EXPECT_TRUE(t.world().find_by_name("Keep"));
+  EXPECT_FALSE(t.world().find_by_name("X"));
+  // A resource loader that throws on a malformed descriptor fails that load only.
+  t.add_resource("Sprites/Bad", "sprite", R"({"image": 5})");
+  EXPECT_FALSE(resources().load_kind("Sprites/Bad", "sprite"));
+  bool named = false;
+  for (const auto& r : t.log().records)
+    if (r.level == LogLevel::error && r.text.rfind("Sprites/Bad.sprite.json: ", 0) == 0) named = true;
+  EXPECT_TRUE(named);
 }
