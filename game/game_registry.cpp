@@ -111,7 +111,6 @@ void register_game_types(eng::Registry& r) {
   r.add<UILoadingMonster>();
   // Stand-in screens of the letter path.
   r.add<ScaffoldScreen>();
-  r.add<ScaffoldLetterButton>();
   // Declared for the lessons and kits that complete them.
   r.add<ComicBookContainer>();
   r.add<ComicClip>();

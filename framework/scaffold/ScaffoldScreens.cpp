@@ -102,13 +102,3 @@ void ScaffoldScreen::Done() {
       break;
   }
 }
-
-void ScaffoldLetterButton::describe(eng::FieldBinder& b) { b.field("letter", letter); }
-
-void ScaffoldLetterButton::Select() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || g->popUpActiveInScreen) return;
-  if (RuntimePrefsController* p = GlobalManager::Prefs()) p->activeLetter = letter;
-  g->EndSession(true);
-  g->OnGameCompleted(true, true);
-}

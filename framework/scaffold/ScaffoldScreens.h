@@ -43,13 +43,3 @@ class ScaffoldScreen : public eng::Component {
   bool subscribed_ = false;
   eng::EventToken skipToken_ = 0;
 };
-
-// A letter button of the stand-in main menu: picks the letter the way the main menu does.
-class ScaffoldLetterButton : public eng::Component {
-  ENG_COMPONENT(ScaffoldLetterButton, eng::Component)
- public:
-  ActiveLetter letter = ActiveLetter::alf;
-  void describe(eng::FieldBinder& b) override;
-  void Select();
-  static void reflect(eng::ClassBuilder<ScaffoldLetterButton>& b) { b.method("Select", &ScaffoldLetterButton::Select); }
-};

@@ -1,5 +1,6 @@
-// The whole letter path on the real content, headless, driven by a script: splash, menu, a letter's
-// six screens, home; and the saved resume screen across a restart of the process.
+// The whole letter path on the real content, headless, driven by a script: splash, the island map
+// (its first-run tour, the opening of island 1 and its instruction skipped), a letter's six screens,
+// the silent return to the letter view, home; and the saved resume screen across a restart.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,6 +58,29 @@ struct Trace {
     return false;
   }
   bool logged(const std::string& text) const { return has("log", "text", text); }
+  // The frame of the n-th (from 1) load of a scene, or -1.
+  int64_t loaded_frame(const std::string& name, int n) const {
+    for (auto& j : lines)
+      if (j["kind"] == "scene" && j["op"] == "loaded" && j["name"] == name && --n == 0) return j["f"];
+    return -1;
+  }
+  // Audio plays on sources whose path ends with `source`, in frames [from, to).
+  int plays(const std::string& source, int64_t from, int64_t to) const {
+    int n = 0;
+    for (auto& j : lines) {
+      if (j["kind"] != "audio" || !j.contains("op") || j["op"] != "play" || !j.contains("source")) continue;
+      const std::string s = j["source"];
+      const int64_t f = j["f"];
+      if (f >= from && f < to && s.size() >= source.size() && s.compare(s.size() - source.size(), source.size(), source) == 0)
+        ++n;
+    }
+    return n;
+  }
+  bool screen_set(const std::string& name, int64_t from) const {
+    for (auto& j : lines)
+      if (j["kind"] == "service" && j["call"] == "set_current_screen" && j["args"][0] == name && j["f"] >= from) return true;
+    return false;
+  }
   bool analytics_event(const std::string& name) const {
     for (auto& j : lines)
       if (j["kind"] == "service" && j["call"] == "log_event" && j["args"][0] == name) return true;
@@ -66,26 +90,36 @@ struct Trace {
 
 void script(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
+// The first visit of the map: the tour ends with the camera on island 1 about 17.4 s after the menu's
+// first frame; island 1 opens, and its instruction is skipped with a double tap on the HUD monster.
+const char* kFirstVisit =
+    "scene MainMenu\n+18 tap-object Island1/IslandClick\n"
+    "+6.5 tap-object SkipArea\n+0.1 tap-object SkipArea\n";
+
 }  // namespace
 
 TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
-  // The walk the benchmark times as well. On their first visits the stand-in games play the
-  // instruction: it is skipped by a double tap in the first game and waited out in the second (a press
-  // while it plays is ignored).
+  // The walk the benchmark times as well. On the map: the first-run tour is waited out (the camera
+  // stands on island 1 about 17.4 s after the menu's first frame), island 1 opens and its
+  // instruction is skipped by a double tap; Home from the comic book comes back straight into the
+  // letter view. On their first visits the stand-in games play the instruction: it is skipped by a
+  // double tap in the first game and waited out in the second (a press while it plays is ignored).
   const fs::path in = fs::path(ENG_FIXTURES_DIR) / "letter_walk.txt", tr = dir() / "walk.jsonl";
   std::string out;
-  ASSERT_EQ(run_game("--seconds 60 --data-dir " + (dir() / "a").string() + " --input " + in.string() + " --trace " +
+  ASSERT_EQ(run_game("--seconds 120 --data-dir " + (dir() / "a").string() + " --input " + in.string() + " --trace " +
                          tr.string(),
                      out),
             0)
       << out;
   Trace t(tr);
-  const std::vector<std::string> expect = {"SplashScreen", "MainMenu", "ComicBook", "FlashCards", "Island1_Game1",
-                                           "Tracing", "Island1_Game2", "RewardScreen", "MainMenu"};
+  const std::vector<std::string> expect = {"SplashScreen", "MainMenu", "ComicBook", "MainMenu", "ComicBook",
+                                           "FlashCards", "Island1_Game1", "Tracing", "Island1_Game2", "RewardScreen",
+                                           "MainMenu"};
   EXPECT_EQ(t.loaded(), expect) << out;
   EXPECT_EQ(t.loaded_frame("MainMenu"), 89);  // 1.5 s after the start
   EXPECT_TRUE(t.logged("Checking..."));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_LetterCompletedKey_0_1"));
+  EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_MainMenuSeen"));
   EXPECT_TRUE(t.analytics_event("Session_Length"));
   EXPECT_TRUE(t.analytics_event("Section_Completed"));
   EXPECT_TRUE(t.analytics_event("Active_Screen"));
@@ -98,19 +132,28 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   for (auto& j : t.lines)
     if (j["kind"] == "audio" && j["op"] == "play" && j["clip"] == "ChestOpen") ++chest_opens;
   EXPECT_EQ(chest_opens, 2);
+  // The silent return: the island's session at once, and no cloud call of the map's own (the one
+  // play is the scene flow's opening of the clouds on the load).
+  const int64_t back = t.loaded_frame("MainMenu", 2), left = t.loaded_frame("ComicBook", 2);
+  ASSERT_GT(back, 0);
+  EXPECT_TRUE(t.screen_set("Island 1 Menu", back));
+  EXPECT_EQ(t.plays("TransitionController", back + 1, left - 90), 0) << out;
 }
 
 TEST(LetterPath, ResumesAtTheSavedScreenAfterARestart) {
   const fs::path data = dir() / "b", in = dir() / "first.txt", in2 = dir() / "second.txt", tr = dir() / "second.jsonl";
   // First run: the comic book, then on to the flash cards, and the process ends there.
-  script(in,
-         "scene MainMenu\n+0.5 tap-object geem\n"
-         "scene ComicBook\n+0.5 tap-object ScaffoldDone\n+0.3 tap-object NextButton\n"
-         "scene FlashCards\n+0.5 quit\n");
+  script(in, std::string(kFirstVisit) +
+                 "+0.5 tap-object geem\n"
+                 "scene ComicBook\n+0.5 tap-object ScaffoldDone\n+0.3 tap-object NextButton\n"
+                 "scene FlashCards\n+0.5 quit\n");
   std::string out;
-  ASSERT_EQ(run_game("--seconds 30 --data-dir " + data.string() + " --input " + in.string(), out), 0) << out;
-  // Second run: the same letter starts again at the flash cards.
-  script(in2, "scene MainMenu\n+0.5 tap-object geem\n+4 quit\n");
+  ASSERT_EQ(run_game("--seconds 60 --data-dir " + data.string() + " --input " + in.string(), out), 0) << out;
+  // Second run: the map offers the sign-up first (closed here), island 1 opens, its letters are
+  // tappable once popped in, and the same letter starts again at the flash cards.
+  script(in2,
+         "scene MainMenu\n+1 tap-object CloseButton\n+1 tap-object Island1/IslandClick\n"
+         "+6 tap-object geem\n+4 quit\n");
   ASSERT_EQ(run_game("--seconds 30 --data-dir " + data.string() + " --input " + in2.string() + " --trace " + tr.string(),
                      out),
             0)

@@ -40,7 +40,8 @@ TEST(Analytics, ScreenIdsSessionsAndTheSwitch) {
     Root r;
     AnalyticsController* a = r.g->GetAnalyticsController();
     services().record().clear();
-    a->TrackSessionLength(false);  // before any StartSession: 0 s on "MainMenu"
+    a->startDate = 0;              // as before any StartSession (the menu starts one on its first frame)
+    a->TrackSessionLength(false);  // 0 s on "MainMenu"
     auto s = r.events("Session_Length");
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].args[1][0]["value"], 0.0);

@@ -81,7 +81,10 @@ struct Hub {
 TEST(ScreenInterfaces, IslandArrowsReachTheMenusNavigation) {
   Hub h;
   ASSERT_TRUE(h.until_loaded("MainMenu"));
-  h.g->OnNextIslandClicked();  // no navigation in the scene: nothing happens
+  // Without the menu's own navigation in the scene nothing happens.
+  h.t.world().destroy(h.t.world().find_by_name("LetterMenu"));
+  h.t.step(1);
+  h.g->OnNextIslandClicked();
   h.t.world().create_object("Menu")->add_component<ProbeNavigation>();
   h.g->OnNextIslandClicked();
   h.g->OnPrevIslandClicked();
