@@ -498,9 +498,9 @@ void World::free_object(Object* o) {
   std::vector<Object*> order{o};
   for (size_t i = 0; i < order.size(); ++i)
     for (Transform* ch : order[i]->transform_.children_) order.push_back(ch->object_);
+  // Its children are gone when an object goes: its list of them is only dropped, never read.
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Object* x = *it;
-    for (Transform* ch : x->transform_.children_) ch->parent_ = nullptr;
     x->transform_.children_.clear();
     delete x;
   }
