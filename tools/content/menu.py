@@ -25,7 +25,8 @@ ISLANDS = [
     {"colour": "#A77BE0", "sky": ("#7C5CD6", "#FFC4E1"), "animal": 0x1F427},  # penguin
     {"colour": "#5AB3E8", "sky": ("#FF9A4D", "#8E4A8C"), "animal": 0x1F99C},  # parrot
 ]
-DECORATIONS = [("Tree", 0x1F333, (-6.2, -0.9)), ("Flower", 0x1F337, (6.3, -1.1)), ("Bird", 0x1F426, (-3.5, 3.1))]
+# Clear of the HUD: the monster's corner (bottom left), home and info (top left), the chest (top right).
+DECORATIONS = [("Tree", 0x1F333, (6.4, -1.6)), ("Flower", 0x1F337, (-1.5, -2.6)), ("Bird", 0x1F426, (-3.5, 3.1))]
 
 LOCKED_TINT = [0.55, 0.55, 0.55, 1]
 COVER = "#DCEBFA"
@@ -34,8 +35,10 @@ LETTER_BOX_PX = 150          # a letter's glyph at 1920 x 1080 (the camera's 5 u
 BADGE_PX = 210
 PPU = 100
 
-# Sorting orders: sky, map, clouds and fog, cover, the clips over the cover, the letter view.
-SKY, MAP, WEATHER, COVER_ORDER, CLIPS, GROUND, DECOR, BADGE, GLYPH = -100, 0, 40, 100, 110, 112, 115, 119, 121
+# Sorting orders: sky, map, clouds and fog, cover, the clips over the cover, the letter view; all
+# below 10, the order at which the chest puts the HUD in front of the map camera (and so below the
+# persistent root's overlay canvases too).
+SKY, MAP, WEATHER, COVER_ORDER, CLIPS, GROUND, DECOR, BADGE, GLYPH = -100, -20, -15, -10, -8, -6, -4, -2, 0
 
 INSTRUCTIONS = [
     "هٰذِهِ هِيَ الْجَزِيرَةُ الْأُولَى. اُنْقُرْ عَلَيْهَا!",
@@ -312,7 +315,7 @@ def island(sc, out, menu_obj, menu_c, i, p, a):
     n = len(names)
     refs = []
     for kk, name in enumerate(names):
-        x = (kk - (n - 1) / 2) * 2.3
+        x = ((n - 1) / 2 - kk) * 2.3  # the first letter on the right: Arabic reads right to left
         y = 0.1 + 1.0 * (1 - (x / 7.5) ** 2)
         refs.append(ref(next(c for c in letter(sc, out, io, menu_c, name, round(x, 3), round(y, 3), a)["components"]
                              if c["type"] == "Letter")))
