@@ -6,7 +6,6 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <ctime>
 #include <filesystem>
@@ -348,27 +347,25 @@ Opened open_file(const std::string& path, int wait_ms) {
   return r;
 }
 
-void trace_write(const char* op_suffix, int kind, const std::string& key, int i, float f, const std::string& s,
-                 const std::string* reason) {
+}  // namespace
+
+void KeyValueStore::trace_write(const Write& w, const char* op_suffix, const std::string* reason) {
   nlohmann::ordered_json fields;
-  const char* op = kind == 0 ? "delete" : "set";
-  fields["op"] = std::string(op) + op_suffix;
-  fields["key"] = key;
-  if (kind == 1) {
+  fields["op"] = std::string(w.kind == kDelete ? "delete" : "set") + op_suffix;
+  fields["key"] = w.key;
+  if (w.kind == kInt) {
     fields["type"] = "int";
-    fields["value"] = i;
-  } else if (kind == 2) {
+    fields["value"] = w.i;
+  } else if (w.kind == kFloat) {
     fields["type"] = "float";
-    fields["value"] = json_float(f);
-  } else if (kind == 3) {
+    fields["value"] = json_float(w.f);
+  } else if (w.kind == kString) {
     fields["type"] = "string";
-    fields["value"] = s;
+    fields["value"] = w.s;
   }
   if (reason) fields["reason"] = *reason;
   trace().emit("store", fields);
 }
-
-}  // namespace
 
 KeyValueStore::KeyValueStore() { conn_ = open_memory(); }
 
@@ -541,7 +538,7 @@ bool KeyValueStore::commit_kept() {
     fail(reason, false);
     return false;
   }
-  for (const Write& w : kept_) trace_write("", w.kind, w.key, w.i, w.f, w.s, nullptr);
+  for (const Write& w : kept_) trace_write(w, "", nullptr);
   kept_.clear();
   kept_index_.clear();
   if (failing_) {
@@ -573,7 +570,7 @@ void KeyValueStore::write(Write w) {
     retry();
   }
   if (const Write* still = find_kept(key))
-    trace_write("-failed", still->kind, still->key, still->i, still->f, still->s, &problem_);
+    trace_write(*still, "-failed", &problem_);
 }
 
 int KeyValueStore::get_int(std::string_view key, int def) const {

@@ -122,6 +122,7 @@ class KeyValueStore {
   bool connect(int wait_ms);
   void write(Write w);
   const Write* find_kept(std::string_view key) const;
+  static void trace_write(const Write& w, const char* op_suffix, const std::string* reason);
   bool commit_kept();
   void retry();
   void fail(const std::string& reason, bool opening);
