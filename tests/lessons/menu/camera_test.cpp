@@ -173,6 +173,17 @@ TEST(Sky, BlendOverAFullFrameLandsOnTheTarget) {
   EXPECT_EQ(s.skyMat->get_color("_color2"), s.SkyGradients[1].get()->bottomColor);
 }
 
+TEST(Sky, WritesTheRenderersOwnMaterialOnly) {
+  Map m(0);
+  SkyGradientController& s = m.sky();
+  Renderer* r = s.object()->get_component<Renderer>();
+  const Color shared = r->shared_material()->get_color("_color1");
+  s.BlendSkyGradient(m.island(4), false);
+  EXPECT_EQ(s.skyMat, r->material());
+  EXPECT_EQ(s.skyMat->get_color("_color1"), s.SkyGradients[4].get()->topColor);
+  EXPECT_EQ(r->shared_material()->get_color("_color1"), shared);
+}
+
 TEST(Sky, UnknownIslandLeavesTheSkyAndLogsOnce) {
   Map m(0);
   SkyGradientController& s = m.sky();

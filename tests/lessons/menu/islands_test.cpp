@@ -152,3 +152,42 @@ TEST(Islands, TapRules) {
     EXPECT_EQ(sounds, *r.sound ? 1 : 0) << r.name;
   }
 }
+
+TEST(Decorations, PopInOnceReturnHomeOnTheirCycleAndSoundOnATap) {
+  Menu m;
+  quiet();
+  m.open();
+  m.first_frame();
+  LetterIsland* isl = m.island(0);
+  IslandElement* tree = isl->interactiveElements[0].get();
+  IslandElement* bird = isl->interactiveElements[1].get();
+  IslandElement* flower = isl->backgroundElements[0].get();
+  isl->PopUpIslandElements(true);
+  const double t0 = Time::now_d();  // the decorations' first frame is the next one
+  EXPECT_TRUE(tree->visible);
+  EXPECT_TRUE(tree->object()->active_self());
+  EXPECT_EQ(tree->transform().local_scale(), (Vec3{0, 0, 0}));  // grows from nothing
+  m.t.step(60);
+  EXPECT_NEAR(tree->transform().local_scale().x, 1.0f, 1e-4f);
+  // A second pop-in does nothing: no new grow from zero.
+  isl->PopUpIslandElements(true);
+  EXPECT_NEAR(tree->transform().local_scale().x, 1.0f, 1e-4f);
+  // The bird drifts, and is back home 22 s after its first frame (island 1: no start delay).
+  const Vec2 home = bird->originalPos;
+  audio().clear_record();
+  while (Time::now_d() - t0 < 21.9) m.t.step(1);
+  EXPECT_GT(bird->transform().local_position().x, home.x + 0.5f);
+  while (Time::now_d() - t0 < 22.0 + 2.0 / 60) m.t.step(1);
+  EXPECT_NEAR(bird->transform().local_position().x, home.x, 0.01f);
+  // The flower sounds 1.5 s after its return; the bird, without PlayAudioOnAwake, does not.
+  while (Time::now_d() - t0 < 23.6) m.t.step(1);
+  EXPECT_EQ(plays(flower->path(), "Chime") + plays(flower->path(), "Pop"), 1);
+  EXPECT_EQ(plays(bird->path(), "Chime") + plays(bird->path(), "Pop"), 0);
+  // A tap plays one of the clips; without an audio source a tap is silent.
+  audio().clear_record();
+  m.t.tap_world(tree->transform().position());
+  EXPECT_EQ(plays(tree->path(), "Chime") + plays(tree->path(), "Pop"), 1);
+  tree->audioSource = {};
+  tree->OnClicked();
+  EXPECT_EQ(plays(tree->path(), "Chime") + plays(tree->path(), "Pop"), 1);
+}

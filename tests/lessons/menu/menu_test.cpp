@@ -129,6 +129,17 @@ TEST(MainMenu, FirstRunPlaysTheIntroAndTheTour) {
   EXPECT_FALSE(m.g->popUpActiveInScreen);
 }
 
+TEST(MainMenu, StoredProgressWithoutAnIslandShowsIsland1) {
+  Flow m;
+  quiet();
+  PT::SetIslandProgress(7);
+  m.open();
+  m.first_frame();
+  EXPECT_EQ(m.menu()->currentIsland, 0);
+  EXPECT_FLOAT_EQ(m.camera()->transform().position().x, 0.0f);
+  EXPECT_EQ(m.t.log().count("Stored island progress has no island: showing island 1"), 1);
+}
+
 TEST(MainMenu, ArrowsFollowThePosition) {
   for (int island : {0, 2, 4}) {
     Flow m;

@@ -14,8 +14,10 @@ using namespace eng;
 
 namespace {
 
+// The bird rides on a scaled parent: the motion is in its local space.
 const char* kScene = R"({"format": 1, "objects": [
-  {"id": 1, "name": "Bird", "transform": {"p": [2, 1, 0]}, "components": [
+  {"id": 9, "name": "Island", "transform": {"p": [10, 0, 0], "s": [2, 2, 1]}},
+  {"id": 1, "name": "Bird", "parent": 9, "transform": {"p": [2, 1, 0]}, "components": [
     {"id": 2, "type": "Shared_FloatMotion", "fields": {"horizontalSpeed": 0.5, "yRange": 2, "speed": 0.25, "offset": 7,
       "motionCurve": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]], "post": "loop"}}}]}]})";
 
