@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
   }
   eng::App app(cfg);
   app.add_type_registration(register_game_types);
-  eng::install_sdl_backend(app);
+  if (auto window = eng::install_sdl_backend(!cfg.headless)) app.set_platform(std::move(window));
   return app.run();
 }

@@ -1,11 +1,11 @@
-// The animation phase (F11): state machines, then simple clips, then vector players, then skeletal
+// The Animation phase: state machines, then simple clips, then vector players, then skeletal
 // players (world, then UI), then bone followers; each kind in hierarchy order, over a snapshot taken
 // at the phase start. Only enabled components on active objects that are not destroy-pending run;
 // one destroyed during the phase is skipped from then on. Animation events fire here.
 // Resource kinds: anim (clips), animator (state machines), vector (timelines), skeleton.
 #pragma once
 
-#include "engine/app/module.h"
+#include "engine/core/module.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Animation state machines and the simple clip component. Both are evaluated in the animation
-// phase (F11), after tweens, so an animated property overrides a tween on the same property.
+// phase, after tweens, so an animated property overrides a tween on the same property.
 //
 // A state machine descriptor (<Path>.animator.json):
 //   {"parameters": [{"name": "Go", "type": "trigger"}, {"name": "Fast", "type": "bool", "default": false}],

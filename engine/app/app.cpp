@@ -7,6 +7,7 @@
 
 #include "engine/app/content_location.h"
 #include "engine/app/engine_types.h"
+#include "engine/app/modules.h"
 #include "engine/app/input_script.h"
 #include "engine/core/datetime.h"
 #include "engine/core/log.h"
@@ -203,13 +204,21 @@ int App::start() {
     if (state().has_script) state().script.on_scene_loaded(name, Time::frame(), Time::now_d());
   });
 
+  PlatformConfig pc;
+  pc.headless = cfg_.headless;
+  if (project_.is_object() && project_.contains("title") && project_["title"].is_string())
+    pc.title = project_["title"].get<std::string>();
+  pc.screen_w = cfg_.screen_w;
+  pc.screen_h = cfg_.screen_h;
   std::string perr;
-  if (!platform_->init(*this, perr)) {
+  if (!platform_->init(pc, perr)) {
     log_error(perr);
     return 4;
   }
 
-  for (auto& m : modules_) m->init(*this);
+  const ModuleContext ctx{cfg_, data_dir_, project_,
+                          [this](const std::string& key, const std::string& fallback) { return setting(key, fallback); }};
+  for (auto& m : modules_) m->init(ctx);
 
   if (!cfg_.input_file.empty()) {
     std::ifstream f(cfg_.input_file);
@@ -255,7 +264,7 @@ bool App::frame() {
   // The clocks advance before input is read, so that everything of this frame (script lines
   // and their trace included) sees this frame's time; nothing else runs in between.
   Time::advance(dt);
-  // F1 Input
+  // Input
   if (!platform_->poll_events(Input::get())) quit_requested_ = true;
   if (st.has_script) {
     st.script.apply(*this, Time::frame(), Time::now_d());
@@ -263,12 +272,12 @@ bool App::frame() {
   }
   Input::get().begin_frame();
   run_phase(Phase::Input);
-  // F2 Clocks (modules: audio voices advance by real dt)
+  // Clocks (modules: audio voices advance by real dt)
   run_phase(Phase::Clocks);
-  // F3 Start point A
+  // First frames of the components enabled since the last frame
   w.run_start_point();
-  run_phase(Phase::StartA);
-  // F4 Physics
+  run_phase(Phase::FirstFrameBeforePhysics);
+  // Physics
   const int steps = Time::take_due_steps();
   if (steps == 0) run_phase(Phase::PhysicsIdleSync);
   for (int i = 0; i < steps; ++i) {
@@ -277,45 +286,45 @@ bool App::frame() {
     run_phase(Phase::PhysicsStep);
     Time::end_step();
   }
-  // F5 Pointer routing
+  // Pointer routing
   run_phase(Phase::Pointer);
-  // F6 Start point B
+  // First frames of the components enabled by physics or the pointer
   w.run_start_point();
-  run_phase(Phase::StartB);
-  // F7 Per-frame steps
+  run_phase(Phase::FirstFrameBeforeUpdate);
+  // Per-frame steps
   w.run_update();
   run_phase(Phase::Update);
-  // F8 Routines
+  // Routines
   w.routines().run_due();
   run_phase(Phase::Routines);
-  // F9 Delayed calls
+  // Delayed calls
   w.run_delayed();
   run_phase(Phase::DelayedCalls);
-  // F10 Tweens
+  // Tweens
   run_phase(Phase::Tweens);
-  // F11 Animation
+  // Animation
   run_phase(Phase::Animation);
-  // F12 Late steps
+  // Late steps
   w.run_late_update();
   run_phase(Phase::LateUpdate);
-  // F13 End of frame
+  // End of frame
   w.routines().run_end_of_frame();
   run_phase(Phase::EndOfFrame);
-  // F14 Main-thread queue
+  // Main-thread queue
   run_phase(Phase::MainThreadQueue);
-  // F15 Destroy sweep
+  // Destroy sweep
   w.run_destroy_sweep();
   run_phase(Phase::DestroySweep);
-  // F16 Scene load
+  // Scene load
   if (w.run_scene_load()) run_phase(Phase::SceneLoad);
-  // F17 Present
+  // Present
   for (size_t i = 0; i < cfg_.screenshots.size(); ++i) {
     if (st.shots_done[i] || Time::now_d() < cfg_.screenshots[i].time - 1e-9) continue;
     st.shots_done[i] = true;
-    if (!platform_->screenshot(*this, cfg_.screenshots[i].file))
+    if (!platform_->screenshot(cfg_.screenshots[i].file))
       log_warning("Screenshot not written: " + cfg_.screenshots[i].file);
   }
-  platform_->present(*this);
+  platform_->present();
   run_phase(Phase::Present);
   Time::set_in_frame(false);
   Time::end_frame();
@@ -423,9 +432,9 @@ void App::shutdown() {
   if (shut_down_ || !started_) return;
   shut_down_ = true;
   write_dump();
-  for (auto& m : modules_) m->before_shutdown(*this);
+  for (auto& m : modules_) m->before_shutdown();
   if (world_) world_->teardown_all();
-  for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->shutdown(*this);
+  for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->shutdown();
   platform_->shutdown();
   if (trace().enabled()) {
     trace().emit("end", {{"frames", Time::frame()}, {"t", Time::now_d()}, {"steps", Time::steps()}});

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/config.h"
-#include "engine/app/module.h"
+#include "engine/core/config.h"
+#include "engine/core/module.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/app/config.h"
+#include "engine/core/config.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // The explicit list of engine modules. Order matters: within each phase modules run in this order.
-#include "engine/app/module.h"
+#include "engine/app/modules.h"
 #include "engine/physics/physics.h"
 #include "engine/anim/anim_module.h"
 #include "engine/audio/audio.h"

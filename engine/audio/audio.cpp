@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/app.h"
-#include "engine/app/config.h"
+#include "engine/core/config.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/data/field_binder.h"
@@ -329,7 +328,7 @@ void AudioSystem::close_output() {
 
 void AudioModule::register_types(Registry&) { resources().register_kind<AudioClip>(); }
 
-void AudioModule::init(App&) {
+void AudioModule::init(const ModuleContext&) {
   audio().reset();
   audio().open_output();
 }
@@ -338,7 +337,7 @@ void AudioModule::phase(Phase p) {
   if (p == Phase::Clocks) audio().advance(Time::real_dt());
 }
 
-void AudioModule::shutdown(App&) {
+void AudioModule::shutdown() {
   audio().close_output();
   audio().reset();
 }

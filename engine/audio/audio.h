@@ -6,14 +6,14 @@
 //   The declared length drives all timing in both modes; the window decodes the file beside the
 //   descriptor and warns when the decoded length differs by more than 0.01 s. A clip without a file
 //   is silent with its declared length.
-// - Timing: voices advance in the clocks phase (F2) by the real dt x the source's pitch (audio is not
+// - Timing: voices advance in the Clocks phase by the real dt x the source's pitch (audio is not
 //   slowed by the time scale). A voice does not advance in the frame it starts (between frames: the
 //   frame that just ended; so its position is the real-clock difference); a non-looping voice
 //   ends in the first frame where its position reaches the clip length. So a 2 s clip played in
 //   frame 0 plays in frames 0-119 and is stopped in frame 120, in headless and window alike.
 // - play() restarts the main voice from 0 and replaces a pending delayed play. play_delayed(s)
 //   starts the main voice s real seconds later: the real dt of the frames after the call's frame is
-//   counted, and the voice starts in F2 of the frame where the sum reaches s (so play_delayed(1) in
+//   counted, and the voice starts in the Clocks phase of the frame where the sum reaches s (so play_delayed(1) in
 //   frame 0 starts in frame 60, the frame a 1 s voice played in frame 0 ends);
 //   a main voice already playing stops at the call, so is_playing() is false during the delay; a
 //   new play_delayed replaces the pending one (one-shots play on).
@@ -40,7 +40,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/module.h"
+#include "engine/core/module.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -165,7 +165,7 @@ class AudioSystem {
   const std::vector<AudioRecord>& record() const { return record_; }
   void clear_record() { record_.clear(); }
 
-  // F2: advance voices by real dt, end them, start due delayed plays.
+  // Clocks phase: advance voices by real dt, end them, start due delayed plays.
   void advance(double real_dt);
   // Start of a run / end of a run.
   void reset();
@@ -220,9 +220,9 @@ class AudioModule : public EngineModule {
  public:
   const char* name() const override { return "audio"; }
   void register_types(Registry& r) override;
-  void init(App& app) override;
+  void init(const ModuleContext& ctx) override;
   void phase(Phase p) override;
-  void shutdown(App& app) override;
+  void shutdown() override;
 };
 
 }  // namespace eng

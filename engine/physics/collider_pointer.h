@@ -1,4 +1,4 @@
-// Pointer events routed to 2D colliders (F5).
+// Pointer events routed to 2D colliders (Pointer phase).
 //
 // Rules (our choice where the game leaves it open):
 // - The pointer's screen point goes through the main camera to a world point; the candidates are the
@@ -30,7 +30,7 @@ class ColliderPointerRouter {
   explicit ColliderPointerRouter(PhysicsWorld& w) : world_(w) {}
   // Installs the hit tester and the screen-point provider in Input.
   void install();
-  void run();  // F5
+  void run();  // Pointer phase
   void reset();
 
   // The winning collider under a screen point (null: none or no main camera).

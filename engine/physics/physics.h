@@ -5,7 +5,7 @@
 //   steps of 0.02 s with 8 velocity and 3 position iterations. Sleeping is disabled: a sleeping body
 //   would miss a static sensor moved onto it. No game code runs inside b2World::Step; every contact
 //   is buffered and handed out after the step.
-// - Each step (F4): per-step callbacks, then transform sync (transforms written by code since the
+// - Each step (PhysicsStep phase): per-step callbacks, then transform sync (transforms written by code since the
 //   last sync move their bodies; colliders rebuild after a scale or relative-pose change), queued
 //   forces, move-positions and constant forces, the Box2D step, write-back of moving bodies' poses,
 //   the overlap pass, and the dispatch of contact events. The transform sync also runs once in a
@@ -42,7 +42,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/module.h"
+#include "engine/core/module.h"
 #include "engine/core/enum.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -113,10 +113,10 @@ class PhysicsWorld : public EngineModule {
   static PhysicsWorld* current();
 
   const char* name() const override { return "physics"; }
-  void init(App&) override;
+  void init(const ModuleContext&) override;
   void phase(Phase p) override;
-  void before_shutdown(App&) override;
-  void shutdown(App&) override;
+  void before_shutdown() override;
+  void shutdown() override;
 
   // ---- settings ----
   Vec2 gravity() const;

@@ -96,7 +96,7 @@ PhysicsWorld::~PhysicsWorld() {
   if (g_physics == this) g_physics = nullptr;
 }
 
-void PhysicsWorld::init(App&) {
+void PhysicsWorld::init(const ModuleContext&) {
   const Vec2 g = project_settings().gravity;
   world_ = std::make_unique<b2World>(b2Vec2(g.x, g.y));
   world_->SetAllowSleeping(false);
@@ -114,9 +114,9 @@ void PhysicsWorld::init(App&) {
   pointer_->install();
 }
 
-void PhysicsWorld::before_shutdown(App&) { shutting_down_ = true; }
+void PhysicsWorld::before_shutdown() { shutting_down_ = true; }
 
-void PhysicsWorld::shutdown(App&) {
+void PhysicsWorld::shutdown() {
   shutting_down_ = true;
   for (RigidBody* b : std::vector<RigidBody*>(bodies_)) b->destroy_body();
   for (Collider* c : std::vector<Collider*>(colliders_)) c->detach_from_body();

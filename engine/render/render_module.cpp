@@ -14,7 +14,7 @@ void RenderModule::register_types(Registry&) {
   resources().register_kind<Material>();
 }
 
-void RenderModule::init(App&) {
+void RenderModule::init(const ModuleContext&) {
   // The default material is process-wide: every run starts from its defaults.
   Material::default_sprite()->clear_values();
 }

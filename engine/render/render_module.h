@@ -2,7 +2,7 @@
 // once per frame after the late steps on scaled time.
 #pragma once
 
-#include "engine/app/module.h"
+#include "engine/core/module.h"
 
 namespace eng {
 
@@ -10,7 +10,7 @@ class RenderModule : public EngineModule {
  public:
   const char* name() const override { return "render"; }
   void register_types(Registry&) override;
-  void init(App&) override;
+  void init(const ModuleContext&) override;
   void phase(Phase p) override;
 };
 

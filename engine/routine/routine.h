@@ -2,12 +2,12 @@
 //
 // Write a routine as a member function returning Routine and start it with
 // component.start_routine(MyRoutine(args)). Waits:
-//   co_await NextFrame{};            resumes in the next frame (F8)
+//   co_await NextFrame{};            resumes in the next frame (Routines phase)
 //   co_await Seconds{d};             scaled time; d <= 0 resumes next frame
 //   co_await RealSeconds{d};         unscaled time
 //   co_await Until{pred}; While{pred}  tested at once (no suspension when already satisfied),
-//                                    then in F8 of every later frame
-//   co_await EndOfFrame{};           resumes in F13 of the same frame
+//                                    then in the Routines phase of every later frame
+//   co_await EndOfFrame{};           resumes in the EndOfFrame phase
 //   co_await Child(args);            runs another routine of the same component to its end
 //   co_await thing;                  a wait another module defines for its own objects (a tween's
 //                                    end, a vector clip's end, an animator state's end): see ModuleWait
@@ -31,7 +31,7 @@
 //   child's last step (so before the routines started after the child). A parent waits for one
 //   child at a time; children may await children of their own.
 // - Module waits (our choice): resumed right after the phase of the module that ends them (tweens
-//   in F10, animation players in F11) in the frame they end, in start order; tested at once, so a
+//   in the Tweens phase, animation players in the Animation phase) in the frame they end, in start order; tested at once, so a
 //   wait on something already ended does not suspend. A tween killed elsewhere (say in an update)
 //   resumes its waiter after the next tween phase.
 // - Never use a capturing lambda as a routine body, and name predicates before the wait

@@ -1,4 +1,5 @@
-// The runners of routines (F8, F13) and delayed calls by method name (F9).
+// The runners of routines (Routines and EndOfFrame phases) and delayed calls by method name
+// (DelayedCalls phase).
 //
 // Delayed calls (our choice where open):
 // - invoke(name, delay) resolves the name through the class's method table (inherited entries
@@ -52,9 +53,9 @@ class RoutineScheduler {
   void stop_all();
   // Starts `child` for `parent` (same owner) and runs it to its first wait. False when it already ended.
   bool start_child(RoutineRecord* parent, Routine child);
-  // F8: resumes due routines in start order.
+  // Routines phase: resumes due routines in start order.
   void run_due();
-  // F13: resumes routines waiting for the end of the frame.
+  // EndOfFrame phase: resumes routines waiting for the end of the frame.
   void run_end_of_frame();
   // After the phase of `p`: resumes routines whose module wait of that point now holds.
   void run_module_waits(WaitPoint p);

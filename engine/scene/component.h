@@ -59,7 +59,7 @@ class Component : public Trackable {
   virtual void on_collision_stay(const Collision&) {}
   virtual void on_collision_exit(const Collision&) {}
 
-  // ---- pointer hooks on 2D colliders (F5) ----
+  // ---- pointer hooks on 2D colliders (Pointer phase) ----
   // Return true from wants_pointer() to receive them (the press goes to the winning collider's object).
   virtual bool wants_pointer() const { return false; }
   virtual void on_pointer_press() {}

@@ -212,9 +212,9 @@ class World {
   void run_physics_step_callbacks();
   void run_update();
   void run_late_update();
-  void run_delayed();       // delayed calls and delayed destroys (F9)
-  void run_destroy_sweep();  // F15
-  bool run_scene_load();     // F16; true when a load was applied
+  void run_delayed();       // delayed calls and delayed destroys (DelayedCalls phase)
+  void run_destroy_sweep();  // DestroySweep phase
+  bool run_scene_load();     // SceneLoad phase; true when a load was applied
   void teardown_all();       // quit: disable then destroy steps of everything
 
   RoutineScheduler& routines() { return *routines_; }
@@ -265,7 +265,7 @@ class World {
   std::vector<Object*> scene_roots_;
   std::vector<Object*> persistent_roots_;
   std::vector<Handle<Component>> start_queue_;
-  std::vector<Object*> pending_objects_;       // destroy requested, swept in F15
+  std::vector<Object*> pending_objects_;       // destroy requested, swept in the DestroySweep phase
   std::vector<Component*> pending_components_;  // single components
   struct DelayedDestroy {
     Handle<Trackable> target;

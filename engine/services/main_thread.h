@@ -3,7 +3,7 @@
 //
 // Rules:
 // - post() may be called from any thread; callbacks run on the main thread when the queue is
-//   drained (the store and services module drains it in F14, MainThreadQueue).
+//   drained (the store and services module drains it in the MainThreadQueue phase).
 // - One FIFO for all threads: callbacks run in the order their posts took the lock, so each
 //   thread's callbacks run in its posting order.
 // - A callback posted during a drain runs in the next drain (next frame), never in the same one.

@@ -6,7 +6,7 @@
 //   local: LocalAnalytics, LocalRemoteConfig, LocalPhoneAuth, and RestDatabase when the database
 //          URL setting is an http(s) address, else LocalDatabase;
 //   record: the recording backends, all writing into one ServiceRecord (record()).
-// - Every answer reaches game code through main_thread(), drained in F14.
+// - Every answer reaches game code through main_thread(), drained in the main-thread queue phase.
 // - Until the store and services module installs the run's services, services() answers with a
 //   process-wide recording set: nothing leaves the process and nothing is written (our choice).
 // - A test installs its own with set_services(&mine) and scripts answers through

@@ -2,8 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/app/app.h"
-#include "engine/app/config.h"
+#include "engine/core/config.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/time/time.h"
@@ -56,24 +55,25 @@ ServicesSetup make_services_setup(const AppConfig& cfg, const std::string& data_
   return s;
 }
 
-void StoreServicesModule::init(App& app) {
-  const AppConfig& cfg = app.config();
+void StoreServicesModule::init(const ModuleContext& ctx) {
+  const AppConfig& cfg = ctx.config;
+  const nlohmann::json& project = ctx.project;
   std::string store_file = kDefaultStoreFile;
-  if (app.project().is_object() && app.project().contains("store_file") && app.project()["store_file"].is_string())
-    store_file = app.project()["store_file"].get<std::string>();
-  store_file = app.setting("store_file", store_file);
+  if (project.is_object() && project.contains("store_file") && project["store_file"].is_string())
+    store_file = project["store_file"].get<std::string>();
+  store_file = ctx.setting("store_file", store_file);
   // The app's real clock: real time in a window, exactly dt a frame headless, so that a harness
   // run retries at the same frames every time.
   KeyValueStoreOptions store_options;
   store_options.clock = [] { return Time::real_now_d(); };
   store_.set_options(std::move(store_options));
-  store_.open(resolve_store_path(cfg.store, app.data_dir(), store_file));
+  store_.open(resolve_store_path(cfg.store, ctx.data_dir, store_file));
   set_store(&store_);
 
   nlohmann::json project_settings;
-  if (app.project().is_object() && app.project().contains("settings")) project_settings = app.project()["settings"];
+  if (project.is_object() && project.contains("settings")) project_settings = project["settings"];
   services_ = std::make_unique<Services>(make_services_setup(
-      cfg, app.data_dir(), project_settings, [&app](const std::string& key) { return app.setting(key); }));
+      cfg, ctx.data_dir, project_settings, [setting = ctx.setting](const std::string& key) { return setting(key, {}); }));
   services_->main_thread().bind_to_current_thread();
   set_services(services_.get());
 }
@@ -84,7 +84,7 @@ void StoreServicesModule::phase(Phase p) {
   store_.poll();
 }
 
-void StoreServicesModule::shutdown(App&) {
+void StoreServicesModule::shutdown() {
   if (services_) {
     services_->shutdown();
     set_services(nullptr);

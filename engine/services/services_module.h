@@ -3,7 +3,7 @@
 // - init: opens the key-value store (--store PATH|:memory:, else "<data dir>/<store_file>") and
 //   installs it as store(); builds the services of --services local|record and installs them as
 //   services(); the main-thread queue is bound to the calling (main) thread.
-// - phase(MainThreadQueue), F14: drains services().main_thread(), then lets the store retry a file
+// - phase(MainThreadQueue): drains services().main_thread(), then lets the store retry a file
 //   or writes it could not write (when a retry is due, on the app's real clock: exactly dt a frame
 //   headless).
 // - shutdown: stops background work, runs what it left on the queue, closes the store.
@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/module.h"
+#include "engine/core/module.h"
 #include "engine/services/services.h"
 #include "engine/store/kv_store.h"
 
@@ -44,9 +44,9 @@ ServicesSetup make_services_setup(const AppConfig& cfg, const std::string& data_
 class StoreServicesModule : public EngineModule {
  public:
   const char* name() const override { return "store_services"; }
-  void init(App& app) override;
+  void init(const ModuleContext& ctx) override;
   void phase(Phase p) override;
-  void shutdown(App& app) override;
+  void shutdown() override;
 
  private:
   KeyValueStore store_;

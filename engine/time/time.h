@@ -40,9 +40,9 @@ class Time {
 
   // ---- driven by the frame loop ----
   static void reset();
-  // F2: advances the clocks by real_dt (scaled by the time scale for the game clock).
+  // Before the Input phase: advances the clocks by real_dt (scaled by the time scale for the game clock).
   static void advance(double real_dt);
-  // F4: number of steps due now (consumes the accumulator).
+  // Physics: number of steps due now (consumes the accumulator).
   static int take_due_steps();
   static void begin_step();
   static void end_step();

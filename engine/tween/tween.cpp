@@ -346,7 +346,7 @@ void TweenPath::describe(FieldBinder& b) {
   b.field("duration", duration);
 }
 
-void TweenModule::init(App&) { tweens().clear(); }
+void TweenModule::init(const ModuleContext&) { tweens().clear(); }
 
 void TweenModule::phase(Phase p) {
   if (p != Phase::Tweens) return;

@@ -1,4 +1,4 @@
-// Tweens: values driven from a start to an end over a duration, run in the tween phase (F10).
+// Tweens: values driven from a start to an end over a duration, run in the Tweens phase.
 //
 //   tweens().move(t, {10, 0, 0}, 1.0f).ease(Ease::Linear).delay(0.2f).on_complete([] { ... });
 //
@@ -57,7 +57,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/module.h"
+#include "engine/core/module.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -305,9 +305,9 @@ class TweenPath : public Component {
 class TweenModule : public EngineModule {
  public:
   const char* name() const override { return "tween"; }
-  void init(App&) override;
+  void init(const ModuleContext&) override;
   void phase(Phase p) override;
-  void shutdown(App&) override { tweens().clear(); }
+  void shutdown() override { tweens().clear(); }
 };
 
 }  // namespace eng

@@ -151,7 +151,7 @@ Object* ui_raycast(Vec2 px) {
   return nullptr;
 }
 
-void UiModule::init(App&) {
+void UiModule::init(const ModuleContext&) {
   // Camera and world canvases are drawn among their camera's renderers, each as one unit.
   set_draw_unit_source("ui", [](const Camera& cam, std::vector<DrawUnit>& out) {
     World* w = World::current();
@@ -180,7 +180,7 @@ void UiModule::init(App&) {
   };
 }
 
-void UiModule::shutdown(App&) {
+void UiModule::shutdown() {
   clear_draw_unit_source("ui");
   ps() = PointerState{};
   set_selected_element(nullptr);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/app/module.h"
+#include "engine/core/module.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
@@ -18,9 +18,9 @@ class Component;
 class UiModule : public EngineModule {
  public:
   const char* name() const override { return "ui"; }
-  void init(App&) override;
+  void init(const ModuleContext&) override;
   void phase(Phase p) override;
-  void shutdown(App&) override;
+  void shutdown() override;
 };
 
 // Canvas units in pointer order (topmost first).

@@ -32,17 +32,30 @@ foreach(row ${PROBES})
   message(STATUS "${layer} ${expect} ${header}")
 endforeach()
 
+# Adds a failure for every include line of `files` whose path starts with `prefix`.
+function(forbid_includes prefix why)
+  foreach(s ${ARGN})
+    file(STRINGS ${s} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"${prefix}")
+    if(lines)
+      file(RELATIVE_PATH rel ${SOURCE_DIR} ${s})
+      list(APPEND failures "${rel}: ${lines}: ${why}")
+    endif()
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
 # A path that climbs out of its directory reaches past the include views.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp ${SOURCE_DIR}/framework/*.h
      ${SOURCE_DIR}/framework/*.cpp ${SOURCE_DIR}/minigames/*.h ${SOURCE_DIR}/minigames/*.cpp
      ${SOURCE_DIR}/lessons/*.h ${SOURCE_DIR}/lessons/*.cpp ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp)
-foreach(s ${sources})
-  file(STRINGS ${s} climbs REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
-  if(climbs)
-    file(RELATIVE_PATH rel ${SOURCE_DIR} ${s})
-    list(APPEND failures "${rel}: ${climbs}: include by a path from the source root, not by ../")
-  endif()
-endforeach()
+forbid_includes("\\.\\./" "include by a path from the source root, not by ../" ${sources})
+
+# Inside the engine the app is on top: the modules and the platform include nothing of engine/app
+# (they are handed a ModuleContext or a PlatformConfig instead).
+set(engine_sources ${sources})
+list(FILTER engine_sources INCLUDE REGEX "/engine/")
+list(FILTER engine_sources EXCLUDE REGEX "/engine/app/")
+forbid_includes("engine/app/" "only the app and what sits above it include engine/app" ${engine_sources})
 
 if(failures)
   list(JOIN failures "\n" text)

@@ -1,4 +1,4 @@
-// Headless: no window, no audio device, no image or font decoding; exactly config.dt per frame.
+// Headless: no window, no audio device, no image or font decoding; exactly the given dt per frame.
 // Screenshots go through a renderer hook that the window backend installs (software surface).
 #pragma once
 
@@ -12,13 +12,13 @@ class HeadlessPlatform : public Platform {
  public:
   explicit HeadlessPlatform(double dt) : dt_(dt) {}
   bool headless() const override { return true; }
-  bool init(App& app, std::string& error) override;
+  bool init(const PlatformConfig& cfg, std::string& error) override;
   bool poll_events(Input&) override { return true; }
   double frame_dt() override { return dt_; }
-  void present(App&) override {}
-  bool screenshot(App& app, const std::string& file) override;
+  void present() override {}
+  bool screenshot(const std::string& file) override;
   // Installed by a backend able to render without a window (SDL's software renderer).
-  static std::function<bool(App&, const std::string&)>& offscreen_renderer();
+  static std::function<bool(const std::string& file)>& offscreen_renderer();
 
  private:
   double dt_;

@@ -30,7 +30,6 @@
 
 namespace eng {
 
-class App;
 class Camera;
 class Canvas;
 class Renderer;

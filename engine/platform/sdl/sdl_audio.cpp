@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/app.h"
 #include "engine/audio/audio.h"
 
 namespace eng {
@@ -111,8 +110,6 @@ class SdlAudioOutput : public AudioOutput {
 
 }  // namespace
 
-void install_sdl_audio(App& app) {
-  if (!app.config().headless) audio().set_output(std::make_unique<SdlAudioOutput>());
-}
+void install_sdl_audio() { audio().set_output(std::make_unique<SdlAudioOutput>()); }
 
 }  // namespace eng

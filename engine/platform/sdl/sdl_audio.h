@@ -5,9 +5,7 @@
 
 namespace eng {
 
-class App;
-
-// Installs the SDL_mixer output when the configuration asks for a window; headless stays silent.
-void install_sdl_audio(App& app);
+// Installs the SDL_mixer output (the window's; headless stays silent).
+void install_sdl_audio();
 
 }  // namespace eng

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_filter.h"
@@ -45,7 +44,7 @@ class SdlPlatform : public Platform {
  public:
   bool headless() const override { return false; }
 
-  bool init(App& app, std::string& error) override {
+  bool init(const PlatformConfig& cfg, std::string& error) override {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("Cannot open a window (") + SDL_GetError() +
               "). Without a display, run with --headless.";
@@ -59,9 +58,8 @@ class SdlPlatform : public Platform {
       error = "Cannot open a window: no display found. Without a display, run with --headless.";
       return false;
     }
-    const std::string title = app.project().is_object() ? app.project().value("title", std::string("Game")) : "Game";
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               app.config().screen_w, app.config().screen_h,
+    window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               cfg.screen_w, cfg.screen_h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       error = std::string("Cannot open a window (") + SDL_GetError() + "). Without a display, run with --headless.";
@@ -171,7 +169,7 @@ class SdlPlatform : public Platform {
     return std::min(dt, 0.1);
   }
 
-  void present(App&) override {
+  void present() override {
     painter_->draw_frame();
     SDL_RenderPresent(renderer_);
     auto* field = dynamic_cast<InputField*>(selected_element());
@@ -187,7 +185,7 @@ class SdlPlatform : public Platform {
     if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
   }
 
-  bool screenshot(App&, const std::string& file) override {
+  bool screenshot(const std::string& file) override {
     // The frame is drawn here as it will be presented.
     painter_->draw_frame();
     int w = 0, h = 0;
@@ -219,7 +217,7 @@ class SdlPlatform : public Platform {
 };
 
 // Headless screenshots: SDL's software renderer on a surface (no window, no display, no video init).
-bool render_offscreen(App&, const std::string& file) {
+bool render_offscreen(const std::string& file) {
   init_fonts();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
@@ -241,10 +239,11 @@ bool render_offscreen(App&, const std::string& file) {
 
 }  // namespace
 
-void install_sdl_backend(App& app) {
+std::unique_ptr<Platform> install_sdl_backend(bool window) {
   HeadlessPlatform::offscreen_renderer() = render_offscreen;
-  install_sdl_audio(app);
-  if (!app.config().headless) app.set_platform(std::make_unique<SdlPlatform>());
+  if (!window) return nullptr;
+  install_sdl_audio();
+  return std::make_unique<SdlPlatform>();
 }
 
 }  // namespace eng

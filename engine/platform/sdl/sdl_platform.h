@@ -2,14 +2,14 @@
 // offscreen renderer used for headless screenshots.
 #pragma once
 
+#include <memory>
+
 #include "engine/platform/platform.h"
 
 namespace eng {
 
-class App;
-
-// Installs the window platform when the configuration asks for a window, and the offscreen
-// renderer for screenshots in both modes.
-void install_sdl_backend(App& app);
+// Installs the offscreen renderer for headless screenshots; with `window`, also the SDL_mixer
+// sound output, and returns the window platform for the app to use (null without `window`).
+std::unique_ptr<Platform> install_sdl_backend(bool window);
 
 }  // namespace eng

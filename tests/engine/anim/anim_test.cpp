@@ -15,7 +15,7 @@ using namespace eng;
 
 namespace {
 
-// Runs a test's hook in its per-frame step (F7).
+// Runs a test's hook in its per-frame step (Update phase).
 class FrameHook : public Component {
   ENG_COMPONENT(FrameHook, Component)
  public:

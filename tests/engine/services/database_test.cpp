@@ -35,7 +35,7 @@ TEST(Database, LocalBackendWritesOneFilePerPathAndLogsTheCompletion) {
   frames.frame([&] {
     db.root().child("Users").child("+966500000000").set_raw_json(first);
     db.root().child("Users").child("+966500000000").set_raw_json(second);  // the later one stays
-    EXPECT_TRUE(cap.sink->records.empty());  // logged through the queue, in F14
+    EXPECT_TRUE(cap.sink->records.empty());  // logged through the queue, in the MainThreadQueue phase
   });
   EXPECT_EQ(test::read_file(dir.file("database/Users/%2B966500000000.json")), second);
   ASSERT_EQ(cap.sink->count("Database write completed"), 2);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/module.h"
+#include "engine/core/module.h"
 #include "engine/core/frame_info.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
@@ -54,7 +54,7 @@ struct Frames {
   explicit Frames(const eng::ServicesSetup& setup = {}) : svc(setup) { eng::set_services(&svc); }
   ~Frames() { eng::set_services(nullptr); }
 
-  // One frame: every phase in order; `update` runs in F7 (Update). `phase` tells a callback
+  // One frame: every phase in order; `update` runs in the Update phase. `phase` tells a callback
   // which phase it runs in.
   void frame(const std::function<void()>& update = {}) {
     ++eng::frame_info().frame;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/config.h"
+#include "engine/core/config.h"
 #include "service_test_util.h"
 
 TEST(ServicesModule, StorePathOfARun) {
