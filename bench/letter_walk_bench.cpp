@@ -41,7 +41,7 @@ struct Run {
 Run walk(const fs::path& dir, const std::string& store) {
   eng::AppConfig cfg;
   cfg.headless = true;
-  cfg.max_seconds = 60;
+  cfg.max_seconds = 600;  // a guard only: the walk ends with its own quit
   cfg.input_file = ENG_LETTER_WALK;
   cfg.data_dir = (dir / "data").string();
   cfg.store = store;
