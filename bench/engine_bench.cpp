@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/app/test_app.h"
 #include "engine/data/registry.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "support/test_app.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/test_app.h"
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "game/game_registry.h"
 #include "support/command.h"
+#include "support/test_app.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "engine/app/test_app.h"
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
 #include "engine/physics/collider.h"
@@ -20,6 +19,7 @@
 #include "framework/ui/UIButtonAnimator.h"
 #include "framework/ui/UIScreenAnimator.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using Vennrit::UIButtonAnimator;

@@ -1,12 +1,12 @@
 // Arabic in UI texts: shaped labels, the shaped display of an input field and its phone-number mode.
 #include <gtest/gtest.h>
 
-#include "engine/app/test_app.h"
 #include "engine/scene/world.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/selectable.h"
 #include "framework/text/ArabicText.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "engine/app/test_app.h"
 #include "engine/render/camera.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "engine/app/test_app.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/selectable.h"
@@ -22,6 +21,7 @@
 #include "framework/ui/UIButtonAnimator.h"
 #include "framework/ui/UIScreenAnimator.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using Vennrit::DraggableItem;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/vector_player.h"
-#include "engine/app/test_app.h"
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
@@ -14,6 +13,7 @@
 #include "framework/gaf/ThisGAF.h"
 #include "game/game_registry.h"
 #include "lessons/comic/ComicClip.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using SubClip = Shared_AnimationPlayer::SubClip;

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/app/test_app.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
@@ -14,6 +13,7 @@
 #include "framework/ui/FadedBG.h"
 #include "framework/ui/UIButtonAnimator.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

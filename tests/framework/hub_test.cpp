@@ -3,11 +3,10 @@
 
 #include <cmath>
 
-#include "engine/app/test_app.h"
-#include "engine/ui/graphics.h"
 #include "engine/scene/world.h"
 #include "engine/services/services.h"
 #include "engine/time/time.h"
+#include "engine/ui/graphics.h"
 #include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
 #include "framework/RuntimePrefsController.h"
@@ -16,6 +15,7 @@
 #include "framework/scaffold/ScaffoldScreens.h"
 #include "framework/ui/UIMonsterController.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using PT = PermanentPrefsController::ProgressTracker;

@@ -1,7 +1,6 @@
 // Analytics reporting, the chest and the HUD monster on the real persistent root.
 #include <gtest/gtest.h>
 
-#include "engine/app/test_app.h"
 #include "engine/scene/world.h"
 #include "engine/services/services.h"
 #include "engine/time/time.h"
@@ -12,6 +11,7 @@
 #include "framework/ui/ChestIconController.h"
 #include "framework/ui/UIMonsterController.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

@@ -2,7 +2,6 @@
 // scene by type: any component implementing one is reached, whatever screen it belongs to.
 #include <gtest/gtest.h>
 
-#include "engine/app/test_app.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
@@ -12,6 +11,7 @@
 #include "framework/ui/UILoadingScreen.h"
 #include "framework/ui/UIMonsterController.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

@@ -1,11 +1,11 @@
 // Particle steering along splines and target chains.
 #include <gtest/gtest.h>
 
-#include "engine/app/test_app.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/world.h"
 #include "framework/splines/SplineParticleWalker.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

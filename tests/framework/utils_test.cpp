@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "engine/app/test_app.h"
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
 #include "framework/Enums.h"
@@ -13,6 +12,7 @@
 #include "framework/utils/ExtensionMethods.h"
 #include "framework/utils/RandomUtils.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using Vennrit::Utils::CameraUtils;

@@ -24,9 +24,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/app.h"
-#include "engine/app/test_app.h"
 #include "engine/core/log.h"
 #include "game/game_registry.h"
+#include "support/test_app.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;

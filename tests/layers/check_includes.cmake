@@ -11,7 +11,7 @@ foreach(row ${PROBES})
   list(GET f 2 header)
   list(GET f 3 expect)
   # A probe of a header that does not exist would fail for the wrong reason.
-  if(NOT EXISTS ${SOURCE_DIR}/${header})
+  if(NOT EXISTS ${SOURCE_DIR}/${header} AND NOT EXISTS ${SOURCE_DIR}/tests/${header})
     list(APPEND failures "${layer} -> ${header}: the probed header does not exist")
     continue()
   endif()

@@ -7,9 +7,9 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
 #include "engine/anim/vector_player.h"
-#include "engine/app/test_app.h"
 #include "engine/time/time.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

@@ -2,11 +2,11 @@
 // late steps, end of frame, destroy sweep, scene load.
 #include <gtest/gtest.h>
 
-#include "engine/app/test_app.h"
 #include "engine/routine/scheduler.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using probes::journal;

@@ -7,12 +7,12 @@
 #include <functional>
 #include <utility>
 
-#include "engine/app/test_app.h"
 #include "engine/audio/audio.h"
 #include "engine/core/trace.h"
 #include "engine/data/resources.h"
 #include "engine/time/time.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

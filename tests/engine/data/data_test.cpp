@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/app/test_app.h"
 #include "engine/data/event_list.h"
 #include "engine/data/json_util.h"
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_loader.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using probes::journal;

@@ -5,11 +5,11 @@
 #include <map>
 
 #include "engine/app/input_script.h"
-#include "engine/app/test_app.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

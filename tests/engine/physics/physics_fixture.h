@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/test_app.h"
 #include "engine/data/project.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
@@ -15,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/time/time.h"
+#include "support/test_app.h"
 
 namespace phys {
 

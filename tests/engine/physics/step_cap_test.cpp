@@ -2,9 +2,9 @@
 // rest, and says so once.
 #include <gtest/gtest.h>
 
-#include "engine/app/test_app.h"
 #include "engine/time/time.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

@@ -2,7 +2,6 @@
 // camera lookup, all headless.
 #include <gtest/gtest.h>
 
-#include "engine/app/test_app.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/line_renderer.h"
@@ -11,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/world.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using probes::scene_of;

@@ -6,11 +6,11 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/vector_player.h"
-#include "engine/app/test_app.h"
 #include "engine/routine/scheduler.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using probes::journal;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/test_app.h"
 #include "engine/routine/scheduler.h"
 #include "engine/time/time.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using probes::journal;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/test_app.h"
 #include "engine/time/time.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using probes::journal;

@@ -6,18 +6,18 @@
 #include <functional>
 #include <utility>
 
-#include "engine/app/test_app.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_tweens.h"
 #include "engine/physics/body_tween.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_tweens.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/graphics.h"
-#include "engine/ui/ui_tweens.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/ui_tweens.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

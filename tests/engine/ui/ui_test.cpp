@@ -7,7 +7,6 @@
 #include <functional>
 #include <limits>
 
-#include "engine/app/test_app.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/screen.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_module.h"
 #include "support/probes.h"
+#include "support/test_app.h"
 
 using namespace eng;
 using probes::scene_of;

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/test_app.h"
 #include "engine/audio/audio.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
@@ -26,6 +25,7 @@
 #include "lessons/menu/LetterIsland.h"
 #include "lessons/menu/LetterMenuManager.h"
 #include "lessons/menu/MainMenuCamera.h"
+#include "support/test_app.h"
 
 namespace menu_fixture {
 

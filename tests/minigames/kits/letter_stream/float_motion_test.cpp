@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "engine/app/test_app.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "game/game_registry.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "support/test_app.h"
 
 using namespace eng;
 

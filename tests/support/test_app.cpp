@@ -1,4 +1,4 @@
-#include "engine/app/test_app.h"
+#include "support/test_app.h"
 
 #include <cstdio>
 #include <filesystem>
