@@ -36,7 +36,12 @@
 #include "framework/ui/UIMonsterController.h"
 #include "framework/ui/UIScreenAnimator.h"
 #include "framework/utils/Placeholders.h"
+#include "lessons/cards/FlashCardItem.h"
+#include "lessons/cards/FlashCardsController.h"
+#include "lessons/cards/FlashCardsInstantiator.h"
+#include "lessons/comic/ComicBookCamera.h"
 #include "lessons/comic/ComicBookContainer.h"
+#include "lessons/comic/ComicBookInstance.h"
 #include "lessons/comic/ComicClip.h"
 #include "lessons/menu/FloatingMonster.h"
 #include "lessons/menu/IslandClick.h"
@@ -111,9 +116,15 @@ void register_game_types(eng::Registry& r) {
   r.add<UILoadingMonster>();
   // Stand-in screens of the letter path.
   r.add<ScaffoldScreen>();
-  // Declared for the lessons and kits that complete them.
+  // The comic book and the flash cards.
   r.add<ComicBookContainer>();
+  r.add<ComicBookInstance>();
   r.add<ComicClip>();
+  r.add<ComicBookCamera>();
+  r.add<FlashCardsInstantiator>();
+  r.add<FlashCardsController>();
+  r.add<FlashCardItem>();
+  // Declared for the lessons and kits that complete them.
   r.add<MonsterAvatar>();
   r.add<CharacterFloating>();
   // Main menu: the island map.

@@ -102,7 +102,8 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   // The walk the benchmark times as well. On the map: the first-run tour is waited out (the camera
   // stands on island 1 about 17.4 s after the menu's first frame), island 1 opens and its
   // instruction is skipped by a double tap; Home from the comic book comes back straight into the
-  // letter view. On their first visits the stand-in games play the instruction: it is skipped by a
+  // letter view; the second visit plays the story and song before Next. The flash cards wait out their
+  // first instruction and each card is tapped on top (the screen's centre). On their first visits the stand-in games play the instruction: it is skipped by a
   // double tap in the first game and waited out in the second (a press while it plays is ignored).
   const fs::path in = fs::path(ENG_FIXTURES_DIR) / "letter_walk.txt", tr = dir() / "walk.jsonl";
   std::string out;
@@ -124,14 +125,23 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   EXPECT_TRUE(t.analytics_event("Section_Completed"));
   EXPECT_TRUE(t.analytics_event("Active_Screen"));
   // The stand-in games ran the minigame protocol: the instruction skipped, then waited out, each
-  // marking its screen seen (Game1 and Game2 of island 0 for ba), and one trail into the chest each.
+  // marking its screen seen (Game1 and Game2 of island 0 for ba), and one trail into the chest each;
+  // the flash cards sent theirs after the last word.
   EXPECT_TRUE(t.logged("Double Tap"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_4_1"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_6_1"));
   int chest_opens = 0;
   for (auto& j : t.lines)
     if (j["kind"] == "audio" && j["op"] == "play" && j["clip"] == "ChestOpen") ++chest_opens;
-  EXPECT_EQ(chest_opens, 2);
+  EXPECT_EQ(chest_opens, 3);  // the flash cards send one after the last word
+  // The comic told its five panels and the cards spoke their three words and the instruction.
+  for (const char* clip : {"Story0", "Story1", "Story2", "Story3", "Song", "FlashCards", "0", "1", "2"})
+    EXPECT_TRUE(t.has("audio", "clip", clip)) << clip;
+  for (auto& j : t.lines) {
+    if (j["kind"] == "log") {
+      EXPECT_EQ(j["text"].get<std::string>().rfind("Resource ", 0), std::string::npos) << j.dump();
+    }
+  }
   // The silent return: the island's session at once, and no cloud call of the map's own (the one
   // play is the scene flow's opening of the clouds on the load).
   const int64_t back = t.loaded_frame("MainMenu", 2), left = t.loaded_frame("ComicBook", 2);
@@ -145,10 +155,10 @@ TEST(LetterPath, ResumesAtTheSavedScreenAfterARestart) {
   // First run: the comic book, then on to the flash cards, and the process ends there.
   script(in, std::string(kFirstVisit) +
                  "+0.5 tap-object geem\n"
-                 "scene ComicBook\n+0.5 tap-object ScaffoldDone\n+0.3 tap-object NextButton\n"
+                 "scene ComicBook\n+37 tap-object NextButton\n"
                  "scene FlashCards\n+0.5 quit\n");
   std::string out;
-  ASSERT_EQ(run_game("--seconds 60 --data-dir " + data.string() + " --input " + in.string(), out), 0) << out;
+  ASSERT_EQ(run_game("--seconds 120 --data-dir " + data.string() + " --input " + in.string(), out), 0) << out;
   // Second run: the map offers the sign-up first (closed here), island 1 opens, its letters are
   // tappable once popped in, and the same letter starts again at the flash cards.
   script(in2,

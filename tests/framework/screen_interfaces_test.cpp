@@ -97,6 +97,10 @@ TEST(ScreenInterfaces, NextBeforeTheSongJumpsToItAndDuringItFadesItAndMovesOn) {
   GlobalManager::Prefs()->activeLetter = ActiveLetter::geem;
   h.g->OnGameCompleted(true, true);
   ASSERT_TRUE(h.until_loaded("ComicBook"));
+  // The probe stands in for the scene's own story.
+  if (IComicSong* own = h.t.world().find_first<IComicSong>(true))
+    if (auto* c = dynamic_cast<Component*>(own)) h.t.world().destroy(c);
+  h.t.step(1);
   Object* book = h.t.world().create_object("Book");
   AudioSource* song = book->add_component<AudioSource>();
   ProbeSong* story = book->add_component<ProbeSong>();

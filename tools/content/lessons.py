@@ -1,9 +1,166 @@
-"""The lessons of a letter: the comic book and the flash cards (stand-ins until they are built)."""
-from . import screens
+"""The lessons of a letter: the comic book (a five-panel story ending with the letter's song) and the
+flash cards (three word cards), for the 28 letters, from data/words.json.
+
+Story lines: panel 0 names the letter, panels 1-3 say a word and that it begins with the letter,
+panel 4 is the song: the letter's name twice and its three words, spoken twice over a melody.
+"""
+import json
+import os
+import unicodedata
+
+from . import alphabet, cards, letters, sounds, speech
+from .builder import Scene, asset, camera, comp, ref
 
 NAME = "lessons"
+HAMZA = set("ءأإآؤئ")
+# Lesson lines are encoded at oggenc -q 0: the spoken words lose nothing a child hears and the
+# repository stays small.
+VOICE_Q = 0
+CARDS_INSTRUCTION = "اُنْقُرْ عَلَى البِطَاقَةِ لِتَسْمَعَ الكَلِمَةَ"
+PANELS = [(-5.6, 1.7), (0, 1.7), (5.6, 1.7), (-2.8, -1.7), (2.8, -1.7)]
+SONG_MELODY = {"notes": [523.25, 659.25, 783.99, 659.25, 587.33, 698.46, 880.0, 698.46], "note_len": 0.5}
+CARD_PREFAB = "Prefabs/FlashCards/FlashCard"
+CARD_SIZE = [4.2, 3.15]
+
+
+def _bare(text):
+    """The text without marks, and with every hamza carrier read as alif."""
+    s = "".join(ch for ch in unicodedata.normalize("NFD", text) if not unicodedata.combining(ch))
+    return "".join("ا" if ch in HAMZA else ch for ch in s)
+
+
+def _read_words():
+    with open(os.path.join(letters.DATA, "words.json"), encoding="utf-8") as f:
+        rows = json.load(f)["letters"]
+    if [r["letter"] for r in rows] != letters.NAMES:
+        raise ValueError("words.json: one row per letter in ActiveLetter order expected")
+    for r in rows:
+        glyph = _bare(letters.BY_NAME[r["letter"]]["glyph"])
+        if len(r["words"]) != 3:
+            raise ValueError(f"words.json: {r['letter']} needs three words")
+        for w in r["words"]:
+            if not _bare(w["arabic"]).startswith(glyph):
+                raise ValueError(f"words.json: {w['arabic']} does not begin with the letter {r['letter']}")
+            if ("emoji" in w) == (w.get("picture") == "drawn"):
+                raise ValueError(f"words.json: {w['arabic']} needs an emoji or picture \"drawn\"")
+    return {r["letter"]: r["words"] for r in rows}
+
+
+WORDS = _read_words()
+
+
+def story_lines(name):
+    """The spoken lines of the five panels (the last is the song's text)."""
+    letter = letters.BY_NAME[name]["arabic_name"]
+    words = [w["arabic"] for w in WORDS[name]]
+    lines = [f"هَذَا حَرْفُ ال{letter}"]
+    lines += [f"{w}. كَلِمَةُ {w} تَبْدَأُ بِحَرْفِ ال{letter}" for w in words]
+    lines.append("، ".join([letter, letter] + words))
+    return lines
+
+
+def voices(out, name):
+    """The words' and the story's clips of a letter: (words, story lines, song)."""
+    base = f"Audio/Words/{cards.folder(name)}"
+    words = [speech.line(out, f"{base}/{i}", w["arabic"], VOICE_Q) for i, w in enumerate(WORDS[name])]
+    lines = story_lines(name)
+    story = [speech.line(out, f"{base}/Story{k}", t, VOICE_Q) for k, t in enumerate(lines[:4])]
+    song = speech.song(out, f"{base}/Song", lines[4], SONG_MELODY, VOICE_Q)
+    return words, story, song
+
+
+def _sprite(sc, name, parent, sprite, p=(0, 0, 0), scale=1.0, order=0):
+    return sc.obj(name, parent=parent, p=list(p), s=[scale, scale, 1],
+                  components=[comp("SpriteRenderer", sprite=sprite, sorting_order=order)])
+
+
+def _letter_scale(out, name, box):
+    """The scale that fits the letter's sprite (drawn at 100 px per unit) into `box` units."""
+    w, h = out.facts(alphabet.sprite(name) + ".png")["size"]
+    return round(min(box[0] * 100 / w, box[1] * 100 / h), 4)
+
+
+def comic(out, name, word_cards, story, song):
+    """Prefabs/ComicBook/Levels/<L>/ComicBookInstance: five panels 5 x 2.9 units, the last the song."""
+    F = cards.folder(name)
+    frame = asset(f"Sprites/Comic/Frame{letters.BY_NAME[name]['island'] + 1}")
+    letter = asset(alphabet.sprite(name))
+    sc = Scene()
+    root = sc.obj("ComicBookInstance")
+    clips = []
+    for k, (x, y) in enumerate(PANELS):
+        song_panel = k == len(PANELS) - 1
+        timeline = f"Animations/Comic/{F}/Panel{k}"
+        out.json(timeline + ".vector.json", {"frame_count": 30, "size": [0, 0]})
+        panel = sc.obj(f"Panel{k}", parent=root, p=[x, y, 0])
+        _sprite(sc, "Frame", panel, frame)
+        player = comp("VectorAnimationPlayer", timeline=asset(timeline), play_automatically=False, wrap=0)
+        if song_panel:
+            # The song's panel, first animation and source on one object: the song's length times the
+            # end, and the source the hub fades is the one playing.
+            sc.add(panel, comp("AudioSource", clip=song, play_on_awake=False))
+            sc.add(panel, player)
+            gaf = sc.add(panel, comp("GafClip", playDelay=0.5))
+            _sprite(sc, "Letter", panel, letter, (-1.5, 0.1, 0), _letter_scale(out, name, (1.6, 2.2)), 2)
+            for i, c in enumerate(word_cards):
+                _sprite(sc, f"Word{i}", panel, c, (-0.05 + 0.95 * i, 0.45 - 0.8 * (i % 2), 0), 0.22, 2 + i)
+        else:
+            sc.add(panel, comp("AudioSource", clip=story[k], play_on_awake=False))
+            art = sc.obj("Art", parent=panel, components=[player])
+            gaf = sc.add(art, comp("GafClip", playDelay=0.5))
+            if k == 0:
+                _sprite(sc, "Letter", art, letter, (0, 0, 0), _letter_scale(out, name, (4.0, 2.4)), 2)
+            else:
+                _sprite(sc, "Word", art, word_cards[k - 1], (0, 0, 0), 0.82, 2)
+        clip = sc.add(panel, comp("ComicClip", autoPlayClips=[ref(gaf)]))
+        clips.append(ref(clip))
+    sc.add(root, comp("ComicBookInstance", comicClips=clips))
+    out.json(f"Prefabs/ComicBook/Levels/{F}/ComicBookInstance.prefab.json", sc)
+
+
+def flash_card_template(out):
+    sc = Scene()
+    sc.obj("FlashCard", components=[comp("SpriteRenderer"), comp("BoxCollider", size=CARD_SIZE), comp("FlashCardItem")])
+    out.json(CARD_PREFAB + ".prefab.json", sc)
+
+
+def flash_cards(out, name, word_cards, words, tap, flip):
+    """Prefabs/FlashCards/Levels/<L>/Instance: the deck of the letter's three words."""
+    sc = Scene()
+    root = sc.obj("Instance")
+    deck = sc.obj("Cards", parent=root)
+    sc.add(root, comp("AudioSource", play_on_awake=False))
+    sc.add(root, comp("FlashCardsController", flashCard=asset(CARD_PREFAB), parentClass=ref(deck), content=word_cards,
+                      contentVo=words, tappingSfx=tap, cardflipSfx=flip))
+    out.json(f"Prefabs/FlashCards/Levels/{cards.folder(name)}/Instance.prefab.json", sc)
+
+
+def scenes(out, instruction):
+    sc = Scene()
+    camera(sc, bg=(0.98, 0.93, 0.78, 1))
+    book = sc.obj("ComicBook")
+    sc.add(book, comp("ComicBookContainer"))
+    # Kept off: forcing an aspect other than the screen's would stretch the page.
+    sc.add(book, comp("ComicBookCamera", aspect=16 / 9))["enabled"] = False
+    out.json("scenes/ComicBook.json", sc)
+    sc = Scene()
+    cam = camera(sc, bg=(0.85, 0.93, 0.98, 1))
+    # The top card a third of the view wide.
+    cam["components"][0]["fields"]["orthographic_size"] = 3.3
+    sc.obj("FlashCards", components=[comp("FlashCardsInstantiator", tutorial=instruction)])
+    out.json("scenes/FlashCards.json", sc)
 
 
 def build(out):
-    screens.stand_in_scene(out, "ComicBook", "comic book", "ComicBook")
-    screens.stand_in_scene(out, "FlashCards", "flash cards")
+    for island in range(letters.ISLANDS):
+        cards.panel_frame(out, island)
+    tap = sounds.clip(out, "Audio/Sfx/Cards/Tap", [880.0], 0.18)
+    flip = sounds.clip(out, "Audio/Sfx/Cards/Flip", [660.0, 990.0], 0.12)
+    instruction = speech.line(out, "Audio/Instructions/FlashCards", CARDS_INSTRUCTION, VOICE_Q)
+    flash_card_template(out)
+    for name in letters.NAMES:
+        word_cards = [cards.card(out, name, i, w) for i, w in enumerate(WORDS[name])]
+        words, story, song = voices(out, name)
+        comic(out, name, word_cards, story, song)
+        flash_cards(out, name, word_cards, words, tap, flip)
+    scenes(out, instruction)

@@ -8,23 +8,56 @@ import wave
 RATE = 22050
 
 
-def chime_wav(notes, note_len, volume=0.35, rate=RATE):
-    """Each note a sine (with its octave) with a soft attack and an exponential decay."""
-    frames = []
+def chime_samples(notes, note_len, volume=0.35, rate=RATE):
+    """Each note a sine (with its octave) with a soft attack and an exponential decay, in [-1, 1]."""
+    out = []
     n = int(note_len * rate)
     for freq in notes:
         for i in range(n):
             t = i / rate
             env = min(1.0, i / (0.01 * rate)) * math.exp(-4.0 * t / note_len)
-            v = volume * env * (math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(4 * math.pi * freq * t))
-            frames.append(struct.pack("<h", int(max(-1, min(1, v)) * 32767)))
+            out.append(volume * env * (math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(4 * math.pi * freq * t)))
+    return out
+
+
+def wav_bytes(samples, rate=RATE):
+    frames = b"".join(struct.pack("<h", int(max(-1, min(1, v)) * 32767)) for v in samples)
     buf = io.BytesIO()
     with wave.open(buf, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(rate)
-        w.writeframes(b"".join(frames))
-    return buf.getvalue(), len(notes) * n / rate
+        w.writeframes(frames)
+    return buf.getvalue()
+
+
+def chime_wav(notes, note_len, volume=0.35, rate=RATE):
+    samples = chime_samples(notes, note_len, volume, rate)
+    return wav_bytes(samples, rate), len(samples) / rate
+
+
+def wav_samples(data):
+    """A 16-bit mono WAV's samples in [-1, 1] and its rate."""
+    with wave.open(io.BytesIO(data), "rb") as w:
+        if w.getnchannels() != 1 or w.getsampwidth() != 2:
+            raise ValueError("a 16-bit mono WAV expected")
+        raw = w.readframes(w.getnframes())
+        return [v / 32768 for v in struct.unpack(f"<{len(raw) // 2}h", raw)], w.getframerate()
+
+
+def sing_over(voice_wav, notes, note_len, lead=0.5, pause=0.8, tail=0.7, shortest=10.0):
+    """The voice twice (after `lead` s, then `pause` s apart) over the notes repeated for as long as
+    that takes (at least `shortest` s), as a WAV."""
+    voice, rate = wav_samples(voice_wav)
+    need = lead + 2 * len(voice) / rate + pause + tail
+    bar = chime_samples(notes, note_len, 0.18, rate)
+    total = int(max(shortest, need) * rate)
+    mix = [bar[i % len(bar)] for i in range(total)]
+    for start in (lead, lead + len(voice) / rate + pause):
+        k = int(start * rate)
+        for i, v in enumerate(voice):
+            mix[k + i] += 0.9 * v
+    return wav_bytes(mix, rate)
 
 
 def wav_length(data):

@@ -13,22 +13,37 @@ VOICE = "ar"
 RATE = 22050
 
 
-def say_ogg(text):
+def say_wav(text):
+    """The line spoken by espeak-ng, as the WAV it writes (16-bit mono at RATE)."""
     with tempfile.TemporaryDirectory() as tmp:
-        wav, ogg = os.path.join(tmp, "line.wav"), os.path.join(tmp, "line.ogg")
+        wav = os.path.join(tmp, "line.wav")
         subprocess.run(["espeak-ng", "-v", VOICE, "-w", wav, text], check=True)
         with open(wav, "rb") as f:
-            spoken = sounds.wav_length(f.read())
+            return f.read()
+
+
+def ogg_from_wav(wav_data, quality=None):
+    """Ogg Vorbis of a WAV and its length, checked against the WAV's own; quality is oggenc's -q."""
+    spoken = sounds.wav_length(wav_data)
+    with tempfile.TemporaryDirectory() as tmp:
+        wav, ogg = os.path.join(tmp, "line.wav"), os.path.join(tmp, "line.ogg")
+        with open(wav, "wb") as f:
+            f.write(wav_data)
         # A fixed stream serial number keeps the bytes the same from run to run.
-        subprocess.run(["oggenc", "-Q", "--serial", "1", "-o", ogg, wav], check=True)
+        q = [] if quality is None else ["-q", str(quality)]
+        subprocess.run(["oggenc", "-Q", "--serial", "1"] + q + ["-o", ogg, wav], check=True)
         with open(ogg, "rb") as f:
             data = f.read()
     length = ogg_length(data)
     if ogg_rate(data) != RATE:
-        raise RuntimeError(f"espeak-ng spoke at {ogg_rate(data)} Hz, not {RATE}")
+        raise RuntimeError(f"the line is at {ogg_rate(data)} Hz, not {RATE}")
     if abs(length - spoken) > 0.01:
         raise RuntimeError(f"encoded length {length:.3f} s differs from the spoken {spoken:.3f} s")
     return data, length
+
+
+def say_ogg(text, quality=None):
+    return ogg_from_wav(say_wav(text), quality)
 
 
 def ogg_rate(data):
@@ -46,11 +61,25 @@ def ogg_length(data):
     return int.from_bytes(data[last + 6:last + 14], "little") / ogg_rate(data)
 
 
-def line(out, path, text):
-    """The spoken clip resource `path` (Ogg Vorbis with its .audio.json); returns its asset reference."""
-    def make():
-        data, length = say_ogg(text)
+def _clip(out, path, inputs, make):
+    def made():
+        data, length = make()
         return data, {"length": round(length, 4)}
-    facts = out.made(path + ".ogg", __file__, {"text": text, "voice": VOICE, "rate": RATE}, make)
+    facts = out.made(path + ".ogg", __file__, dict(inputs, voice=VOICE, rate=RATE), made)
     out.audio(path, os.path.basename(path) + ".ogg", facts, "espeak-ng -v " + VOICE)
     return {"asset": path}
+
+
+def line(out, path, text, quality=None):
+    """The spoken clip resource `path` (Ogg Vorbis with its .audio.json); returns its asset reference.
+    quality (oggenc's -q, default its own) trades size for sound."""
+    inputs = {"text": text} if quality is None else {"text": text, "quality": quality}
+    return _clip(out, path, inputs, lambda: say_ogg(text, quality))
+
+
+def song(out, path, text, melody, quality=None):
+    """The line spoken twice over a synthesised melody (sounds.melody: notes and note length), mixed
+    here; the melody lasts at least 10 s and carries both passes with a pause between them."""
+    def make():
+        return ogg_from_wav(sounds.sing_over(say_wav(text), melody["notes"], melody["note_len"]), quality)
+    return _clip(out, path, {"song": text, "melody": melody, "quality": quality}, make)
