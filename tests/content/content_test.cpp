@@ -277,8 +277,9 @@ TEST(Content, EveryNamedResourceExistsAsTheKindAskedFor) {
 
 TEST(Content, NoPictureIsASingleColour) { EXPECT_EQ(flat_pictures(kContent), std::vector<std::string>{}); }
 
-// The broken fixture: a misspelt field, a missing method, a missing resource, a wrong-typed name
-// and a flat picture; each check names what it found.
+// The broken fixture: a misspelt field, a missing method, a missing resource, a wrong-typed name,
+// a bad animator and a flat picture; each check names what it found. Its other/ directory is a
+// content root of its own (a project.json) holding a broken prefab, which no check reads.
 TEST(Content, EachCheckFailsOnTheBrokenFixture) {
   const auto r = run_game("--check-content --content " + kBroken + " --data-dir " +
                              (fs::temp_directory_path() / "content-check").string());
@@ -287,7 +288,8 @@ TEST(Content, EachCheckFailsOnTheBrokenFixture) {
       "scenes/Broken.json: objects[4]: name: \"name\" needs a string, got number",
       "scenes/Broken.json: Camera: Camera.orthographic_sise: unknown field; did you mean \"orthographic_size\"?",
       "scenes/Broken.json: Canvas/Play: Button.on_click: entry 0: Button on Canvas/Play has no method \"NoSuchMethod\"",
-      "scenes/Broken.json: Canvas/Picture: Image.sprite: no Sprite \"Sprites/Missing\""}));
+      "scenes/Broken.json: Canvas/Picture: Image.sprite: no Sprite \"Sprites/Missing\"",
+      "Animations/Bad.animator.json: a transition from Idle to Nowhere names an unknown state"}));
 
   const auto scenes = scenes_of(kBroken);
   ASSERT_EQ(scenes.size(), 1u);

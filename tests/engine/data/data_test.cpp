@@ -275,6 +275,16 @@ TEST(Registry, DumpListsFieldsInDescribeOrderAndFlattensMethods) {
     {"name": "SetCount", "args": ["int"]}, {"name": "SpawnLetters", "args": []}])"));
   EXPECT_EQ((*caller)["fields"][0], nlohmann::json::parse(R"({"name": "on_fire", "kind": "events", "default": []})"));
   EXPECT_EQ((*caller)["fields"][1]["kind"], "ref:Object");
+  // Our choice: an abstract class (no default instance) lists no fields.
+  int abstract = 0;
+  for (const auto& c : doc["classes"]) {
+    const ClassInfo* info = registry().find(c["name"]);
+    ASSERT_TRUE(info);
+    if (info->factory) continue;
+    ++abstract;
+    EXPECT_EQ(c["fields"], nlohmann::json::array()) << c["name"];
+  }
+  EXPECT_GT(abstract, 0);
 }
 
 std::vector<std::string> problem_texts(const LoadReport& rep) {
@@ -310,6 +320,21 @@ TEST(SceneData, UnknownFieldsAreNamedWithTheNearestKnownOne) {
   for (const auto& r : t.log().records)
     if (r.text.find("lable") != std::string::npos) warnings += r.level == LogLevel::warning ? 1 : 100;
   EXPECT_EQ(warnings, 1);
+}
+
+TEST(SceneData, ALoadLogsItsFirstHundredProblemsAndListsThemAll) {
+  TestApp t({.types = {reg}});
+  std::string fields;
+  for (int i = 0; i < 150; ++i) fields += (i ? ", " : "") + std::string("\"extra") + std::to_string(i) + "\": 1";
+  t.add_scene("S", probes::scene_of(R"([{"id": 1, "name": "A", "components": [{"id": 2, "type": "Probe", "fields": {)" +
+                                    fields + "}}]}]"));
+  const LoadReport rep = t.load("S");
+  EXPECT_EQ(rep.unknown_fields, 150);
+  EXPECT_EQ(rep.problems.size(), 150u);
+  int warnings = 0;
+  for (const auto& r : t.log().records) warnings += r.level == LogLevel::warning;
+  EXPECT_EQ(warnings, 101);
+  EXPECT_TRUE(t.log().contains("scene S: more problems; they are counted but not logged"));
 }
 
 TEST(SceneData, EventEntriesAreCheckedAgainstTheTargetsMethods) {
