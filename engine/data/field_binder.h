@@ -211,7 +211,6 @@ struct FieldIO<std::string> {
   static std::string kind() { return "string"; }
 };
 
-
 template <>
 struct FieldIO<Vec2> {
   static bool read(const nlohmann::json& j, Vec2& v, FieldBinder&) { return read_floats(j, &v.x, 2, 2); }
