@@ -1,0 +1,118 @@
+// The lessons' content of every letter: its story and card set load, and run headless to their end
+// with every line spoken and no error or missing resource.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/command.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const char* kLetters[] = {"alf",  "ba",  "taa",  "thaa", "geem", "haa",  "khaa", "dal",  "thal", "raa",
+                          "zain", "seen", "sheen", "sadd", "dadd", "ta",   "tha",  "aeen", "gheen", "faa",
+                          "qaf",  "kaf", "lam",  "meem", "noon", "haaa", "waw",  "yaa"};
+
+std::string folder(std::string l) {
+  l[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(l[0])));
+  return l;
+}
+
+json read_json(const fs::path& p) {
+  std::ifstream f(p);
+  return json::parse(f);
+}
+
+// The fields of the first component of `type` in a prefab.
+json fields_of(const json& doc, const std::string& type) {
+  for (auto& o : doc["objects"])
+    for (auto& c : o["components"])
+      if (c["type"] == type) return c["fields"];
+  return json();
+}
+
+struct GameRun {
+  std::vector<json> lines;
+  std::string out;
+  bool played(const std::string& clip) const {
+    for (auto& j : lines)
+      if (j["kind"] == "audio" && j["op"] == "play" && j.value("clip", "") == clip) return true;
+    return false;
+  }
+  bool logged(const std::string& text) const {
+    for (auto& j : lines)
+      if (j["kind"] == "log" && j["text"] == text) return true;
+    return false;
+  }
+  std::vector<std::string> problems() const {
+    std::vector<std::string> out;
+    for (auto& j : lines)
+      if (j["kind"] == "log" && (j["level"] == "error" || j["level"] == "warning")) out.push_back(j["text"]);
+    return out;
+  }
+};
+
+GameRun run(const std::string& args, const std::string& script = "") {
+  const fs::path dir = fs::temp_directory_path() / ("lessons-content-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path trace = dir / "trace.jsonl", input = dir / "input.txt";
+  std::string cmd = std::string(ENG_GAME_EXE) + " --headless --store :memory: --trace " + trace.string() + " " + args;
+  if (!script.empty()) {
+    std::ofstream(input) << script;
+    cmd += " --input " + input.string();
+  }
+  GameRun r;
+  r.out = support::run_command(cmd + " 2>&1").out;
+  std::ifstream f(trace);
+  for (std::string l; std::getline(f, l);) r.lines.push_back(json::parse(l));
+  fs::remove_all(dir);
+  return r;
+}
+
+}  // namespace
+
+TEST(LessonsContent, EveryLetterHasAFivePanelStoryAndThreeCards) {
+  const fs::path prefabs = fs::path(ENG_SOURCE_DIR) / "content/Prefabs";
+  for (const char* l : kLetters) {
+    const json story = read_json(prefabs / "ComicBook/Levels" / folder(l) / "ComicBookInstance.prefab.json");
+    EXPECT_EQ(fields_of(story, "ComicBookInstance")["comicClips"].size(), 5u) << l;
+    const json deck = fields_of(read_json(prefabs / "FlashCards/Levels" / folder(l) / "Instance.prefab.json"),
+                                "FlashCardsController");
+    EXPECT_EQ(deck["content"].size(), 3u) << l;
+    EXPECT_EQ(deck["contentVo"].size(), 3u) << l;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(deck["content"][i]["asset"], "Sprites/Words/" + folder(l) + "/" + std::to_string(i)) << l;
+      EXPECT_EQ(deck["contentVo"][i]["asset"], "Audio/Words/" + folder(l) + "/" + std::to_string(i)) << l;
+    }
+  }
+}
+
+TEST(LessonsContent, EveryLettersComicPlaysItsFivePanelsToTheEnd) {
+  for (const char* l : kLetters) {
+    const GameRun r = run(std::string("--scene ComicBook --seconds 42 --set letter=") + l);
+    for (const char* clip : {"Story0", "Story1", "Story2", "Story3", "Song"}) EXPECT_TRUE(r.played(clip)) << l << " " << clip;
+    EXPECT_TRUE(r.logged("No hub: SetGameCompleted/SetNextButton skipped")) << l << r.out;
+    EXPECT_EQ(r.problems(), std::vector<std::string>{}) << l;
+  }
+}
+
+TEST(LessonsContent, EveryLettersCardsSpeakTheirThreeWordsToTheEnd) {
+  // Without the hub there is no instruction: the top card is tappable after the 1 s deal, the next
+  // ones 1.5 s after each tap.
+  const std::string taps = "@1.2 tap 960 540\n@2.9 tap 960 540\n@4.6 tap 960 540\n";
+  for (const char* l : kLetters) {
+    const GameRun r = run(std::string("--scene FlashCards --seconds 9 --set letter=") + l, taps);
+    for (const char* clip : {"0", "1", "2"}) EXPECT_TRUE(r.played(clip)) << l << " word " << clip;
+    EXPECT_TRUE(r.logged("No hub: CollectToChest/ShowEndScreen skipped")) << l << r.out;
+    EXPECT_EQ(r.problems(), std::vector<std::string>{}) << l;
+  }
+}
