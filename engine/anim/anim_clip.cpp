@@ -51,9 +51,9 @@ AnimProperties& anim_properties() {
   static bool init = [] {
     auto pos = [](char axis) {
       return [axis](Object& o, float v) {
-        Vec3 p = o.transform().local_position();
-        set_axis(p, axis, v);
-        o.transform().set_local_position(p);
+        Vec3 lp = o.transform().local_position();
+        set_axis(lp, axis, v);
+        o.transform().set_local_position(lp);
       };
     };
     auto scl = [](char axis) {

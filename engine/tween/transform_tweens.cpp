@@ -216,10 +216,10 @@ Tween TweenManager::jump(Transform& t, Vec3 end, float height, int count, float 
     r.from = tr->position();
     if (r.relative) r.to = r.from + r.to;
   };
-  d.apply = [tr, height, count](TweenRecord& r, float t, float e) {
+  d.apply = [tr, height, count](TweenRecord& r, float frac, float e) {
     Vec3 p = lerp_unclamped(r.from, r.to, e);
-    if (t < 1.0f) {
-      const float x = t * static_cast<float>(count);
+    if (frac < 1.0f) {
+      const float x = frac * static_cast<float>(count);
       const float u = x - std::floor(x);
       p.y += height * 4.0f * u * (1.0f - u);
     }
