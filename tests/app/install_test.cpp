@@ -34,7 +34,7 @@ TEST(Install, MovedInstallRunsOnItsOwnContent) {
   const fs::path content = root / "b/share/alphabet-islands/content";
   EXPECT_TRUE(fs::is_regular_file(content / "project.json"));
   EXPECT_EQ(fs::exists(content / "CREDITS.md"), fs::exists(fs::path(ENG_CONTENT_DIR) / "CREDITS.md"));
-  EXPECT_FALSE(fs::exists(content / "tests"));
+  EXPECT_FALSE(fs::exists(content / "manifest.json"));
 
   const int code = run("cd " + (root / "elsewhere").string() + " && " + (root / "b/bin/alphabet_islands").string() +
                            " --headless --log-level debug --seconds 3 --data-dir data --store :memory:",

@@ -312,15 +312,20 @@ TEST(Fuzz, MutatedScenesAndPrefabsLoadOrFailNamingTheFile) {
 
 namespace {
 
-// Scripts over the real content: the letter walk, and one line of every verb and timing form.
+// Scripts over the real content: the fixtures' scripts, and one line of every verb and timing form.
 const std::vector<std::string>& seed_scripts() {
-  static const std::vector<std::string> s = {
-      "scene MainMenu\n+0.5 tap-object ba\nscene ComicBook\n+0.5 tap-object ScaffoldDone\n"
-      "+0.3 tap-object NextButton\nscene FlashCards\n+0.5 tap-object ScaffoldDone\n+0.5 quit\n",
+  static const std::vector<std::string> s = [] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(ENG_FIXTURES_DIR))
+      if (e.is_regular_file() && e.path().extension() == ".txt") out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    for (std::string& p : out) p = slurp(p);
+    out.push_back(
       "# every form\n0 down 960 540\n2 move 970 550\n4 up\n@0.5 tap 960 540\n+0.2 key space down\n"
       "+0.1 key space up\n+0.1 text \xd8\xa8\xd8\xa7\nscene MainMenu\n+0.3 tap-object ba\n"
-      "+0.1 drag-object alef 100 100 0.5\n+1 quit\n",
-  };
+      "+0.1 drag-object alef 100 100 0.5\n+1 quit\n");
+    return out;
+  }();
   return s;
 }
 
@@ -402,7 +407,7 @@ TEST(Fuzz, MutatedInputScriptsRunOrFailNamingTheFile) {
     {
       eng::AppConfig cfg;
       cfg.headless = true;
-      cfg.max_seconds = 3;
+      cfg.max_seconds = 5;
       cfg.input_file = file.string();
       cfg.data_dir = (dir / "data").string();
       cfg.store = ":memory:";
