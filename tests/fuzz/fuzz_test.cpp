@@ -114,14 +114,13 @@ std::vector<Document> shipped_documents() {
 
 // ---- mutations ----
 
-// The loader does not yet refuse every malformed shape: wrong-typed object names, component types
-// and prefab overrides, reference records of the wrong shape, self or missing parents (second roots)
-// and documents nested beyond the stack. Those mutations stay out of the seed set until it does.
-constexpr bool kLoaderRefusesAllShapes = false;
-bool held_back(const std::string& key) {
-  static const std::vector<std::string> keys = {"name", "type", "overrides", "path", "field", "index", "ext", "parent", "id"};
-  return !kLoaderRefusesAllShapes && std::find(keys.begin(), keys.end(), key) != keys.end();
-}
+// Two faults of the loader are still open: a prefab whose object lost its parent (a self, missing
+// or wrong-typed "parent", or a changed "id") keeps one root and leaks the others, and a document
+// nested tens of thousands deep overflows the stack when a prefab is copied. Those mutations stay
+// out of the seed set until the loader refuses them.
+constexpr bool kSecondRootsRefused = false;
+constexpr bool kDeepDocumentsRefused = false;
+bool held_back(const std::string& key) { return !kSecondRootsRefused && (key == "parent" || key == "id"); }
 
 using Rng = std::mt19937_64;
 
@@ -192,7 +191,7 @@ bool huge_number(json& doc, Rng& rng) {
 constexpr const char* kDeepMarker = "\u0001deep\u0001";
 
 bool deep_nesting(json& doc, Rng& rng) {
-  if (!kLoaderRefusesAllShapes) return false;
+  if (!kDeepDocumentsRefused) return false;
   auto nodes = nodes_where(doc, [](const Node&) { return true; });
   if (nodes.empty()) return false;
   *nodes[pick(rng, nodes.size())].value = kDeepMarker;
@@ -294,14 +293,20 @@ TEST(Fuzz, MutatedScenesAndPrefabsLoadOrFailNamingTheFile) {
         t.add_scene(scene, text);
       }
       const eng::LoadReport rep = t.load(scene);
-      if (rep.ok) {
-        ++loaded;
-        t.step(3);
-      } else {
+      for (const std::string& line : t.log().texts()) std::fprintf(stderr, "   | %s\n", line.c_str());
+      if (!rep.ok) {
         ++refused;
         EXPECT_NE(rep.error.find(stem(d.path)), std::string::npos) << "case " << i << ": " << rep.error;
+      } else if (d.prefab && t.world().scene_roots().empty()) {
+        // The holder loaded without its instance: the prefab was refused, and a message says which.
+        ++refused;
+        bool named = false;
+        for (const std::string& line : t.log().texts()) named = named || line.find(stem(d.path)) != std::string::npos;
+        EXPECT_TRUE(named) << "case " << i << ": no message names " << d.path;
+      } else {
+        ++loaded;
+        t.step(3);
       }
-      for (const std::string& line : t.log().texts()) std::fprintf(stderr, "   | %s\n", line.c_str());
     }
     dog.end();
   }
