@@ -114,14 +114,6 @@ std::vector<Document> shipped_documents() {
 
 // ---- mutations ----
 
-// Two faults of the loader are still open: a prefab whose object lost its parent (a self, missing
-// or wrong-typed "parent", or a changed "id") keeps one root and leaks the others, and a document
-// nested tens of thousands deep overflows the stack when a prefab is copied. Those mutations stay
-// out of the seed set until the loader refuses them.
-constexpr bool kSecondRootsRefused = false;
-constexpr bool kDeepDocumentsRefused = false;
-bool held_back(const std::string& key) { return !kSecondRootsRefused && (key == "parent" || key == "id"); }
-
 using Rng = std::mt19937_64;
 
 size_t pick(Rng& rng, size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
@@ -151,7 +143,7 @@ const json& one_of(Rng& rng, const std::vector<json>& v) { return v[pick(rng, v.
 
 // Each returns false when the document offers nothing it could change.
 bool wrong_type(json& doc, Rng& rng) {
-  auto nodes = nodes_where(doc, [](const Node& n) { return !held_back(n.key); });
+  auto nodes = nodes_where(doc, [](const Node&) { return true; });
   if (nodes.empty()) return false;
   json& v = *nodes[pick(rng, nodes.size())].value;
   static const std::vector<json> values = {"x", 7, -1, 0.5, true, nullptr, json::array(), json::object(),
@@ -167,9 +159,8 @@ bool missing_key(json& doc, Rng& rng) {
   collect(doc, "", nodes);
   std::vector<std::pair<json*, std::string>> keys;
   for (const Node& n : nodes)
-    if (n.value->is_object() && !held_back(n.key))
-      for (auto it = n.value->begin(); it != n.value->end(); ++it)
-        if (!held_back(it.key())) keys.emplace_back(n.value, it.key());
+    if (n.value->is_object())
+      for (auto it = n.value->begin(); it != n.value->end(); ++it) keys.emplace_back(n.value, it.key());
   if (keys.empty()) return false;
   const auto& [o, key] = keys[pick(rng, keys.size())];
   o->erase(key);
@@ -191,7 +182,6 @@ bool huge_number(json& doc, Rng& rng) {
 constexpr const char* kDeepMarker = "\u0001deep\u0001";
 
 bool deep_nesting(json& doc, Rng& rng) {
-  if (!kDeepDocumentsRefused) return false;
   auto nodes = nodes_where(doc, [](const Node&) { return true; });
   if (nodes.empty()) return false;
   *nodes[pick(rng, nodes.size())].value = kDeepMarker;
@@ -207,13 +197,21 @@ void expand_deep_marker(std::string& text, Rng& rng) {
 }
 
 bool bad_reference(json& doc, Rng& rng) {
+  // Now and then an object made its own parent.
+  if (pick(rng, 4) == 0 && doc.contains("objects") && doc["objects"].is_array() && !doc["objects"].empty()) {
+    json& o = doc["objects"][pick(rng, doc["objects"].size())];
+    if (o.is_object() && o.contains("id")) {
+      o["parent"] = o["id"];
+      return true;
+    }
+  }
   auto nodes = nodes_where(doc, [](const Node& n) {
-    return (n.key == "ref" || n.key == "asset" || n.key == "prefab" || n.key == "parent" || n.key == "id") &&
-           !held_back(n.key);
+    return n.key == "ref" || n.key == "asset" || n.key == "prefab" || n.key == "parent" || n.key == "id";
   });
   if (nodes.empty()) return false;
   static const std::vector<json> values = {0, -1, 999999, 1, "1", "Missing/Nothing", "../../../etc/passwd", "/",
-                                           "", nullptr};
+                                           "", nullptr, json{{"ext", json::array({1})}}, json{{"ext", "x"}},
+                                           json{{"ref", json::array()}}};
   *nodes[pick(rng, nodes.size())].value = one_of(rng, values);
   return true;
 }
