@@ -54,10 +54,10 @@ struct GameRun {
     return false;
   }
   std::vector<std::string> problems() const {
-    std::vector<std::string> out;
+    std::vector<std::string> found;
     for (auto& j : lines)
-      if (j["kind"] == "log" && (j["level"] == "error" || j["level"] == "warning")) out.push_back(j["text"]);
-    return out;
+      if (j["kind"] == "log" && (j["level"] == "error" || j["level"] == "warning")) found.push_back(j["text"]);
+    return found;
   }
 };
 
