@@ -43,6 +43,8 @@
 #include "lessons/comic/ComicBookContainer.h"
 #include "lessons/comic/ComicBookInstance.h"
 #include "lessons/comic/ComicClip.h"
+#include "lessons/comic/LetterClipManager.h"
+#include "lessons/comic/PageManager.h"
 #include "lessons/menu/FloatingMonster.h"
 #include "lessons/menu/IslandClick.h"
 #include "lessons/menu/IslandElement.h"
@@ -121,6 +123,8 @@ void register_game_types(eng::Registry& r) {
   r.add<ComicBookInstance>();
   r.add<ComicClip>();
   r.add<ComicBookCamera>();
+  r.add<PageManager>();
+  r.add<LetterClipManager>();
   r.add<FlashCardsInstantiator>();
   r.add<FlashCardsController>();
   r.add<FlashCardItem>();

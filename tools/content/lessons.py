@@ -8,7 +8,7 @@ import json
 import os
 import unicodedata
 
-from . import alphabet, cards, letters, sounds, speech
+from . import alphabet, cards, hub, letters, sounds, speech
 from .builder import Scene, asset, camera, comp, ref
 
 NAME = "lessons"
@@ -151,6 +151,56 @@ def scenes(out, instruction):
     out.json("scenes/FlashCards.json", sc)
 
 
+def page_story(out, word_cards):
+    """"PageStory": ba's panels 0-3 as four pages sliding in after 1 s, the monster at the lower left."""
+    name = "ba"
+    sc = Scene()
+    camera(sc, bg=(0.98, 0.93, 0.78, 1))
+    frame = asset(f"Sprites/Comic/Frame{letters.BY_NAME[name]['island'] + 1}")
+    pages = []
+    for k in range(4):
+        page = sc.obj(f"Page{k}", p=[30, 0.4, 0], s=[1.6, 1.6, 1], active=False)
+        _sprite(sc, "Frame", page, frame)
+        if k == 0:
+            _sprite(sc, "Letter", page, asset(alphabet.sprite(name)), scale=_letter_scale(out, name, (4.0, 2.4)), order=2)
+        else:
+            _sprite(sc, "Word", page, word_cards[k - 1], scale=0.82, order=2)
+        pages.append(ref(page))
+    timeline = "Animations/PageStory/Monster"
+    out.json(timeline + ".vector.json", {"frame_count": 30, "size": [0, 0]})
+    monster = sc.obj("Monster", p=[0, 0, -1], s=[0.8, 0.8, 1])
+    _sprite(sc, "Body", monster, asset("Sprites/Monster/Body"), order=5)
+    _sprite(sc, "Head", monster, asset("Sprites/Monster/Head"), (0, 1.3, 0), order=6)
+    sc.add(monster, comp("VectorAnimationPlayer", timeline=asset(timeline)))
+    sc.obj("PageStory", components=[comp("PageManager", monster=ref(monster), pages=pages, transitionLabels=[1])])
+    out.json("scenes/PageStory.json", sc)
+
+
+def letter_clip(out):
+    """"LetterClip": the letter ba growing in and bouncing on its spot."""
+    name = "ba"
+    grow = "Animations/LetterClip/Grow"
+    k = _letter_scale(out, name, (6.0, 4.4))
+    out.json(grow + ".anim.json", {
+        "length": 2.0, "loop": False,
+        "curves": [{"path": "", "property": p, "curve": hub.linear_keys([(0, 0.0), (0.6, k * 1.15), (0.8, k), (2.0, k)])}
+                   for p in ("scale.x", "scale.y")]})
+    bounce = "Animations/LetterClip/Bounce"
+    out.json(bounce + ".anim.json", {
+        "length": 1.0, "loop": True,
+        "curves": [{"path": "", "property": "position.y", "curve": hub.linear_keys([(0, 0.0), (0.5, 0.6), (1.0, 0.0)])}]})
+    out.json("Animations/LetterClip/Letter.animator.json", {
+        "parameters": [], "default": "Grow",
+        "states": [{"name": "Grow", "clip": grow, "loop": False}, {"name": "Bounce", "clip": bounce, "loop": True}],
+        "transitions": [{"from": "Grow", "to": "Bounce", "exit_time": 1.0, "conditions": []}]})
+    sc = Scene()
+    camera(sc, bg=(0.85, 0.93, 0.98, 1))
+    sc.obj("LetterClip", components=[comp("LetterClipManager")])
+    sc.obj("Letter", s=[0, 0, 1], components=[comp("SpriteRenderer", sprite=asset(alphabet.sprite(name))),
+                                            comp("Animator", controller=asset("Animations/LetterClip/Letter"))])
+    out.json("scenes/LetterClip.json", sc)
+
+
 def build(out):
     for island in range(letters.ISLANDS):
         cards.panel_frame(out, island)
@@ -163,4 +213,8 @@ def build(out):
         words, story, song = voices(out, name)
         comic(out, name, word_cards, story, song)
         flash_cards(out, name, word_cards, words, tap, flip)
+        if name == "ba":
+            ba_cards = word_cards
     scenes(out, instruction)
+    page_story(out, ba_cards)
+    letter_clip(out)

@@ -27,8 +27,10 @@ TEST(Lifecycle, SceneLoadOrder) {
   t.world().scene_loaded.add([](const std::string& n, int i) { probes::note("sceneLoaded(" + n + "," + std::to_string(i) + ")"); });
   ASSERT_TRUE(t.load("S").ok);
   t.step(1);
+  // A scene outside the build list gets the index after the list's last.
+  const std::string loaded = "sceneLoaded(S," + std::to_string(t.app().project()["scenes"].size()) + ")";
   const std::vector<std::string> expect = {"a1.create", "a1.enable", "a2.create", "a2.enable", "b.create", "b.enable",
-                                           "sceneLoaded(S,16)", "a1.first", "a2.first", "b.first", "a1.update",
+                                           loaded, "a1.first", "a2.first", "b.first", "a1.update",
                                            "a2.update", "b.update", "a1.late", "a2.late", "b.late"};
   EXPECT_EQ(journal(), expect);
 }
