@@ -362,7 +362,6 @@ void build_into(const json& doc, const std::string& where, LoadContext* outer, B
       o = inner.roots.front();
       std::string name;
       if (optional_string(e, "name", name, ctx, entry, "name") && e.contains("name")) o->set_name(name);
-      instances.emplace_back(o, e.contains("overrides") ? &e["overrides"] : nullptr);
     } else {
       std::string name = "GameObject";
       optional_string(e, "name", name, ctx, entry, "name");
@@ -392,6 +391,7 @@ void build_into(const json& doc, const std::string& where, LoadContext* outer, B
     ctx.ids[id] = o;
     created.push_back(o);
 
+    if (e.contains("prefab") && e.contains("overrides")) instances.emplace_back(o, &e["overrides"]);
     const std::string path = o->path();
     if (e.contains("transform")) read_transform(e["transform"], o->transform(), path, ctx);
     if (auto a = e.find("active"); a != e.end()) {

@@ -535,6 +535,14 @@ TEST(BadContent, SelfParentsAndSecondRootsAreRefusedAndFreed) {
       "scene S: Kid: parent: parent not found (objects list parents first); kept at the top"}));
   EXPECT_FALSE(t.world().find_by_name("Self"));
   EXPECT_TRUE(t.world().find_by_path("Kid"));
+  // A refused prefab instance takes its overrides with it.
+  t.add_resource("Prefabs/One", "prefab", probes::scene_of(R"([{"id": 1, "name": "One"}])"));
+  t.add_scene("I", probes::scene_of(R"([{"id": 1, "prefab": "Prefabs/One", "parent": 1, "overrides": [
+    {"path": "", "name": "Renamed"}]}])"));
+  rep = t.load("I");
+  ASSERT_TRUE(rep.ok);
+  EXPECT_EQ(problem_texts(rep), std::vector<std::string>{"scene I: One: parent: an object cannot be its own parent; refused"});
+  EXPECT_TRUE(t.world().hierarchy_order(true).empty());
   // A prefab whose second object names a missing parent has two roots once parents are resolved.
   t.add_resource("Prefabs/Two", "prefab", probes::scene_of(R"([
     {"id": 1, "name": "Root"}, {"id": 2, "name": "Stray", "parent": 99}])"));
