@@ -3,11 +3,11 @@
 #pragma once
 
 #include "framework/bases/ObjectBase.h"
-
-// Parent of the pop-up panels created at run time.
-class RuntimePopUpsHolder : public Vennrit::ObjectBase {
-  ENG_COMPONENT(RuntimePopUpsHolder, Vennrit::ObjectBase)
-};
+#include "framework/panels/ForceUpdatePopUp.h"
+#include "framework/panels/InfoPanel.h"
+#include "framework/panels/ParentsOnlyQuestion.h"
+#include "framework/panels/RuntimePopUpsHolder.h"
+#include "framework/panels/SponsorsPanel.h"
 
 // A pop-up panel: shown with EnableItem; ClosePanel hides it and clears the hub's pop-up flag.
 class PopUpPanel : public Vennrit::ObjectBase {
@@ -19,28 +19,6 @@ class PopUpPanel : public Vennrit::ObjectBase {
 
 class RegistrationPanel : public PopUpPanel {
   ENG_COMPONENT(RegistrationPanel, PopUpPanel)
-};
-
-class ParentsOnlyQuestion : public PopUpPanel {
-  ENG_COMPONENT(ParentsOnlyQuestion, PopUpPanel)
-};
-
-class InfoPanel : public PopUpPanel {
-  ENG_COMPONENT(InfoPanel, PopUpPanel)
-};
-
-class SponsorsPanel : public PopUpPanel {
-  ENG_COMPONENT(SponsorsPanel, PopUpPanel)
-};
-
-// The update pop-up (a child of the hub, kept inactive until shown).
-class ForceUpdatePopUp : public Vennrit::ObjectBase {
-  ENG_COMPONENT(ForceUpdatePopUp, Vennrit::ObjectBase)
- public:
-  virtual void PopIn(float speed) {
-    (void)speed;
-    EnableItem();
-  }
 };
 
 // Uploads a registered parent's record; switched off by HMS like analytics.

@@ -7,6 +7,9 @@
 #include "framework/GameLoader.h"
 #include "framework/GlobalManager.h"
 #include "framework/Panels.h"
+#include "framework/RemoteConfigController.h"
+#include "framework/panels/GameEndScreen.h"
+#include "framework/panels/ShowNotification.h"
 #include "framework/RuntimePrefsController.h"
 #include "framework/ScreenScoreController.h"
 #include "framework/TransitionController.h"
@@ -101,6 +104,9 @@ void register_game_types(eng::Registry& r) {
   r.add<SponsorsPanel>();
   r.add<ForceUpdatePopUp>();
   r.add<DatabaseController>();
+  r.add<RemoteConfigController>();
+  r.add<ShowNotification>();
+  r.add<GameEndScreen>();
   r.add<FadedBG>();
   r.add<Vennrit::UIButtonAnimator>();
   r.add<Vennrit::UIScreenAnimator>();

@@ -17,6 +17,12 @@ const char* config_origin_name(ConfigOrigin o) {
   return "defaults";
 }
 
+std::optional<ConfigOrigin> config_origin_from_name(std::string_view name) {
+  for (ConfigOrigin o : {ConfigOrigin::Server, ConfigOrigin::Cache, ConfigOrigin::Defaults})
+    if (name == config_origin_name(o)) return o;
+  return std::nullopt;
+}
+
 RemoteConfig::RemoteConfig(MainThreadQueue& queue, ServiceRecord* record, Values defaults)
     : queue_(queue), record_(record), defaults_(std::move(defaults)), active_(defaults_) {}
 
@@ -40,7 +46,7 @@ void RemoteConfig::complete_next_frame(ConfigOrigin origin, Values values) {
 void LocalRemoteConfig::fetch(const nlohmann::ordered_json& user_attributes,
                               const nlohmann::ordered_json& app_attributes) {
   note_service_call(record_, "remote_config", "fetch", nlohmann::ordered_json::array({user_attributes, app_attributes}));
-  complete_next_frame(ConfigOrigin::Defaults, defaults_);
+  complete_next_frame(origin_, defaults_);
 }
 
 void RecordingRemoteConfig::fetch(const nlohmann::ordered_json& user_attributes,

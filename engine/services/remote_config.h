@@ -8,8 +8,10 @@
 //   a value that is not a whole 32-bit number reads as `def`.
 //
 // Backends:
-// - LocalRemoteConfig (our choice): every fetch completes in the next frame with origin Defaults;
-//   its values are the defaults from the project settings ("remote_config.<Name>").
+// - LocalRemoteConfig (our choice): every fetch completes in the next frame with the origin of the
+//   setting remote_config_origin (defaults, server or cache; Defaults when unset or unknown, the
+//   unknown value logged), so a person can see what a server answer does without a server; its
+//   values are the defaults from the project settings ("remote_config.<Name>").
 // - RecordingRemoteConfig records every fetch and answers with what the test scripted, in the
 //   next frame; an unscripted fetch is never answered (our choice: like a fetch that timed out).
 // Both emit each call to the trace (service "remote_config"): fetch [user_attrs, app_attrs],
@@ -20,7 +22,9 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +37,8 @@ class ServiceRecord;
 
 enum class ConfigOrigin { Server, Cache, Defaults };
 const char* config_origin_name(ConfigOrigin o);
+// "server", "cache" or "defaults"; anything else is no origin.
+std::optional<ConfigOrigin> config_origin_from_name(std::string_view name);
 
 class RemoteConfig {
  public:
@@ -61,9 +67,14 @@ class RemoteConfig {
 
 class LocalRemoteConfig : public RemoteConfig {
  public:
-  LocalRemoteConfig(MainThreadQueue& queue, Values defaults) : RemoteConfig(queue, nullptr, std::move(defaults)) {}
+  LocalRemoteConfig(MainThreadQueue& queue, Values defaults, ConfigOrigin origin = ConfigOrigin::Defaults)
+      : RemoteConfig(queue, nullptr, std::move(defaults)), origin_(origin) {}
   void fetch(const nlohmann::ordered_json& user_attributes = nlohmann::ordered_json::object(),
              const nlohmann::ordered_json& app_attributes = nlohmann::ordered_json::object()) override;
+  ConfigOrigin origin() const { return origin_; }
+
+ private:
+  ConfigOrigin origin_;
 };
 
 class RecordingRemoteConfig : public RemoteConfig {

@@ -20,7 +20,7 @@ Services::Services(const ServicesSetup& setup) {
     return;
   }
   analytics_ = std::make_unique<LocalAnalytics>(setup.data_dir);
-  remote_config_ = std::make_unique<LocalRemoteConfig>(queue_, setup.remote_defaults);
+  remote_config_ = std::make_unique<LocalRemoteConfig>(queue_, setup.remote_defaults, setup.remote_origin);
   auth_ = std::make_unique<LocalPhoneAuth>(queue_);
   if (RestDatabase::usable_url(setup.database_url)) {
     database_ = std::make_unique<RestDatabase>(queue_, nullptr, setup.database_url, setup.rest);

@@ -34,6 +34,7 @@ struct ServicesSetup {
   bool headless = true;
   std::string device_id;           // --device-id; empty: see DeviceServices
   RemoteConfig::Values remote_defaults;
+  ConfigOrigin remote_origin = ConfigOrigin::Defaults;  // the local remote config's answers
   std::string database_url;        // http(s) address: REST backend (local only)
   RestOptions rest;
 };

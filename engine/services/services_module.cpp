@@ -45,6 +45,10 @@ ServicesSetup make_services_setup(const AppConfig& cfg, const std::string& data_
   s.headless = cfg.headless;
   s.device_id = cfg.device_id;
   s.database_url = setting("database_url");
+  if (const std::string origin = setting("remote_config_origin"); !origin.empty()) {
+    if (auto o = config_origin_from_name(origin)) s.remote_origin = *o;
+    else log_warning("Setting remote_config_origin is not defaults, server or cache; using defaults", origin);
+  }
   auto add_default = [&](const std::string& key) {
     if (starts_with(key, kRemotePrefix) && key.size() > std::char_traits<char>::length(kRemotePrefix))
       s.remote_defaults[key.substr(std::char_traits<char>::length(kRemotePrefix))] = setting(key);

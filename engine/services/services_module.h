@@ -14,6 +14,8 @@
 //                       (logged) and the default is used
 //   database_url        the realtime database's address; http(s) uses the REST backend
 //   remote_config.NAME  the remote-configuration defaults (value NAME)
+//   remote_config_origin the origin the local remote config answers with: defaults (default),
+//                       server or cache; another value is logged and defaults is used
 #pragma once
 
 #include <functional>

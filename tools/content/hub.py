@@ -2,14 +2,14 @@
 the cloud and loading-monster animations, the HUD monster's skeleton and sprites, the chest, the
 collect trail and the hub's sound effects.
 """
-from . import art, sounds
+from . import art, panels, sounds
 from .builder import FULL, Scene, button, call, camera, canvas, comp, label, rect, ref
 
 NAME = "hub"
 
 # Canvas orders of the persistent root: the HUD, the pop-up layer (dim background and panels) above
 # it, the cloud transition above everything.
-HUD_ORDER, POPUP_ORDER, CLOUDS_ORDER = 50, 60, 100
+HUD_ORDER, POPUP_ORDER, CLOUDS_ORDER = 50, 80, 100
 MONSTER = art.rgba("#8C59CC")
 
 
@@ -34,7 +34,8 @@ def splash(out):
     sc.obj("RuntimePrefsController", parent=root, components=[comp("RuntimePrefsController")])
     sc.obj("AnalyticsController", parent=root, components=[comp("AnalyticsController", HMS=False)])
     sc.obj("DatabaseController", parent=root, components=[comp("DatabaseController", HMS=False)])
-    sc.obj("ForceUpdatePopUp", parent=root, active=False, components=[comp("ForceUpdatePopUp")])
+    # A child of the root: the handler must outlive the splash scene.
+    sc.obj("RemoteConfigController", parent=root, components=[comp("RemoteConfigController", BundleVersionCode=5)])
 
     hud = canvas(sc, "HUD", parent=root, order=HUD_ORDER)
     def hud_button(name, anchor, pos, size, color, text, method, arg=None):
@@ -79,10 +80,11 @@ def splash(out):
 
     # Above the HUD: the dim background, then the panels made at run time, so an open pop-up
     # darkens the screen and, once dimmed, takes the taps meant for what lies behind it.
-    popups = canvas(sc, "PopUps", parent=root, order=POPUP_ORDER)
+    popups = canvas(sc, "PopUpCanvas", parent=root, order=POPUP_ORDER)
     sc.obj("FadedBG", parent=popups, rect=dict(FULL),
            components=[comp("FadedBG"), comp("Image", color=[0, 0, 0, 0], raycast_target=False)])
     sc.obj("RuntimePopUpsHolder", parent=popups, rect=dict(FULL), components=[comp("RuntimePopUpsHolder")])
+    panels.force_update_popup(out, sc, popups)
 
     # The cloud transition belongs to the scene flow: a canvas of its own above everything.
     cloud_canvas = canvas(sc, "Clouds", parent=tc, order=CLOUDS_ORDER)

@@ -1,25 +1,177 @@
-"""The hub's pop-up panels, made at run time under the pop-up holder (stand-ins until they are built)."""
-from .builder import FULL, Scene, button, call, comp, label, rect
+"""The parents' side: the gate, the information and sponsors panels (made at run time under the
+pop-up holder), the sign-up panel, and the update pop-up on the persistent root.
+"""
+import hashlib
+
+from . import art, sounds
+from .builder import FULL, Scene, call, comp, rect, ref
 
 NAME = "panels"
 
+# The pictures are drawn here: their recorded inputs carry this file's digest.
+DRAWN = hashlib.sha256(open(__file__, "rb").read()).hexdigest()[:16]
 
-def panel(out, name, component, title):
-    sc = Scene("Scaffold: replaced by the panel's own content.")
+BOX = art.rgba("#FFF4DC")
+INK = (0.22, 0.2, 0.32, 1)
+GREEN, ORANGE, BLUE, GREY = art.rgba("#5CB85C"), art.rgba("#F0A04B"), art.rgba("#4A90D9"), art.rgba("#9AA3AE")
+TILE_COLOURS = [art.rgba("#F7C948"), art.rgba("#7FC8A9"), art.rgba("#E58FB1")]
+
+
+class _Refs:
+    pass
+
+
+def _picture(out, path, inputs, draw):
+    if isinstance(out, _Refs):
+        return {"asset": path}
+    return art.picture(out, path, "drawn", dict(inputs, drawn=DRAWN), draw)
+
+
+def box_sprite(out, name, size, colour):
+    return _picture(out, f"Sprites/UI/Panels/{name}", {"size": list(size), "colour": list(colour)},
+                    lambda: art.soft_shadow(art.rounded(size, colour, 48), offset=(0, 8), blur=8))
+
+
+def button_sprite(out, name, colour):
+    return _picture(out, f"Sprites/UI/Panels/{name}", {"colour": list(colour)},
+                    lambda: art.rounded((360, 130), colour, 50))
+
+
+def text(sc, parent, name, value, size, area, color=INK, shaped=True):
+    """A label; fixed Arabic carries FixArabicText (shaped once, on its first frame)."""
+    comps = [comp("Text", text=value, font_size=size, color=list(color), alignment="MiddleCenter",
+                  raycast_target=False)]
+    if shaped:
+        comps.append(comp("FixArabicText"))
+    return sc.obj(name, parent=parent, rect=area, components=comps)
+
+
+def btn(sc, parent, name, sprite, anchor, pos, size, value, on_click=(), label_shaped=True, font=48):
+    b = sc.obj(name, parent=parent, rect=rect(anchor, pos, size),
+               components=[comp("Image", sprite=sprite), comp("Button", on_click=list(on_click))])
+    lab = text(sc, b, "Label", value, font, dict(FULL), color=(1, 1, 1, 1), shaped=label_shaped)
+    return b, lab
+
+
+def panel_root(sc, name, component, **fields):
     root = sc.obj(name, rect=dict(FULL))
-    pc = sc.add(root, comp(component))
+    pc = sc.add(root, comp(component, **fields))
+    # Opens by growing from nothing; starts closed.
+    sc.add(root, comp("UIScreenAnimator", isScaleAnimation=True, insideScreenVal=[1, 1, 1],
+                      outsideScreenVal=[0, 0, 0], animationSpeed=0.3, ease="OutBack", exitEase="InBack"))
+    return root, pc
+
+
+class Art:
+    """The panels' pictures: made with `out`, or only referred to with None."""
+
+    def __init__(self, out):
+        if out is None:
+            out = _Refs()
+        self.box = box_sprite(out, "Box", (1200, 780), BOX)
+        self.small_box = box_sprite(out, "SmallBox", (1000, 600), BOX)
+        self.green = button_sprite(out, "ButtonGreen", GREEN)
+        self.orange = button_sprite(out, "ButtonOrange", ORANGE)
+        self.blue = button_sprite(out, "ButtonBlue", BLUE)
+        self.grey = button_sprite(out, "ButtonGrey", GREY)
+        self.tiles = [box_sprite(out, f"Tile{i + 1}", (300, 300), c) for i, c in enumerate(TILE_COLOURS)]
+
+
+def boxed(sc, root, sprite, size=(1200, 780)):
+    return sc.obj("Box", parent=root, rect=rect((0.5, 0.5), (0, 0), size), components=[comp("Image", sprite=sprite)])
+
+
+def parents_gate(out, a):
+    wrong = sounds.clip(out, "Audio/Sfx/GateWrong", [330, 262], 0.16)
+    fresh = sounds.clip(out, "Audio/Sfx/GateNewQuestion", [523, 392, 523], 0.12)
+    sc = Scene()
+    root, pc = panel_root(sc, "ParentsOnlyPanel", "ParentsOnlyQuestion", InourrectSound=wrong,
+                          NewQuestionSound=fresh)
+    sc.add(root, comp("AudioSource", play_on_awake=False))
+    box = boxed(sc, root, a.box)
+    text(sc, box, "Heading", "للأهل فقط", 72, rect((0.5, 1), (0, -95), (1000, 120)))
+    # The gate shapes its own question line and labels.
+    q = text(sc, box, "QuestionText", "", 80, rect((0.5, 0.5), (0, 110), (1000, 150)), shaped=False)
+    labels = []
+    for i in range(4):
+        _, lab = btn(sc, box, f"Answer{i}", a.blue, (0.5, 0.5), (-405 + i * 270, -120), (230, 170), "", label_shaped=False,
+                     font=72)
+        labels.append(ref(lab))
+    btn(sc, box, "GateCloseButton", a.grey, (0.5, 0), (0, 95), (300, 110), "إغلاق", [call(pc, "Close")])
+    pc["fields"].update(TextQuestion=ref(q), TextAnswers=labels)
+    out.json("Prefabs/UI/ParentsOnlyPanel.prefab.json", sc)
+
+
+INFO_TEXT = ("يعلّم التطبيق الأطفال حروف الهجاء الثمانية والعشرين على خمس جزر، "
+             "ويُحفظ تقدّم الطفل على هذا الجهاز.")
+
+
+def info_panel(out, a):
+    sc = Scene()
+    root, pc = panel_root(sc, "InfoPanel", "InfoPanel")
+    box = boxed(sc, root, a.box)
+    text(sc, box, "Heading", "معلومات للأهل", 72, rect((0.5, 1), (0, -95), (1000, 120)))
+    text(sc, box, "About", INFO_TEXT, 44, rect((0.5, 0.5), (0, 120), (1040, 200)))
+    create, _ = btn(sc, box, "CreateAccountButton", a.green, (0.5, 0.5), (-210, -90), (380, 130), "إنشاء حساب",
+                    [call(pc, "OnCreateAccountSelected")])
+    btn(sc, box, "SponsorsButton", a.blue, (0.5, 0.5), (210, -90), (380, 130), "الرعاة",
+        [call(pc, "OnSponsersButtonClicked")])
+    btn(sc, box, "RateButton", a.orange, (0.5, 0), (-210, 110), (380, 120), "قيّم التطبيق", [call(pc, "OnRateAppSelected")])
+    btn(sc, box, "InfoCloseButton", a.grey, (0.5, 0), (210, 110), (380, 120), "إغلاق", [call(pc, "CloseScreen")])
+    pc["fields"]["RegisterAccount"] = ref(create["components"][1])
+    out.json("Prefabs/UI/InfoPanel.prefab.json", sc)
+
+
+SPONSORS = ["مكتبة الحي", "روضة الأزهار", "نادي القراءة"]
+
+
+def sponsors_panel(out, a):
+    sc = Scene()
+    root, pc = panel_root(sc, "SponsorsPanel", "SponsorsPanel")
+    box = boxed(sc, root, a.box)
+    text(sc, box, "Heading", "شركاؤنا", 72, rect((0.5, 1), (0, -95), (1000, 120)))
+    for i, name in enumerate(SPONSORS):
+        tile = sc.obj(f"Sponsor{i + 1}", parent=box, rect=rect((0.5, 0.5), (-340 + i * 340, 20), (290, 290)),
+                      components=[comp("Image", sprite=a.tiles[i], raycast_target=False)])
+        text(sc, tile, "Name", name, 42, dict(FULL))
+    btn(sc, box, "SponsorsCloseButton", a.grey, (0.5, 0), (0, 95), (300, 110), "إغلاق", [call(pc, "CloseScreen")])
+    out.json("Prefabs/UI/SponsorsPanel.prefab.json", sc)
+
+
+def registration_stand_in(out):
+    """The sign-up panel until it is built: a box that closes."""
+    sc = Scene("Scaffold: replaced by the panel's own content.")
+    root = sc.obj("RegistrationPanel", rect=dict(FULL))
+    pc = sc.add(root, comp("RegistrationPanel"))
     sc.add(root, comp("Image", color=[0, 0, 0, 0.6]))
     box = sc.obj("Box", parent=root, rect=rect((0.5, 0.5), (0, 0), (1100, 700)),
                  components=[comp("Image", color=[0.97, 0.95, 0.88, 1])])
-    label(sc, box, title, font_size=60, color=(0.2, 0.2, 0.3, 1), area=rect((0.5, 1), (0, -120), (1000, 140)),
-          name="Title")
-    button(sc, "CloseButton", box, (0.5, 0), (0, 130), (320, 140), (0.95, 0.6, 0.5, 1), "Close",
-           [call(pc, "ClosePanel")])
-    out.json(f"Prefabs/UI/{name}.prefab.json", sc)
+    text(sc, box, "Title", "Sign up", 60, rect((0.5, 1), (0, -120), (1000, 140)), shaped=False)
+    b = sc.obj("CloseButton", parent=box, rect=rect((0.5, 0), (0, 130), (320, 140)),
+               components=[comp("Image", color=[0.95, 0.6, 0.5, 1]), comp("Button", on_click=[call(pc, "ClosePanel")])])
+    text(sc, b, "Label", "Close", 40, dict(FULL), shaped=False)
+    out.json("Prefabs/UI/RegistrationPanel.prefab.json", sc)
+
+
+def force_update_popup(out, sc, parent):
+    """The update pop-up, inactive under the persistent root's pop-up canvas; its pictures are made
+    by build() with the panels'."""
+    a = Art(None)
+    root = sc.obj("ForceUpdatePopUp", parent=parent, active=False, rect=dict(FULL))
+    pc = sc.add(root, comp("ForceUpdatePopUp"))
+    sc.add(root, comp("UIScreenAnimator", isScaleAnimation=True, insideScreenVal=[1, 1, 1],
+                      outsideScreenVal=[0, 0, 0], animationSpeed=0.3, ease="OutBack", exitEase="InBack"))
+    box = boxed(sc, root, a.small_box, (1000, 600))
+    text(sc, box, "Title", "يتوفر إصدار جديد من التطبيق", 60, rect((0.5, 1), (0, -110), (920, 120)))
+    text(sc, box, "Line", "حدّث التطبيق للحصول على أحدث الدروس", 44, rect((0.5, 0.5), (0, 20), (920, 120)))
+    btn(sc, box, "UpdateButton", a.green, (0.5, 0), (-200, 110), (340, 120), "تحديث", [call(pc, "OnUpdateClicked")])
+    btn(sc, box, "CancelButton", a.grey, (0.5, 0), (200, 110), (340, 120), "لاحقاً", [call(pc, "OnCancelClicked")])
+    return root
 
 
 def build(out):
-    panel(out, "RegistrationPanel", "RegistrationPanel", "Sign up")
-    panel(out, "ParentsOnlyPanel", "ParentsOnlyQuestion", "Parents only")
-    panel(out, "InfoPanel", "InfoPanel", "Information")
-    panel(out, "SponsorsPanel", "SponsorsPanel", "Sponsors")
+    a = Art(out)
+    parents_gate(out, a)
+    info_panel(out, a)
+    sponsors_panel(out, a)
+    registration_stand_in(out)

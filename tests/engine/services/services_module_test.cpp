@@ -46,6 +46,37 @@ TEST(ServicesModule, SetupTakesBackendDeviceAndSettings) {
   EXPECT_EQ(s.remote_defaults, expected);
 }
 
+// The local remote config answers with the origin the setting names; an unknown one is logged
+// and the defaults origin is kept.
+TEST(ServicesModule, RemoteConfigOriginSetting) {
+  LogCapture cap;
+  struct Case {
+    std::string value;
+    eng::ConfigOrigin origin;
+    int warnings;
+  } cases[] = {{"", eng::ConfigOrigin::Defaults, 0},
+               {"defaults", eng::ConfigOrigin::Defaults, 0},
+               {"server", eng::ConfigOrigin::Server, 0},
+               {"cache", eng::ConfigOrigin::Cache, 0},
+               {"Server", eng::ConfigOrigin::Defaults, 1}};
+  int warnings = 0;
+  for (const Case& c : cases) {
+    eng::AppConfig cfg;
+    cfg.services = "local";
+    auto setting = [&](const std::string& k) { return k == "remote_config_origin" ? c.value : std::string(); };
+    const eng::ServicesSetup s = eng::make_services_setup(cfg, "", nlohmann::json::object(), setting);
+    EXPECT_EQ(s.remote_origin, c.origin) << c.value;
+    warnings += c.warnings;
+    EXPECT_EQ(cap.sink->count("Setting remote_config_origin is not defaults, server or cache; using defaults"), warnings);
+    test::Frames frames(s);
+    std::vector<eng::ConfigOrigin> got;
+    eng::services().remote_config().fetch_completed().add([&](eng::ConfigOrigin o) { got.push_back(o); });
+    frames.frame([] { eng::services().remote_config().fetch(); });
+    frames.frame();
+    EXPECT_EQ(got, std::vector<eng::ConfigOrigin>{c.origin}) << c.value;
+  }
+}
+
 TEST(ServicesModule, OnlyF14DrainsAndTheDefaultServicesWriteNothing) {
   eng::StoreServicesModule module;
   int ran = 0;

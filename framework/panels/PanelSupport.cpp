@@ -1,0 +1,44 @@
+#include "framework/panels/PanelSupport.h"
+
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+#include "engine/services/services.h"
+#include "framework/GlobalManager.h"
+#include "framework/ui/FadedBG.h"
+
+namespace panels {
+
+namespace {
+FadedBG* Dim() {
+  GlobalManager* g = GlobalManager::Instance();
+  return g ? g->GetFadedBG() : nullptr;
+}
+}  // namespace
+
+void FadeIn(float speed) {
+  if (FadedBG* f = Dim()) f->FadeIn(speed);
+}
+
+void FadeOut(float speed) {
+  if (FadedBG* f = Dim()) f->FadeOut(speed);
+}
+
+void SetPopUpActive(bool state) {
+  if (GlobalManager* g = GlobalManager::Instance()) g->OnAnyPopUpStateChanged(state);
+}
+
+std::string StorePageUrl() {
+  eng::App* a = eng::App::current();
+  return a ? a->setting("store_page_url") : std::string();
+}
+
+void OpenStorePage() {
+  const std::string url = StorePageUrl();
+  if (url.empty()) {
+    eng::log_warning_once("store-page-url", "Setting store_page_url is empty; the store page is not opened");
+    return;
+  }
+  eng::services().device().open_url(url);
+}
+
+}  // namespace panels
