@@ -21,6 +21,10 @@
 //   object and, when different, of its body's object, whatever the component's enabled flag (the
 //   project flag "contacts_to_disabled_components": false turns that off), never to inactive or
 //   destroy-pending objects; a pair with a destroy-pending side is skipped.
+// - Contact bookkeeping runs only while some component takes a contact hook (our choice, for speed):
+//   when the first one appears, the pairs touching in Box2D since the last step are taken in
+//   silently and go on with stays; overlaps without a dynamic side (the overlap pass) begin with an
+//   enter. Events are built only for pairs one of whose objects has a component taking that hook.
 // - A collider disabled or deactivated while touching raises its exit at the next step's dispatch;
 //   a destroyed collider raises it during the end-of-frame sweep, before its memory is freed.
 // - A trigger flag toggled while touching ends the pair with the old kind's exit and begins one of
@@ -190,6 +194,9 @@ class PhysicsWorld : public EngineModule {
   void pre_step();
   void post_step();
   void gather_and_dispatch();
+  void collect_touches(bool with_overlaps);
+  void track_current_touches();
+  void drop_pairs();
   void overlap_pass(std::vector<Touch>& out);
   void deliver(const Event& e);
   void deliver_side(Collider* self, Collider* other, const Event& e, const Collision& view, bool sweep = false);
@@ -217,6 +224,7 @@ class PhysicsWorld : public EngineModule {
   bool topology_dirty_ = true;
   bool shutting_down_ = false;
   bool dispatching_ = false;
+  bool tracking_ = false;  // contact pairs are kept (some component takes a contact hook)
   bool contacts_to_disabled_ = true;
   int64_t step_count_ = 0;
   uint32_t step_mark_ = 0;

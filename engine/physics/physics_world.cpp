@@ -125,6 +125,7 @@ void PhysicsWorld::shutdown() {
   joints_.clear();
   forces_.clear();
   pairs_.clear();
+  tracking_ = false;
   ground_ = nullptr;
   world_.reset();
 }
@@ -220,6 +221,12 @@ void PhysicsWorld::run_step() {
     log().write_once("physics-reentrant", LogLevel::error, "Physics step requested inside a contact handler, skipped");
     return;
   }
+  // Without a component that takes a contact hook nobody hears of contacts: no bookkeeping. When
+  // the first such component appears, the pairs touching since the last step are taken in
+  // silently, so they go on with stays and exits as if they had been kept all along.
+  const bool listeners = components_with_contact_hooks() > 0;
+  if (listeners && !tracking_) track_current_touches();
+  tracking_ = listeners;
   sync_transforms();
   pre_step();
   impacts_.clear();
@@ -365,7 +372,7 @@ static bool wants_hook(Collider* c, uint8_t bit) {
   return rb && rb->object() != c->object() && (rb->object()->contact_hooks() & bit);
 }
 
-void PhysicsWorld::gather_and_dispatch() {
+void PhysicsWorld::collect_touches(bool with_overlaps) {
   touches_.clear();
   for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching()) continue;
@@ -377,7 +384,44 @@ void PhysicsWorld::gather_and_dispatch() {
     if (a->slot_index() > b->slot_index()) std::swap(a, b);
     touches_.push_back({a, b, trig, c});
   }
-  overlap_pass(touches_);
+  if (with_overlaps) overlap_pass(touches_);
+}
+
+// Box2D's contacts are still those of the last step; the overlap pass would see the present, so
+// overlaps without a dynamic side are left to the next gather (they begin with an enter).
+void PhysicsWorld::track_current_touches() {
+  collect_touches(false);
+  ++step_mark_;
+  if (step_mark_ == 0) step_mark_ = 1;
+  for (const Touch& t : touches_) {
+    if (t.lo->destroy_pending() || t.hi->destroy_pending()) continue;
+    bool inserted = false;
+    PairState& ps = pairs_.value(pairs_.find_or_insert(pair_key(t.lo, t.hi), inserted));
+    if (!inserted) continue;
+    ps.lo = t.lo;
+    ps.hi = t.hi;
+    ps.trigger = t.trigger;
+    ps.mark = step_mark_;
+    ++t.lo->pair_count;
+    ++t.hi->pair_count;
+  }
+}
+
+void PhysicsWorld::drop_pairs() {
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    PairState& ps = pairs_.value(i);
+    if (Collider* lo = live(ps.lo)) --lo->pair_count;
+    if (Collider* hi = live(ps.hi)) --hi->pair_count;
+  }
+  pairs_.clear();
+}
+
+void PhysicsWorld::gather_and_dispatch() {
+  if (!tracking_) {
+    if (pairs_.size() > 0) drop_pairs();
+    return;
+  }
+  collect_touches(true);
 
   ++step_mark_;
   if (step_mark_ == 0) step_mark_ = 1;

@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Component::~Component() = default;
+Component::~Component() {
+  if (counted_hooks_) --detail::contact_hook_component_count();
+}
 
 const ClassInfo& Component::class_info() const { return class_of<Component>(); }
 

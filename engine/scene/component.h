@@ -110,6 +110,7 @@ class Component : public Trackable {
   bool started_ = false;
   bool start_queued_ = false;
   bool destroy_pending_ = false;
+  bool counted_hooks_ = false;  // counted in components_with_contact_hooks()
 };
 
 // A weak handle to the component behind an interface it implements. The component lookups

@@ -11,6 +11,10 @@ static uint64_t g_layout_version = 1;
 static int g_quiet_layout = 0;
 static uint64_t g_hierarchy_epoch = 1;
 
+static size_t g_hook_components = 0;
+size_t& detail::contact_hook_component_count() { return g_hook_components; }
+size_t components_with_contact_hooks() { return g_hook_components; }
+
 uint64_t rect_layout_version() { return g_layout_version; }
 void rect_layout_changed() { ++g_layout_version; }
 QuietLayoutWrites::QuietLayoutWrites() { ++g_quiet_layout; }
@@ -249,6 +253,10 @@ void Object::set_active(bool a) {
 Component* Object::attach_component(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  if (!raw->counted_hooks_ && raw->class_info().contact_hooks != 0) {
+    raw->counted_hooks_ = true;
+    ++g_hook_components;
+  }
   components_.push_back(std::move(c));
   ++component_adds_;
   if (World* w = World::current()) w->on_component_added(raw);

@@ -58,6 +58,13 @@ class QuietLayoutWrites {
   QuietLayoutWrites& operator=(const QuietLayoutWrites&) = delete;
 };
 
+// How many components exist whose class takes a contact hook (unknown classes count): while there
+// are none, physics keeps no contact bookkeeping.
+size_t components_with_contact_hooks();
+namespace detail {
+size_t& contact_hook_component_count();
+}
+
 // A component as a T, or null. Classes declared with ENG_COMPONENT are matched along the
 // registry's class chain (no dynamic_cast); interfaces, and classes the registry does not know,
 // through dynamic_cast.

@@ -348,3 +348,46 @@ TEST(ContactHooks, OverridesAreKnownPerRegisteredClass) {
   EXPECT_EQ(eng::overridden_contact_hooks<Nothing>(), 0);
   EXPECT_EQ(eng::class_of<Nothing>().contact_hooks, eng::kHookAll);  // never registered
 }
+
+// While no component takes a contact hook no pairs are kept; the first listener picks up the
+// touches of the last step (stays, not enters), and each object's hook set follows its components.
+TEST(Contacts, ListenersAppearingLaterPickUpOngoingTouches) {
+  Scene2D s;
+  Object* ground = s.obj("Ground");
+  s.body(ground, BodyType::Static);
+  s.box(ground, {10, 1});
+  Object* ball = s.obj("Ball", {0, 1.2f});
+  s.body(ball);
+  s.circle(ball, 0.5f);
+  Object* sensor = s.obj("Sensor", {3, 0});
+  s.body(sensor, BodyType::Kinematic);
+  s.box(sensor, {1, 1}, true);
+  Object* post = s.obj("Post", {3, 0});
+  s.body(post, BodyType::Static);
+  s.box(post);
+  ASSERT_EQ(components_with_contact_hooks(), 0u);
+  s.steps(60);  // the ball rests on the ground
+  EXPECT_TRUE(journal().empty());
+
+  phys::Recorder* r = s.rec(ball, "ball");
+  r->stays = true;
+  s.rec(post, "post");
+  s.steps(2);
+  EXPECT_EQ(count("ball.center Ground"), 0);
+  EXPECT_EQ(count("ball.cstay Ground"), 2);
+  // Our choice: an overlap without a dynamic side is not in Box2D's contacts; it begins anew.
+  EXPECT_EQ(count("post.tenter Sensor"), 1);
+
+  // Gone again: nothing kept; back: the touch goes on.
+  s.t->world().destroy(r);
+  s.t->world().destroy(post->get_component<phys::Recorder>());
+  s.steps(2);
+  EXPECT_EQ(components_with_contact_hooks(), 0u);
+  journal().clear();
+  s.rec(ball, "again")->stays = true;
+  s.steps(1);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"again.cstay Ground"}));
+  ball->transform().set_position({0, 5, 0});
+  s.steps(1);
+  EXPECT_EQ(count("again.cexit Ground"), 1);
+}
