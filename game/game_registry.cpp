@@ -58,7 +58,15 @@
 #include "lessons/menu/MainMenuSkyElements.h"
 #include "lessons/menu/SkyGradient.h"
 #include "lessons/menu/SkyGradientController.h"
+#include "lessons/reward/FillingEgg.h"
 #include "lessons/reward/MonsterAvatar.h"
+#include "lessons/reward/ResetReward.h"
+#include "lessons/reward/RewardController.h"
+#include "lessons/reward/RewardDraggable.h"
+#include "lessons/reward/RewardDroppable.h"
+#include "lessons/reward/RewardEgg.h"
+#include "lessons/reward/RewardEggController.h"
+#include "lessons/reward/RewardPathWaypoint.h"
 #include "minigames/kits/effects/CharacterFloating.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 
@@ -134,9 +142,17 @@ void register_game_types(eng::Registry& r) {
   r.add<FlashCardsInstantiator>();
   r.add<FlashCardsController>();
   r.add<FlashCardItem>();
-  // Declared for the lessons and kits that complete them.
-  r.add<MonsterAvatar>();
   r.add<CharacterFloating>();
+  // The reward screen: eggs, star trails and the costume avatar.
+  r.add<RewardController>();
+  r.add<FillingEgg>();
+  r.add<RewardEgg>();
+  r.add<RewardEggController>();
+  r.add<RewardPathWaypoint>();
+  r.add<MonsterAvatar>();
+  r.add<RewardDraggable>();
+  r.add<RewardDroppable>();
+  r.add<ResetReward>();
   // Main menu: the island map.
   r.add<LetterMenuManager>();
   r.add<MainMenuCamera>();

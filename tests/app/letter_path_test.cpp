@@ -81,6 +81,18 @@ struct Trace {
       if (j["kind"] == "service" && j["call"] == "set_current_screen" && j["args"][0] == name && j["f"] >= from) return true;
     return false;
   }
+  // The frame of the first write of a store key, or -1.
+  int64_t key_frame(const std::string& key, int64_t from = 0) const {
+    for (auto& j : lines)
+      if (j["kind"] == "store" && j.contains("key") && j["key"] == key && j["f"] >= from) return j["f"];
+    return -1;
+  }
+  int count_logged(const std::string& text) const {
+    int n = 0;
+    for (auto& j : lines)
+      if (j["kind"] == "log" && j.contains("text") && j["text"] == text) ++n;
+    return n;
+  }
   bool analytics_event(const std::string& name) const {
     for (auto& j : lines)
       if (j["kind"] == "service" && j["call"] == "log_event" && j["args"][0] == name) return true;
@@ -130,10 +142,13 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   EXPECT_TRUE(t.logged("Double Tap"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_4_1"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_6_1"));
-  int chest_opens = 0;
+  // One trail into the chest from each stand-in game, and the reward screen's own opening.
+  const int64_t reward = t.loaded_frame("RewardScreen");
+  int chest_opens = 0, reward_opens = 0;
   for (auto& j : t.lines)
-    if (j["kind"] == "audio" && j["op"] == "play" && j["clip"] == "ChestOpen") ++chest_opens;
+    if (j["kind"] == "audio" && j["op"] == "play" && j["clip"] == "ChestOpen") ++(j["f"] < reward ? chest_opens : reward_opens);
   EXPECT_EQ(chest_opens, 3);  // the flash cards send one after the last word
+  EXPECT_EQ(reward_opens, 1);
   // The comic told its five panels and the cards spoke their three words and the instruction.
   for (const char* clip : {"Story0", "Story1", "Story2", "Story3", "Song", "FlashCards", "0", "1", "2"})
     EXPECT_TRUE(t.has("audio", "clip", clip)) << clip;
@@ -142,6 +157,11 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
       EXPECT_EQ(j["text"].get<std::string>().rfind("Resource ", 0), std::string::npos) << j.dump();
     }
   }
+  // The reward screen records the letter at its opening (the scores of the stand-ins sum to 100);
+  // the double tap on the avatar skips its introduction and home leads back to the map.
+  EXPECT_GE(t.key_frame("PrefsHashingKey_7_15_ProgressTrackerKey_LetterCompletedKey_0_1"), reward);
+  EXPECT_TRUE(t.logged("finalScore 100"));
+  EXPECT_EQ(t.count_logged("Double Tap"), 3);  // the map, the first game and the reward screen
   // The silent return: the island's session at once, and no cloud call of the map's own (the one
   // play is the scene flow's opening of the clouds on the load).
   const int64_t back = t.loaded_frame("MainMenu", 2), left = t.loaded_frame("ComicBook", 2);
@@ -171,4 +191,45 @@ TEST(LetterPath, ResumesAtTheSavedScreenAfterARestart) {
   Trace t(tr);
   const std::vector<std::string> expect = {"SplashScreen", "MainMenu", "FlashCards"};
   EXPECT_EQ(t.loaded(), expect) << out;
+}
+
+TEST(LetterPath, TheRewardScreenFillsHatchesAndDressesTheAvatarThenGoesHomeByItself) {
+  // The walk of the letter path up to the reward screen, which then runs by itself: the intro is
+  // skipped, the full score fills the first egg, the hatching egg takes six taps once it stands,
+  // the first-hatch tutorial puts the hat on the avatar and the map loads without a tap.
+  std::ifstream walk(fs::path(ENG_FIXTURES_DIR) / "letter_walk.txt");
+  std::stringstream all;
+  all << walk.rdbuf();
+  std::string text = all.str();
+  text = text.substr(0, text.find("scene RewardScreen"));
+  text += "scene RewardScreen\n+1 tap-object DropZone\n+0.3 tap-object DropZone\n+4.5 tap-object HatchEgg(Clone)\n";
+  for (int i = 0; i < 5; ++i) text += "+0.3 tap-object HatchEgg(Clone)\n";
+  text += "scene MainMenu\n+0.5 quit\n";
+  const fs::path in = dir() / "reward.txt", tr = dir() / "reward.jsonl";
+  script(in, text);
+  std::string out;
+  ASSERT_EQ(run_game("--seconds 140 --data-dir " + (dir() / "r").string() + " --input " + in.string() + " --trace " +
+                         tr.string(),
+                     out),
+            0)
+      << out;
+  Trace t(tr);
+  const int64_t reward = t.loaded_frame("RewardScreen");
+  ASSERT_GT(reward, 0) << out;
+  const std::string k = "PrefsHashingKey_7_15_rewardTrackerProgress";
+  EXPECT_GT(t.key_frame(k + "_rewardTracker_EggScore_0", reward), 0);
+  EXPECT_GT(t.key_frame(k, reward), 0);  // the hatched total
+  int vibrations = 0;
+  for (auto& j : t.lines)
+    if (j["kind"] == "device" && j["call"] == "vibrate") ++vibrations;
+  EXPECT_EQ(vibrations, 6);
+  const int64_t hatched = t.key_frame(k + "_FirstHatch", reward);
+  ASSERT_GT(hatched, 0);
+  EXPECT_GT(t.key_frame(k + "_rewardTracker_Hats_0", hatched), 0);
+  // The tutorial ends 5.5 s after the hatch with the home button flashing; 5 s later the screen goes
+  // home by itself, and the map follows after the cloud transition's 1.5 s.
+  int64_t home = -1;
+  for (auto& j : t.lines)
+    if (j["kind"] == "scene" && j["op"] == "requested" && j["name"] == "MainMenu" && j["f"] > hatched) home = j["f"];
+  EXPECT_NEAR(static_cast<double>(home - hatched) / 60.0, 12.0, 0.1);
 }

@@ -127,6 +127,7 @@ TEST(ScreenInterfaces, TheHudMonsterDressesTheAvatarAmongItsChildren) {
   Object* avatar = h.t.world().create_object("Avatar");
   avatar->transform().set_parent(&m->transform(), false);
   avatar->add_component<ProbeAvatar>();
+  avatar->transform().set_as_first_sibling();  // ahead of the content's own avatar
   h.g->PlayMonsterInstruction(0.5f, 1.0f, 0.5f, nullptr);
   EXPECT_EQ(calls(), std::vector<std::string>{"dress"});
 }

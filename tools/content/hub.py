@@ -2,7 +2,7 @@
 the cloud and loading-monster animations, the HUD monster's skeleton and sprites, the chest, the
 collect trail and the hub's sound effects.
 """
-from . import art, panels, sounds
+from . import art, panels, reward, sounds
 from .builder import FULL, Scene, button, call, camera, canvas, comp, label, rect, ref
 
 NAME = "hub"
@@ -74,6 +74,7 @@ def splash(out):
     sc.add(mon, comp("Image", color=[0.55, 0.35, 0.8, 1], raycast_target=False))
     sc.add(mon, comp("SkeletonGraphic", skeleton={"asset": "Monster/HudMonster"}, animation="Idle"))
     sc.add(mon, comp("AudioSource", play_on_awake=False))
+    reward.hud_avatar(sc, mon)
     skip = sc.obj("SkipArea", parent=helper, active=False, rect=rect((0.5, 0.5), (0, 0), (360, 360)),
                   components=[comp("Image", color=[1, 1, 1, 0.01]), comp("Button", on_click=[call(mon_c, "OnClicked")])])
     mon_c["fields"]["tutorialSkipClickArea"] = ref(skip)

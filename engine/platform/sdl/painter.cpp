@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/anim/skeleton.h"
+#include "engine/anim/vector_player.h"
 #include "engine/core/log.h"
 #include "engine/data/project.h"
 #include "engine/data/resources.h"
@@ -418,6 +420,50 @@ void Painter::draw_masked(Camera& cam, SpriteRenderer& s) {
   SDL_DestroyTexture(t);
 }
 
+void Painter::draw_local_sprite(Camera& cam, const Transform& tr, const std::string& image_path, Vec2 pos, float rot,
+                                Vec2 scale, float alpha) {
+  std::shared_ptr<Sprite> sp = image_path.empty() ? nullptr : resources().load<Sprite>(image_path);
+  ImageEntry* img = sp ? image(*sp) : nullptr;
+  if (!img) return;
+  const Vec2 size = sp->world_size(), pv = sp->pivot;
+  const float c = std::cos(rot * kDeg2Rad), sn = std::sin(rot * kDeg2Rad);
+  auto px = [&](float x, float y) {
+    const float lx = x * scale.x, ly = y * scale.y;
+    const Vec3 sc = cam.world_to_screen(tr.transform_point({pos.x + lx * c - ly * sn, pos.y + lx * sn + ly * c, 0}));
+    return to_sdl({sc.x, sc.y});
+  };
+  const float x0 = -pv.x * size.x, x1 = (1 - pv.x) * size.x, y0 = -pv.y * size.y, y1 = (1 - pv.y) * size.y;
+  const Vec2 q[4] = {px(x0, y0), px(x1, y0), px(x1, y1), px(x0, y1)};
+  const SDL_Color col = to_sdl_color(Color{1, 1, 1, std::clamp(alpha, 0.0f, 1.0f)});
+  const SDL_Color cols[4] = {col, col, col, col};
+  const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  quad(q, img->tex, uv, cols);
+}
+
+// The shown frame's sprite draws; false when the frame lists none (the player then draws as a
+// placeholder).
+bool Painter::draw_vector_frame(Camera& cam, VectorAnimationPlayer& v) {
+  const std::vector<VectorDraw>& draws = v.draws();
+  if (draws.empty()) return false;
+  for (const VectorDraw& d : draws) draw_local_sprite(cam, v.transform(), d.image, d.position, d.rotation, d.scale, d.alpha);
+  return true;
+}
+
+// Each slot's attachment at its bone's pose, in slot order; false without a skeleton.
+bool Painter::draw_skeleton(Camera& cam, SkeletonAnimation& k) {
+  const SkeletonPlayback& p = k.playback();
+  if (!p.skeleton || p.skeleton->slots.empty()) return false;
+  const std::vector<BonePose>& pose = p.pose();
+  const std::vector<std::string>& att = p.attachments();
+  for (size_t i = 0; i < p.skeleton->slots.size() && i < att.size(); ++i) {
+    const int b = p.skeleton->slots[i].bone;
+    if (b < 0 || static_cast<size_t>(b) >= pose.size()) continue;
+    const BonePose& bp = pose[static_cast<size_t>(b)];
+    draw_local_sprite(cam, k.transform(), att[i], bp.position, bp.rotation, bp.scale, 1.0f);
+  }
+  return true;
+}
+
 void Painter::draw_renderer(Camera& cam, Renderer& r) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   const float ppu = static_cast<float>(h_) / (2.0f * std::max(1e-6f, cam.orthographic_size()));
@@ -430,6 +476,8 @@ void Painter::draw_renderer(Camera& cam, Renderer& r) {
     else draw_sprite(cam, *s);
     return;
   }
+  if (auto* v = component_cast<VectorAnimationPlayer>(&r); v && draw_vector_frame(cam, *v)) return;
+  if (auto* k = component_cast<SkeletonAnimation>(&r); k && draw_skeleton(cam, *k)) return;
   if (auto* l = component_cast<LineRenderer>(&r)) {
     const int n = l->position_count();
     if (n < 2) return;

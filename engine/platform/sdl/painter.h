@@ -34,6 +34,9 @@ class Camera;
 class Canvas;
 class Renderer;
 class SpriteRenderer;
+class SkeletonAnimation;
+class Transform;
+class VectorAnimationPlayer;
 class Sprite;
 class Object;
 class Text;
@@ -74,6 +77,11 @@ class Painter {
   void draw_camera(Camera& cam);
   void draw_renderer(Camera& cam, Renderer& r);
   void draw_sprite(Camera& cam, SpriteRenderer& s);
+  bool draw_vector_frame(Camera& cam, VectorAnimationPlayer& v);
+  bool draw_skeleton(Camera& cam, SkeletonAnimation& k);
+  // One sprite at a position, rotation (degrees), scale and alpha in a transform's local space.
+  void draw_local_sprite(Camera& cam, const Transform& tr, const std::string& image, Vec2 pos, float rot, Vec2 scale,
+                         float alpha);
   void draw_masked(Camera& cam, SpriteRenderer& s);
   void draw_canvas(Canvas& c);
   void draw_image(Canvas& c, Object& o, Image& im);
