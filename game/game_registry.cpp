@@ -49,6 +49,8 @@
 #include "lessons/comic/LetterClipManager.h"
 #include "lessons/comic/PageManager.h"
 #include "lessons/menu/FloatingMonster.h"
+#include "lessons/phonics/PhonicsItems.h"
+#include "lessons/phonics/PhonicsManager.h"
 #include "lessons/menu/IslandClick.h"
 #include "lessons/menu/IslandElement.h"
 #include "lessons/menu/Letter.h"
@@ -139,6 +141,12 @@ void register_game_types(eng::Registry& r) {
   r.add<ComicBookCamera>();
   r.add<PageManager>();
   r.add<LetterClipManager>();
+  // The phonics activity.
+  r.add<PhonicsManager>();
+  r.add<PhonicsInstance>();
+  r.add<PhonicsDraggable>();
+  r.add<PhonicsDroppable>();
+  r.add<PhonicsClickable>();
   r.add<FlashCardsInstantiator>();
   r.add<FlashCardsController>();
   r.add<FlashCardItem>();

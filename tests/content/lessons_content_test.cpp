@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,5 +115,53 @@ TEST(LessonsContent, EveryLettersCardsSpeakTheirThreeWordsToTheEnd) {
     for (const char* clip : {"0", "1", "2"}) EXPECT_TRUE(r.played(clip)) << l << " word " << clip;
     EXPECT_TRUE(r.logged("No hub: CollectToChest/ShowEndScreen skipped")) << l << r.out;
     EXPECT_EQ(r.problems(), std::vector<std::string>{}) << l;
+  }
+}
+
+TEST(LessonsContent, EveryPhonicsQuestionHasOneRightAnswer) {
+  const fs::path prefabs = fs::path(ENG_SOURCE_DIR) / "content/Prefabs/PhonicsGame";
+  for (const char* l : kLetters) {
+    const json drag = read_json(prefabs / "Levels" / folder(l) / "Instances.prefab.json");
+    const json tap = read_json(prefabs / "V2/Levels" / folder(l) / "Instances.prefab.json");
+    // Per question (the object id's second part), the slot's id, the pictures' ids and the answers.
+    std::map<std::string, int> slot;
+    std::map<std::string, std::vector<std::pair<std::string, int>>> pictures;
+    for (auto& o : drag["objects"])
+      for (auto& c : o["components"]) {
+        const std::string id = o["id"], q = id.substr(0, id.rfind('/'));
+        if (c["type"] == "PhonicsDroppable") slot[q] = c["fields"]["itemId"];
+        if (c["type"] == "PhonicsDraggable") pictures[q].push_back({o["name"], c["fields"]["itemId"]});
+      }
+    ASSERT_EQ(slot.size(), 3u) << l;
+    for (auto& [q, ps] : pictures) {
+      ASSERT_EQ(ps.size(), 3u) << l << " " << q;
+      for (auto& [name, id] : ps) EXPECT_EQ(name == "PictureRight", id == slot[q]) << l << " " << q << " " << name;
+    }
+    std::map<std::string, int> right;
+    for (auto& o : tap["objects"])
+      for (auto& c : o["components"])
+        if (c["type"] == "PhonicsClickable") {
+          const std::string id = o["id"];
+          right[id.substr(0, id.rfind('/'))] += c["fields"].value("isCorrect", false) ? 1 : 0;
+        }
+    EXPECT_EQ(right.size(), 3u) << l;
+    for (auto& [q, n] : right) EXPECT_EQ(n, 1) << l << " " << q;
+  }
+}
+
+TEST(LessonsContent, EveryLettersPhonicsIsWonByDragsAndTaps) {
+  // The slot stands at (0, 1.9) in a view of size 5: (960, 745) on a 1920 x 1080 screen.
+  std::string drags, taps;
+  for (int q = 0; q < 3; ++q) {
+    const std::string at = "@" + std::to_string(1.5 + 5.5 * q) + " ";
+    drags += at + "drag-object PhonicsGame/Instances(Clone)/Question" + std::to_string(q) + "/PictureRight 960 745 0.5\n";
+    taps += at + "tap-object PhonicsGameV2/Instances(Clone)/Question" + std::to_string(q) + "/AnswerRight\n";
+  }
+  for (const char* l : kLetters) {
+    for (const auto& [scene, script] : {std::pair{"PhonicsGame", drags}, std::pair{"PhonicsGameV2", taps}}) {
+      const GameRun r = run(std::string("--scene ") + scene + " --seconds 19 --set letter=" + l, script);
+      EXPECT_TRUE(r.logged("No hub: ShowEndScreen skipped")) << l << " " << scene << r.out;
+      EXPECT_EQ(r.problems(), std::vector<std::string>{}) << l << " " << scene;
+    }
   }
 }

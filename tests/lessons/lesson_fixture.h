@@ -27,6 +27,9 @@ using nlohmann::json;
 
 using menu_fixture::Builder;
 
+// One frame of the fixture's clock: the tolerance of every pinned moment.
+inline constexpr double kFrame = 1.0 / 60;
+
 inline json voice(const std::string& clip) { return {{"play_on_awake", false}, {"clip", Builder::asset(clip)}}; }
 
 // A camera tagged MainCamera at (0, 0, -10), size 5.

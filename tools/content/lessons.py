@@ -1,5 +1,6 @@
-"""The lessons of a letter: the comic book (a five-panel story ending with the letter's song) and the
-flash cards (three word cards), for the 28 letters, from data/words.json.
+"""The lessons of a letter: the comic book (a five-panel story ending with the letter's song), the
+flash cards (three word cards) and the phonics questions (drag and tap), for the 28 letters, from
+data/words.json; and the stand-alone page story and letter clip.
 
 Story lines: panel 0 names the letter, panels 1-3 say a word and that it begins with the letter,
 panel 4 is the song: the letter's name twice and its three words, spoken twice over a melody.
@@ -8,8 +9,8 @@ import json
 import os
 import unicodedata
 
-from . import alphabet, cards, hub, letters, sounds, speech
-from .builder import Scene, asset, camera, comp, ref
+from . import alphabet, art, cards, hub, letters, sounds, speech
+from .builder import Scene, asset, call, camera, comp, ref
 
 NAME = "lessons"
 HAMZA = set("ءأإآؤئ")
@@ -20,6 +21,11 @@ CARDS_INSTRUCTION = "اُنْقُرْ عَلَى البِطَاقَةِ لِتَ
 PANELS = [(-5.6, 1.7), (0, 1.7), (5.6, 1.7), (-2.8, -1.7), (2.8, -1.7)]
 SONG_MELODY = {"notes": [523.25, 659.25, 783.99, 659.25, 587.33, 698.46, 880.0, 698.46], "note_len": 0.5}
 CARD_PREFAB = "Prefabs/FlashCards/FlashCard"
+PHONICS_INSTRUCTION = "اِسْحَبِ الصُّورَةَ إِلَى الحَرْفِ"
+# The question rows are laid out in hundredths of a unit (their root is scaled 0.01).
+DRAG_STEP, TAP_STEP = 2070, 2180
+ANSWER_X = (-450, 0, 450)
+TAP_X = (-500, 0, 500)
 CARD_SIZE = [4.2, 3.15]
 
 
@@ -201,6 +207,88 @@ def letter_clip(out):
     out.json("scenes/LetterClip.json", sc)
 
 
+def phonics_effects(out):
+    for name, colour in (("StarPoof", [1, 0.85, 0.2, 1]), ("Poof", [0.75, 0.75, 0.8, 1])):
+        sc = Scene()
+        sc.obj(name, components=[comp("ParticleSystem", looping=False, duration=0.3, start_lifetime=0.6, start_speed=3,
+                                      start_size=0.35, rate_over_time=80, start_color=colour, sorting_order=20)])
+        out.json(f"Prefabs/PhonicsGame/{name}.prefab.json", sc)
+    sounds.clip(out, "Prefabs/CommonSfx/correctSfx_0", [784.0, 1046.5], 0.2)
+    sounds.clip(out, "Prefabs/CommonSfx/inCorrectSfx_0", [330.0, 262.0], 0.2)
+
+
+def _letter_on_card(out, sc, parent, name, frame, order):
+    """The isolated letter on a card of the island's colour, 3.1 x 1.8 units."""
+    _sprite(sc, "Card", parent, frame, scale=0.62, order=order)
+    _sprite(sc, "Letter", parent, asset(alphabet.sprite(name)), scale=_letter_scale(out, name, (2.4, 1.4)), order=order + 1)
+
+
+def _choices(l, q):
+    """The letters of question q's three pictures: the right one (word q of letter l) and two others,
+    the right one's place rotating with (q + l) mod 3."""
+    others = [(l + 9) % 28, (l + 19) % 28]
+    right = (q + l) % 3
+    places = [None] * 3
+    places[right] = ("Right", l)
+    for k, i in enumerate([i for i in range(3) if i != right]):
+        places[i] = (f"Wrong{k + 1}", others[k])
+    return places
+
+
+def phonics(out, name, all_cards, all_words, tap_mode):
+    """Prefabs/PhonicsGame[/V2]/Levels/<L>/Instances: three questions on the letter's words."""
+    l = letters.NAMES.index(name)
+    frame = asset(f"Sprites/Comic/Frame{letters.BY_NAME[name]['island'] + 1}")
+    sc = Scene()
+    root = sc.obj("Instances", s=[0.01, 0.01, 1])
+    for q in range(3):
+        question = sc.obj(f"Question{q}", parent=root, p=[q * (TAP_STEP if tap_mode else DRAG_STEP), 0, 0],
+                          components=[comp("PhonicsInstance"), comp("AudioSource", play_on_awake=False)])
+        if tap_mode:
+            prompt = sc.obj("Prompt", parent=question, p=[0, 190, 0], s=[100, 100, 1])
+            _letter_on_card(out, sc, prompt, name, frame, 2)
+        else:
+            slot = sc.obj("Slot", parent=question, p=[0, 190, 0], s=[100, 100, 1])
+            glow = sc.obj("Highlight", parent=slot, s=[0.7, 0.72, 1])
+            hl = sc.add(glow, comp("SpriteRenderer", sprite=asset("Sprites/Phonics/Highlight"), sorting_order=1))
+            _letter_on_card(out, sc, slot, name, frame, 2)
+            sc.add(slot, comp("PhonicsDroppable", itemId=l, droppableName=all_words[name][q], highlight=ref(hl)))
+            sc.add(slot, comp("BoxCollider", is_trigger=True, size=[3.1, 1.8]))
+            sc.add(slot, comp("AudioSource", play_on_awake=False))
+        for place, (role, letter) in enumerate(_choices(l, q)):
+            other = letters.NAMES[letter]
+            picture = all_cards[other][q]
+            x = (TAP_X if tap_mode else ANSWER_X)[place]
+            if tap_mode:
+                item = sc.obj(f"Answer{role}", parent=question, p=[x, -190, 0], s=[80, 80, 1])
+                sc.add(item, comp("SpriteRenderer", sprite=picture, sorting_order=4))
+                sc.add(item, comp("BoxCollider", size=CARD_SIZE))
+                sc.add(item, comp("AudioSource", clip=all_words[other][q], play_on_awake=False))
+                click = sc.add(item, comp("PhonicsClickable", isCorrect=role == "Right"))
+                sc.add(item, comp("UIButtonAnimator", callBackFn=[call(click, "OnClickAnimationCompleted")],
+                                  startVal=[72, 72, 1], finalVal=[80, 80, 1]))
+            else:
+                item = sc.obj(f"Picture{role}", parent=question, p=[x, -210, 0], s=[70, 70, 1])
+                sc.add(item, comp("SpriteRenderer", sprite=picture, sorting_order=4))
+                sc.add(item, comp("BoxCollider", size=CARD_SIZE))
+                sc.add(item, comp("RigidBody", body_type="Kinematic"))
+                sc.add(item, comp("PhonicsDraggable", itemId=letter))
+    folder = "Prefabs/PhonicsGame/V2/Levels" if tap_mode else "Prefabs/PhonicsGame/Levels"
+    out.json(f"{folder}/{cards.folder(name)}/Instances.prefab.json", sc)
+
+
+def phonics_scenes(out):
+    instruction = speech.line(out, "Audio/Instructions/Phonics", PHONICS_INSTRUCTION, VOICE_Q)
+    art.picture(out, "Sprites/Phonics/Highlight", "drawn", {"drawing": cards.DRAWING},
+                lambda: art.rounded((500, 290), (255, 226, 92, 255), 40, highlight=False))
+    for scene, island1 in (("PhonicsGame", False), ("PhonicsGameV2", True)):
+        sc = Scene()
+        camera(sc, bg=(0.93, 0.97, 0.88, 1))
+        sc.obj(scene, components=[comp("PhonicsManager", isIsland1=island1),
+                                  comp("AudioSource", clip=instruction, play_on_awake=False)])
+        out.json(f"scenes/{scene}.json", sc)
+
+
 def build(out):
     for island in range(letters.ISLANDS):
         cards.panel_frame(out, island)
@@ -208,9 +296,11 @@ def build(out):
     flip = sounds.clip(out, "Audio/Sfx/Cards/Flip", [660.0, 990.0], 0.12)
     instruction = speech.line(out, "Audio/Instructions/FlashCards", CARDS_INSTRUCTION, VOICE_Q)
     flash_card_template(out)
+    all_cards, all_words = {}, {}
     for name in letters.NAMES:
         word_cards = [cards.card(out, name, i, w) for i, w in enumerate(WORDS[name])]
         words, story, song = voices(out, name)
+        all_cards[name], all_words[name] = word_cards, words
         comic(out, name, word_cards, story, song)
         flash_cards(out, name, word_cards, words, tap, flip)
         if name == "ba":
@@ -218,3 +308,8 @@ def build(out):
     scenes(out, instruction)
     page_story(out, ba_cards)
     letter_clip(out)
+    phonics_effects(out)
+    phonics_scenes(out)
+    for name in letters.NAMES:
+        for tap_mode in (False, True):
+            phonics(out, name, all_cards, all_words, tap_mode)

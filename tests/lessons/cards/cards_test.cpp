@@ -15,12 +15,11 @@
 
 using namespace eng;
 using lesson_fixture::Builder;
+using lesson_fixture::kFrame;
 using lesson_fixture::Lesson;
 using nlohmann::json;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
 
 struct Deck {
   std::vector<float> words = {0.8f, 0.8f, 0.8f};

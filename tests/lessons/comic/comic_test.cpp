@@ -16,13 +16,12 @@
 
 using namespace eng;
 using lesson_fixture::Builder;
+using lesson_fixture::kFrame;
 using lesson_fixture::Lesson;
 using lesson_fixture::voice;
 using nlohmann::json;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
 const char* kStory = "Prefabs/ComicBook/Levels/Ba/ComicBookInstance";
 
 // A story of panels with the given voice lengths at the layout's first places; the last is the song,

@@ -11,12 +11,11 @@
 
 using namespace eng;
 using lesson_fixture::Builder;
+using lesson_fixture::kFrame;
 using lesson_fixture::Lesson;
 using nlohmann::json;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
 
 std::string story(TestApp& t, int pageCount, float cameraSize = 5) {
   t.add_resource("Fx/Monster", "vector", R"({"frame_count": 30})");
