@@ -130,19 +130,44 @@ void Transform::set_parent(Transform* p, bool keep_world) {
   }
 }
 
+// World values walk the parent chain in loops, never by recursion as deep as the hierarchy.
+// Values composed from the root down visit the chain root first, so they round as before.
+namespace {
+template <class F>
+void root_first(const Transform* t, F&& f) {
+  const Transform* small[32];
+  std::vector<const Transform*> big;
+  size_t n = 0;
+  for (const Transform* a = t; a; a = a->parent()) {
+    if (n < 32) small[n] = a;
+    else {
+      if (big.empty()) big.assign(small, small + 32);
+      big.push_back(a);
+    }
+    ++n;
+  }
+  if (n <= 32) {
+    for (size_t i = n; i-- > 0;) f(*small[i]);
+  } else {
+    for (size_t i = n; i-- > 0;) f(*big[i]);
+  }
+}
+}  // namespace
+
 Vec3 Transform::transform_point(Vec3 p) const {
-  const Vec3 q = local_position_ + local_rotation_ * scale(local_scale_, p);
-  return parent_ ? parent_->transform_point(q) : q;
+  for (const Transform* t = this; t; t = t->parent_) p = t->local_position_ + t->local_rotation_ * scale(t->local_scale_, p);
+  return p;
 }
 
 Vec3 Transform::inverse_transform_point(Vec3 w) const {
-  const Vec3 q = parent_ ? parent_->inverse_transform_point(w) : w;
-  return safe_div(local_rotation_.inverse() * (q - local_position_), local_scale_);
+  Vec3 q = w;
+  root_first(this, [&](const Transform& t) { q = safe_div(t.local_rotation_.inverse() * (q - t.local_position_), t.local_scale_); });
+  return q;
 }
 
 Vec3 Transform::transform_vector(Vec3 v) const {
-  const Vec3 q = local_rotation_ * scale(local_scale_, v);
-  return parent_ ? parent_->transform_vector(q) : q;
+  for (const Transform* t = this; t; t = t->parent_) v = t->local_rotation_ * scale(t->local_scale_, v);
+  return v;
 }
 
 Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
@@ -152,14 +177,32 @@ void Transform::set_position(Vec3 p) {
   touch();
 }
 
-Quat Transform::rotation() const { return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_; }
+Quat Transform::rotation() const {
+  if (!parent_) return local_rotation_;
+  Quat q;
+  bool root = true;
+  root_first(this, [&](const Transform& t) {
+    q = root ? t.local_rotation_ : (q * t.local_rotation_).normalized();
+    root = false;
+  });
+  return q;
+}
 
 void Transform::set_rotation(Quat q) {
   local_rotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
   touch();
 }
 
-Vec3 Transform::lossy_scale() const { return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_; }
+Vec3 Transform::lossy_scale() const {
+  if (!parent_) return local_scale_;
+  Vec3 s;
+  bool root = true;
+  root_first(this, [&](const Transform& t) {
+    s = root ? t.local_scale_ : scale(s, t.local_scale_);
+    root = false;
+  });
+  return s;
+}
 
 void Transform::translate(Vec3 d, bool world_space) {
   if (world_space) set_position(position() + d);
