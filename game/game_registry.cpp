@@ -69,6 +69,10 @@
 #include "lessons/reward/RewardEgg.h"
 #include "lessons/reward/RewardEggController.h"
 #include "lessons/reward/RewardPathWaypoint.h"
+#include "minigames/kits/audio/EventStartGame.h"
+#include "minigames/kits/audio/GameAudioManager.h"
+#include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/CharacterFloating.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 
@@ -174,4 +178,11 @@ void register_game_types(eng::Registry& r) {
   r.add<FloatingMonster>();
   // Kits: the letter stream.
   r.add<Shared_FloatMotion>();
+  // Kits: scene audio and the start signal.
+  r.add<SoundManager>();
+  r.add<SoundManagerFaaGame1>();
+  r.add<MusicLoopManager>();
+  r.add<DelayMusic>();
+  r.add<GameAudioManager>();
+  r.add<EventStartGame>();
 }
