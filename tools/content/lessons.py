@@ -6,6 +6,7 @@ Story lines: panel 0 names the letter, panels 1-3 say a word and that it begins 
 panel 4 is the song: the letter's name twice and its three words, spoken twice over a melody.
 """
 import json
+import math
 import os
 import unicodedata
 
@@ -86,6 +87,34 @@ def _letter_scale(out, name, box):
     return round(min(box[0] * 100 / w, box[1] * 100 / h), 4)
 
 
+FRAMES = 30  # one second at the player's 30 fps
+
+
+def _wave(f, phase=0.0):
+    return math.sin(2 * math.pi * (f / FRAMES + phase))
+
+
+def _draw(image, x, y, scale):
+    return {"image": image["asset"], "position": [round(x, 3), round(y, 3)], "rotation": 0,
+            "scale": [round(scale, 4), round(scale, 4)], "alpha": 1}
+
+
+def _bob(image, x, y, scale, f, phase=0.0):
+    """The picture rising and settling once over the clip."""
+    return _draw(image, x, y + 0.12 * _wave(f, phase), scale)
+
+
+def _pulse(image, x, y, scale, f):
+    """The letter swelling by a tenth and back once over the clip."""
+    return _draw(image, x, y, scale * (1 + 0.1 * math.sin(math.pi * f / FRAMES)))
+
+
+def _timeline(out, path, size, draws):
+    out.json(path + ".vector.json", {"frame_count": FRAMES, "size": list(size),
+                                     "frames": [draws(f) for f in range(FRAMES)]})
+    return asset(path)
+
+
 def comic(out, name, word_cards, story, song):
     """Prefabs/ComicBook/Levels/<L>/ComicBookInstance: five panels 5 x 2.9 units, the last the song."""
     F = cards.folder(name)
@@ -97,27 +126,30 @@ def comic(out, name, word_cards, story, song):
     for k, (x, y) in enumerate(PANELS):
         song_panel = k == len(PANELS) - 1
         timeline = f"Animations/Comic/{F}/Panel{k}"
-        out.json(timeline + ".vector.json", {"frame_count": 30, "size": [0, 0]})
+        if song_panel:
+            ls = _letter_scale(out, name, (1.6, 2.2))
+            spots = [(-0.05 + 0.95 * i, 0.45 - 0.8 * (i % 2)) for i in range(3)]
+            draws = lambda f: [_pulse(letter, -1.5, 0.1, ls, f)] + [
+                _bob(c, sx, sy, 0.22, f, i / 3) for i, (c, (sx, sy)) in enumerate(zip(word_cards, spots))]
+        elif k == 0:
+            ls = _letter_scale(out, name, (4.0, 2.4))
+            draws = lambda f: [_pulse(letter, 0, 0, ls, f)]
+        else:
+            draws = lambda f, c=word_cards[k - 1]: [_bob(c, 0, 0, 0.82, f)]
+        tl = _timeline(out, timeline, (4.6, 2.6), draws)
         panel = sc.obj(f"Panel{k}", parent=root, p=[x, y, 0])
         _sprite(sc, "Frame", panel, frame)
-        player = comp("VectorAnimationPlayer", timeline=asset(timeline), play_automatically=False, wrap=0)
+        player = comp("VectorAnimationPlayer", timeline=tl, play_automatically=False, wrap=0, sorting_order=2)
         if song_panel:
             # The song's panel, first animation and source on one object: the song's length times the
             # end, and the source the hub fades is the one playing.
             sc.add(panel, comp("AudioSource", clip=song, play_on_awake=False))
             sc.add(panel, player)
             gaf = sc.add(panel, comp("GafClip", playDelay=0.5))
-            _sprite(sc, "Letter", panel, letter, (-1.5, 0.1, 0), _letter_scale(out, name, (1.6, 2.2)), 2)
-            for i, c in enumerate(word_cards):
-                _sprite(sc, f"Word{i}", panel, c, (-0.05 + 0.95 * i, 0.45 - 0.8 * (i % 2), 0), 0.22, 2 + i)
         else:
             sc.add(panel, comp("AudioSource", clip=story[k], play_on_awake=False))
             art = sc.obj("Art", parent=panel, components=[player])
             gaf = sc.add(art, comp("GafClip", playDelay=0.5))
-            if k == 0:
-                _sprite(sc, "Letter", art, letter, (0, 0, 0), _letter_scale(out, name, (4.0, 2.4)), 2)
-            else:
-                _sprite(sc, "Word", art, word_cards[k - 1], (0, 0, 0), 0.82, 2)
         clip = sc.add(panel, comp("ComicClip", autoPlayClips=[ref(gaf)]))
         clips.append(ref(clip))
     sc.add(root, comp("ComicBookInstance", comicClips=clips))
