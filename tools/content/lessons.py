@@ -204,12 +204,11 @@ def page_story(out, word_cards):
         else:
             _sprite(sc, "Word", page, word_cards[k - 1], scale=0.82, order=2)
         pages.append(ref(page))
-    timeline = "Animations/PageStory/Monster"
-    out.json(timeline + ".vector.json", {"frame_count": 30, "size": [0, 0]})
+    body, head = asset("Sprites/Monster/Body"), asset("Sprites/Monster/Head")
+    tl = _timeline(out, "Animations/PageStory/Monster", (2.4, 3.4),
+                   lambda f: [_bob(body, 0, 0, 1, f), _bob(head, 0, 1.3, 1, f, 0.1)])
     monster = sc.obj("Monster", p=[0, 0, -1], s=[0.8, 0.8, 1])
-    _sprite(sc, "Body", monster, asset("Sprites/Monster/Body"), order=5)
-    _sprite(sc, "Head", monster, asset("Sprites/Monster/Head"), (0, 1.3, 0), order=6)
-    sc.add(monster, comp("VectorAnimationPlayer", timeline=asset(timeline)))
+    sc.add(monster, comp("VectorAnimationPlayer", timeline=tl, sorting_order=5))
     sc.obj("PageStory", components=[comp("PageManager", monster=ref(monster), pages=pages, transitionLabels=[1])])
     out.json("scenes/PageStory.json", sc)
 
