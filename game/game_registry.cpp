@@ -69,6 +69,12 @@
 #include "lessons/reward/RewardEgg.h"
 #include "lessons/reward/RewardEggController.h"
 #include "lessons/reward/RewardPathWaypoint.h"
+#include "lessons/tracing/SymbolMainController.h"
+#include "lessons/tracing/TracingGuides.h"
+#include "lessons/tracing/TracingModels.h"
+#include "lessons/tracing/TracingPenController.h"
+#include "lessons/tracing/TracingSymbolController.h"
+#include "lessons/tracing/TracingSymbolPartController.h"
 #include "minigames/kits/audio/EventStartGame.h"
 #include "minigames/kits/audio/GameAudioManager.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
@@ -165,6 +171,25 @@ void register_game_types(eng::Registry& r) {
   r.add<RewardDraggable>();
   r.add<RewardDroppable>();
   r.add<ResetReward>();
+  // Tracing: forms, strokes, pen, guides and the screen.
+  r.add<ColoredModel>();
+  r.add<DotsModel>();
+  r.add<GuideModel>();
+  r.add<MaskModel>();
+  r.add<OutlineModel>();
+  r.add<TexturesModel>();
+  r.add<TracingSymbolController>();
+  r.add<PopupElementsController>();
+  r.add<TracingSymbolPartController>();
+  r.add<TracingDrawCheckerController>();
+  r.add<TracingPartIsDrawingCheckController>();
+  r.add<TracingPenController>();
+  r.add<TracingArrowGuideController>();
+  r.add<TracingEffectIndecatorController>();
+  r.add<SymbolMainController>();
+  r.add<TracingPlayAutomaticSymbolController>();
+  r.add<PlayAnimalSoundController>();
+  r.add<TracingGameController>();
   // Main menu: the island map.
   r.add<LetterMenuManager>();
   r.add<MainMenuCamera>();

@@ -117,9 +117,11 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   // letter view; the second visit plays the story and song before Next. The flash cards wait out their
   // first instruction and each card is tapped on top (the screen's centre). On their first visits the stand-in games play the instruction: it is skipped by a
   // double tap in the first game and waited out in the second (a press while it plays is ignored).
+  // Tracing plays its demonstration (the first visit of ba on island 1), then the walk traces the
+  // three forms along their checkpoints.
   const fs::path in = fs::path(ENG_FIXTURES_DIR) / "letter_walk.txt", tr = dir() / "walk.jsonl";
   std::string out;
-  ASSERT_EQ(run_game("--seconds 120 --data-dir " + (dir() / "a").string() + " --input " + in.string() + " --trace " +
+  ASSERT_EQ(run_game("--seconds 200 --data-dir " + (dir() / "a").string() + " --input " + in.string() + " --trace " +
                          tr.string(),
                      out),
             0)
@@ -136,9 +138,13 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   EXPECT_TRUE(t.analytics_event("Session_Length"));
   EXPECT_TRUE(t.analytics_event("Section_Completed"));
   EXPECT_TRUE(t.analytics_event("Active_Screen"));
+  // Tracing: the demonstration is remembered under its own key, all three forms were traced to the
+  // end (every resource it asked for was there: see the log check below).
+  EXPECT_TRUE(t.has("store", "key", "TracingTutorialSeenIsland0_Baa"));
+  EXPECT_TRUE(t.logged("<b>ON GAME COMPLETED!</b>"));
   // The stand-in games ran the minigame protocol: the instruction skipped, then waited out, each
   // marking its screen seen (Game1 and Game2 of island 0 for ba), and one trail into the chest each;
-  // the flash cards sent theirs after the last word.
+  // the flash cards sent theirs after the last word, and Tracing one at its end.
   EXPECT_TRUE(t.logged("Double Tap"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_4_1"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_6_1"));
@@ -147,7 +153,7 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   int chest_opens = 0, reward_opens = 0;
   for (auto& j : t.lines)
     if (j["kind"] == "audio" && j["op"] == "play" && j["clip"] == "ChestOpen") ++(j["f"] < reward ? chest_opens : reward_opens);
-  EXPECT_EQ(chest_opens, 3);  // the flash cards send one after the last word
+  EXPECT_EQ(chest_opens, 4);  // the flash cards send one after the last word, Tracing one at its end
   EXPECT_EQ(reward_opens, 1);
   // The comic told its five panels and the cards spoke their three words and the instruction.
   for (const char* clip : {"Story0", "Story1", "Story2", "Story3", "Song", "FlashCards", "0", "1", "2"})
@@ -208,7 +214,7 @@ TEST(LetterPath, TheRewardScreenFillsHatchesAndDressesTheAvatarThenGoesHomeByIts
   const fs::path in = dir() / "reward.txt", tr = dir() / "reward.jsonl";
   script(in, text);
   std::string out;
-  ASSERT_EQ(run_game("--seconds 140 --data-dir " + (dir() / "r").string() + " --input " + in.string() + " --trace " +
+  ASSERT_EQ(run_game("--seconds 220 --data-dir " + (dir() / "r").string() + " --input " + in.string() + " --trace " +
                          tr.string(),
                      out),
             0)

@@ -1,8 +1,297 @@
-"""Finger tracing of a letter's forms (a stand-in until it is built)."""
-from . import screens
+"""The Tracing screen: three forms of every letter to trace (isolated, initial, final), the pen, the
+guides' art and sounds, the demonstration animals, and the scene.
+
+Each form's picture comes from Amiri (glyphs.py); its strokes are derived from the glyph and kept
+in the manifest's facts of the form's mask, so later runs and --check need not derive them again.
+"""
+import json
+import os
+
+from . import art, glyphs, sounds, speech
+from .builder import Scene, asset, camera, comp, ref
+from .letters import BY_NAME, DATA, LETTERS, NON_JOINING
 
 NAME = "tracing"
+SPRITES = "Sprites/Tracing"
+PREFABS = "Prefabs/Tracing"
+AUDIO = "Audio/Tracing"
+TUTORIAL_VO = "تَتَبَّعِ الحَرْفَ بِإِصْبَعِكَ"
+
+with open(os.path.join(DATA, "tracing.json"), encoding="utf-8") as _f:
+    ROWS = json.load(_f)["letters"]
+if [r["name"] for r in ROWS] != [r["name"] for r in LETTERS]:
+    raise ValueError("tracing.json: one row per letter, in ActiveLetter order")
+TABLE = {r["name"]: r for r in ROWS}
+
+# Sorting orders inside a form's group.
+ORDER = {"colored": 1, "outline": 2, "guide": 3, "ink": 4, "line": 5, "jewel": 6, "dot": 7, "indicator": 8,
+         "arrow": 9, "pictures": 10}
+CHECK_MIN = 0.45          # smallest checkpoint collider side, world units
+INK_PX = 64               # the ink disc sprite: 1 world unit across
+PICTURE_W, PICTURE_H = 2.0, 2.4
+
+
+def folder(name):
+    """A letter's content folder: its name with the first character upper-cased, ba as "Baa"."""
+    return "Baa" if name == "ba" else name[0].upper() + name[1:]
+
+
+def codes(name):
+    """The presentation forms traced: 0 isolated, 1 initial (the isolated shape for the letters that
+    never join the next), 2 final."""
+    iso = int(TABLE[name]["isolated"], 16)
+    return [iso, iso if name in NON_JOINING else iso + 2, iso + 1]
+
+
+def colour(name):
+    return [round(c / 255, 4) for c in art.rgba(BY_NAME[name]["island_colour"])[:3]] + [1]
+
+
+def island(name):
+    return BY_NAME[name]["island"] + 1
+
+
+# ---- pictures ----
+
+def _shared_sprites(out):
+    def disc(px, fill, ring=None, ring_px=0):
+        def draw():
+            Image, ImageDraw, _, _ = art._pil()
+            img = Image.new("RGBA", (px, px), (0, 0, 0, 0))
+            d = ImageDraw.Draw(img)
+            d.ellipse((1, 1, px - 2, px - 2), fill=fill, outline=ring, width=ring_px)
+            d.ellipse((px // 4, px // 6, px // 2, px // 3 + 2), fill=(255, 255, 255, 110))
+            return img
+        return draw
+
+    s = {}
+    s["ink"] = art.picture(out, f"{SPRITES}/Ink", "drawn", {"v": 1}, disc(INK_PX, (255, 255, 255, 255)),
+                           ppu=INK_PX)
+    s["dot"] = art.picture(out, f"{SPRITES}/Dot", "drawn", {"v": 1},
+                           disc(48, (255, 255, 255, 255), (60, 60, 80, 255), 4), ppu=160)
+    s["dot_active"] = art.picture(out, f"{SPRITES}/DotActive", "drawn", {"v": 1},
+                                  disc(64, (255, 236, 120, 255), (230, 120, 20, 255), 6), ppu=160)
+    s["indicator"] = art.picture(out, f"{SPRITES}/Indicator", "drawn", {"v": 1},
+                                 disc(96, (255, 255, 255, 60), (255, 200, 40, 255), 10), ppu=110)
+    s["arrow"] = art.picture(out, f"{SPRITES}/Arrow", "Noto Color Emoji", {"e": "1F446"},
+                             lambda: art.emoji([0x1F446], 128), ppu=150, pivot=[0.5, 0.95])
+    s["jewel"] = art.picture(out, f"{SPRITES}/Jewel", "Noto Color Emoji", {"e": "1F48E"},
+                             lambda: art.emoji([0x1F48E], 96), ppu=220)
+    return s
+
+
+def _card(name):
+    """The animal's card: its emoji over its name, on a rounded white card."""
+    Image = art._pil()[0]
+    r = TABLE[name]
+    card = art.rounded((220, 264), (255, 255, 255, 255), 28)
+    pic = art.emoji([int(r["emoji"], 16)], 150, shadow=False)
+    card.alpha_composite(pic, ((card.size[0] - pic.size[0]) // 2, 22))
+    text = art.shaped_text(r["animal"], 44, (40, 50, 80, 255))
+    if text.size[0] > 200:
+        text = text.resize((200, round(text.size[1] * 200 / text.size[0])), Image.LANCZOS)
+    card.alpha_composite(text, ((card.size[0] - text.size[0]) // 2, 250 - text.size[1]))
+    return card
+
+
+def _cards(out, name):
+    """The card (for the demonstration) and its three vertical strips (the picture parts)."""
+    path = f"{SPRITES}/Animals/{folder(name)}"
+    card = art.picture(out, path, "Noto Color Emoji, Amiri", {"card": TABLE[name], "v": 1},
+                       lambda: _card(name), ppu=110)
+    w, h = out.facts(path + ".png")["size"]
+    strips = []
+    for i in range(3):
+        x0, x1 = round(w * i / 3), round(w * (i + 1) / 3)
+        p = f"{path}_part{i}"
+        out.json(p + ".sprite.json", {"image": os.path.basename(path) + ".png", "rect": [x0, 0, x1 - x0, h],
+                                      "ppu": 110, "placeholder": True, "source": "Noto Color Emoji, Amiri"})
+        strips.append((asset(p), (x0 + x1) / 2 / 110 - w / 2 / 110))
+    return card, strips
+
+
+def _form_pictures(out, name, i):
+    """The form's mask (its facts hold the strokes), outline and guide pictures."""
+    base = f"{SPRITES}/{folder(name)}/{folder(name)}{i}"
+    code = codes(name)[i]
+    where = f"{name} form {i}"
+
+    def mask():
+        img = glyphs.render(code)
+        strokes, width, cover = glyphs.strokes(img, where)
+        white = art._pil()[0].new("RGBA", img.size, (255, 255, 255, 0))
+        white.putalpha(img)
+        return art.png(white), {"size": list(img.size), "strokes": strokes, "width": width, "cover": cover}
+    facts = out.made(base + "_mask.png", __file__, {"code": code, "v": 1}, mask)
+    out.sprite(base + "_mask", os.path.basename(base) + "_mask.png", facts, "Amiri", ppu=glyphs.PPU)
+
+    def outline():
+        Image, _, ImageFilter, _ = art._pil()
+        from PIL import ImageChops
+        img = glyphs.render(code)
+        # A 6 px contour, just outside the ink so the revealed ink keeps its full shape.
+        ring = ImageChops.subtract(img.filter(ImageFilter.MaxFilter(13)), img)
+        pic = Image.new("RGBA", img.size, (34, 40, 70, 0))
+        pic.putalpha(ring)
+        return art.png(pic), {"size": list(img.size)}
+    of = out.made(base + "_outline.png", __file__, {"code": code, "v": 1}, outline)
+    out.sprite(base + "_outline", os.path.basename(base) + "_outline.png", of, "Amiri", ppu=glyphs.PPU)
+
+    def guide():
+        Image, ImageDraw, _, ImageFont = art._pil()
+        w, h = facts["size"]
+        pic = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        d = ImageDraw.Draw(pic)
+        to_px = lambda p: (w / 2 + p[0] * glyphs.PPU, h / 2 - p[1] * glyphs.PPU)
+        for s in facts["strokes"]:
+            pts = [to_px(p) for p in s]
+            for k, (a, b) in enumerate(zip(pts, pts[1:])):
+                if k % 2 == 0:
+                    d.line([a, b], fill=(255, 255, 255, 230), width=5)
+        font = ImageFont.truetype(art.AMIRI, 30)
+        for n, s in enumerate(facts["strokes"]):
+            x, y = to_px(s[0])
+            d.ellipse((x - 17, y - 17, x + 17, y + 17), fill=(60, 190, 80, 255), outline=(255, 255, 255, 255), width=3)
+            d.text((x, y + 1), str(n + 1), font=font, fill=(255, 255, 255, 255), anchor="mm")
+        return art.png(pic), {"size": [w, h]}
+    gf = out.made(base + "_guide.png", __file__, {"code": code, "strokes": facts.get("strokes"), "v": 1}, guide)
+    out.sprite(base + "_guide", os.path.basename(base) + "_guide.png", gf, "Amiri", ppu=glyphs.PPU)
+    return base, facts
+
+
+# ---- prefabs ----
+
+def _form(out, name, i, shared, sfx, strips):
+    base, facts = _form_pictures(out, name, i)
+    strokes, width = facts.get("strokes", []), facts.get("width", 0.3)
+    w, h = facts.get("size", [100, 100])
+    ink = colour(name)
+    faint = ink[:3] + [0.25]
+    light = [round(c + (1 - c) * 0.45, 4) for c in ink[:3]] + [1]  # the line: a highlight along the ink
+    sc = Scene()
+    root_name = f"TracingLetter{folder(name)}{i}"
+    root = sc.obj(root_name)
+    src = sc.add(root, comp("AudioSource", play_on_awake=False))
+    sc.add(root, comp("SortingGroup"))
+    sc.add(root, comp("TracingSymbolController", coloredPartsColor=ink,
+                      listOnSuccessPrefs=[asset(f"{PREFABS}/SuccessStars"), asset(f"{PREFABS}/SuccessConfetti")],
+                      sfxAudioSource=ref(src), sfxParticle=sfx["success"], symbolVo=asset(f"Audio/Letters/{name}"),
+                      jewelSfx=sfx["jewel"]), index=0)
+    sc.obj("Mask", root, components=[comp("SpriteMask", sprite=asset(base + "_mask")), comp("MaskModel")])
+    sc.obj("Outline", root, components=[comp("SpriteRenderer", sprite=asset(base + "_outline"),
+                                             sorting_order=ORDER["outline"]), comp("OutlineModel")])
+    sc.obj("Colored", root, components=[comp("SpriteRenderer", sprite=asset(base + "_mask"), color=faint,
+                                             sorting_order=ORDER["colored"]), comp("ColoredModel")])
+    sc.obj("Guide", root, components=[comp("SpriteRenderer", sprite=asset(base + "_guide"),
+                                           sorting_order=ORDER["guide"]), comp("GuideModel")])
+    collider = max(1.2 * width, CHECK_MIN)
+    for k, s in enumerate(strokes):
+        st = sc.obj(f"Stroke{k}", root)
+        line = sc.add(st, comp("LineRenderer", use_world_space=False, start_width=0, end_width=0,
+                               start_color=light, end_color=light,
+                               sorting_order=ORDER["line"]))
+        paths = []
+        for n, (x, y, d) in enumerate(s):
+            cp = sc.obj(f"Checkpoint{n}", st, p=[x, y, 0], s=[d, d, 1], components=[
+                comp("TracingDrawCheckerController"),
+                comp("SpriteRenderer", sprite=shared["ink"], color=ink, sorting_order=ORDER["ink"]),
+                comp("BoxCollider", size=[round(collider / d, 4)] * 2)])
+            paths.append(ref(cp))
+        picks = sorted(set(list(range(0, len(s), 3)) + [len(s) - 1]))
+        dots = [ref(sc.obj(f"Dot{j}", st, p=[s[n][0], s[n][1], 0], components=[
+            comp("SpriteRenderer", sprite=shared["dot"], sorting_order=ORDER["dot"])])) for j, n in enumerate(picks)]
+        arrow = sc.obj("Arrow", st, p=[s[0][0], s[0][1], 0])
+        guide = sc.add(arrow, comp("TracingArrowGuideController", listindecatorStepsSfx=sfx["steps"]))
+        sc.obj("Sprite", arrow, components=[comp("SpriteRenderer", sprite=shared["arrow"],
+                                                 sorting_order=ORDER["arrow"])])
+        ind = sc.obj("Indicator", st, p=[s[0][0], s[0][1], 0], components=[comp("TracingEffectIndecatorController")])
+        sc.obj("Sprite", ind, components=[comp("SpriteRenderer", sprite=shared["indicator"],
+                                               sorting_order=ORDER["indicator"])])
+        fields = dict(listPaths=paths, listDots=dots, cornerDotColor=[1, 0.55, 0.15, 1], defaultDotColor=[1, 1, 1, 1],
+                      activeDot=shared["dot_active"], defaultDot=shared["dot"], drawingLine=ref(line),
+                      lineWidth=round(0.18 * width, 3), tracingArrowGuideController=ref(guide), symbolColor=ink)
+        if k == 0:
+            fields["jewel"] = ref(sc.obj("Jewel", st, p=[s[-1][0], s[-1][1] + 0.15, 0], components=[
+                comp("SpriteRenderer", sprite=shared["jewel"], sorting_order=ORDER["jewel"])]))
+        sc.add(st, comp("TracingSymbolPartController", **fields), index=0)
+    pics = sc.obj("Pictures", root, p=[round(w / 2 / glyphs.PPU + PICTURE_W / 2 + 0.3, 3), 0, 0])
+    parts = [ref(sc.obj(f"Part{n}", pics, p=[round(x, 3), 0, 0], components=[
+        comp("SpriteRenderer", sprite=spr, sorting_order=ORDER["pictures"])])) for n, (spr, x) in enumerate(strips)]
+    sc.add(pics, comp("TexturesModel"))
+    sc.add(pics, comp("PopupElementsController", textureRevealSfx=sfx["reveal"], listParts=parts))
+    out.json(f"{PREFABS}/Letters/{folder(name)}/{root_name}.prefab.json", sc)
+
+
+def _burst(out, path, count, speed, size, colour_, lifetime):
+    sc = Scene()
+    sc.obj(os.path.basename(path), components=[comp(
+        "ParticleSystem", looping=False, duration=0.2, start_lifetime=lifetime, start_speed=speed, start_size=size,
+        start_color=colour_, rate_over_time=0, bursts=[{"time": 0, "count": count}], shape="Circle", radius=0.1,
+        gravity_modifier=0.3, sorting_order=80)])
+    out.json(path + ".prefab.json", sc)
+
+
+def _animal(out, name, card):
+    sc = Scene()
+    root = sc.obj(f"{folder(name)}IdleAnimation")
+    sc.add(root, comp("PlayAnimalSoundController",
+                      animalSound=speech.line(out, f"{AUDIO}/Animals/{name}", TABLE[name]["animal"])))
+    sc.add(root, comp("AudioSource", play_on_awake=False))
+    sc.obj("Card", root, components=[comp("SpriteRenderer", sprite=card, sorting_order=70)])
+    out.json(f"{PREFABS}/Island{island(name)}/{folder(name)}IdleAnimation.prefab.json", sc)
+
+
+def _scene(out, sfx):
+    sc = Scene()
+    camera(sc, bg=(0.62, 0.85, 0.98, 1))
+    bg = art.picture(out, f"{SPRITES}/Background", "drawn", {"v": 1},
+                     lambda: art.gradient((64, 256), (150, 215, 250, 255), (235, 248, 255, 255)), ppu=25.6)
+    ground = art.picture(out, f"{SPRITES}/Ground", "drawn", {"v": 1},
+                         lambda: art.rounded((512, 96), (120, 196, 90, 255), 40), ppu=25.6)
+    sc.obj("Background", p=[0, 0, 5], s=[8, 1.1, 1],
+           components=[comp("SpriteRenderer", sprite=bg, sorting_order=-20)])
+    g = sc.obj("Ground", p=[0, -4.6, 0], components=[comp("SpriteRenderer", sprite=ground, sorting_order=-10)])
+    og = sc.obj("OverlayGround", p=[0, -5.0, 0], s=[1.1, 0.8, 1],
+                components=[comp("SpriteRenderer", sprite=ground, color=[0.85, 0.95, 0.85, 1], sorting_order=-9)])
+    main = sc.obj("SymbolMainController")
+    end = sc.add(main, comp("AudioSource", play_on_awake=False))
+    swipe = sc.add(main, comp("AudioSource", play_on_awake=False))
+    vo = sc.add(main, comp("AudioSource", play_on_awake=False))
+    slots = [sc.obj("Slot0", main, p=[0, -0.3, 0]), sc.obj("Slot1", main, p=[-6.2, -0.6, 0]),
+             sc.obj("Slot2", main, p=[6.2, -0.6, 0])]
+    demo = sc.obj("Demonstration", main)
+    sym = sc.obj("SymbolContainer", demo, p=[0, -0.3, 0])
+    ani = sc.obj("AnimalContainer", demo, p=[0, -0.3, 0])
+    sc.add(demo, comp("TracingPlayAutomaticSymbolController", symbolContainer=ref(sym), animalContainer=ref(ani)))
+    sc.add(main, comp("SymbolMainController", symbolsContainer1=[ref(s) for s in slots], symbolScaleMax=1,
+                      symbolScaleMin=0.45, listBgs=[ref(sc.objects[1])], ground=ref(g), overlayGround=ref(og),
+                      endScreenMusicSfx=sfx["end"], swipeLettersSfx=sfx["swipe"],
+                      tutorialVO=speech.line(out, f"{AUDIO}/TutorialVO", TUTORIAL_VO),
+                      endScreenAudioSource=ref(end), swipeLettersSfxAudioSource=ref(swipe), tutorialVOSource=ref(vo)),
+           index=0)
+    sc.obj("TracingGame", components=[comp("TracingGameController")])
+    out.json("scenes/Tracing.json", sc)
 
 
 def build(out):
-    screens.stand_in_scene(out, "Tracing", "tracing")
+    shared = _shared_sprites(out)
+    c = sounds.clip
+    sfx = {"steps": [c(out, f"{AUDIO}/Step{k}", [523 * 2 ** (k * 2 / 12)], 0.09) for k in range(4)],
+           "jewel": c(out, f"{AUDIO}/Jewel", [1319, 1568, 2093], 0.07),
+           "reveal": c(out, f"{AUDIO}/Reveal", [659, 784, 988], 0.1),
+           "success": c(out, f"{AUDIO}/Success", [523, 659, 784, 1047], 0.12),
+           "swipe": c(out, f"{AUDIO}/Swipe", [392, 523], 0.06),
+           "end": c(out, f"{AUDIO}/EndMusic", [523, 587, 659, 784, 880, 1047], 0.16)}
+    _burst(out, f"{PREFABS}/StarExplosion", 10, 2.2, 0.16, [1, 0.85, 0.2, 1], 0.6)
+    _burst(out, f"{PREFABS}/SuccessStars", 30, 4.0, 0.22, [1, 0.9, 0.3, 1], 1.2)
+    _burst(out, f"{PREFABS}/SuccessConfetti", 40, 3.2, 0.18, [0.95, 0.35, 0.55, 1], 1.6)
+    pen = Scene()
+    pen.obj("pen", components=[comp("TracingPenController", starExplosionTracingPref=asset(f"{PREFABS}/StarExplosion"))])
+    out.json(f"{PREFABS}/pen.prefab.json", pen)
+    for r in LETTERS:
+        name = r["name"]
+        card, strips = _cards(out, name)
+        _animal(out, name, card)
+        for i in range(3):
+            _form(out, name, i, shared, sfx, strips)
+    _scene(out, sfx)

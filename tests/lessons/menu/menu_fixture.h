@@ -25,6 +25,7 @@
 #include "lessons/menu/LetterIsland.h"
 #include "lessons/menu/LetterMenuManager.h"
 #include "lessons/menu/MainMenuCamera.h"
+#include "support/scene_builder.h"
 #include "support/test_app.h"
 
 namespace menu_fixture {
@@ -38,28 +39,7 @@ inline const std::vector<std::vector<std::string>>& island_letters() {
   return l;
 }
 
-class Builder {
- public:
-  json objects = json::array();
-  int next = 1;
-
-  int obj(const std::string& name, int parent, json extra = json::object()) {
-    json o = {{"id", next}, {"name", name}, {"parent", parent > 0 ? json(parent) : json(nullptr)},
-              {"components", json::array()}};
-    for (auto& [k, v] : extra.items()) o[k] = v;
-    objects.push_back(o);
-    return next++;
-  }
-  int comp(int object, const std::string& type, json fields = json::object()) {
-    for (auto& o : objects)
-      if (o["id"] == object) o["components"].push_back({{"id", next}, {"type", type}, {"fields", fields}});
-    return next++;
-  }
-  static json ref(int id) { return {{"ref", id}}; }
-  static json asset(const std::string& p) { return {{"asset", p}}; }
-  static json at(float x, float y, float z = 0) { return {{"p", {x, y, z}}}; }
-  std::string text() const { return json{{"format", 1}, {"objects", objects}}.dump(); }
-};
+using Builder = eng::SceneBuilder;
 
 struct Ids {
   int menu = 0, camera = 0, cover = 0, monster = 0, voice = 0, sky = 0;
