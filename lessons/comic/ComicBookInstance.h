@@ -3,7 +3,8 @@
 //
 // Two size tweens overlap on every move after the first (the zoom-out still runs when the zoom-in
 // starts 0.4 s later): the later started wins each frame, so the zoom-in decides.
-// Our choice: a story without panels counts as ended on its first frame (completed, Next shown).
+// Our choice: a story without panels counts as ended on its first frame (completed, Next shown);
+// RestartStory stops the story's routines first, so the old timeline cannot run beside the new one.
 #pragma once
 
 #include <functional>

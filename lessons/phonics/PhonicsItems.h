@@ -1,5 +1,6 @@
 // The pieces of a phonics question: the dragged picture, the slot it goes to, and the tapped answer
-// of the island-1 mode.
+// of the island-1 mode. Our choice: the slot's highlight is a sprite (scene data `highlight`) faded
+// by its alpha.
 #pragma once
 
 #include <memory>

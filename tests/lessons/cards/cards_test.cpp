@@ -175,6 +175,17 @@ TEST(FlashCards, TheLastWordSendsOneTrailAndEndsTheScreen) {
   EXPECT_TRUE(c.deck().gameCompleted);
 }
 
+TEST(FlashCards, ATapOnACardNotYetOnTopLeavesItForItsTurn) {
+  Cards c;
+  c.to(1.5);
+  c.dealt(1).OnClicked();  // behind the top card
+  EXPECT_FALSE(c.dealt(1).played);
+  EXPECT_EQ(c.deck().clickCounter, 0);
+  c.tap_when_ready(0);
+  c.tap_when_ready(1, 10);
+  EXPECT_EQ(c.deck().clickCounter, 2);
+}
+
 TEST(FlashCards, LongWordsNeverStallTheDeck) {
   // Each card tapped the moment it is tappable: with 2 s words the next tap comes before the deck
   // has rotated; every card is still on top and tappable exactly once, and the end is reached.

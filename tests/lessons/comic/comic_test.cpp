@@ -139,6 +139,26 @@ TEST(ComicBook, JumpToTheSongStopsTheStoryAndCompletesAfterItsVoice) {
   EXPECT_FALSE(c.panel(1).isMyTurn);
 }
 
+TEST(ComicBook, RestartPlaysTheStoryAgainOnOneTimeline) {
+  Comic c;
+  c.to(6);  // panel 1 plays
+  c.container().RestartStory();
+  const double R = c.at();
+  int panel1Starts = 0;
+  bool was = c.panel(1).audioSource.get()->is_playing();
+  const auto times = c.first_times(R + 20, {{"panel 0", [&] { return c.panel(0).audioSource.get()->is_playing(); }},
+                                           {"completed", [&] {
+                                              const bool now = c.panel(1).audioSource.get()->is_playing();
+                                              if (now && !was) ++panel1Starts;
+                                              was = now;
+                                              return c.next_shown();
+                                            }}});
+  ASSERT_TRUE(times.count("panel 0") && times.count("completed"));
+  EXPECT_NEAR(times.at("panel 0"), R + 0.4, kFrame + 1e-6);
+  EXPECT_NEAR(times.at("completed"), R + 15.5, kFrame + 1e-6);
+  EXPECT_EQ(panel1Starts, 1);
+}
+
 TEST(ComicBook, LoadsTheLettersStoryAtTheOriginAndStartsItsSession) {
   Comic c;
   EXPECT_EQ(c.book().transform().position(), (Vec3{0, 0, 0}));
