@@ -63,7 +63,7 @@ int main() {
   std::string worst_name;
   int status = 0;
   for (const std::string& name : scene_names(dir)) {
-    eng::App app(config(dir, warmup + frames));
+    eng::App app(config(dir, warmup + frames + 1));
     app.add_type_registration(register_game_types);
     if (app.start() != 0 || !app.world().load_scene_now(name).ok) {
       std::printf("scene %s: could not be loaded\n", name.c_str());
