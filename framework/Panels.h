@@ -2,6 +2,7 @@
 // created from its packaged resource under the pop-up holder on first use and shown with EnableItem.
 #pragma once
 
+#include "framework/DatabaseController.h"
 #include "framework/bases/ObjectBase.h"
 #include "framework/panels/ForceUpdatePopUp.h"
 #include "framework/panels/InfoPanel.h"
@@ -19,12 +20,4 @@ class PopUpPanel : public Vennrit::ObjectBase {
 
 class RegistrationPanel : public PopUpPanel {
   ENG_COMPONENT(RegistrationPanel, PopUpPanel)
-};
-
-// Uploads a registered parent's record; switched off by HMS like analytics.
-class DatabaseController : public eng::Component {
-  ENG_COMPONENT(DatabaseController, eng::Component)
- public:
-  bool HMS = false;
-  void describe(eng::FieldBinder& b) override;
 };

@@ -100,6 +100,10 @@ int AT::GetBundleVersionCode() { return store().get_int(P::Key(AppTrackerKey, Bu
 // ---- UserInfo ----
 void UI::SetPhoneVerificationId(const std::string& v) { store().set_string(P::Key(UserInfoKey), v); }
 std::string UI::GetPhoneVerificationId() { return store().get_string(P::Key(UserInfoKey), "Null"); }
+void UI::SetPhoneVerificationNumber(const std::string& v) {
+  store().set_string(P::Key(UserInfoKey, phoneVerificationNumberKey), v);
+}
+std::string UI::GetPhoneVerificationNumber() { return store().get_string(P::Key(UserInfoKey, phoneVerificationNumberKey), ""); }
 void UI::RegisterUser() { store().set_int(P::Key(UserInfoKey, userRegisteredKey), 1); }
 bool UI::IsUserRegistered() { return store().get_int(P::Key(UserInfoKey, userRegisteredKey), 0) > 0; }
 void UI::OnSkipRegisteration() { increment(P::Key(UserInfoKey, userSkippedRegisterationKey), -1); }

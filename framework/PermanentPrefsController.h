@@ -129,6 +129,10 @@ class PermanentPrefsController {
     static inline const std::string userSkippedRegisterationKey = "userSkippedRegisterationKey";
     static void SetPhoneVerificationId(const std::string& verificationId);
     static std::string GetPhoneVerificationId();
+    // The number the stored verification id was issued for ("" before any).
+    static inline const std::string phoneVerificationNumberKey = "phoneVerificationNumberKey";
+    static void SetPhoneVerificationNumber(const std::string& phoneNumber);
+    static std::string GetPhoneVerificationNumber();
     static void RegisterUser();
     static bool IsUserRegistered();
     static void OnSkipRegisteration();

@@ -6,7 +6,13 @@
 #include "framework/AudioController.h"
 #include "framework/GameLoader.h"
 #include "framework/GlobalManager.h"
-#include "framework/Panels.h"
+#include "framework/DatabaseController.h"
+#include "framework/panels/ForceUpdatePopUp.h"
+#include "framework/panels/InfoPanel.h"
+#include "framework/panels/ParentsOnlyQuestion.h"
+#include "framework/panels/RegistrationPanel.h"
+#include "framework/panels/RuntimePopUpsHolder.h"
+#include "framework/panels/SponsorsPanel.h"
 #include "framework/RemoteConfigController.h"
 #include "framework/panels/GameEndScreen.h"
 #include "framework/panels/ShowNotification.h"
@@ -117,7 +123,6 @@ void register_game_types(eng::Registry& r) {
   r.add<AspectRatioHandler>();
   r.add<AudioController>();
   r.add<RuntimePopUpsHolder>();
-  r.add<PopUpPanel>();
   r.add<RegistrationPanel>();
   r.add<ParentsOnlyQuestion>();
   r.add<InfoPanel>();

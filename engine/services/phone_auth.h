@@ -45,6 +45,9 @@ struct AuthUser {
   uint64_t last_sign_in_timestamp = 0;  // ms since the Unix epoch
   std::string user_name;
   std::string provider_id;
+  // The verified number in E.164 form; empty when the service does not tell (our choice: the
+  // local backend never tells, the recording one gives what the test scripted).
+  std::string phone_number;
 };
 
 struct AuthError {

@@ -46,7 +46,9 @@ void RestDatabase::do_set(const std::string& path_text, const std::string& encod
   {
     std::lock_guard lock(mutex_);
     if (!stopping_) {
-      jobs_.push_back(Job{path_text, base_ + "/" + encoded + ".json", json});
+      jobs_.push_back(Job{path_text, base_ + "/" + encoded + ".json" +
+                              (options_.auth.empty() ? std::string() : "?auth=" + percent_encode(options_.auth)),
+                          json});
       if (!worker_.joinable()) worker_ = std::thread(&RestDatabase::run, this);
       cv_.notify_all();
       return;

@@ -6,6 +6,7 @@
 // Rules and our choice:
 // - The URL setting must be an http:// or https:// address without a query or fragment
 //   (usable_url); trailing "/" are dropped. The URL is never logged (it may carry credentials).
+// - With RestOptions::auth set, every write goes to <url>/<path>.json?auth=<token>.
 // - Only http and https are spoken; redirects are not followed.
 // - Writes go out one at a time, in call order, on one worker started by the first write.
 // - Time-outs: connecting 5 s, a whole request 15 s (RestOptions).
@@ -29,6 +30,9 @@ struct RestOptions {
   long connect_timeout_ms = 5000;
   long request_timeout_ms = 15000;
   long shutdown_grace_ms = 2000;
+  // Sent as the "auth" query parameter of every write (percent-encoded) when not empty. A secret:
+  // never logged, traced or recorded.
+  std::string auth;
 };
 
 class RestDatabase : public RealtimeDatabase {

@@ -45,6 +45,17 @@ ServicesSetup make_services_setup(const AppConfig& cfg, const std::string& data_
   s.headless = cfg.headless;
   s.device_id = cfg.device_id;
   s.database_url = setting("database_url");
+  // The database token is a secret: project.json is shipped, so a value there is ignored.
+  constexpr const char* kAuth = "database_auth";
+  const bool in_project = project_settings.is_object() && project_settings.contains(kAuth);
+  if (in_project) log_warning("Setting database_auth is ignored in project.json; give it with --set or the settings file");
+  if (auto it = cfg.settings.find(kAuth); it != cfg.settings.end()) {
+    s.rest.auth = it->second;
+  } else {
+    const std::string v = setting(kAuth);
+    const bool from_project = in_project && project_settings[kAuth].is_string() && project_settings[kAuth] == v;
+    if (!from_project) s.rest.auth = v;
+  }
   if (const std::string origin = setting("remote_config_origin"); !origin.empty()) {
     if (auto o = config_origin_from_name(origin)) s.remote_origin = *o;
     else log_warning("Setting remote_config_origin is not defaults, server or cache; using defaults", origin);

@@ -13,6 +13,8 @@
 //                       a plain file name only: one with a path separator or ".." is refused
 //                       (logged) and the default is used
 //   database_url        the realtime database's address; http(s) uses the REST backend
+//   database_auth       the REST database's token (the "auth" query parameter), read from --set
+//                       or the settings file only: in project.json it is ignored with a warning
 //   remote_config.NAME  the remote-configuration defaults (value NAME)
 //   remote_config_origin the origin the local remote config answers with: defaults (default),
 //                       server or cache; another value is logged and defaults is used

@@ -86,7 +86,9 @@ void ArabicText::FixText(eng::Color c) {
   if (!display || !f) return;
   display->color = c;
   display->horizontal_overflow = eng::HorizontalWrap::Wrap;
-  f->on_value_changed.add(this, [this](const std::string& t) { Redraw(t); });
+  // The field's text may have been set by code, which raises no value change: draw it now. The
+  // redraw handler was added once, on the first frame.
+  Redraw(f->text());
 }
 
 void ArabicText::Redraw(const std::string& t) {

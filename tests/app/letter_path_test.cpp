@@ -188,7 +188,7 @@ TEST(LetterPath, ResumesAtTheSavedScreenAfterARestart) {
   // Second run: the map offers the sign-up first (closed here), island 1 opens, its letters are
   // tappable once popped in, and the same letter starts again at the flash cards.
   script(in2,
-         "scene MainMenu\n+1 tap-object CloseButton\n+1 tap-object Island1/IslandClick\n"
+         "scene MainMenu\n+1 tap-object RegistrationCloseButton\n+1 tap-object Island1/IslandClick\n"
          "+6 tap-object geem\n+4 quit\n");
   ASSERT_EQ(run_game("--seconds 30 --data-dir " + data.string() + " --input " + in2.string() + " --trace " + tr.string(),
                      out),

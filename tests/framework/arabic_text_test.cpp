@@ -120,6 +120,12 @@ TEST(ArabicText, ShapedDisplayOverAHiddenFieldText) {
   EXPECT_EQ(x.shown(), "\uFE96\uFEF4\uFE91");
   x.a->FixText(Color::red());
   EXPECT_EQ(shown->color, Color::red());
+  // Text set by code raises no value change: FixText draws it, shaped, once per edit.
+  x.f->set_text("بيت بيت");
+  x.a->FixText(Color::red());
+  EXPECT_EQ(x.shown(), "\uFE96\uFEF4\uFE91 \uFE96\uFEF4\uFE91");
+  x.type("ب");
+  EXPECT_EQ(x.a->object()->get_component<InputField>()->on_value_changed.count(), 1);
 }
 
 TEST(ArabicText, PlainModeShowsTheTextAsTyped) {

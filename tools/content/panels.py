@@ -138,18 +138,52 @@ def sponsors_panel(out, a):
     out.json("Prefabs/UI/SponsorsPanel.prefab.json", sc)
 
 
-def registration_stand_in(out):
-    """The sign-up panel until it is built: a box that closes."""
-    sc = Scene("Scaffold: replaced by the panel's own content.")
-    root = sc.obj("RegistrationPanel", rect=dict(FULL))
-    pc = sc.add(root, comp("RegistrationPanel"))
-    sc.add(root, comp("Image", color=[0, 0, 0, 0.6]))
-    box = sc.obj("Box", parent=root, rect=rect((0.5, 0.5), (0, 0), (1100, 700)),
-                 components=[comp("Image", color=[0.97, 0.95, 0.88, 1])])
-    text(sc, box, "Title", "Sign up", 60, rect((0.5, 1), (0, -120), (1000, 140)), shaped=False)
-    b = sc.obj("CloseButton", parent=box, rect=rect((0.5, 0), (0, 130), (320, 140)),
-               components=[comp("Image", color=[0.95, 0.6, 0.5, 1]), comp("Button", on_click=[call(pc, "ClosePanel")])])
-    text(sc, b, "Label", "Close", 40, dict(FULL), shaped=False)
+def field(sc, parent, name, pos, placeholder, limit, content, extra=(), shaped_placeholder=True):
+    """A text-input field with its text and an Arabic placeholder."""
+    f = sc.obj(name, parent=parent, rect=rect((0.5, 0.5), pos, (760, 110)),
+               components=[comp("Image", color=[1, 1, 1, 1])])
+    typed = sc.obj("Text", parent=f, rect=dict(FULL),
+                   components=[comp("Text", text="", font_size=48, color=list(INK), alignment="MiddleCenter",
+                                    raycast_target=False)])
+    ph_comps = [comp("Text", text=placeholder, font_size=44, color=[0.55, 0.55, 0.6, 1], alignment="MiddleCenter",
+                     raycast_target=False)]
+    if shaped_placeholder:
+        ph_comps.append(comp("FixArabicText"))
+    ph = sc.obj("Placeholder", parent=f, rect=dict(FULL), components=ph_comps)
+    c = sc.add(f, comp("InputField", text_component=ref(typed["components"][0]), placeholder=ref(ph["components"][0]),
+                       character_limit=limit, content_type=content))
+    for e in extra:
+        sc.add(f, e)
+    return f, c
+
+
+def registration_panel(out, a):
+    sc = Scene()
+    root, pc = panel_root(sc, "RegistrationPanel", "RegistrationPanel")
+    box = boxed(sc, root, a.box, (1200, 900))
+    text(sc, box, "Heading", "إنشاء حساب", 68, rect((0.5, 1), (0, -85), (1000, 110)))
+
+    first = sc.obj("RegisterPage", parent=box, rect=dict(FULL))
+    _, name = field(sc, first, "NameField", (0, 200), "الاسم", 40, "Name")
+    phone_obj, phone = field(sc, first, "PhoneField", (0, 60), "رقم الهاتف", 13, "Standard",
+                             extra=[comp("ArabicText", arabic=False, CheckPhonNum=True)], shaped_placeholder=False)
+    _, mail = field(sc, first, "EmailField", (0, -80), "البريد الإلكتروني", 80, "EmailAddress")
+    sign_up, _ = btn(sc, first, "SignUpButton", a.green, (0.5, 0.5), (0, -240), (400, 130), "تسجيل")
+
+    code = sc.obj("CodePage", parent=box, rect=dict(FULL))
+    number = text(sc, code, "PhoneNumberText", "", 56, rect((0.5, 0.5), (0, 190), (900, 100)), shaped=False)
+    _, code_field = field(sc, code, "CodeField", (0, 40), "رمز التحقق", 6, "Pin")
+    feedback = text(sc, code, "FeedbackMessage", "تعذّر التحقق، حاول مرة أخرى", 44,
+                    rect((0.5, 0.5), (0, -90), (950, 90)), color=(0.85, 0.15, 0.15, 1))
+    resend, _ = btn(sc, code, "ResendButton", a.orange, (0.5, 0.5), (0, -230), (520, 120), "إعادة إرسال الرمز",
+                    [call(pc, "OnResendClicked")])
+    btn(sc, box, "RegistrationCloseButton", a.grey, (1, 1), (-110, -85), (150, 100), "إغلاق", [call(pc, "Close")],
+        font=40)
+    pc["fields"].update(
+        registerPopUpHolder=ref(first), Name=ref(name), PhoneNum=ref(phone), Email=ref(mail),
+        select=ref(sign_up["components"][1]), AT=ref(phone_obj["components"][-1]), codePopUpHolder=ref(code),
+        codeField=ref(code_field), phoneNumberField=ref(number["components"][0]),
+        feedbackMessage=ref(feedback["components"][0]), reSendCode=ref(resend["components"][1]))
     out.json("Prefabs/UI/RegistrationPanel.prefab.json", sc)
 
 
@@ -174,4 +208,4 @@ def build(out):
     parents_gate(out, a)
     info_panel(out, a)
     sponsors_panel(out, a)
-    registration_stand_in(out)
+    registration_panel(out, a)

@@ -77,6 +77,40 @@ TEST(ServicesModule, RemoteConfigOriginSetting) {
   }
 }
 
+// The database token is read from --set or the settings file; project.json ships with the app, so a
+// token there is ignored (with a warning).
+TEST(ServicesModule, DatabaseAuthComesFromTheCommandLineOrTheSettingsFileOnly) {
+  LogCapture cap;
+  struct Case {
+    std::map<std::string, std::string> cli;
+    nlohmann::json project;
+    std::string settings_file;  // what the settings lookup finds beyond --set ("" none)
+    std::string expected;
+    int warnings;
+  } cases[] = {
+      {{{"database_auth", "T1"}}, nlohmann::json::object(), "", "T1", 0},
+      {{}, nlohmann::json::object(), "T2", "T2", 0},
+      {{}, {{"database_auth", "P"}}, "P", "", 1},
+      {{}, {{"database_auth", "P"}}, "T3", "T3", 1},
+      {{{"database_auth", "T4"}}, {{"database_auth", "P"}}, "T4", "T4", 1},
+  };
+  int warnings = 0;
+  for (const Case& c : cases) {
+    eng::AppConfig cfg;
+    cfg.settings = c.cli;
+    auto setting = [&](const std::string& k) {
+      if (k != "database_auth") return std::string();
+      auto it = c.cli.find(k);
+      return it != c.cli.end() ? it->second : c.settings_file;
+    };
+    EXPECT_EQ(eng::make_services_setup(cfg, "", c.project, setting).rest.auth, c.expected);
+    warnings += c.warnings;
+    EXPECT_EQ(cap.sink->count("Setting database_auth is ignored in project.json; give it with --set or the settings file"),
+              warnings);
+  }
+  EXPECT_FALSE(cap.sink->contains("T1"));
+}
+
 TEST(ServicesModule, OnlyF14DrainsAndTheDefaultServicesWriteNothing) {
   eng::StoreServicesModule module;
   int ran = 0;

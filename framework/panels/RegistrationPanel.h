@@ -1,0 +1,96 @@
+// The sign-up panel: name, phone number and e-mail, then the SMS code. A completed sign-in records
+// the registration on the device, reports it to analytics and writes the parent's record.
+//
+// Mended behaviour:
+// - Only "+" and twelve digits pass Select (the number becomes a database path segment).
+// - The verification id stored for a later run is bound to the number it was issued for; it is
+//   used only for that number, and "Null" or an empty id is never sent.
+// - A completed sign-in whose user carries another number than the one entered records nothing.
+// - Resend asks the service again (with the last resend token); a failed verification shows the
+//   feedback and the resend button, so a parent is never left waiting for an SMS that cannot come.
+// - The per-frame follow move never piles tweens up: one runs toward the current target, and a new
+//   target kills it (through its handle) before the next starts.
+// - The panel's answers are bound to it as owner: nothing reaches a destroyed panel.
+//
+// Our choice: the code field calls OnCodeRecieved from its end-of-edit event (return or focus
+// lost), not per character, so a half-typed code never flashes the feedback.
+// Our choice: the sign-in state and token events are subscribed while the panel is enabled and
+// unsubscribed when it is disabled, so several openings never stack handlers.
+// Our choice: a new verification forgets the id of the previous one.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/services/phone_auth.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/selectable.h"
+#include "framework/bases/ObjectBase.h"
+#include "framework/text/ArabicText.h"
+#include "framework/ui/UIScreenAnimator.h"
+
+class RegistrationPanel : public Vennrit::ObjectBase {
+  ENG_COMPONENT(RegistrationPanel, Vennrit::ObjectBase)
+ public:
+  static constexpr const char* kWrongNumber = "رقم غير صحيح";
+  static constexpr float kNameY = 357, kPhoneY = 525, kEmailY = 693;
+
+  eng::Handle<eng::Object> registerPopUpHolder;
+  eng::Handle<eng::InputField> Name;
+  eng::Handle<eng::InputField> PhoneNum;
+  eng::Handle<eng::InputField> Email;
+  eng::Handle<eng::Button> select;
+  eng::Handle<ArabicText> AT;
+  eng::Handle<eng::Object> codePopUpHolder;
+  eng::Handle<eng::InputField> codeField;
+  eng::Handle<eng::Text> phoneNumberField;
+  eng::Handle<eng::Text> feedbackMessage;
+  eng::Handle<eng::Button> reSendCode;
+  eng::Handle<Vennrit::UIScreenAnimator> UISAnimation;
+  eng::Color DefaultColor{};
+  bool HMS = false;
+  std::string phoneNumber;
+  std::string userName;
+  std::string email;
+  std::string receivedCode;
+  std::string phoneAuthVerificationId;
+  std::map<std::string, std::optional<eng::AuthUser>> userByAuth;
+  uint32_t phoneAuthTimeoutMs = 60000;
+
+  void describe(eng::FieldBinder& b) override;
+  void on_create() override;
+  void on_enable() override;
+  void on_disable() override;
+  void update() override;
+  void EnableItem() override;
+
+  void Select();
+  void OnCodeRecieved();
+  void OnResendClicked();
+  void Close();
+  void ShowResendAgain();
+
+  static void reflect(eng::ClassBuilder<RegistrationPanel>& b);
+
+ private:
+  void ResetPages();
+  void Verify(std::optional<eng::ResendToken> resend);
+  void SignIn(const eng::PhoneCredential& credential);
+  void OnSignInResult(const eng::SignInResult& r);
+  void ShowRetry();
+  void CloseAndDeactivate();
+  void OnAuthStateChanged();
+  void OnTokenChanged();
+  void HandlePhoneField();
+  void Follow();
+
+  std::optional<eng::ResendToken> resendToken_;
+  eng::EventToken stateToken_{}, tokenToken_{};
+  bool subscribed_ = false;
+  eng::Tween follow_;
+  float followTarget_ = 0;
+  eng::Tween shrink_;
+};

@@ -1,0 +1,288 @@
+// The sign-up panel and the record upload, with the recording phone auth and database.
+#include <gtest/gtest.h>
+
+#include "engine/scene/world.h"
+#include "engine/services/services.h"
+#include "engine/store/kv_store.h"
+#include "engine/ui/graphics.h"
+#include "framework/AnalyticsController.h"
+#include "framework/DatabaseController.h"
+#include "framework/GlobalManager.h"
+#include "framework/PermanentPrefsController.h"
+#include "framework/panels/RegistrationPanel.h"
+#include "game/game_registry.h"
+#include "support/test_app.h"
+
+using namespace eng;
+using UI = PermanentPrefsController::UserInfo;
+
+namespace {
+
+constexpr const char* kNumber = "+966512345678";
+
+struct SignUp {
+  TestApp t{{.types = {register_game_types}}};
+  GlobalManager* g = nullptr;
+  RegistrationPanel* p = nullptr;
+  explicit SignUp(bool hms = false) {
+    EXPECT_TRUE(t.load("SplashScreen").ok);
+    g = GlobalManager::Instance();
+    if (hms) g->GetAnalyticsController()->HMS = true;
+    t.step(2);
+    g->OnCreateAccountClicked();
+    p = g->GetRegistrationPanelReference();
+    EXPECT_TRUE(p);
+    t.run_seconds(0.5);
+  }
+  RecordingPhoneAuth& auth() { return *services().recording_auth(); }
+  void Fill(const std::string& phone) {
+    p->Name.get()->set_text("N");
+    p->Email.get()->set_text("E");
+    p->PhoneNum.get()->set_text(phone);
+  }
+  void Code(const std::string& code) {
+    p->codeField.get()->set_text(code);
+    p->OnCodeRecieved();
+    t.step(2);
+  }
+  bool Shown(const Handle<Text>& h) { return h.get()->object()->active_self(); }
+  bool Shown(const Handle<Button>& h) { return h.get()->object()->active_self(); }
+  std::vector<ServiceCall> Calls(const std::string& service, const std::string& call) {
+    std::vector<ServiceCall> out;
+    for (const ServiceCall& c : services().record().calls(service))
+      if (c.call == call) out.push_back(c);
+    return out;
+  }
+  static SignInResult Completed(std::string phone) {
+    SignInResult r;
+    r.status = SignInStatus::Completed;
+    r.user.user_id = "U1";
+    r.user.phone_number = std::move(phone);
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST(SignUp, OnlyAPlusAndTwelveDigitsReachTheCodePage) {
+  struct Row {
+    const char* phone;
+    bool accepted;
+  } rows[] = {{kNumber, true}, {"+96651234567", false}, {"+96651234567a", false}, {"+96651234/678", false},
+              {"9665123456780", false}};
+  for (const Row& row : rows) {
+    SignUp s;
+    s.Fill(row.phone);
+    s.p->Select();
+    s.t.run_seconds(0.5);
+    const auto verifies = s.Calls("auth", "verify_phone_number");
+    if (row.accepted) {
+      ASSERT_EQ(verifies.size(), 1u);
+      EXPECT_EQ(verifies[0].args.dump(), R"(["+966512345678",60000,null])");
+      EXPECT_FALSE(s.p->registerPopUpHolder.get()->active_self());
+      EXPECT_TRUE(s.p->codePopUpHolder.get()->active_self());
+      EXPECT_FLOAT_EQ(s.p->codePopUpHolder.get()->transform().local_scale().x, 0.9f);
+      EXPECT_EQ(s.p->phoneNumberField.get()->text, kNumber);
+      continue;
+    }
+    EXPECT_TRUE(verifies.empty()) << row.phone;
+    EXPECT_TRUE(s.p->registerPopUpHolder.get()->active_self());
+    EXPECT_EQ(s.p->PhoneNum.get()->text(), RegistrationPanel::kWrongNumber);
+    Text* shown = s.p->AT.get()->fakeDisplay.get();
+    EXPECT_EQ(shown->color, Color::red());
+    EXPECT_EQ(shown->font_size, 54);
+    EXPECT_FALSE(shown->text.empty());
+    // The next edit empties the field.
+    s.p->PhoneNum.get()->select();
+    s.t.step(1);
+    EXPECT_EQ(s.p->PhoneNum.get()->text(), "");
+  }
+}
+
+TEST(SignUp, CodeSentThenTheRightCodeRegistersAndWritesTheRecord) {
+  SignUp s;
+  s.auth().script_verify({VerifyAnswer::code_sent("V1", ResendToken{7})});
+  s.auth().script_sign_in(SignUp::Completed(kNumber));
+  s.Fill(kNumber);
+  s.p->Select();
+  s.t.step(2);
+  EXPECT_EQ(UI::GetPhoneVerificationId(), "V1");
+  EXPECT_EQ(UI::GetPhoneVerificationNumber(), kNumber);
+  EXPECT_EQ(s.t.log().count("Phone Auth, code sent"), 1);
+  s.Code("123456");
+  ASSERT_EQ(s.Calls("auth", "sign_in").size(), 1u);
+  EXPECT_EQ(s.Calls("auth", "sign_in")[0].args.dump(), R"(["V1","***"])");
+  EXPECT_EQ(s.t.log().count("Sign-in completed"), 1);
+  EXPECT_TRUE(UI::IsUserRegistered());
+  const auto writes = s.Calls("database", "set_raw_json");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].args[0], "Users/+966512345678");
+  EXPECT_EQ(writes[0].args[1],
+            std::string(R"({"deviceId":")") + services().device().device_id() +
+                R"(","name":"N","email":"E","phoneNumber":"+966512345678"})");
+  EXPECT_FALSE(s.g->popUpActiveInScreen);
+  s.t.run_seconds(0.5);
+  EXPECT_FALSE(s.p->object()->active_self());
+}
+
+TEST(SignUp, FailuresShowTheFeedbackAndResend) {
+  struct Row {
+    const char* name;
+    std::function<void(SignUp&)> script;
+    const char* code;
+    const char* log;
+  };
+  SignInResult faulted;
+  faulted.status = SignInStatus::Faulted;
+  faulted.errors = {{"InvalidCode", "bad code"}, {"", "plain"}};
+  const Row rows[] = {
+      {"failed verification", [](SignUp& s) { s.auth().script_verify({VerifyAnswer::failed("service unavailable")}); },
+       nullptr, "Phone Auth, verification failed: service unavailable"},
+      {"short code", [](SignUp& s) { s.auth().script_verify({VerifyAnswer::code_sent("V1")}); }, "12345", nullptr},
+      {"cancelled", [](SignUp& s) {
+         s.auth().script_verify({VerifyAnswer::code_sent("V1")});
+         s.auth().script_sign_in(SignInResult{});
+       }, "123456", "Sign-in canceled."},
+      {"faulted", [&](SignUp& s) {
+         s.auth().script_verify({VerifyAnswer::code_sent("V1")});
+         s.auth().script_sign_in(faulted);
+       }, "123456", "AuthError.InvalidCode: bad code"},
+      {"other number signed in", [](SignUp& s) {
+         s.auth().script_verify({VerifyAnswer::code_sent("V1")});
+         s.auth().script_sign_in(SignUp::Completed("+966599999999"));
+       }, "123456", "Phone Auth, signed-in number differs from the number entered"},
+  };
+  for (const Row& row : rows) {
+    SignUp s;
+    row.script(s);
+    s.Fill(kNumber);
+    s.p->Select();
+    s.t.step(2);
+    if (row.code) s.Code(row.code);
+    EXPECT_TRUE(s.Shown(s.p->feedbackMessage)) << row.name;
+    EXPECT_TRUE(s.Shown(s.p->reSendCode)) << row.name;
+    if (row.log) EXPECT_EQ(s.t.log().count(row.log), 1) << row.name;
+    EXPECT_FALSE(UI::IsUserRegistered()) << row.name;
+    EXPECT_TRUE(s.Calls("database", "set_raw_json").empty()) << row.name;
+    EXPECT_TRUE(s.p->object()->active_self()) << row.name;
+  }
+}
+
+TEST(SignUp, AStoredIdIsUsedOnlyForItsOwnNumber) {
+  struct Row {
+    const char* stored_id;
+    const char* stored_for;
+    bool sent;
+  } rows[] = {{"OLD", kNumber, true}, {"OLD", "+966500000000", false}, {"Null", kNumber, false}, {"", kNumber, false}};
+  for (const Row& row : rows) {
+    SignUp s;
+    UI::SetPhoneVerificationId(row.stored_id);
+    UI::SetPhoneVerificationNumber(row.stored_for);
+    s.Fill(kNumber);
+    s.p->Select();  // the code-sent answer never comes
+    s.t.step(2);
+    s.Code("123456");
+    const auto sign_ins = s.Calls("auth", "sign_in");
+    ASSERT_EQ(sign_ins.size(), row.sent ? 1u : 0u) << row.stored_for;
+    if (row.sent) continue;
+    EXPECT_EQ(s.t.log().count("Phone Auth, no verification id for this number"), 1);
+    EXPECT_TRUE(s.Shown(s.p->feedbackMessage));
+  }
+}
+
+TEST(SignUp, ResendAsksAgainWithTheTokenAndShowsItselfAfterTheCoolDown) {
+  SignUp s;
+  s.auth().script_verify({VerifyAnswer::code_sent("V1", ResendToken{7})});
+  s.auth().script_verify({VerifyAnswer::timed_out("V1")});
+  s.Fill(kNumber);
+  s.p->Select();
+  s.t.step(2);
+  s.p->OnResendClicked();
+  EXPECT_FALSE(s.Shown(s.p->reSendCode));
+  EXPECT_FALSE(s.Shown(s.p->feedbackMessage));
+  EXPECT_EQ(s.p->phoneNumberField.get()->text, "");
+  const auto verifies = s.Calls("auth", "verify_phone_number");
+  ASSERT_EQ(verifies.size(), 2u);
+  EXPECT_EQ(verifies[1].args.dump(), R"(["+966512345678",60000,7])");
+  s.t.step(2);
+  EXPECT_EQ(s.t.log().count("Phone Auth, auto-verification timed out"), 1);
+  EXPECT_TRUE(s.Shown(s.p->reSendCode));  // the time-out shows it
+  s.p->OnResendClicked();
+  s.t.run_seconds(59);
+  EXPECT_FALSE(s.Shown(s.p->reSendCode));
+  s.t.run_seconds(1.1);
+  EXPECT_TRUE(s.Shown(s.p->reSendCode));
+}
+
+TEST(SignUp, HmsMakesNoAuthCallAndCloseCountsASkip) {
+  SignUp s(true);
+  EXPECT_TRUE(s.p->HMS);
+  s.Fill(kNumber);
+  s.p->Select();
+  s.t.run_seconds(0.5);
+  EXPECT_TRUE(s.p->codePopUpHolder.get()->active_self());
+  s.Code("123456");
+  EXPECT_TRUE(services().record().calls("auth").empty());
+  const int skips = UI::SkippedRegistrationCounter();
+  s.p->Close();
+  EXPECT_EQ(UI::SkippedRegistrationCounter(), skips + 1);
+  EXPECT_FALSE(s.g->popUpActiveInScreen);
+  s.t.run_seconds(0.5);
+  EXPECT_FALSE(s.p->object()->active_self());
+  EXPECT_TRUE(services().record().calls("database").empty());
+}
+
+TEST(SignUp, TheEditedFieldMovesThePanelAndOnlyOneFollowRuns) {
+  SignUp s;
+  s.p->PhoneNum.get()->select();
+  s.t.step(1);
+  EXPECT_TRUE(s.p->PhoneNum.get()->is_focused());
+  s.t.step(1);
+  EXPECT_GT(s.p->transform().local_position().y, 0.0f);
+  s.t.run_seconds(2);
+  EXPECT_NEAR(s.p->transform().local_position().y, RegistrationPanel::kPhoneY, 1.0f);
+  EXPECT_LE(tweens().kill_target(&s.p->transform()), 1);
+  set_selected_element(nullptr);
+  s.t.run_seconds(2);
+  EXPECT_NEAR(s.p->transform().local_position().y, 0.0f, 1.0f);
+}
+
+TEST(SignUp, ReopeningNeverStacksTheAuthHandlers) {
+  SignUp s;
+  for (int i = 0; i < 3; ++i) {
+    s.p->Close();
+    s.t.run_seconds(0.5);
+    s.g->OnCreateAccountClicked();
+    s.t.run_seconds(0.5);
+  }
+  s.auth().script_user_change(AuthUser{.user_id = "U9"});
+  s.t.step(2);
+  EXPECT_EQ(s.t.log().count("AuthStateChanged Signed in U9"), 1);
+  s.auth().script_user_change(std::nullopt);
+  s.t.step(2);
+  EXPECT_EQ(s.t.log().count("Signed out U9"), 1);
+}
+
+TEST(RecordUpload, RefusesUncheckedNumbersAndWritesEscapedJson) {
+  SignUp s;
+  DatabaseController* d = s.g->GetDatabaseController();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->databaseInitialized);
+  for (const char* bad : {"+96651234567", "+966512345/78", "../../x", "+96651234567.", ""}) {
+    d->WriteNewUser(User("D", "N", "E", bad));
+  }
+  EXPECT_EQ(s.t.log().count("Phone number refused; nothing written"), 5);
+  EXPECT_TRUE(s.Calls("database", "set_raw_json").empty());
+  d->WriteNewUser(User("D", "a \"quoted\"\\ name", "e@x", kNumber));
+  d->WriteNewUser(User("D", "later", "e@x", kNumber));
+  const auto writes = s.Calls("database", "set_raw_json");
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].args[1], R"({"deviceId":"D","name":"a \"quoted\"\\ name","email":"e@x","phoneNumber":"+966512345678"})");
+  d->databaseInitialized = false;
+  d->CreateUser("N", "E", kNumber);
+  EXPECT_EQ(s.t.log().count("Database is not initialized"), 1);
+  d->HMS = true;
+  d->databaseInitialized = true;
+  d->CreateUser("N", "E", kNumber);
+  EXPECT_EQ(s.Calls("database", "set_raw_json").size(), 2u);
+}
