@@ -26,6 +26,10 @@ void RewardDroppable::on_trigger_enter(const eng::ContactInfo& other) {
   eng::Object* o = other.object();
   auto* d = o ? o->get_component<Vennrit::DraggableItem>() : nullptr;
   if (!d) return;
+  // Only a costume on its way: one held by the finger or moved by the tutorial. A costume at rest
+  // overlaps the zone only by accident (at a load its shelf is not laid out yet).
+  auto* costume = dynamic_cast<RewardDraggable*>(d);
+  if (costume && !costume->mouseDown && !costume->isTutorialItem) return;
   if (auto* c = o->get_component<eng::Collider>()) c->set_enabled(false);
   d->mouseDown = false;
   d->canDrag = false;
@@ -33,7 +37,6 @@ void RewardDroppable::on_trigger_enter(const eng::ContactInfo& other) {
   d->transform().set_local_position(d->originalLocalPos);
   RewardController* rc = rewardController.get();
   if (rc) rc->SetScroll(true);
-  auto* costume = dynamic_cast<RewardDraggable*>(d);
   if (costume) {
     costume->RestoreOrder();
     if (rc) rc->ResetRewards(true);

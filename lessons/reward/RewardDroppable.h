@@ -1,6 +1,9 @@
 // The avatar's drop zone: a costume touching it is put on at once (no release needed); a double tap
 // on it within 2 s skips the spoken introduction. Our choice (a fault mended): the hidden costume
 // gets no release, so the drop zone itself restores its sorting order and the take-off controls.
+// Our choice (a fault mended): only a costume held by the finger or moved by the first-hatch
+// tutorial is put on; one at rest that overlaps the zone (at a load, before the shelf is laid out,
+// every costume does) is ignored.
 #pragma once
 
 #include "framework/bases/DraggableItem.h"

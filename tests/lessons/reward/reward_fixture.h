@@ -59,9 +59,15 @@ struct Reward : lesson_fixture::Lesson {
   eng::Object* obj(const std::string& name) { return t.world().find_by_name(name); }
   RewardController& rc() { return *t.world().find_first<RewardController>(true); }
   FillingEgg& filling() { return *t.world().find_first<FillingEgg>(true); }
-  MonsterAvatar& avatar() { return *obj("MonsterAvatar")->get_component<MonsterAvatar>(); }
+  MonsterAvatar& avatar() { return *rc().monsterAvatar.get(); }
   RewardEgg& egg(int k) { return *rc().eggs[static_cast<size_t>(k)].get(); }
-  RewardDraggable& costume(const std::string& name) { return *obj(name)->get_component<RewardDraggable>(); }
+  // A shelf costume by its object's name (shown or not).
+  RewardDraggable& costume(const std::string& name) {
+    for (auto& h : rc().draggables)
+      if (h.get() && h.get()->name() == name) return *h.get();
+    ADD_FAILURE() << "no costume " << name;
+    return *rc().draggables[0].get();
+  }
   float fill() { return filling().fillingMask.get()->fill_amount(); }
   float inner(int k) { return egg(k).innerEgg.get()->fill_amount(); }
   bool door_open() {
@@ -88,11 +94,12 @@ struct Reward : lesson_fixture::Lesson {
     return c && c->enabled();
   }
   bool shown(eng::Object* o) { return o && o->active_in_hierarchy(); }
-  // The ids of a slot's avatar pieces that are shown.
-  std::string worn(const std::string& slot, int count) {
+  // The ids of the reward avatar's pieces of a slot that are shown.
+  std::string worn(MonsterAvatar::CostumeType slot) {
     std::string out;
-    for (int i = 0; i < count; ++i)
-      if (shown(obj("Avatar" + slot + "_" + std::to_string(i)))) out += std::to_string(i);
+    const auto& pieces = avatar().Pieces(slot);
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (shown(pieces[i].get())) out += std::to_string(i);
     return out;
   }
   // Plays and one-shots of a clip (by its name) so far.

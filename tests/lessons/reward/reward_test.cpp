@@ -131,7 +131,7 @@ TEST(RewardScreen, TheIntroPlaysUntilADoubleTapOnTheAvatarSkipsIt) {
     EXPECT_TRUE(r.rc().tutorialActive);
     EXPECT_TRUE(r.rc().audioSource.get()->is_playing());
     EXPECT_EQ(r.rc().audioSource.get()->clip(), r.rc().tutorial);
-    auto* skel = r.obj("MonsterAvatar")->get_component<eng::SkeletonAnimation>();
+    auto* skel = r.avatar().object()->get_component<eng::SkeletonAnimation>();
     EXPECT_EQ(skel->current_animation(), "Talk");
     r.to(9.85);
     EXPECT_FALSE(r.door_open());
