@@ -81,3 +81,52 @@ TEST(RenderSmoke, WindowWithoutDisplaySuggestsHeadless) {
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
 }
+
+TEST(RenderSmoke, LargePictureHasNoSeamAcrossItsDiagonal) {
+  // A 1200 x 600 picture whose colour changes only along x: every row of the screenshot must show the
+  // same columns. Drawn as two triangles, the software renderer shifted one half of a picture this
+  // large, a diagonal seam.
+  const fs::path dir = scratch() / "seam";
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "Sprites");
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 1200, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(pic, nullptr);
+  for (int y = 0; y < pic->h; ++y)
+    for (int x = 0; x < pic->w; ++x)
+      static_cast<uint32_t*>(pic->pixels)[y * (pic->pitch / 4) + x] =
+          0xFF000000u | static_cast<uint32_t>(x * 255 / (pic->w - 1)) << 16;
+  ASSERT_EQ(IMG_SavePNG(pic, (dir / "Sprites" / "ramp.png").c_str()), 0);
+  SDL_FreeSurface(pic);
+  std::ofstream(dir / "project.json") << R"({"scenes": ["Seam"], "data_dir_name": "engine-render-test",
+    "tags": ["Untagged", "MainCamera"], "reference_resolution": [1920, 1080]})";
+  std::ofstream(dir / "Sprites" / "Ramp.sprite.json") << R"({"image": "ramp.png", "rect": [0, 0, 1200, 600], "ppu": 100})";
+  // Orthographic size 5 on 1080 rows: 108 px a unit; the picture is 12 x 6 units, 1296 x 648 px.
+  std::ofstream(dir / "scenes" / "Seam.json") << R"({"format": 1, "objects": [
+    {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"p": [0, 0, -10]},
+     "components": [{"id": 2, "type": "Camera", "fields": {"orthographic_size": 5, "background": [0, 0, 0, 1]}}]},
+    {"id": 3, "name": "Ramp",
+     "components": [{"id": 4, "type": "SpriteRenderer", "fields": {"sprite": {"asset": "Sprites/Ramp"}}}]}]})";
+  const fs::path png = scratch() / "seam.png";
+  const auto r = support::run_command(std::string(ENG_GAME_EXE) + " --content " + dir.string() +
+                                      " --store :memory: --headless --scene Seam --screen 1920x1080 --frames 5" +
+                                      " --screenshot 0.05:" + png.string() + " --data-dir " +
+                                      (scratch() / "data").string() + " 2>&1");
+  ASSERT_EQ(r.code, 0) << r.out;
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  ASSERT_NE(raw, nullptr) << IMG_GetError() << "\n" << r.out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  auto red = [&](int x, int y) {
+    return static_cast<int>((static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] >> 16) & 255);
+  };
+  // The picture spans columns 312..1608 and rows 216..864; sample well inside it.
+  int differing = 0;
+  for (int y = 240; y < 840; y += 30)
+    for (int x = 330; x < 1590; x += 9)
+      if (std::abs(red(x, y) - red(x, 540)) > 8) ++differing;
+  // The picture is there: dark at its left edge, bright at its right.
+  EXPECT_LT(red(330, 540), 40);
+  EXPECT_GT(red(1590, 540), 215);
+  SDL_FreeSurface(s);
+  EXPECT_EQ(differing, 0);
+}

@@ -115,7 +115,65 @@ Painter::~Painter() {
   if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
+namespace {
+
+bool near(float a, float b, float tol) { return std::fabs(a - b) <= tol; }
+
+bool same_color(const SDL_Color col[4]) {
+  for (int i = 1; i < 4; ++i)
+    if (col[i].r != col[0].r || col[i].g != col[0].g || col[i].b != col[0].b || col[i].a != col[0].a) return false;
+  return true;
+}
+
+}  // namespace
+
+// A textured rectangle in one colour goes through the renderer's copy, rotated and flipped as needed:
+// the software renderer splits geometry into two triangles that it samples with different rounding,
+// which shows as a diagonal seam across large magnified pictures. Anything else is drawn as geometry.
+bool Painter::copy_rect(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]) {
+  if (!tex || !uv || !same_color(col)) return false;
+  const Vec2 ex{p[1].x - p[0].x, p[1].y - p[0].y};
+  const Vec2 ey{p[3].x - p[0].x, p[3].y - p[0].y};
+  const float w = std::sqrt(ex.x * ex.x + ex.y * ex.y);
+  const float h = std::sqrt(ey.x * ey.x + ey.y * ey.y);
+  if (w < 1e-3f || h < 1e-3f) return true;  // nothing to draw
+  const float tol = 0.01f * std::max(1.0f, std::max(w, h) / 100.0f);
+  // A rectangle: the fourth corner closes the parallelogram and the sides are perpendicular.
+  if (!near(p[2].x, p[0].x + ex.x + ey.x, tol) || !near(p[2].y, p[0].y + ex.y + ey.y, tol)) return false;
+  if (std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-3f * w * h) return false;
+  // Texture coordinates aligned with the sides: u runs along the first side, v along the second.
+  const float du = uv[1].x - uv[0].x, dv = uv[3].y - uv[0].y;
+  const float ut = 1e-4f;
+  if (!near(uv[1].y, uv[0].y, ut) || !near(uv[3].x, uv[0].x, ut) || !near(uv[2].x, uv[0].x + du, ut) ||
+      !near(uv[2].y, uv[0].y + dv, ut) || std::fabs(du) < ut || std::fabs(dv) < ut)
+    return false;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+  const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+  const float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+               static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+  if (src.w <= 0 || src.h <= 0) return false;
+  // The copy's right is the first side; its down is that turned a quarter clockwise on screen.
+  const double angle = std::atan2(ex.y, ex.x);
+  const float dx = -static_cast<float>(std::sin(angle)), dy = static_cast<float>(std::cos(angle));
+  const bool ey_down = ey.x * dx + ey.y * dy > 0;
+  int flip = SDL_FLIP_NONE;
+  if (du < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (ey_down ? dv < 0 : dv > 0) flip |= SDL_FLIP_VERTICAL;
+  const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
+  const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+  SDL_SetTextureColorMod(tex, col[0].r, col[0].g, col[0].b);
+  SDL_SetTextureAlphaMod(tex, col[0].a);
+  SDL_RenderCopyExF(r_, tex, &src, &dst, angle * 180.0 / 3.14159265358979323846, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
 void Painter::quad(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]) {
+  if (copy_rect(p, tex, uv, col)) return;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     v[i].position = {p[i].x, p[i].y};

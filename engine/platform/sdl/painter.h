@@ -91,6 +91,7 @@ class Painter {
 
   // A textured (or plain) quad: corners in SDL pixels (y down), bottom-left first anticlockwise.
   void quad(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]);
+  bool copy_rect(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]);
   Vec2 to_sdl(Vec2 screen) const { return {screen.x, static_cast<float>(h_) - screen.y}; }
   ImageEntry* image(const Sprite& s);
   TTF_Font* font(int px);
