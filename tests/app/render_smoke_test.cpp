@@ -130,3 +130,26 @@ TEST(RenderSmoke, LargePictureHasNoSeamAcrossItsDiagonal) {
   SDL_FreeSurface(s);
   EXPECT_EQ(differing, 0);
 }
+
+TEST(RenderSmoke, SkeletonsDrawTheirSlotsPictures) {
+  // The reward screen's avatar is a world skeleton: its purple body shows where the body bone
+  // stands (at (-2.6, 0.2), 108 px a unit at 1080 rows), not a labelled placeholder box.
+  const fs::path png = scratch() / "reward.png";
+  const auto r = support::run_command(std::string(ENG_GAME_EXE) + " --store :memory: --headless --scene RewardScreen" +
+                                      " --screen 1920x1080 --frames 20 --screenshot 0.2:" + png.string() + " --data-dir " +
+                                      (scratch() / "reward-data").string() + " 2>&1");
+  ASSERT_EQ(r.code, 0) << r.out;
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  ASSERT_NE(raw, nullptr) << IMG_GetError() << "\n" << r.out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  int purple = 0;
+  for (int y = 440; y < 600; ++y)
+    for (int x = 600; x < 760; ++x) {
+      const uint32_t p = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+      const int r8 = (p >> 16) & 255, g8 = (p >> 8) & 255, b8 = p & 255;
+      purple += b8 > r8 && r8 > g8 + 30;
+    }
+  SDL_FreeSurface(s);
+  EXPECT_GT(purple, 15000);
+}
