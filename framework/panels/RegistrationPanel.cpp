@@ -98,6 +98,8 @@ void RegistrationPanel::EnableItem() {
 void RegistrationPanel::ResetPages() {
   shrink_.kill();
   SetScale(codePopUpHolder, 0);
+  // A page at scale 0 still has its rectangle for taps: the hidden code page is made inactive too.
+  if (eng::Object* o = codePopUpHolder.get()) o->set_active(false);
   if (eng::Object* o = registerPopUpHolder.get()) o->set_active(true);
   SetScale(registerPopUpHolder, 0.9f);
   Show(feedbackMessage, false);

@@ -17,6 +17,8 @@
 // Our choice: the sign-in state and token events are subscribed while the panel is enabled and
 // unsubscribed when it is disabled, so several openings never stack handlers.
 // Our choice: a new verification forgets the id of the previous one.
+// Our choice: the hidden code page is inactive as well as at scale 0, so it takes no taps meant
+// for the first page.
 #pragma once
 
 #include <map>

@@ -29,7 +29,7 @@ def _picture(out, path, inputs, draw):
 
 def box_sprite(out, name, size, colour):
     return _picture(out, f"Sprites/UI/Panels/{name}", {"size": list(size), "colour": list(colour)},
-                    lambda: art.soft_shadow(art.rounded(size, colour, 48), offset=(0, 8), blur=8))
+                    lambda: art.soft_shadow(art.rounded(size, colour, 32), offset=(0, 5), blur=5))
 
 
 def button_sprite(out, name, colour):
@@ -68,8 +68,9 @@ class Art:
     def __init__(self, out):
         if out is None:
             out = _Refs()
-        self.box = box_sprite(out, "Box", (1200, 780), BOX)
-        self.small_box = box_sprite(out, "SmallBox", (1000, 600), BOX)
+        # Drawn at half size and stretched: large textured quads draw badly in the software renderer.
+        self.box = box_sprite(out, "Box", (600, 420), BOX)
+        self.small_box = box_sprite(out, "SmallBox", (500, 300), BOX)
         self.green = button_sprite(out, "ButtonGreen", GREEN)
         self.orange = button_sprite(out, "ButtonOrange", ORANGE)
         self.blue = button_sprite(out, "ButtonBlue", BLUE)
