@@ -87,6 +87,16 @@
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/CharacterFloating.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "minigames/kits/letter_stream/Shared_LetterVanish.h"
+#include "minigames/kits/platformer/Shared_ObstacleObject.h"
+#include "minigames/kits/platformer/Shared_PickableItem.h"
+#include "minigames/kits/platformer/Shared_Platform.h"
+#include "minigames/kits/platformer/Shared_PlatformCameraController.h"
+#include "minigames/kits/platformer/Shared_PlatformController.h"
+#include "minigames/kits/platformer/Shared_PlatformSpawner.h"
+#include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
+#include "minigames/kits/platformer/Shared_Rope.h"
+#include "minigames/kits/platformer/Shared_RopeSwingController.h"
 
 void register_game_types(eng::Registry& r) {
   // One line per game component, grouped by subsystem.
@@ -208,6 +218,18 @@ void register_game_types(eng::Registry& r) {
   r.add<FloatingMonster>();
   // Kits: the letter stream.
   r.add<Shared_FloatMotion>();
+  r.add<Shared_LetterVanish>();
+  // Kits: the platformer.
+  r.add<Shared_ObstacleObject>();
+  r.add<Shared_PickableItem>();
+  r.add<Shared_Platform>();
+  r.add<Shared_PlatformCameraController>();
+  r.add<Shared_PlatformController>();
+  r.add<Shared_PlatformProp>();
+  r.add<Shared_PlatformSpawner>();
+  r.add<Shared_PlatformerGameManager>();
+  r.add<Shared_Rope>();
+  r.add<Shared_RopeSwingController>();
   // Kits: scene audio and the start signal.
   r.add<SoundManager>();
   r.add<SoundManagerFaaGame1>();

@@ -1,0 +1,28 @@
+// An obstacle: a touch by the player (collision or trigger) is reported to the manager its gameType
+// names, found by a search of the scene; it does nothing else.
+// Our choice (fault mended): without that manager in the scene the touch does nothing but log once,
+// naming the object. The balloon game's manager is not part of the kits: a LamBalloon obstacle
+// reports to nothing here.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/core/enum.h"
+#include "engine/scene/component.h"
+
+class Shared_ObstacleObject : public eng::Component {
+  ENG_COMPONENT(Shared_ObstacleObject, eng::Component)
+ public:
+  ENG_NESTED_ENUM(GameScript, Platformer, LamBalloon)
+  std::shared_ptr<eng::AudioClip> obstacleHitSound;
+  GameScript gameType = GameScript::Platformer;
+
+  void describe(eng::FieldBinder& b) override;
+  void on_trigger_enter(const eng::ContactInfo& c) override;
+  void on_collision_enter(const eng::Collision& c) override;
+
+ private:
+  void Touched(bool player);
+  bool missingLogged_ = false;
+};

@@ -1,0 +1,33 @@
+// The variation bag of the spawners: the indexes 0 .. n - 1 of the pickup template's variations,
+// each drawn once (uniformly among those left) before any comes twice; an empty bag refills itself.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/scene/object.h"
+
+class Shared_PickableItem;
+
+struct VariationBag {
+  std::vector<int> indexes;
+  int size = 0;
+
+  void Refill(int n) {
+    size = n;
+    indexes.clear();
+    for (int i = 0; i < n; ++i) indexes.push_back(i);
+  }
+  // -1 when there are no variations (the pickup then keeps its look).
+  int Draw() {
+    if (indexes.empty()) Refill(size);
+    if (indexes.empty()) return -1;
+    const size_t k = static_cast<size_t>(eng::random().range_int(0, static_cast<int>(indexes.size())));
+    const int v = indexes[k];
+    indexes.erase(indexes.begin() + static_cast<long>(k));
+    return v;
+  }
+};
+
+// The number of variations of a pickup template (0 without a Shared_PickableItem).
+int VariationCountOf(const eng::Object* pickupTemplate);
