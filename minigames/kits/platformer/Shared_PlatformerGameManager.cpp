@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/GlobalManager.h"
+#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"
 #include "minigames/kits/platformer/Shared_PlatformController.h"
@@ -122,7 +123,10 @@ void Shared_PlatformerGameManager::ItemPicketUp(eng::Object* o) {
     GameEnded = true;
     if (vanishSpawnedItemsOnEnd)
       if (Shared_PlatformSpawner* s = eng::world().find_first<Shared_PlatformSpawner>()) s->HideAllSpawnedItems();
-    if (!endScreenHandlesInEvents && g) g->ShowEndScreen(true, true, false, true);
+    if (!endScreenHandlesInEvents) {
+      if (g) g->ShowEndScreen(true, true, false, true);
+      if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
+    }
     gameEndEvent.invoke();
     eng::log_info("Win");
   }

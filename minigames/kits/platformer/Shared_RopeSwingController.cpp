@@ -8,8 +8,10 @@
 #include "engine/physics/joints.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/GlobalManager.h"
+#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 
 void Shared_RopeSwingController::describe(eng::FieldBinder& b) {
@@ -140,6 +142,7 @@ void Shared_RopeSwingController::TriggerGameEndEvents() { start_routine(MonsterE
 eng::Routine Shared_RopeSwingController::MonsterEndingAnimationEvent() {
   co_await eng::Seconds{1.0};
   if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
   eng::RigidBody* body = rigidBody.get();
   eng::Transform* f = flag.get();
   if (f && body) {

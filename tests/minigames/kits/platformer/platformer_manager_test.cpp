@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/vector_player.h"
+#include "engine/audio/audio.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -48,6 +49,9 @@ std::string scene(const std::string& managerFields) {
   {"id": 70, "name": "Rock", "transform": {"p": [6, 0, 0]}, "components": [
     {"id": 71, "type": "BoxCollider", "fields": {"size": [1, 1], "is_trigger": true}},
     {"id": 72, "type": "Shared_ObstacleObject"}]},
+  {"id": 90, "name": "Music", "components": [
+    {"id": 91, "type": "AudioSource", "fields": {"clip": {"asset": "Sfx/Loop"}, "loop": true, "play_on_awake": true}},
+    {"id": 92, "type": "MusicLoopManager"}]},
   {"id": 80, "name": "Croc", "transform": {"p": [9, 0, 0]}, "components": [
     {"id": 81, "type": "Shared_ObstacleObject"}]},
   {"id": 82, "name": "CrocClip", "parent": 80, "components": [
@@ -60,6 +64,7 @@ struct Kit {
   explicit Kit(const std::string& fields = "") {
     t.add_resource("Fx/Croc", "vector",
                    R"({"frame_count": 40, "sequences": [{"name": "Crocodile_idle", "first": 1, "last": 10}, {"name": "mouth open", "first": 11, "last": 40}]})");
+    t.add_resource("Sfx/Loop", "audio", R"({"length": 2})");
     t.add_scene("S", scene(fields));
     EXPECT_TRUE(t.load("S").ok);
     m = t.world().find_first<Shared_PlatformerGameManager>();
@@ -89,6 +94,7 @@ TEST(PlatformerManager, WinsOnThePickupThatPassesTheThresholdOnceAndKeepsCountin
       EXPECT_EQ(probes::journal(), (std::vector<std::string>{"ev.Foo"})) << i;
     }
     EXPECT_EQ(Shared_PlatformerGameManager::GameEnded, i >= 11) << i;
+    EXPECT_EQ(k.obj("Music")->get_component<AudioSource>()->is_playing(), i < 11) << i;
     k.t.step(1);
   }
   EXPECT_EQ(k.m->correctItemsPickedUp, 12);
