@@ -76,6 +76,7 @@
 #include "lessons/reward/RewardEggController.h"
 #include "lessons/reward/RewardPathWaypoint.h"
 #include "lessons/tracing/SymbolMainController.h"
+#include "lessons/tracing/dots/DotTracing.h"
 #include "lessons/tracing/TracingGuides.h"
 #include "lessons/tracing/TracingModels.h"
 #include "lessons/tracing/TracingPenController.h"
@@ -205,6 +206,15 @@ void register_game_types(eng::Registry& r) {
   r.add<TracingPlayAutomaticSymbolController>();
   r.add<PlayAnimalSoundController>();
   r.add<TracingGameController>();
+  // The dot-collecting tracing.
+  r.add<LettersCounter>();
+  r.add<SymbolController>();
+  r.add<TracingPartController>();
+  r.add<TexturePartController>();
+  r.add<DrawingToolController>();
+  r.add<PopupPartsController>();
+  r.add<AnimalPartsController>();
+  r.add<DrawingController>();
   // Main menu: the island map.
   r.add<LetterMenuManager>();
   r.add<MainMenuCamera>();

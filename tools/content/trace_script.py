@@ -16,6 +16,7 @@ import sys
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 SLOT = (0.0, -0.3)
+DOT_SLOT = (0.0, -0.38)
 ORTHO = 5.0
 FRAME = 0.0167      # a little over one frame at 60 per second, so no two lines share a frame
 MOVE_PX = 9.0
@@ -40,10 +41,10 @@ def strokes(letter, form, content=CONTENT):
     return out
 
 
-def script(letter, form, wait=0.0, screen=(1920, 1080)):
+def script(letter, form, wait=0.0, screen=(1920, 1080), slot=SLOT):
     w, h = screen
     ppu = h / (2 * ORTHO)
-    px = lambda p: (w / 2 + (SLOT[0] + p[0]) * ppu, h / 2 + (SLOT[1] + p[1]) * ppu)
+    px = lambda p: (w / 2 + (slot[0] + p[0]) * ppu, h / 2 + (slot[1] + p[1]) * ppu)
     lines = []
     first = True
     for s in strokes(letter, form):
@@ -66,9 +67,10 @@ def main(argv=None):
     ap.add_argument("form", type=int, choices=(0, 1, 2))
     ap.add_argument("--wait", type=float, default=0.0)
     ap.add_argument("--screen", default="1920x1080")
+    ap.add_argument("--dots", action="store_true", help="the form stands where the dot-collecting tracing puts it")
     a = ap.parse_args(argv)
     w, h = (int(v) for v in a.screen.split("x"))
-    print("\n".join(script(a.letter, a.form, a.wait, (w, h))))
+    print("\n".join(script(a.letter, a.form, a.wait, (w, h), DOT_SLOT if a.dots else SLOT)))
     return 0
 
 

@@ -204,7 +204,7 @@ def _form(out, name, i, shared, sfx, strips):
         guide = sc.add(arrow, comp("TracingArrowGuideController", listindecatorStepsSfx=sfx["steps"]))
         sc.obj("Sprite", arrow, components=[comp("SpriteRenderer", sprite=shared["arrow"],
                                                  sorting_order=ORDER["arrow"])])
-        ind = sc.obj("Indicator", st, p=[s[0][0], s[0][1], 0], components=[comp("TracingEffectIndecatorController")])
+        ind = sc.obj("Indicator", st, p=[s[0][0], s[0][1], 0], s=[0, 0, 1], components=[comp("TracingEffectIndecatorController")])
         sc.obj("Sprite", ind, components=[comp("SpriteRenderer", sprite=shared["indicator"],
                                                sorting_order=ORDER["indicator"])])
         fields = dict(listPaths=paths, listDots=dots, cornerDotColor=[1, 0.55, 0.15, 1], defaultDotColor=[1, 1, 1, 1],
@@ -220,6 +220,7 @@ def _form(out, name, i, shared, sfx, strips):
     sc.add(pics, comp("TexturesModel"))
     sc.add(pics, comp("PopupElementsController", textureRevealSfx=sfx["reveal"], listParts=parts))
     out.json(f"{PREFABS}/Letters/{folder(name)}/{root_name}.prefab.json", sc)
+    return base, facts
 
 
 def _burst(out, path, count, speed, size, colour_, lifetime):
@@ -288,10 +289,117 @@ def build(out):
     pen = Scene()
     pen.obj("pen", components=[comp("TracingPenController", starExplosionTracingPref=asset(f"{PREFABS}/StarExplosion"))])
     out.json(f"{PREFABS}/pen.prefab.json", pen)
+    strips_of, pictures_of = {}, {}
     for r in LETTERS:
         name = r["name"]
         card, strips = _cards(out, name)
+        strips_of[name] = strips
         _animal(out, name, card)
         for i in range(3):
-            _form(out, name, i, shared, sfx, strips)
+            made = _form(out, name, i, shared, sfx, strips)
+            if i == 0:
+                pictures_of[name] = made
     _scene(out, sfx)
+    _dot_scene(out, shared, sfx, strips_of, pictures_of)
+
+
+# ---- the dot-collecting tracing ----
+
+DOT_LETTERS = ("ba", "geem", "dal", "raa", "seen")
+DOT_FORM_AT = [0, -0.38, 0]
+
+
+def _stroke_picture(out, name, k, strokes):
+    """Stroke k of a letter's isolated form: the glyph's ink under that stroke's checkpoint discs."""
+    base = f"{SPRITES}/Dots/{folder(name)}_stroke{k}"
+    code = codes(name)[0]
+
+    def make():
+        Image, ImageDraw, _, _ = art._pil()
+        from PIL import ImageChops
+        img = glyphs.render(code)
+        w, h = img.size
+        discs = Image.new("L", img.size, 0)
+        d = ImageDraw.Draw(discs)
+        for x, y, size in strokes[k]:
+            cx, cy, r = w / 2 + x * glyphs.PPU, h / 2 - y * glyphs.PPU, size * glyphs.PPU / 2
+            d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=255)
+        pic = Image.new("RGBA", img.size, (255, 255, 255, 0))
+        pic.putalpha(ImageChops.multiply(img, discs))
+        return art.png(pic), {"size": [w, h]}
+    facts = out.made(base + ".png", __file__, {"code": code, "stroke": strokes[k], "v": 1}, make)
+    out.sprite(base, os.path.basename(base) + ".png", facts, "Amiri", ppu=glyphs.PPU)
+    return asset(base)
+
+
+def _dot_templates(out, shared):
+    dd = Scene()
+    root = dd.obj("DrawingDot", components=[comp("SpriteRenderer", sprite=shared["dot"], sorting_order=20)])
+    dd.obj("Particles", root, components=[comp("ParticleSystem", looping=True, start_lifetime=0.4, start_speed=0.6,
+                                                start_size=0.12, rate_over_time=20, shape="Circle", radius=0.1)])
+    out.json(f"{PREFABS}/Dots/DrawingDot.prefab.json", dd)
+    ln = Scene()
+    ln.obj("Line", components=[comp("LineRenderer", use_world_space=True, start_width=0.25, end_width=0.25,
+                                    sorting_order=12),
+                               comp("DrawingController", startWidth=0.25, endWidth=0.25, simplifyLine=True)])
+    out.json(f"{PREFABS}/Dots/Line.prefab.json", ln)
+
+
+def _dot_form(sc, parent, out, name, k, shared, sfx, strips, pictures):
+    base, facts = pictures
+    strokes = facts.get("strokes", [])
+    ink = colour(name)
+    form = sc.obj(f"Form{k}", parent, p=DOT_FORM_AT if k == 0 else [12, -0.38, 0], s=None if k == 0 else [0.5, 0.5, 1],
+                  active=k == 0)
+    src = sc.add(form, comp("AudioSource", play_on_awake=False, clip=asset(f"Audio/Letters/{name}")))
+    inner = sc.obj("Inner", form)
+    sc.obj("Outline", inner, components=[comp("SpriteRenderer", sprite=asset(base + "_outline"), sorting_order=2),
+                                         comp("OutlineModel")])
+    sc.obj("Guide", inner, components=[comp("SpriteRenderer", sprite=asset(base + "_mask"), color=ink[:3] + [0.2],
+                                            sorting_order=1), comp("GuideModel")])
+    for s_i, s in enumerate(strokes):
+        st = sc.obj(f"Stroke{s_i}", inner, components=[comp("TracingPartController")])
+        picture = _stroke_picture(out, name, s_i, strokes)
+        sc.obj("Mask", st, components=[comp("SpriteMask", sprite=picture), comp("MaskModel")])
+        sc.obj("Colored", st, components=[comp("SpriteRenderer", sprite=picture, color=ink, sorting_order=3),
+                                          comp("ColoredModel")])
+        ind = sc.obj("Indicator", st, p=[s[0][0], s[0][1], 0], s=[0, 0, 1],
+                     components=[comp("TweenPath", waypoints=[[x, y, 0] for x, y, _ in s])])
+        sc.obj("Sprite", ind, components=[comp("SpriteRenderer", sprite=shared["indicator"], sorting_order=15)])
+        for j, n in enumerate(range(0, len(s), 2)):
+            x, y, _ = s[n]
+            dot = sc.obj(f"Dot{j}", st, p=[x, y, 0])
+            stars = [ref(sc.obj(f"Star{m}", dot, p=[0.12 * (m * 2 - 1), 0.12, 0], components=[
+                comp("SpriteRenderer", sprite=shared["jewel"], sorting_order=16)])) for m in range(2)]
+            sc.add(dot, comp("SpriteRenderer", sprite=shared["dot"], sorting_order=14))
+            sc.add(dot, comp("BoxCollider", is_trigger=True, size=[0.3, 0.3]))
+            sc.add(dot, comp("DotsModel"))
+            sc.add(dot, comp("TexturePartController", listTextures=stars, partIndex=j))
+    w = facts.get("size", [100, 100])[0]
+    animal = sc.obj("Animal", form, p=[round(w / 2 / glyphs.PPU + PICTURE_W / 2 + 0.3, 3), 0, 0])
+    parts = [ref(sc.obj(f"Part{n}", animal, p=[round(x, 3), 0, 0], components=[
+        comp("SpriteRenderer", sprite=spr, sorting_order=18)])) for n, (spr, x) in enumerate(strips)]
+    sc.add(animal, comp("AnimalPartsController", listParts=parts))
+    pen = sc.obj("Pen", form, p=[0, 20, 0])
+    sc.add(pen, comp("RigidBody", body_type="Kinematic"))
+    sc.add(pen, comp("BoxCollider", is_trigger=True, size=[0.25, 0.25]))
+    sc.add(pen, comp("DrawingToolController", listindecatorStepsSfx=sfx["steps"][1:]))
+    sc.obj("Particles", pen, components=[comp("ParticleSystem", looping=True, start_lifetime=0.5, start_speed=0.8,
+                                              start_size=0.12, rate_over_time=25, shape="Circle", radius=0.1,
+                                              start_color=ink, play_on_awake=False)])
+    return sc.add(form, comp("SymbolController", drawingDotPref=asset(f"{PREFABS}/Dots/DrawingDot"),
+                      listOnSuccessPrefs=[asset(f"{PREFABS}/SuccessStars"), asset(f"{PREFABS}/SuccessConfetti")],
+                      drawingColor=ink, line=asset(f"{PREFABS}/Dots/Line"), inner=ref(inner), fullAnimal=ref(animal),
+                      sfxParticle=sfx["success"]), index=0)
+
+
+def _dot_scene(out, shared, sfx, strips_of, pictures_of):
+    _dot_templates(out, shared)
+    sc = Scene()
+    camera(sc, bg=(0.62, 0.85, 0.98, 1))
+    letters = sc.obj("Letters")
+    forms = []
+    for k, name in enumerate(DOT_LETTERS):
+        forms.append(_dot_form(sc, letters, out, name, k, shared, sfx, strips_of[name], pictures_of[name]))
+    sc.add(letters, comp("LettersCounter", symbolController=[ref(f) for f in forms]))
+    out.json("scenes/DotTracing.json", sc)
