@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "loopback_http.h"
+#include "support/loopback_http.h"
 #include "service_test_util.h"
 
 using namespace std::chrono_literals;

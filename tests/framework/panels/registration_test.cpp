@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/world.h"
+#include "engine/services/rest_database.h"
 #include "engine/services/services.h"
 #include "engine/store/kv_store.h"
 #include "engine/ui/graphics.h"
@@ -11,6 +12,7 @@
 #include "framework/PermanentPrefsController.h"
 #include "framework/panels/RegistrationPanel.h"
 #include "game/game_registry.h"
+#include "support/loopback_http.h"
 #include "support/test_app.h"
 
 using namespace eng;
@@ -285,4 +287,62 @@ TEST(RecordUpload, RefusesUncheckedNumbersAndWritesEscapedJson) {
   d->databaseInitialized = true;
   d->CreateUser("N", "E", kNumber);
   EXPECT_EQ(s.Calls("database", "set_raw_json").size(), 2u);
+}
+
+namespace {
+
+// A sign-up that completes, its record going to the REST database at `url` with the token `auth`.
+void SignUpOverRest(SignUp& s, const std::string& url, const std::string& auth) {
+  RestOptions o;
+  o.auth = auth;
+  o.connect_timeout_ms = 1000;
+  o.request_timeout_ms = 2000;
+  services().set_database(std::make_unique<RestDatabase>(services().main_thread(), &services().record(), url, o));
+  s.auth().script_verify({VerifyAnswer::code_sent("V1")});
+  s.auth().script_sign_in(SignUp::Completed(kNumber));
+  s.Fill(kNumber);
+  s.p->Select();
+  s.t.step(2);
+  s.Code("123456");
+  ASSERT_TRUE(dynamic_cast<RestDatabase&>(services().database()).wait_idle(std::chrono::seconds(10)));
+  s.t.step(2);  // the completion is logged through the main-thread queue
+}
+
+bool Leaks(SignUp& s, const std::string& secret) {
+  for (const std::string& line : s.t.log().texts())
+    if (line.find(secret) != std::string::npos) return true;
+  for (const ServiceCall& c : services().record().calls())
+    if (c.args.dump().find(secret) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(RecordUpload, ACompletedSignUpPutsOneRecordOverRest) {
+  for (const std::string auth : {"", "t0k/en"}) {
+    test::LoopbackHttpServer server;
+    ASSERT_TRUE(server.ok());
+    SignUp s;
+    SignUpOverRest(s, server.url(), auth);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "PUT");
+    EXPECT_EQ(requests[0].target, std::string("/Users/%2B966512345678.json") + (auth.empty() ? "" : "?auth=t0k%2Fen"));
+    EXPECT_EQ(requests[0].headers.at("content-type"), "application/json");
+    EXPECT_EQ(requests[0].body, std::string(R"({"deviceId":")") + services().device().device_id() +
+                                    R"(","name":"N","email":"E","phoneNumber":"+966512345678"})");
+    EXPECT_EQ(s.t.log().count("Database write completed"), 1);
+    EXPECT_FALSE(Leaks(s, "127.0.0.1"));
+    if (!auth.empty()) EXPECT_FALSE(Leaks(s, "t0k"));
+  }
+}
+
+TEST(RecordUpload, AFailedWriteIsLoggedAndTheRegistrationStays) {
+  SignUp s;
+  SignUpOverRest(s, "http://127.0.0.1:" + std::to_string(test::LoopbackHttpServer::closed_port()), "secret");
+  bool failed = false;
+  for (const std::string& line : s.t.log().texts()) failed = failed || line.rfind("Database write failed: ", 0) == 0;
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(UI::IsUserRegistered());
+  EXPECT_FALSE(Leaks(s, "secret"));
 }
