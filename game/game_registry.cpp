@@ -89,6 +89,7 @@
 #include "minigames/kits/effects/CharacterFloating.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
+#include "minigames/kits/platformer/PlatformerBirdSpawner.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"
 #include "minigames/kits/platformer/Shared_Platform.h"
@@ -96,6 +97,8 @@
 #include "minigames/kits/platformer/Shared_PlatformController.h"
 #include "minigames/kits/platformer/Shared_PlatformSpawner.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
+#include "minigames/kits/platformer/Shared_PropSpawner.h"
+#include "minigames/kits/platformer/Shared_RandomObjectStreamer.h"
 #include "minigames/kits/platformer/Shared_Rope.h"
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"
 
@@ -230,6 +233,7 @@ void register_game_types(eng::Registry& r) {
   r.add<Shared_FloatMotion>();
   r.add<Shared_LetterVanish>();
   // Kits: the platformer.
+  r.add<PlatformerBirdSpawner>();
   r.add<Shared_ObstacleObject>();
   r.add<Shared_PickableItem>();
   r.add<Shared_Platform>();
@@ -238,6 +242,8 @@ void register_game_types(eng::Registry& r) {
   r.add<Shared_PlatformProp>();
   r.add<Shared_PlatformSpawner>();
   r.add<Shared_PlatformerGameManager>();
+  r.add<Shared_PropSpawner>();
+  r.add<Shared_RandomObjectStreamer>();
   r.add<Shared_Rope>();
   r.add<Shared_RopeSwingController>();
   // Kits: scene audio and the start signal.
