@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/data/resources.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
@@ -31,6 +32,18 @@ using PT = PermanentPrefsController::ProgressTracker;
 using UI = PermanentPrefsController::UserInfo;
 
 eng::Handle<GlobalManager> GlobalManager::instance_;
+
+namespace {
+// One "hub" trace event per minigame protocol call, so scripted runs can check the games from the
+// trace. The field names are a stable interface: "call" and the call's arguments by name.
+void hub_trace(const char* call, nlohmann::ordered_json args = nlohmann::ordered_json::object()) {
+  eng::Trace& tr = eng::trace();
+  if (!tr.enabled()) return;
+  nlohmann::ordered_json fields = {{"call", call}};
+  for (auto& [k, v] : args.items()) fields[k] = v;
+  tr.emit("hub", fields);
+}
+}  // namespace
 
 GlobalManager* GlobalManager::Instance() {
   if (GlobalManager* g = instance_.get()) return g;
@@ -105,11 +118,14 @@ bool GlobalManager::IsFirstRun(ActiveLetter l) {
 }
 
 void GlobalManager::SetScreenSeen(ActiveLetter l) {
+  hub_trace("SetScreenSeen", {{"letter", eng::Enum<ActiveLetter>::name(l)}});
   PT::SetScreenTutorialSeen(CurrentIsland(), static_cast<int>(GetActiveScene()), static_cast<int>(l));
 }
 
 void GlobalManager::PlayMonsterInstruction(float popInSpeed, float talkingDuration, float popOutSpeed,
                                            std::function<void()> callback) {
+  hub_trace("PlayMonsterInstruction",
+            {{"popInSpeed", popInSpeed}, {"talkingDuration", talkingDuration}, {"popOutSpeed", popOutSpeed}});
   tutorialPlaying = true;
   if (TransitionController* t = transitionController.get()) {
     t->SetNextButton(false);
@@ -131,6 +147,9 @@ void GlobalManager::SkipTutorial() {
 }
 
 void GlobalManager::EnableChest(eng::Camera* camera, float distanceFromCamera, int orderInLayer) {
+  hub_trace("EnableChest", {{"camera", camera ? nlohmann::ordered_json(camera->path()) : nlohmann::ordered_json()},
+                            {"distanceFromCamera", distanceFromCamera},
+                            {"orderInLayer", orderInLayer}});
   if (ChestIconController* c = GetChestController()) {
     c->EnableItem();
     if (camera) c->SetRenderingCamera(camera, distanceFromCamera, orderInLayer);
@@ -153,10 +172,15 @@ void GlobalManager::SetChestDoor(bool state) {
 }
 
 void GlobalManager::CollectToChest(eng::Vec2 startPos, float duration) {
+  hub_trace("CollectToChest", {{"x", startPos.x}, {"y", startPos.y}, {"duration", duration}});
   if (ChestIconController* c = GetChestController()) c->OnCollect(startPos, duration);
 }
 
 void GlobalManager::ShowEndScreen(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster) {
+  hub_trace("ShowEndScreen", {{"playEndingSfx", playEndingSfx},
+                              {"playSpeedEnding", playSpeedEnding},
+                              {"playSadReaction", playSadReaction},
+                              {"showMonster", showMonster}});
   // Several minigames can end twice; one screen ends once and moves on once.
   const int64_t load = eng::world().load_count();
   if (endedScreenLoad_ == load) {
@@ -318,7 +342,12 @@ void GlobalManager::OnPrevIslandClicked() {
 
 // ---- HUD forwards ----
 
-void GlobalManager::SetNextButton(bool s) { if (auto* t = transitionController.get()) t->SetNextButton(s); }
+void GlobalManager::SetNextButton(bool s) {
+  hub_trace("SetNextButton", {{"state", s}});
+  if (auto* t = transitionController.get()) t->SetNextButton(s);
+}
+void GlobalManager::OnIncorrect(float damage) { hub_trace("OnIncorrect", {{"damage", damage}}); }
+void GlobalManager::OnHitObstacle(float damage) { hub_trace("OnHitObstacle", {{"damage", damage}}); }
 void GlobalManager::SetHomeButton(bool s) { if (auto* t = transitionController.get()) t->SetHomeButton(s); }
 void GlobalManager::SetInfoButton(bool s) { if (auto* t = transitionController.get()) t->SetInfoButton(s); }
 void GlobalManager::SetIslandNavigationButton(bool s) { if (auto* t = transitionController.get()) t->SetIslandNavigationButton(s); }

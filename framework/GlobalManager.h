@@ -70,8 +70,9 @@ class GlobalManager : public Vennrit::ObjectBase {
   void DisableChest();
   void SetChestDoor(bool state);
   void CollectToChest(eng::Vec2 startPos, float duration);
-  void OnIncorrect(float) {}
-  void OnHitObstacle(float) {}
+  // Hooks for a wrong answer and an obstacle hit: traced, nothing more.
+  void OnIncorrect(float damage);
+  void OnHitObstacle(float damage);
   void ShowEndScreen(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster);
   void SetGameCompleted(ActiveLetter activeLetter);
   bool IsGameCompleted(ActiveLetter activeLetter);

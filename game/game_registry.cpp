@@ -86,7 +86,9 @@
 #include "minigames/kits/audio/GameAudioManager.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/audio/SoundManager.h"
+#include "minigames/kits/effects/AnswerType.h"
 #include "minigames/kits/effects/CharacterFloating.h"
+#include "minigames/kits/effects/Effects.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/kits/platformer/PlatformerBirdSpawner.h"
@@ -253,4 +255,10 @@ void register_game_types(eng::Registry& r) {
   r.add<DelayMusic>();
   r.add<GameAudioManager>();
   r.add<EventStartGame>();
+  // Kits: answer marks and effects.
+  r.add<AnswerType>();
+  r.add<ParticleManager>();
+  r.add<ParticleTimer>();
+  r.add<PoffParticels>();
+  r.add<CameraShake>();
 }
