@@ -87,6 +87,7 @@
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/AnswerType.h"
+#include "minigames/kits/effects/Behaviours.h"
 #include "minigames/kits/effects/CharacterFloating.h"
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
@@ -261,4 +262,24 @@ void register_game_types(eng::Registry& r) {
   r.add<ParticleTimer>();
   r.add<PoffParticels>();
   r.add<CameraShake>();
+  // Kits: small shared behaviours.
+  r.add<ChangeChildrenSpriteRenderer>();
+  r.add<PositionAtAlpha>();
+  r.add<PositionAtReveal_t>();
+  r.add<PositionFollow>();
+  r.add<OnTriggerEnterEvent>();
+  r.add<OnTriggerEnterInvoke>();
+  r.add<Shared_AnimatorEvents>();
+  r.add<Shared_AudioOnImpact>();
+  r.add<Shared_CorrespondingAudio>();
+  r.add<Shared_DestroyOutOfBounds>();
+  r.add<Shared_EffectColor>();
+  r.add<DestroyAfterSpawn>();
+  r.add<DestroyObject>();
+  r.add<DisableCollider>();
+  r.add<RandomSprite>();
+  r.add<ConstraintsOnTransform>();
+  r.add<AlphaColorLink>();
+  r.add<UnParent>();
+  r.add<RiduMovementController>();
 }

@@ -95,7 +95,7 @@ def splash(out):
     lm = sc.obj("LoadingMonster", parent=clouds, rect=rect((0.5, 0.5), (0, -700), (240, 240)),
                 components=[comp("UILoadingMonster"), comp("Image", color=[0.55, 0.35, 0.8, 1], raycast_target=False),
                             comp("Animator", controller={"asset": "Animations/LoadingMonster"})])
-    sc.obj("Floating", parent=lm, components=[comp("CharacterFloating")])
+    sc.obj("Floating", parent=lm, components=[comp("CharacterFloating", canFloat=False)])
 
     sc.add(tc, comp("TransitionController",
                     homeBtn=ref(home), nextBtn=ref(nxt), backBtn=ref(back), infoBtn=ref(info),
