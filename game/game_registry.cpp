@@ -90,6 +90,7 @@
 #include "minigames/kits/effects/Behaviours.h"
 #include "minigames/kits/effects/CharacterFloating.h"
 #include "minigames/kits/effects/Effects.h"
+#include "minigames/kits/hive/Hive.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/kits/platformer/PlatformerBirdSpawner.h"
@@ -235,6 +236,11 @@ void register_game_types(eng::Registry& r) {
   // Kits: the letter stream.
   r.add<Shared_FloatMotion>();
   r.add<Shared_LetterVanish>();
+  // Kits: the hive.
+  r.add<CollectedItemSpawnerUI>();
+  r.add<FlagParticleToHive>();
+  r.add<Hive>();
+  r.add<ItemToHive>();
   // Kits: the platformer.
   r.add<PlatformerBirdSpawner>();
   r.add<Shared_ObstacleObject>();

@@ -28,6 +28,7 @@ void Shared_FloatMotion::Setup(const eng::AnimationCurve& curve, float vSpeed, f
 }
 
 void Shared_FloatMotion::update() {
+  if (freeze) return;
   const float a = motionCurve.evaluate(speed * (eng::Time::now() + offset)) * yRange;
   eng::Transform& t = transform();
   t.set_local_position(t.local_position() + eng::Vec3{eng::Time::dt() * horizontalSpeed, a - prevAddition, 0.0f});

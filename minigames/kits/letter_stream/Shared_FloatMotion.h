@@ -4,6 +4,7 @@
 // - Every frame: a = motionCurve(speed x (now + offset)) x yRange, the local position moves by
 //   (dt x horizontalSpeed, a - prevAddition), then prevAddition = currAddition = a. "now" is the
 //   game clock; the curve wraps by its own authored modes.
+// - While the class-wide `freeze` is set (default false) no float motion moves at all.
 // Our choice: the move is applied to the local position, so a decoration rides along with its
 // island and its return home (a local position) lands on the same base line.
 #pragma once
@@ -14,6 +15,7 @@
 class Shared_FloatMotion : public eng::Component {
   ENG_COMPONENT(Shared_FloatMotion, eng::Component)
  public:
+  static inline bool freeze = false;
   float yRange = 1.0f;
   float horizontalSpeed = 1.0f;
   float speed = 1.0f;

@@ -56,3 +56,18 @@ TEST(FloatMotion, SetupReplacesTheMotion) {
   EXPECT_GE(f->offset, 0.0f);
   EXPECT_LE(f->offset, 1.0f);
 }
+
+TEST(FloatMotion, FreezeStopsEveryMotionUntilCleared) {
+  TestApp t({.types = {register_game_types}});
+  t.add_scene("S", kScene);
+  ASSERT_TRUE(t.load("S").ok);
+  Shared_FloatMotion* f = t.world().find_first<Shared_FloatMotion>();
+  t.step(1);
+  Shared_FloatMotion::freeze = true;
+  const Vec3 held = f->transform().local_position();
+  t.step(60);
+  EXPECT_EQ(f->transform().local_position(), held);
+  Shared_FloatMotion::freeze = false;
+  t.step(60);
+  EXPECT_GT(f->transform().local_position().x, held.x + 0.4f);
+}
