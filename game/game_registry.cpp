@@ -90,6 +90,7 @@
 #include "minigames/kits/effects/Behaviours.h"
 #include "minigames/kits/effects/CharacterFloating.h"
 #include "minigames/kits/effects/Effects.h"
+#include "minigames/kits/effects/Parallaxer.h"
 #include "minigames/kits/hive/Hive.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
@@ -288,4 +289,6 @@ void register_game_types(eng::Registry& r) {
   r.add<AlphaColorLink>();
   r.add<UnParent>();
   r.add<RiduMovementController>();
+  r.add<Parallaxer>();
+  r.add<Shared_EndlessObjectSpawner>();
 }
