@@ -5,8 +5,9 @@
 #     of BENCH_REPEAT interleaved runs, default 5);
 #   - every scene of the build list headless, ms per frame without start-up (bench/scene_bench.cpp);
 #   - a 2,000-deep UI chain;
-#   - the letter walk with the store on disk and in memory, and their ratio (BENCH_WALK_RUNS=7).
-#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk runs one part.
+#   - the letter walk with the store on disk and in memory, and their ratio (BENCH_WALK_RUNS=7);
+#   - the Tracing screen for sheen with its three forms self-traced (bench/tracing_bench.cpp).
+#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing runs one part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
@@ -16,7 +17,7 @@ ONLY=${BENCH_ONLY:-all}
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DENG_BUILD_TESTS=OFF -DENG_BUILD_BENCH=ON >/dev/null
 fi
-targets=(engine_bench scene_bench letter_walk_bench)
+targets=(engine_bench scene_bench letter_walk_bench tracing_bench)
 PEERS_DIR=${PEERS_DIR:-../shared/bench/peers}
 [ "${BENCH_PEER:-1}" = 1 ] && [ -f "$PEERS_DIR/box2d/raw.cpp" ] && targets+=(box2d_peer)
 if ! build_log=$(cmake --build "$BUILD_DIR" -j"$JOBS" --target "${targets[@]}" 2>&1); then
@@ -57,4 +58,8 @@ fi
 
 if [ "$ONLY" = all ] || [ "$ONLY" = walk ]; then
   "$BUILD_DIR/bench/letter_walk_bench"
+fi
+
+if [ "$ONLY" = all ] || [ "$ONLY" = tracing ]; then
+  "$BUILD_DIR/bench/tracing_bench"
 fi
