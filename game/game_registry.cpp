@@ -92,6 +92,7 @@
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/kits/effects/Parallaxer.h"
 #include "minigames/kits/hive/Hive.h"
+#include "minigames/kits/hive/HiveController.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/kits/platformer/PlatformerBirdSpawner.h"
@@ -241,6 +242,7 @@ void register_game_types(eng::Registry& r) {
   r.add<CollectedItemSpawnerUI>();
   r.add<FlagParticleToHive>();
   r.add<Hive>();
+  r.add<HiveController>();
   r.add<ItemToHive>();
   // Kits: the platformer.
   r.add<PlatformerBirdSpawner>();

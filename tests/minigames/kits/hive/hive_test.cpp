@@ -11,6 +11,10 @@
 #include "engine/ui/canvas.h"
 #include "game/game_registry.h"
 #include "minigames/kits/hive/Hive.h"
+#include "minigames/kits/hive/HiveController.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "minigames/kits/effects/Effects.h"
 #include "support/test_app.h"
 
 using namespace eng;
@@ -116,4 +120,40 @@ TEST(ItemToHive, TriggersTheHiveOnlyWhenTheFlightOutlastsPointEightSeconds) {
     s.t.run_seconds(c.gone - 0.8 + 0.05);
     EXPECT_EQ(holder.child_count(), 0) << c.travel;
   }
+}
+
+TEST(HiveController, KeepsAHiddenFirstCopyAndFliesACollectEffectIntoTheCorner) {
+  Sky s(R"(, {"id": 40, "name": "HiveUI", "components": [
+      {"id": 41, "type": "Animator", "fields": {"controller": {"asset": "Anim/Hive"}}},
+      {"id": 42, "type": "HiveController", "fields": {"collectParticle": {"ref": 43}}}]},
+    {"id": 43, "name": "Collect", "transform": {"s": [3, 3, 3]}, "active": false, "components": [
+      {"id": 44, "type": "ParticleSystem"}, {"id": 45, "type": "ParticleTimer"}]})");
+  HiveController* h = s.t.world().find_first<HiveController>();
+  Object* hidden = h->particleInstance.get();
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->active_self());
+  EXPECT_EQ(h->InitialScale, 3.0f);
+  s.t.step(1);
+  h->OnCollect({-2, -1}, 1.0f, Color{1, 0, 0, 1});
+  Object* p = h->particleInstance.get();
+  ASSERT_NE(p, hidden);
+  EXPECT_TRUE(p->active_self());
+  EXPECT_EQ(p->get_component<ParticleTimer>()->timer, 0.5f);
+  EXPECT_EQ(p->get_component<ParticleSystem>()->start_color.g, 0.0f);
+  EXPECT_EQ(p->transform().position(), (Vec3{-2, -1, 10}));
+  Animator* a = s.t.world().find_by_name("HiveUI")->get_component<Animator>();
+  s.t.run_seconds(0.48);
+  EXPECT_FALSE(a->trigger_set("OnCollect"));
+  s.t.run_seconds(0.04);
+  EXPECT_TRUE(a->trigger_set("OnCollect"));
+  // In-back easing: near its end the copy is close to the top-right corner - (1, 1), at z 10.
+  const Vec3 corner = Camera::main()->viewport_to_world({1, 1, 0});
+  s.t.run_seconds(0.46);
+  const Vec3 at = p->transform().position();
+  EXPECT_NEAR(at.x, corner.x - 1.0f, 1.0f);
+  EXPECT_NEAR(at.y, corner.y - 1.0f, 1.0f);
+  EXPECT_EQ(at.z, 10.0f);
+  Handle<Object> ph(p);
+  s.t.run_seconds(0.04);
+  EXPECT_EQ(ph.get(), nullptr);
 }
