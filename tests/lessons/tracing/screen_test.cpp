@@ -1,0 +1,95 @@
+// The Tracing screen on the real content and the real persistent root, for ba on island index 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "engine/store/kv_store.h"
+#include "engine/time/time.h"
+#include "framework/GlobalManager.h"
+#include "framework/RuntimePrefsController.h"
+#include "framework/TransitionController.h"
+#include "game/game_registry.h"
+#include "lessons/tracing/SymbolMainController.h"
+#include "lessons/tracing/TracingSymbolController.h"
+#include "lessons/tracing/TracingSymbolPartController.h"
+#include "support/test_app.h"
+
+namespace {
+
+constexpr const char* kKey = "TracingTutorialSeenIsland0_Baa";
+
+struct Screen {
+  eng::TestApp t{{.types = {register_game_types}, .log_level = eng::LogLevel::info}};
+  double t0 = 0;
+  explicit Screen(bool seen) {
+    EXPECT_TRUE(t.load("SplashScreen").ok);
+    GlobalManager* g = GlobalManager::Instance();
+    g->GetTransitionController()->stop_all_routines();
+    GlobalManager::Prefs()->activeLetter = ActiveLetter::ba;
+    if (seen) eng::store().set_int(kKey, 1);
+    EXPECT_TRUE(t.load("Tracing").ok);
+    g->GetTransitionController()->isLoading = false;
+    g->GetTransitionController()->currentSceneIndex = static_cast<int>(SceneName::Tracing);
+    t.step();  // the manager's first frame: time 0
+    t0 = eng::Time::now_d();
+  }
+  double at() const { return eng::Time::now_d() - t0; }
+  void to(double s) {
+    while (at() + 1e-9 < s) t.step();
+  }
+  SymbolMainController* main() { return t.world().find_first<SymbolMainController>(); }
+  TracingSymbolController* form(int i) { return main()->symbolController1[i].get(); }
+  bool traceable(TracingSymbolController* f) {
+    return f && !f->listParts.empty() && f->listParts[0].get()->object()->get_component<TracingPartIsDrawingCheckController>();
+  }
+};
+
+}  // namespace
+
+TEST(TracingScreen, SeenDemonstrationBringsTheFormsInAndShowsTheCentreOne) {
+  Screen s(true);
+  EXPECT_EQ(s.t.log().count("symbolName = Baa"), 2);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(s.form(i), nullptr) << i;
+    EXPECT_EQ(s.form(i)->object()->name(), "TracingLetterBaa" + std::to_string(i) + "(Clone)");
+    EXPECT_FLOAT_EQ(s.form(i)->transform().position().y, -15) << i;
+  }
+  SymbolMainController* m = s.main();
+  s.to(4.78);
+  EXPECT_GT(std::abs(s.form(2)->transform().position().y - m->nextPos.y), 1e-3);
+  s.to(4.8);
+  EXPECT_NEAR(s.form(2)->transform().position().x, m->nextPos.x, 1e-4);
+  EXPECT_NEAR(s.form(2)->transform().position().y, m->nextPos.y, 1e-4);
+  s.to(5.77);
+  EXPECT_FALSE(s.traceable(s.form(0)));
+  s.to(5.81);
+  EXPECT_TRUE(s.traceable(s.form(0)));
+  EXPECT_FALSE(s.traceable(s.form(1)));
+}
+
+TEST(TracingScreen, FirstVisitPlaysTheDemonstrationThenRemembersIt) {
+  Screen s(false);
+  auto* demo = s.t.world().find_first<TracingPlayAutomaticSymbolController>();
+  ASSERT_NE(demo, nullptr);
+  TracingSymbolController* f = demo->symbol.get();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->object()->name(), "TracingLetterBaa0(Clone)");
+  s.to(4.69);
+  EXPECT_NEAR(f->transform().local_scale().x, 0.7f, 1e-4);
+  s.to(4.75);
+  EXPECT_GT(f->transform().local_scale().x, 0.7f);
+  EXPECT_EQ(eng::store().get_int(kKey, 0), 0);
+  // The demonstration reports, its animal grows, and 4.9 s later the key is stored.
+  while (!s.main() || s.main()->isAutomaticPlayActive) {
+    if (s.at() > 40) break;
+    s.t.step();
+  }
+  EXPECT_EQ(eng::store().get_int(kKey, 0), 1);
+  ASSERT_NE(demo->animal.get(), nullptr);
+  EXPECT_NEAR(demo->animal.get()->transform().position().x, 3, 1e-4);
+  EXPECT_NEAR(demo->animal.get()->transform().local_scale().x, 1, 1e-4);
+  EXPECT_NEAR(f->transform().position().x, -3, 1e-4);
+}
