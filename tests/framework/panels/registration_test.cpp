@@ -116,6 +116,11 @@ TEST(SignUp, CodeSentThenTheRightCodeRegistersAndWritesTheRecord) {
   EXPECT_EQ(s.Calls("auth", "sign_in")[0].args.dump(), R"(["V1","***"])");
   EXPECT_EQ(s.t.log().count("Sign-in completed"), 1);
   EXPECT_TRUE(UI::IsUserRegistered());
+  EXPECT_EQ(s.Calls("analytics", "log_sign_up").size(), 1u);
+  const auto props = s.Calls("analytics", "set_user_property");
+  ASSERT_GE(props.size(), 4u);
+  EXPECT_EQ(props[props.size() - 4].args.dump(), R"(["Name","N"])");
+  EXPECT_EQ(props[props.size() - 2].args.dump(), R"(["Phone_number","+966512345678"])");
   const auto writes = s.Calls("database", "set_raw_json");
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].args[0], "Users/+966512345678");
