@@ -111,7 +111,9 @@ TEST(ParentsGate, ThousandQuestionsKeepTheirRules) {
       EXPECT_LE(std::abs(v[i] - q->Answer), 3) << n;
       EXPECT_NE(v[i], 0) << n;
       right += v[i] == q->Answer;
-      if (i > 0) EXPECT_NE(v[i], v[i - 1]) << n;
+      if (i > 0) {
+        EXPECT_NE(v[i], v[i - 1]) << n;
+      }
     }
     EXPECT_EQ(right, 1) << n;
     EXPECT_EQ(q->IncorrectAnswerCount, 0);

@@ -168,7 +168,9 @@ TEST(SignUp, FailuresShowTheFeedbackAndResend) {
     if (row.code) s.Code(row.code);
     EXPECT_TRUE(s.Shown(s.p->feedbackMessage)) << row.name;
     EXPECT_TRUE(s.Shown(s.p->reSendCode)) << row.name;
-    if (row.log) EXPECT_EQ(s.t.log().count(row.log), 1) << row.name;
+    if (row.log) {
+      EXPECT_EQ(s.t.log().count(row.log), 1) << row.name;
+    }
     EXPECT_FALSE(UI::IsUserRegistered()) << row.name;
     EXPECT_TRUE(s.Calls("database", "set_raw_json").empty()) << row.name;
     EXPECT_TRUE(s.p->object()->active_self()) << row.name;
@@ -338,7 +340,9 @@ TEST(RecordUpload, ACompletedSignUpPutsOneRecordOverRest) {
                                     R"(","name":"N","email":"E","phoneNumber":"+966512345678"})");
     EXPECT_EQ(s.t.log().count("Database write completed"), 1);
     EXPECT_FALSE(Leaks(s, "127.0.0.1"));
-    if (!auth.empty()) EXPECT_FALSE(Leaks(s, "t0k"));
+    if (!auth.empty()) {
+      EXPECT_FALSE(Leaks(s, "t0k"));
+    }
   }
 }
 

@@ -139,7 +139,9 @@ TEST(UpdatePopUp, ButtonsAnswerOnlyWhileOpenAndUpdateOpensTheStorePage) {
     else p->OnCancelClicked();
     const auto urls = s.urls();
     ASSERT_EQ(urls.size(), update ? 1u : 0u);
-    if (update) EXPECT_EQ(urls[0].args, std::vector<std::string>{"https://alphabet-islands.example/store"});
+    if (update) {
+      EXPECT_EQ(urls[0].args, std::vector<std::string>{"https://alphabet-islands.example/store"});
+    }
     s.t.run_seconds(0.5);
     EXPECT_FALSE(p->clickable);
     EXPECT_FALSE(p->object()->active_self());
