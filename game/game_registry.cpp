@@ -291,6 +291,7 @@ void register_game_types(eng::Registry& r) {
   r.add<AlphaColorLink>();
   r.add<UnParent>();
   r.add<RiduMovementController>();
+  r.add<correctspritePos>();
   r.add<Parallaxer>();
   r.add<Shared_EndlessObjectSpawner>();
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
+#include "framework/utils/CameraUtils.h"
 #include "minigames/kits/memory/Shared_MemorySequenceManager.h"
 #include "minigames/kits/sliding/SecondaryMaanager.h"
 
@@ -160,4 +161,19 @@ void RiduMovementController::StartMoving(float delay) { start_routine(MoveAfter(
 eng::Routine RiduMovementController::MoveAfter(float delay) {
   if (delay > 0.0f) co_await eng::Seconds{delay};
   eng::tweens().move_local(transform(), {targetDirection.x, targetDirection.y, 0.0f}, movementDuration);
+}
+
+void correctspritePos::OffsetPostion() {
+  using Vennrit::Utils::CameraUtils;
+  auto* r = object()->get_component<eng::Renderer>();
+  const eng::Vec3 m = r ? r->bounds().max : transform().position();
+  eng::Vec3 p = transform().position();
+  if (toButtomScreenBound) {
+    p.y = CameraUtils::GetWorldPosition(CameraUtils::GetLeftScreenBound()).y + Offset - m.y / 2.0f;
+  } else {
+    const eng::Vec3 edge = toRightScreenBound ? CameraUtils::GetRightScreenBound() : CameraUtils::GetLeftScreenBound();
+    p.x = CameraUtils::GetWorldPosition(edge).x + Offset - m.x / 2.0f;
+    isUpdate = true;
+  }
+  transform().set_position(p);
 }

@@ -25,6 +25,11 @@
 // - AlphaColorLink: the own colour keeps its rgb; alpha = clamp(source alpha, minAlpha, maxAlpha)
 //   while the source's object is active, 0 otherwise (and when no source is set).
 // - UnParent: detached on the first frame, keeping its world position.
+// - correctspritePos, first frame (OffsetPostion): with m the world maximum corner of the own
+//   renderer's bounds, y = bottom screen edge + Offset - m.y / 2 (toButtomScreenBound), else
+//   x = right (toRightScreenBound) or left screen edge + Offset - m.x / 2. Half the maximum
+//   coordinate, not half the size, as designed. The edges are the viewport points (0, 0) and (1, 0)
+//   at the screen-bounds depth.
 // - RiduMovementController.StartMoving(delay): after delay s, tweens the local position to
 //   (targetDirection, 0) over movementDuration with the default easing. Our choice: the scene binds
 //   the form without an argument (method tables hold one form per name); the delay form is for code.
@@ -242,4 +247,20 @@ class RiduMovementController : public eng::Component {
 
  private:
   eng::Routine MoveAfter(float delay);
+};
+
+class correctspritePos : public eng::Component {
+  ENG_COMPONENT(correctspritePos, eng::Component)
+ public:
+  bool toButtomScreenBound = false;
+  bool toRightScreenBound = false;
+  float Offset = 0.0f;
+  bool isUpdate = false;  // set by OffsetPostion; not read
+  void describe(eng::FieldBinder& b) override {
+    b.field("toButtomScreenBound", toButtomScreenBound);
+    b.field("toRightScreenBound", toRightScreenBound);
+    b.field("Offset", Offset);
+  }
+  void on_first_frame() override { OffsetPostion(); }
+  void OffsetPostion();
 };

@@ -5,6 +5,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "minigames/kits/effects/Behaviours.h"
 #include "minigames/kits/effects/CharacterFloating.h"
@@ -255,4 +256,32 @@ TEST(RiduMovementController, MovesToItsTargetAfterTheDelay) {
   k.run(2.3);
   EXPECT_NEAR(m->transform().local_position().y, 40.0f, 1e-4f);
   EXPECT_NEAR(m->transform().local_position().z, 0.0f, 1e-4f);
+}
+
+TEST(correctspritePos, HalfTheMaximumCornerFromTheScreenEdge) {
+  Kit k;
+  eng::Object* cam = k.make("Main Camera");
+  cam->set_tag("MainCamera");
+  cam->transform().set_position({0, 0, -10});
+  cam->add_component<eng::Camera>()->set_orthographic_size(5);
+  const float half_w = 5.0f * 1920.0f / 1080.0f;
+  struct Row { bool bottom, right; float offset; eng::Vec3 start, want; } rows[] = {
+      {false, true, 0, {0, 0, 0}, {half_w - 0.25f, 0, 0}},
+      {false, false, 1, {0, 0, 0}, {-half_w + 1 - 0.25f, 0, 0}},
+      // Placed at x 2 its maximum x is 2.5: half of it, not half the size, comes off.
+      {false, true, 0, {2, 1, 0}, {half_w - 1.25f, 1, 0}},
+      {true, false, 0.5f, {3, 0, 0}, {3, -5 + 0.5f - 0.25f, 0}},
+  };
+  for (const Row& r : rows) {
+    eng::Object* o = k.make("EdgeBadge");
+    o->transform().set_position(r.start);
+    o->add_component<eng::SpriteRenderer>()->sprite = eng::Sprite::make("badge", {100, 100}, 100);
+    auto* c = o->add_component<correctspritePos>();
+    c->toButtomScreenBound = r.bottom;
+    c->toRightScreenBound = r.right;
+    c->Offset = r.offset;
+    k.step();
+    EXPECT_NEAR(o->transform().position().x, r.want.x, 1e-3f);
+    EXPECT_NEAR(o->transform().position().y, r.want.y, 1e-3f);
+  }
 }
