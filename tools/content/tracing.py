@@ -8,6 +8,7 @@ import json
 import os
 
 from . import art, glyphs, sounds, speech
+from .hub import anim_clip
 from .builder import Scene, asset, camera, comp, ref
 from .letters import BY_NAME, DATA, LETTERS, NON_JOINING
 
@@ -232,9 +233,21 @@ def _burst(out, path, count, speed, size, colour_, lifetime):
     out.json(path + ".prefab.json", sc)
 
 
+ANIMAL_IDLE = "Animations/Tracing/AnimalIdle"
+
+
+def _animal_idle(out):
+    """The animals' gentle idle bob: the card rises 0.12 and settles, over and over."""
+    out.json(ANIMAL_IDLE + ".anim.json", anim_clip(1.8, [{"path": "Card", "property": "position.y",
+                                                          "pairs": [(0, 0.0), (0.9, 0.12), (1.8, 0.0)]}]))
+    out.json(ANIMAL_IDLE + ".animator.json", {"parameters": [], "states": [
+        {"name": "Idle", "clip": ANIMAL_IDLE, "loop": True}], "default": "Idle", "transitions": []})
+
+
 def _animal(out, name, card):
     sc = Scene()
     root = sc.obj(f"{folder(name)}IdleAnimation")
+    sc.add(root, comp("Animator", controller=asset(ANIMAL_IDLE)))
     sc.add(root, comp("PlayAnimalSoundController",
                       animalSound=speech.line(out, f"{AUDIO}/Animals/{name}", TABLE[name]["animal"])))
     sc.add(root, comp("AudioSource", play_on_awake=False))
@@ -290,6 +303,7 @@ def build(out):
     pen.obj("pen", components=[comp("TracingPenController", starExplosionTracingPref=asset(f"{PREFABS}/StarExplosion"))])
     out.json(f"{PREFABS}/pen.prefab.json", pen)
     strips_of, pictures_of = {}, {}
+    _animal_idle(out)
     for r in LETTERS:
         name = r["name"]
         card, strips = _cards(out, name)
