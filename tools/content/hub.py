@@ -3,7 +3,7 @@ the cloud and loading-monster animations, the HUD monster's skeleton and sprites
 collect trail and the hub's sound effects.
 """
 from . import art, panels, reward, sounds
-from .builder import FULL, Scene, button, call, camera, canvas, comp, label, rect, ref
+from .builder import FULL, Scene, call, camera, canvas, comp, label, rect, ref
 
 NAME = "hub"
 
@@ -11,6 +11,19 @@ NAME = "hub"
 # it, the cloud transition above everything.
 HUD_ORDER, POPUP_ORDER, CLOUDS_ORDER = 50, 80, 100
 MONSTER = art.rgba("#8C59CC")
+HUD_MONSTER = "Sprites/Monster/Hud"
+
+# The HUD buttons: anchor, position, size (the tap area, and the picture's size), the hub method a
+# tap calls and its argument, and the face: a colour and an emoji or an arrow ("right", "left").
+HUD_BUTTONS = {
+    "NextButton": ((1, 0), (-140, 120), (200, 140), "OnScreenChange", {"bool": True}, ("#55B84A", "right")),
+    "BackButton": ((0, 0), (140, 120), (200, 140), "OnScreenChange", {"bool": False}, ("#F0A33A", "left")),
+    "HomeButton": ((0, 1), (120, -110), (160, 140), "OnHomeBtnClicked", None, ("#4F86E8", [0x1F3E0])),
+    # The parents' gate: a lock, for the grown-ups.
+    "InfoButton": ((0, 1), (320, -110), (160, 140), "OnInfoButtonClicked", None, ("#9AA3B5", [0x1F512])),
+    "NextIslandButton": ((1, 0.5), (-110, 0), (150, 150), "OnNextIslandClicked", None, ("#F2C14E", "right")),
+    "PrevIslandButton": ((0, 0.5), (110, 0), (150, 150), "OnPrevIslandClicked", None, ("#F2C14E", "left")),
+}
 
 
 def splash(out):
@@ -38,22 +51,15 @@ def splash(out):
     sc.obj("RemoteConfigController", parent=root, components=[comp("RemoteConfigController", BundleVersionCode=5)])
 
     hud = canvas(sc, "HUD", parent=root, order=HUD_ORDER)
-    def hud_button(name, anchor, pos, size, color, text, method, arg=None):
-        # Hidden until the scene flow (or, for the island arrows, the map) shows them.
-        b = button(sc, name, hud, anchor, pos, size, color, text, [call(gm, method, arg)])
-        b["active"] = False
-        return b
-    nxt = hud_button("NextButton", (1, 0), (-140, 120), (200, 140), (0.45, 0.8, 0.4, 1), "Next", "OnScreenChange",
-                     {"bool": True})
-    back = hud_button("BackButton", (0, 0), (140, 120), (200, 140), (0.95, 0.7, 0.3, 1), "Back", "OnScreenChange",
-                      {"bool": False})
-    home = hud_button("HomeButton", (0, 1), (120, -110), (160, 140), (0.4, 0.6, 0.95, 1), "Home", "OnHomeBtnClicked")
-    info = hud_button("InfoButton", (0, 1), (320, -110), (160, 140), (0.8, 0.8, 0.85, 1), "Info",
-                      "OnInfoButtonClicked")
-    nxi = hud_button("NextIslandButton", (1, 0.5), (-110, 0), (150, 150), (0.9, 0.9, 0.5, 1), ">",
-                     "OnNextIslandClicked")
-    pvi = hud_button("PrevIslandButton", (0, 0.5), (110, 0), (150, 150), (0.9, 0.9, 0.5, 1), "<",
-                     "OnPrevIslandClicked")
+    # Pictures, no words (the children cannot read); hidden until the scene flow (or, for the
+    # island arrows, the map) shows them.
+    btn = {}
+    for name, (anchor, pos, size, method, arg, _) in HUD_BUTTONS.items():
+        btn[name] = sc.obj(name, parent=hud, active=False, rect=rect(anchor, pos, size),
+                           components=[comp("Image", sprite={"asset": "Sprites/HUD/" + name}),
+                                       comp("Button", on_click=[call(gm, method, arg)])])
+    nxt, back, home, info = btn["NextButton"], btn["BackButton"], btn["HomeButton"], btn["InfoButton"]
+    nxi, pvi = btn["NextIslandButton"], btn["PrevIslandButton"]
 
     chest = sc.obj("Chest", parent=hud, rect=rect((1, 1), (-120, -110), out.facts("Sprites/Chest/Closed.png")["size"]))
     chest_c = sc.add(chest, comp("ChestIconController", particlePath="Prefabs/UI/CollectTrail", openSfx=chest_open,
@@ -71,7 +77,8 @@ def splash(out):
     helper = sc.obj("HelpingMonster", parent=hud, rect=rect((0, 0), (260, 260), (360, 360)))
     mon = sc.obj("UIMonster", parent=helper, s=[0, 0, 0], rect=rect((0.5, 0.5), (0, 0), (360, 360)))
     mon_c = sc.add(mon, comp("UIMonsterController", endingSfx=endings, sadSfx=sads))
-    sc.add(mon, comp("Image", color=[0.55, 0.35, 0.8, 1], raycast_target=False))
+    # The canvas shows the monster's picture; the skeleton player keeps its animations and bones.
+    sc.add(mon, comp("Image", sprite={"asset": HUD_MONSTER}, preserve_aspect=True, raycast_target=False))
     sc.add(mon, comp("SkeletonGraphic", skeleton={"asset": "Monster/HudMonster"}, animation="Idle"))
     sc.add(mon, comp("AudioSource", play_on_awake=False))
     reward.hud_avatar(sc, mon)
@@ -194,5 +201,105 @@ def monster(out):
 def build(out):
     animations(out)
     monster(out)
+    hud_pictures(out)
     splash(out)
     collect_trail(out)
+
+
+# ---- the HUD's pictures (drawn here from art's pieces; made with this module's hash) ----
+
+def _picture(out, path, source, inputs, draw):
+    """art.picture for a picture drawn in this module: remade whenever this module changes."""
+    def make():
+        img = draw()
+        if img.convert("RGBA").getcolors(1) is not None:
+            raise ValueError("a picture of a single colour")
+        return art.png(img), {"size": list(img.size)}
+    facts = out.made(path + ".png", __file__, dict(inputs, source=source), make)
+    out.sprite(path, path.rsplit("/", 1)[-1] + ".png", facts, source)
+
+
+def _centred(canvas_size, img):
+    """`img` centred on a clear picture of `canvas_size` (cut where it overhangs)."""
+    Image, _, _, _ = art._pil()
+    out = Image.new("RGBA", canvas_size, (0, 0, 0, 0))
+    out.paste(img, ((canvas_size[0] - img.size[0]) // 2, (canvas_size[1] - img.size[1]) // 2))
+    return out
+
+
+def _arrow(side, right):
+    """A chunky white arrow with a dark rim, pointing right or left, in a `side` square."""
+    Image, ImageDraw, _, _ = art._pil()
+    img = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    s = side / 100
+    pts = [(8, 38), (50, 38), (50, 14), (92, 50), (50, 86), (50, 62), (8, 62)]
+    if not right:
+        pts = [(100 - x, y) for x, y in pts]
+    ImageDraw.Draw(img).polygon([(x * s, y * s) for x, y in pts], fill=(255, 255, 255, 255),
+                                outline=(40, 50, 70, 255), width=max(2, side // 20))
+    return img
+
+
+def button_face(size, colour, icon):
+    """A glossy button filling `size` with a white rim and a shadow (a circle where the area is
+    about square, a rounded bar where it is wide), `icon` (an emoji or an arrow) in its middle."""
+    Image, ImageDraw, _, _ = art._pil()
+    w, h = size
+    pad = 9  # room for the shadow
+    face_w = w - 2 * pad if w > h * 1.2 else min(w, h) - 2 * pad
+    face_h = min(w, h) - 2 * pad
+    face = art.rounded((face_w, face_h), colour, face_h // 2, highlight=False)
+    gloss = Image.new("RGBA", face.size, (0, 0, 0, 0))
+    m = face_h // 8
+    ImageDraw.Draw(gloss).rounded_rectangle((m, m // 2 + 4, face_w - 1 - m, face_h // 3 + 4), face_h // 6,
+                                            fill=(255, 255, 255, 70))
+    face = Image.alpha_composite(face, gloss)
+    d = ImageDraw.Draw(face)
+    d.rounded_rectangle((2, 2, face_w - 3, face_h - 3), face_h // 2 - 2, outline=(255, 255, 255, 255), width=6)
+    icon_px = round(face_h * 0.62)
+    if isinstance(icon, str):
+        pic = _arrow(icon_px, icon == "right")
+    else:
+        pic = art.emoji(icon, icon_px)
+    face.alpha_composite(pic, ((face_w - pic.size[0]) // 2, (face_h - pic.size[1]) // 2))
+    return _centred(size, art.soft_shadow(face, offset=(0, 3), blur=3))
+
+
+def hud_monster():
+    """The HUD monster in its rest pose: a round purple monster with two little horns, big eyes, a
+    smile, arms and feet, on the 360-unit square the HUD shows. The avatar's pieces sit on that
+    square (hat on top, glasses about 70 units above the middle, mouth about 20), so the face is
+    drawn there."""
+    Image, ImageDraw, _, _ = art._pil()
+    side = 360
+    img = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    dark, light = art.shade(MONSTER, -0.3), art.shade(MONSTER, 0.35)
+    for x in (112, 204):  # feet
+        d.ellipse((x, 316, x + 48, 346), fill=dark)
+    d.polygon([(112, 78), (128, 22), (150, 66)], fill=light)  # horns
+    d.polygon([(248, 78), (232, 22), (210, 66)], fill=light)
+    d.ellipse((34, 196, 92, 236), fill=art.shade(MONSTER, -0.1))  # arms
+    d.ellipse((268, 196, 326, 236), fill=art.shade(MONSTER, -0.1))
+    body = art.blob((240, 290), MONSTER)
+    img.alpha_composite(body, ((side - body.size[0]) // 2, 342 - body.size[1] + 8))
+    d = ImageDraw.Draw(img)
+    d.ellipse((122, 200, 238, 300), fill=art.shade(MONSTER, 0.45))  # belly
+    ink = (40, 28, 60, 255)
+    for cx in (142, 218):  # eyes: white, a pupil looking a little down, a shine
+        d.ellipse((cx - 30, 78, cx + 30, 142), fill=(255, 255, 255, 255), outline=ink, width=3)
+        d.ellipse((cx - 15, 100, cx + 15, 132), fill=ink)
+        d.ellipse((cx - 8, 104, cx + 2, 114), fill=(255, 255, 255, 255))
+    for cx in (112, 248):  # cheeks
+        d.ellipse((cx - 16, 150, cx + 16, 168), fill=(255, 150, 190, 160))
+    d.chord((140, 130, 220, 190), 0, 180, fill=ink)  # smile
+    d.chord((160, 164, 200, 190), 0, 180, fill=(240, 110, 140, 255))
+    return img
+
+
+def hud_pictures(out):
+    for name, (_, _, size, _, _, (colour, icon)) in HUD_BUTTONS.items():
+        source = "drawn" if isinstance(icon, str) else "emoji U+%X on drawn" % icon[0]
+        _picture(out, "Sprites/HUD/" + name, source, {"size": list(size), "colour": colour, "icon": icon},
+                 lambda size=size, colour=colour, icon=icon: button_face(size, art.rgba(colour), icon))
+    _picture(out, HUD_MONSTER, "drawn", {"colour": MONSTER}, hud_monster)
