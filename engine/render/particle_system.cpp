@@ -122,9 +122,12 @@ void ParticleSystem::simulate(float dt) {
     float span = dt;
     if (!looping && cycle_time_ > d) span = std::max(0.0f, d - before);
     emit_carry_ += rate_over_time * span;
-    const int n = static_cast<int>(std::floor(emit_carry_ + 1e-4f));
-    emit_carry_ -= static_cast<float>(n);
-    emit(n);
+    // What is due beyond the room left is dropped (as emit does), so a huge or non-finite rate
+    // neither overflows the count nor leaves a carry that never pays off.
+    const float due = std::floor(emit_carry_ + 1e-4f);
+    emit_carry_ = std::isfinite(due) ? emit_carry_ - due : 0.0f;
+    const float room = static_cast<float>(std::max(0, max_particles - particle_count()));
+    emit(due > 0 ? static_cast<int>(std::min(due, room)) : 0);
     for (const auto& bu : bursts) {
       if (bu.time <= 0) continue;
       // Burst times repeat in every cycle of a looping system.

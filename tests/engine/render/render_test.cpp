@@ -226,6 +226,20 @@ TEST(ParticleSystem, EmitsStopsAndRunsItsStopAction) {
   EXPECT_FALSE(fx->active_self());
 }
 
+TEST(ParticleSystem, AHugeRateFillsTheSystemAndStopsWithTheRate) {
+  TestApp t;
+  t.add_scene("S", scene_of(R"([{"id": 1, "name": "Fx", "components": [{"id": 2, "type": "ParticleSystem",
+    "fields": {"rate_over_time": 1e30, "max_particles": 50, "start_lifetime": 5, "looping": true}}]}])"));
+  t.load("S");
+  auto* ps = t.world().find_by_name("Fx")->get_component<ParticleSystem>();
+  t.step(1);
+  EXPECT_EQ(ps->particle_count(), 50);
+  ps->rate_over_time = 0;
+  for (auto& p : ps->particles()) p.remaining_lifetime = 0.01f;
+  t.step(2);
+  EXPECT_EQ(ps->particle_count(), 0);  // nothing owed from the huge rate
+}
+
 TEST(ParticleSystem, WorldSpaceParticlesStayWhereTheyWereEmitted) {
   for (const char* space : {"World", "Local"}) {
     TestApp t;
