@@ -106,6 +106,7 @@
 #include "minigames/kits/platformer/Shared_PropSpawner.h"
 #include "minigames/kits/platformer/Shared_RandomObjectStreamer.h"
 #include "minigames/kits/platformer/Shared_Rope.h"
+#include "minigames/kits/platformer/Shared_SlicedPlatformSpawner.h"
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"
 
 void register_game_types(eng::Registry& r) {
@@ -258,6 +259,7 @@ void register_game_types(eng::Registry& r) {
   r.add<Shared_RandomObjectStreamer>();
   r.add<Shared_Rope>();
   r.add<Shared_RopeSwingController>();
+  r.add<Shared_SlicedPlatformSpawner>();
   // Kits: scene audio and the start signal.
   r.add<SoundManager>();
   r.add<SoundManagerFaaGame1>();

@@ -63,14 +63,7 @@ void Shared_PlatformSpawner::update() {
   if (std::fabs(cam->position().x) - coveredDistance > -coverThreshHold) SpawnPlatform();
 }
 
-void Shared_PlatformSpawner::AddToGarbage(eng::Object* o) {
-  std::erase_if(garbage, [](const eng::Handle<eng::Object>& h) { return h.get() == nullptr; });
-  if (static_cast<int>(garbage.size()) > garbageSize) {
-    if (eng::Object* old = garbage.front().get()) eng::world().destroy(old);
-    garbage.erase(garbage.begin());
-  }
-  garbage.emplace_back(o);
-}
+void Shared_PlatformSpawner::AddToGarbage(eng::Object* o) { AddToGarbageList(garbage, garbageSize, o); }
 
 void Shared_PlatformSpawner::SpawnPlatform() {
   eng::Object* tmpl = platformPrefabs.empty() ? nullptr : platformPrefabs.front().get();

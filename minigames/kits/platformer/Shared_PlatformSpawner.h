@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "engine/core/enum.h"
 #include "engine/data/event_list.h"
 #include "engine/scene/component.h"
 #include "minigames/kits/platformer/VariationBag.h"

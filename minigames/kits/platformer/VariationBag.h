@@ -1,11 +1,13 @@
-// The variation bag of the spawners: the indexes 0 .. n - 1 of the pickup template's variations,
-// each drawn once (uniformly among those left) before any comes twice; an empty bag refills itself.
+// What the spawners share: the variation bag (the indexes 0 .. n - 1 of the pickup template's
+// variations, each drawn once, uniformly among those left, before any comes twice; an empty bag
+// refills itself) and the garbage list of spawned platforms.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/random.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 
 class Shared_PickableItem;
 
@@ -31,3 +33,13 @@ struct VariationBag {
 
 // The number of variations of a pickup template (0 without a Shared_PickableItem).
 int VariationCountOf(const eng::Object* pickupTemplate);
+
+// With the newest added at most garbageSize + 1 platforms stay: the oldest is destroyed first.
+inline void AddToGarbageList(std::vector<eng::Handle<eng::Object>>& garbage, int garbageSize, eng::Object* o) {
+  std::erase_if(garbage, [](const eng::Handle<eng::Object>& h) { return h.get() == nullptr; });
+  if (static_cast<int>(garbage.size()) > garbageSize) {
+    if (eng::Object* old = garbage.front().get()) eng::world().destroy(old);
+    garbage.erase(garbage.begin());
+  }
+  garbage.emplace_back(o);
+}
