@@ -108,6 +108,7 @@
 #include "minigames/kits/platformer/Shared_Rope.h"
 #include "minigames/kits/platformer/Shared_SlicedPlatformSpawner.h"
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"
+#include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 
 void register_game_types(eng::Registry& r) {
   // One line per game component, grouped by subsystem.
@@ -296,4 +297,6 @@ void register_game_types(eng::Registry& r) {
   r.add<correctspritePos>();
   r.add<Parallaxer>();
   r.add<Shared_EndlessObjectSpawner>();
+  // Kits: the projectile launcher.
+  r.add<Sandbox_MonsterTrajectory>();
 }

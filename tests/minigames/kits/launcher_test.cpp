@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
+#include "minigames/kits/sandbox/ProjectileHelper.h"
+#include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
+#include "tests/minigames/kits/kit_fixture.h"
+
+using kit_fixture::Kit;
+
+TEST(ProjectileHelper, LaunchVelocities) {
+  struct Row { eng::Vec3 target; float T; eng::Vec3 want; } rows[] = {
+      {{5, 2, 0}, 1, {5, 12, 0}},
+      {{5, 0, 0}, 1, {5, 10, 0}},
+      {{0, 0, 0}, 1, {0, 10, 0}},  // straight up and back: no horizontal part
+      {{4, 0, 2}, 2, {2, 20, 1}},
+  };
+  for (const Row& r : rows) {
+    const eng::Vec3 v = ProjectileHelper::ComputeVelocityToHitTargetAtTime({0, 0, 0}, r.target, -20, r.T);
+    EXPECT_NEAR(v.x, r.want.x, 1e-5f);
+    EXPECT_NEAR(v.y, r.want.y, 1e-5f);
+    EXPECT_NEAR(v.z, r.want.z, 1e-5f);
+  }
+  float s = -1;
+  // 45 degrees to a point 10 away on the level under g 20: v^2 = 20 x 100 / (2 x 0.5 x 10) = 200.
+  EXPECT_TRUE(ProjectileHelper::ComputeSpeedToReachTargetWithElevation({0, 0, 0}, {10, 0, 0}, -20, 45, s));
+  EXPECT_NEAR(s, std::sqrt(200.0f), 1e-3f);
+  // A target above the line of the shot cannot be reached at that angle.
+  EXPECT_FALSE(ProjectileHelper::ComputeSpeedToReachTargetWithElevation({0, 0, 0}, {1, 5, 0}, -20, 45, s));
+  EXPECT_EQ(s, 0.0f);
+}
+
+TEST(ProjectileHelper, NonPositiveTimeLogsAndGivesZero) {
+  Kit k;
+  for (float T : {0.0f, -1.0f}) {
+    const eng::Vec3 v = ProjectileHelper::ComputeVelocityToHitTargetAtTime({0, 0, 0}, {5, 2, 0}, -20, T);
+    EXPECT_TRUE(std::isfinite(v.y));
+    EXPECT_EQ(v.x, 0.0f);
+    EXPECT_EQ(v.y, 0.0f);
+  }
+  EXPECT_EQ(k.t.log().count("ComputeStartVelocity called with invalid timeToTargetPosition"), 2);
+}
+
+struct Launch : Kit {
+  eng::Object* ball = nullptr;
+  eng::RigidBody* rb = nullptr;
+  Sandbox_MonsterTrajectory* launcher = nullptr;
+  Launch() {
+    ball = make("Ball");
+    ball->transform().set_position({-3, -1, 0});
+    rb = ball->add_component<eng::RigidBody>();
+    ball->add_component<eng::CircleCollider>();
+    rb->set_body_type(eng::BodyType::Kinematic);
+    const float g = std::abs(eng::physics()->gravity().y);
+    rb->set_gravity_scale(20.0f / g);
+    launcher = with<Sandbox_MonsterTrajectory>("Launcher");
+    launcher->projectile = ball;
+    step();
+  }
+};
+
+TEST(Sandbox_MonsterTrajectory, HitsTheTargetInTimeOneShotAtATime) {
+  Launch l;
+  EXPECT_TRUE(l.launcher->canFire);
+  EXPECT_FLOAT_EQ(l.launcher->initialPos.x, -3.0f);
+  const eng::Vec2 target{2, 1};
+  l.launcher->FireWeaponAtTarget(target, 1);
+  EXPECT_FALSE(l.launcher->canFire);
+  EXPECT_TRUE(l.rb->is_dynamic());
+  l.step(20);
+  const eng::Vec2 mid = l.rb->velocity();
+  l.launcher->FireWeaponAtTarget({-3, 5}, 1);  // flying: ignored
+  EXPECT_NEAR(l.rb->velocity().x, mid.x, 1e-4f);
+  l.step(40);
+  const eng::Vec3 p = l.ball->transform().position();
+  EXPECT_NEAR(p.x, target.x, 0.05f);
+  // The fixed 0.02 s physics step integrates the fall semi-implicitly: after T the body sits
+  // g x step x T / 2 = 0.2 below the exact arc's end.
+  EXPECT_NEAR(p.y, target.y - 0.2f, 0.02f);
+
+  l.launcher->ResetProjectilePosition();
+  EXPECT_TRUE(l.launcher->canFire);
+  EXPECT_TRUE(l.rb->is_kinematic());
+  EXPECT_TRUE(l.rb->freeze_rotation());
+  l.step(5);
+  EXPECT_FLOAT_EQ(l.ball->transform().position().x, -3.0f);
+  EXPECT_FLOAT_EQ(l.ball->transform().position().y, -1.0f);
+}
+
+TEST(Sandbox_MonsterTrajectory, AnInvalidTimeFiresNothing) {
+  Launch l;
+  l.launcher->FireWeaponAtTarget({2, 1}, 0);
+  EXPECT_TRUE(l.launcher->canFire);
+  EXPECT_TRUE(l.rb->is_kinematic());
+  l.step(10);
+  EXPECT_FLOAT_EQ(l.ball->transform().position().x, -3.0f);
+}
+
+TEST(Sandbox_MonsterTrajectory, DelayedResetAllowsTheNextShotTwoSecondsLater) {
+  Launch l;
+  l.launcher->FireWeapon({1, 5, 0}, false);  // negated: thrown to the lower left
+  l.step();
+  EXPECT_LT(l.rb->velocity().x, 0.0f);
+  l.launcher->start_routine(l.launcher->ResetProjectile(0.5f));
+  l.run(0.55);
+  EXPECT_TRUE(l.rb->is_kinematic());
+  EXPECT_FALSE(l.launcher->canFire);
+  l.run(2.0);
+  EXPECT_TRUE(l.launcher->canFire);
+}
