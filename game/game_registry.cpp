@@ -107,6 +107,7 @@
 #include "minigames/kits/platformer/Shared_RandomObjectStreamer.h"
 #include "minigames/kits/platformer/Shared_Rope.h"
 #include "minigames/kits/platformer/Shared_SlicedPlatformSpawner.h"
+#include "minigames/kits/platformer/UniCycle_Controller.h"
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 
@@ -261,6 +262,7 @@ void register_game_types(eng::Registry& r) {
   r.add<Shared_Rope>();
   r.add<Shared_RopeSwingController>();
   r.add<Shared_SlicedPlatformSpawner>();
+  r.add<UniCycle_Controller>();
   // Kits: scene audio and the start signal.
   r.add<SoundManager>();
   r.add<SoundManagerFaaGame1>();
