@@ -37,6 +37,14 @@ void Shared_PlatformController::reflect(eng::ClassBuilder<Shared_PlatformControl
       .method("SpecialEvent", &Shared_PlatformController::SpecialEvent);
 }
 
+void Shared_PlatformController::RunForward(eng::RigidBody& body, const eng::Transform& t, float forwardVelocity) {
+  const eng::Vec3 r = t.right();
+  body.add_force(eng::Vec2{-r.x, -r.y} * (forwardVelocity * 3.0f));
+  const eng::Vec2 v = body.velocity();
+  const float len = std::sqrt(v.x * v.x + v.y * v.y);
+  if (len > forwardVelocity && len > 0.0f) body.set_velocity(v * (forwardVelocity / len));
+}
+
 void Shared_PlatformController::PlayOnce(const std::shared_ptr<eng::AudioClip>& c) const {
   if (!c) return;
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) a->play_one_shot(c);
@@ -54,13 +62,7 @@ void Shared_PlatformController::on_first_frame() {
 void Shared_PlatformController::update() {
   if (!Shared_PlatformerGameManager::startGame) return;
   eng::RigidBody* body = rigidBody.get();
-  if (body) {
-    const eng::Vec3 r = transform().right();
-    body->add_force(eng::Vec2{-r.x, -r.y} * (forwardVelocity * 3.0f));
-    const eng::Vec2 v = body->velocity();
-    const float len = std::sqrt(v.x * v.x + v.y * v.y);
-    if (len > forwardVelocity && len > 0.0f) body->set_velocity(v * (forwardVelocity / len));
-  }
+  if (body) RunForward(*body, transform(), forwardVelocity);
   if (eng::Input::get().pressed()) {
     if (jumping) return;
     if (body && IsGrounded() && !disableJumping) {

@@ -70,6 +70,9 @@ class Shared_PlatformController : public eng::Component {
   void TriggerGameEndEvents();
   void SpecialEvent();
   static void reflect(eng::ClassBuilder<Shared_PlatformController>& b);
+  // The run of the kit's runners: a push of forwardVelocity x 3 against the body's right direction,
+  // then the velocity limited to forwardVelocity.
+  static void RunForward(eng::RigidBody& body, const eng::Transform& t, float forwardVelocity);
 
  private:
   void ShowFrame();

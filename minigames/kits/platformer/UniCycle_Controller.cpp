@@ -1,7 +1,5 @@
 #include "minigames/kits/platformer/UniCycle_Controller.h"
 
-#include <cmath>
-
 #include "engine/anim/vector_player.h"
 #include "engine/data/field_binder.h"
 #include "engine/input/input.h"
@@ -11,6 +9,7 @@
 #include "engine/time/time.h"
 #include "framework/GlobalManager.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/platformer/Shared_PlatformController.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 
 void UniCycle_Controller::describe(eng::FieldBinder& b) {
@@ -47,13 +46,7 @@ void UniCycle_Controller::update() {
   }
   eng::RigidBody* body = rigidBody.get();
   if (!body) return;
-  if (!forceStopMotion) {
-    const eng::Vec3 r = transform().right();
-    body->add_force(eng::Vec2{-r.x, -r.y} * (forwardVelocity * 3.0f));
-    const eng::Vec2 v = body->velocity();
-    const float len = std::sqrt(v.x * v.x + v.y * v.y);
-    if (len > forwardVelocity && len > 0.0f) body->set_velocity(v * (forwardVelocity / len));
-  }
+  if (!forceStopMotion) Shared_PlatformController::RunForward(*body, transform(), forwardVelocity);
   if (eng::Input::get().pressed() && !jumping && IsGrounded() && !forceStopMotion) {
     jumping = true;
     timeJumpStarted = eng::Time::now();
