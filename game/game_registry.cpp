@@ -109,6 +109,7 @@
 #include "minigames/kits/platformer/Shared_SlicedPlatformSpawner.h"
 #include "minigames/kits/platformer/UniCycle_Controller.h"
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"
+#include "minigames/kits/sandbox/SandboxPrototypes.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 
 void register_game_types(eng::Registry& r) {
@@ -301,4 +302,8 @@ void register_game_types(eng::Registry& r) {
   r.add<Shared_EndlessObjectSpawner>();
   // Kits: the projectile launcher.
   r.add<Sandbox_MonsterTrajectory>();
+  r.add<SandBox_HomeBtn>();
+  r.add<Sandbox_LevelManager>();
+  r.add<Sandbox_CameraProjectileFollow>();
+  r.add<Sandbox_IntroManager>();
 }

@@ -5,7 +5,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "minigames/kits/sandbox/ProjectileHelper.h"
+#include "minigames/kits/sandbox/SandboxPrototypes.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "tests/minigames/kits/kit_fixture.h"
 
@@ -110,4 +112,35 @@ TEST(Sandbox_MonsterTrajectory, DelayedResetAllowsTheNextShotTwoSecondsLater) {
   EXPECT_FALSE(l.launcher->canFire);
   l.run(2.0);
   EXPECT_TRUE(l.launcher->canFire);
+}
+
+TEST(SandboxPrototypes, IntroCanvasFollowerAndHomeButton) {
+  Kit k;
+  eng::Object* canvas = k.make("Canvas");
+  canvas->set_active(false);
+  auto* intro = k.with<Sandbox_IntroManager>("Intro");
+  intro->Canvas = canvas;
+  eng::Object* cam = k.make("Main Camera");
+  cam->set_tag("MainCamera");
+  auto* camera = cam->add_component<eng::Camera>();
+  camera->set_orthographic_size(5);
+  auto* follow = cam->add_component<Sandbox_CameraProjectileFollow>();
+  eng::Object* ball = k.make("Ball");
+  ball->transform().set_position({10, 4, 0});
+  follow->target = &ball->transform();
+  follow->SetFollowTargetState(true);
+  auto* btn = k.with<SandBox_HomeBtn>("HomeButtonSample");
+  btn->OnClicked();
+  btn->OnClicked();  // animating: ignored
+  k.run(0.3);
+  EXPECT_TRUE(btn->isAnimating);
+  k.run(0.15);
+  EXPECT_FALSE(btn->isAnimating);
+  EXPECT_FLOAT_EQ(btn->transform().local_scale().x, 1.0f);
+  // One step moves 1.4 x 0.02 of the way; after many the camera sits on the ball at z -10.
+  k.run(9.6);
+  EXPECT_TRUE(canvas->active_self());
+  EXPECT_NEAR(camera->orthographic_size(), 6.0f, 1e-4f);
+  EXPECT_NEAR(cam->transform().position().x, 10.0f, 0.05f);
+  EXPECT_NEAR(cam->transform().position().z, -10.0f, 0.05f);
 }
