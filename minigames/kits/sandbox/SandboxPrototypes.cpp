@@ -1,5 +1,6 @@
 #include "minigames/kits/sandbox/SandboxPrototypes.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
@@ -76,4 +77,21 @@ void Sandbox_CameraProjectileFollow::SetFollowTargetState(bool state) {
 eng::Routine Sandbox_IntroManager::ShowCanvas() {
   co_await eng::Seconds{10.0};
   if (eng::Object* c = Canvas.get()) c->set_active(true);
+}
+
+void Sandbox_TweenPAth::on_first_frame() {
+  eng::Transform* t = target.get();
+  if (!t || points.empty()) return;
+  eng::Object* own = object();
+  eng::tweens().path(*t, points, 5.0f).target(own).on_waypoint([own](int i) {
+    if (i == 0) return;
+    eng::log_info("Waypoint index changed to " + std::to_string(i));
+    eng::tweens().pause_target(own);
+  });
+}
+
+void Sandbox_TweenPAth::update() {
+  if (!continuePath) return;
+  continuePath = false;
+  eng::tweens().resume_target(object());
 }

@@ -11,6 +11,10 @@
 //   kills the camera's tweens and tweens its orthographic size to 6 over 0.6 s. PlayStageAnimation
 //   does nothing, as designed, so the stage preview never runs.
 // - Sandbox_IntroManager: Canvas is activated 10 s after the first frame.
+// - Sandbox_TweenPAth, first frame: a 5 s path tween of `target` through `points` (straight
+//   segments), owned by its own object; at every waypoint change it logs "Waypoint index changed
+//   to <i>" and pauses its object's tweens; a frame that finds continuePath set clears it and
+//   resumes them. Our choice: the start (index 0) is no change and is not logged.
 #pragma once
 
 #include <vector>
@@ -92,4 +96,19 @@ class Sandbox_IntroManager : public eng::Component {
 
  private:
   eng::Routine ShowCanvas();
+};
+
+class Sandbox_TweenPAth : public eng::Component {
+  ENG_COMPONENT(Sandbox_TweenPAth, eng::Component)
+ public:
+  eng::Handle<eng::Transform> target;
+  std::vector<eng::Vec3> points;
+  bool continuePath = false;
+  void describe(eng::FieldBinder& b) override {
+    b.field("target", target);
+    b.field("points", points);
+    b.field("continuePath", continuePath);
+  }
+  void on_first_frame() override;
+  void update() override;
 };

@@ -144,3 +144,23 @@ TEST(SandboxPrototypes, IntroCanvasFollowerAndHomeButton) {
   EXPECT_NEAR(cam->transform().position().x, 10.0f, 0.05f);
   EXPECT_NEAR(cam->transform().position().z, -10.0f, 0.05f);
 }
+
+TEST(Sandbox_TweenPAth, PausesAtEachWaypointUntilContinued) {
+  Kit k;
+  eng::Object* cloud = k.make("PathCloud");
+  auto* p = k.with<Sandbox_TweenPAth>("Path");
+  p->target = &cloud->transform();
+  p->points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};  // from where the cloud is
+  k.run(2.0);
+  EXPECT_EQ(k.t.log().count("Waypoint index changed to 1"), 1);
+  EXPECT_FALSE(k.logged("Waypoint index changed to 0"));
+  EXPECT_NEAR(cloud->transform().position().x, 1.0f, 0.05f);  // paused in the frame that passed it
+  p->continuePath = true;
+  k.run(2.5);
+  EXPECT_FALSE(p->continuePath);
+  const float held = cloud->transform().position().x;
+  k.run(0.5);
+  EXPECT_EQ(cloud->transform().position().x, held);
+  EXPECT_EQ(k.t.log().count("Waypoint index changed to 2"), 1);
+  EXPECT_NEAR(cloud->transform().position().x, 2.0f, 0.05f);
+}
