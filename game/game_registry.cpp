@@ -307,4 +307,5 @@ void register_game_types(eng::Registry& r) {
   r.add<Sandbox_CameraProjectileFollow>();
   r.add<Sandbox_IntroManager>();
   r.add<Sandbox_TweenPAth>();
+  r.add<Sandbox_GradientController>();
 }

@@ -11,6 +11,8 @@
 //   kills the camera's tweens and tweens its orthographic size to 6 over 0.6 s. PlayStageAnimation
 //   does nothing, as designed, so the stage preview never runs.
 // - Sandbox_IntroManager: Canvas is activated 10 s after the first frame.
+// - Sandbox_GradientController, every frame: skyMat's "_color1" and "_color2" move 5 % of the way
+//   toward topColor and bottomColor.
 // - Sandbox_TweenPAth, first frame: a 5 s path tween of `target` through `points` (straight
 //   segments), owned by its own object; at every waypoint change it logs "Waypoint index changed
 //   to <i>" and pauses its object's tweens; a frame that finds continuePath set clears it and
@@ -22,6 +24,7 @@
 #include "engine/core/enum.h"
 #include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/scene/component.h"
 
 ENG_ENUM(SandboxSceneName, LetterMenu, PhonicsGame, LetterClipGame, MonsterJumping, RewardEgg, MonsterSliding, Tracing,
@@ -111,4 +114,22 @@ class Sandbox_TweenPAth : public eng::Component {
   }
   void on_first_frame() override;
   void update() override;
+};
+
+class Sandbox_GradientController : public eng::Component {
+  ENG_COMPONENT(Sandbox_GradientController, eng::Component)
+ public:
+  eng::Color topColor = eng::Color::white();
+  eng::Color bottomColor = eng::Color::white();
+  std::shared_ptr<eng::Material> skyMat;
+  void describe(eng::FieldBinder& b) override {
+    b.field("topColor", topColor);
+    b.field("bottomColor", bottomColor);
+    b.field("skyMat", skyMat);
+  }
+  void update() override {
+    if (!skyMat) return;
+    skyMat->set_color("_color1", eng::lerp(skyMat->get_color("_color1"), topColor, 0.05f));
+    skyMat->set_color("_color2", eng::lerp(skyMat->get_color("_color2"), bottomColor, 0.05f));
+  }
 };

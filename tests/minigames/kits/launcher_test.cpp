@@ -164,3 +164,20 @@ TEST(Sandbox_TweenPAth, PausesAtEachWaypointUntilContinued) {
   EXPECT_EQ(k.t.log().count("Waypoint index changed to 2"), 1);
   EXPECT_NEAR(cloud->transform().position().x, 2.0f, 0.05f);
 }
+
+TEST(Sandbox_GradientController, ColoursEaseFivePercentAFrame) {
+  Kit k;
+  auto* g = k.with<Sandbox_GradientController>("Sky");
+  g->skyMat = std::make_shared<eng::Material>();
+  g->skyMat->set_color("_color1", eng::Color{0, 0, 0, 1});
+  g->skyMat->set_color("_color2", eng::Color{1, 1, 1, 1});
+  g->topColor = eng::Color{1, 0, 0, 1};
+  g->bottomColor = eng::Color{0, 0, 1, 1};
+  k.step();
+  EXPECT_NEAR(g->skyMat->get_color("_color1").r, 0.05f, 1e-6f);
+  EXPECT_NEAR(g->skyMat->get_color("_color2").g, 0.95f, 1e-6f);
+  k.step(300);
+  EXPECT_NEAR(g->skyMat->get_color("_color1").r, 1.0f, 1e-3f);
+  EXPECT_NEAR(g->skyMat->get_color("_color2").b, 1.0f, 1e-3f);
+  EXPECT_NEAR(g->skyMat->get_color("_color2").r, 0.0f, 1e-3f);
+}
