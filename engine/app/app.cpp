@@ -47,7 +47,8 @@ class TextSink : public LogSink {
     line.append("[").append(log_level_name(r.level)).append("] ").append(r.text);
     if (!r.context.empty()) line.append(" (").append(r.context).append(")");
     line.append("\n");
-    std::fputs(line.c_str(), f_);
+    // Written by length: a NUL inside a message would otherwise end the line there.
+    std::fwrite(line.data(), 1, line.size(), f_);
   }
   void flush() override {
     if (f_) std::fflush(f_);

@@ -145,3 +145,22 @@ TEST(Harness, DumpTypesPrintsTheRegistryAndExits) {
   EXPECT_EQ(by_name["Camera"]["fields"][0], nlohmann::json::parse(
       R"({"name": "orthographic_size", "kind": "float", "default": 5.0})"));
 }
+
+TEST(Harness, ConsoleLineWithANulByteKeepsItsEnd) {
+  // A NUL inside a message must not swallow the rest of its line and the line break with it.
+  const fs::path script = scratch() / "nul.txt";
+  const std::string text = std::string("+0.1 tap-object Gh") + '\0' + "st\n+0.1 tap-object Nobody\n";
+  std::ofstream(script, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  const Outcome r = run("--scene Probe --frames 30 --input " + script.string());
+  std::istringstream lines(r.out);
+  std::string line;
+  int messages = 0;
+  bool ghost_whole = false;
+  while (std::getline(lines, line)) {
+    if (line.find("no active object") == std::string::npos) continue;
+    ++messages;
+    if (line.find("st") != std::string::npos && line.find("Gh") != std::string::npos) ghost_whole = true;
+  }
+  EXPECT_EQ(messages, 2) << r.out;
+  EXPECT_TRUE(ghost_whole) << r.out;
+}
