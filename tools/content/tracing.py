@@ -104,7 +104,7 @@ def _cards(out, name):
     strips = []
     for i in range(3):
         x0, x1 = round(w * i / 3), round(w * (i + 1) / 3)
-        p = f"{path}_part{i}"
+        p = f"{path}_strip{i}"
         out.json(p + ".sprite.json", {"image": os.path.basename(path) + ".png", "rect": [x0, 0, x1 - x0, h],
                                       "ppu": 110, "placeholder": True, "source": "Noto Color Emoji, Amiri"})
         strips.append((asset(p), (x0 + x1) / 2 / 110 - w / 2 / 110))
