@@ -58,24 +58,15 @@ void Shared_PlatformSpawner::on_first_frame() {
 }
 
 void Shared_PlatformSpawner::update() {
-  eng::Transform* cam = mainCamera.get();
-  if (!cam) return;
-  if (std::fabs(cam->position().x) - coveredDistance > -coverThreshHold) SpawnPlatform();
+  if (NextPlatformDue(mainCamera.get(), coveredDistance, coverThreshHold)) SpawnPlatform();
 }
 
 void Shared_PlatformSpawner::AddToGarbage(eng::Object* o) { AddToGarbageList(garbage, garbageSize, o); }
 
 void Shared_PlatformSpawner::SpawnPlatform() {
-  eng::Object* tmpl = platformPrefabs.empty() ? nullptr : platformPrefabs.front().get();
-  if (!tmpl) {
-    if (!missingLogged_) {
-      missingLogged_ = true;
-      eng::log_warning("Shared_PlatformSpawner: no platform template", object()->path());
-    }
-    return;
-  }
-  eng::Object* p = eng::world().instantiate(*tmpl, eng::InstantiateOptions::under(platformContainer.get()));
-  p->set_active(true);
+  eng::Object* p = SpawnFirstTemplate(platformPrefabs, platformContainer.get(), missingLogged_,
+                                      "Shared_PlatformSpawner: no platform template", *object());
+  if (!p) return;
   if (platformType == PlatformType::RopeSwing)
     if (Shared_Rope* rope = p->get_component<Shared_Rope>())
       if (Shared_RopeSwingController* swing = eng::world().find_first<Shared_RopeSwingController>())

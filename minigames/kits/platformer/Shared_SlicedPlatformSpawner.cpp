@@ -45,22 +45,13 @@ void Shared_SlicedPlatformSpawner::on_first_frame() {
 }
 
 void Shared_SlicedPlatformSpawner::update() {
-  eng::Transform* cam = mainCamera.get();
-  if (!cam) return;
-  if (std::fabs(cam->position().x) - coveredDistance > -coverThreshHold) SpawnPlatform();
+  if (NextPlatformDue(mainCamera.get(), coveredDistance, coverThreshHold)) SpawnPlatform();
 }
 
 void Shared_SlicedPlatformSpawner::SpawnPlatform() {
-  eng::Object* tmpl = slicedPlatformPrefabs.empty() ? nullptr : slicedPlatformPrefabs.front().get();
-  if (!tmpl) {
-    if (!missingLogged_) {
-      missingLogged_ = true;
-      eng::log_warning("Shared_SlicedPlatformSpawner: no log template", object()->path());
-    }
-    return;
-  }
-  eng::Object* log = eng::world().instantiate(*tmpl, eng::InstantiateOptions::under(platformContainer.get()));
-  log->set_active(true);
+  eng::Object* log = SpawnFirstTemplate(slicedPlatformPrefabs, platformContainer.get(), missingLogged_,
+                                        "Shared_SlicedPlatformSpawner: no log template", *object());
+  if (!log) return;
   AddToGarbageList(garbage, garbageSize, log);
 
   const int extra = eng::random().range_int(minExtraLength, maxExtraLength);

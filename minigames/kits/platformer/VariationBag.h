@@ -1,9 +1,14 @@
 // What the spawners share: the variation bag (the indexes 0 .. n - 1 of the pickup template's
 // variations, each drawn once, uniformly among those left, before any comes twice; an empty bag
-// refills itself) and the garbage list of spawned platforms.
+// refills itself), the garbage list of spawned platforms, when the next platform is due and how a
+// copy of the first template is made.
 #pragma once
 
+#include <cmath>
+#include <string>
 #include <vector>
+
+#include "engine/core/log.h"
 
 #include "engine/core/random.h"
 #include "engine/scene/object.h"
@@ -42,4 +47,27 @@ inline void AddToGarbageList(std::vector<eng::Handle<eng::Object>>& garbage, int
     garbage.erase(garbage.begin());
   }
   garbage.emplace_back(o);
+}
+
+// The camera has come close enough to the end of what is covered: the next platform is due.
+inline bool NextPlatformDue(const eng::Transform* cam, float coveredDistance, float coverThreshHold) {
+  return cam && std::fabs(cam->position().x) - coveredDistance > -coverThreshHold;
+}
+
+// An active copy of the first template under the container; without a template nothing is made and
+// the missing one is logged once.
+inline eng::Object* SpawnFirstTemplate(const std::vector<eng::Handle<eng::Object>>& templates,
+                                       eng::Transform* container, bool& missingLogged, const std::string& missing,
+                                       const eng::Object& owner) {
+  eng::Object* tmpl = templates.empty() ? nullptr : templates.front().get();
+  if (!tmpl) {
+    if (!missingLogged) {
+      missingLogged = true;
+      eng::log_warning(missing, owner.path());
+    }
+    return nullptr;
+  }
+  eng::Object* copy = eng::world().instantiate(*tmpl, eng::InstantiateOptions::under(container));
+  copy->set_active(true);
+  return copy;
 }
