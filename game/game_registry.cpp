@@ -111,6 +111,7 @@
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"
 #include "minigames/kits/sandbox/SandboxPrototypes.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
+#include "minigames/kits/samples/Register.h"
 
 void register_game_types(eng::Registry& r) {
   // One line per game component, grouped by subsystem.
@@ -308,4 +309,5 @@ void register_game_types(eng::Registry& r) {
   r.add<Sandbox_IntroManager>();
   r.add<Sandbox_TweenPAth>();
   r.add<Sandbox_GradientController>();
+  register_kit_samples(r);
 }

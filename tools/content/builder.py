@@ -51,6 +51,13 @@ class Scene:
             self.add(o, c)
         return o
 
+    def instance(self, name, prefab, parent=None, p=None, active=True):
+        """An instance of `prefab` (a resource path) under its own `name`; ids as for obj()."""
+        o = self.obj(name, parent=parent, p=p, active=active)
+        del o["components"]
+        o["prefab"] = prefab
+        return o
+
     def add(self, o, c, index=None):
         """Adds component `c` (from comp()) to object `o`; returns it, with its id."""
         counts = self._types.setdefault(o["id"], {})

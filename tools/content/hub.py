@@ -1,5 +1,5 @@
-"""The persistent root in "SplashScreen" (hub, scene flow, HUD, pop-up layer) and what it loads:
-the cloud and loading-monster animations, the HUD monster's skeleton and sprites, the chest, the
+"""The hub's persistent root (hub, scene flow, HUD, pop-up layer; a prefab "SplashScreen" places)
+and what it loads: the cloud and loading-monster animations, the HUD monster's skeleton and sprites, the chest, the
 collect trail and the hub's sound effects.
 """
 from . import art, panels, reward, sounds
@@ -12,6 +12,7 @@ NAME = "hub"
 HUD_ORDER, POPUP_ORDER, CLOUDS_ORDER = 50, 80, 100
 MONSTER = art.rgba("#8C59CC")
 HUD_MONSTER = "Sprites/Monster/Hud"
+PERSISTENT_ROOT = "Prefabs/Hub/PersistentRoot"
 
 # The HUD buttons: anchor, position, size (the tap area, and the picture's size), the hub method a
 # tap calls and its argument, and the face: a colour and an emoji or an arrow ("right", "left").
@@ -26,7 +27,9 @@ HUD_BUTTONS = {
 }
 
 
-def splash(out):
+def persistent_root(out):
+    """The hub's persistent root, one prefab: the splash places it, and a scene started on its own
+    (a kit sample) creates it when no hub exists."""
     endings = [sounds.clip(out, "Audio/Sfx/Ending_0", [523, 659, 784], 0.18),
                sounds.clip(out, "Audio/Sfx/Ending_1", [587, 740, 880], 0.18),
                sounds.clip(out, "Audio/Sfx/Ending_2", [523, 659, 784, 1047], 0.15)]
@@ -34,10 +37,6 @@ def splash(out):
     whoosh = sounds.clip(out, "Audio/Sfx/Transition", [330, 392], 0.12)
     chest_open = sounds.clip(out, "Audio/Sfx/ChestOpen", [784, 1175], 0.1)
     sc = Scene()
-    camera(sc, bg=(0.98, 0.93, 0.75, 1))
-    title = canvas(sc, "SplashCanvas")
-    label(sc, title, "Alphabet Islands", font_size=96, color=(0.2, 0.3, 0.6, 1),
-          area=rect((0.5, 0.5), (0, 0), (1200, 200)), name="Title")
     root = sc.obj("GlobalManager")
     gm = sc.add(root, comp("GlobalManager"))
     sc.add(root, comp("ScreenScoreController"))
@@ -109,6 +108,16 @@ def splash(out):
                     helpingMonster=ref(helper), nextIsland=ref(nxi), prevIsland=ref(pvi), sceneLoadDelay=1.5,
                     # The transition sound plays on the controller's own audio source.
                     audioSource=ref(tc_audio)), index=0)
+    out.json(PERSISTENT_ROOT + ".prefab.json", sc)
+
+
+def splash(out):
+    sc = Scene()
+    camera(sc, bg=(0.98, 0.93, 0.75, 1))
+    title = canvas(sc, "SplashCanvas")
+    label(sc, title, "Alphabet Islands", font_size=96, color=(0.2, 0.3, 0.6, 1),
+          area=rect((0.5, 0.5), (0, 0), (1200, 200)), name="Title")
+    sc.instance("GlobalManager", PERSISTENT_ROOT)
     out.json("scenes/SplashScreen.json", sc)
 
 
@@ -202,6 +211,7 @@ def build(out):
     animations(out)
     monster(out)
     hud_pictures(out)
+    persistent_root(out)
     splash(out)
     collect_trail(out)
 

@@ -1,0 +1,35 @@
+// The host of a kit sample scene: it makes a scene started on its own (`--scene Kit_X`) behave as
+// one of the hub's Game slots, so the instruction, skip filters, chest and end screen of the kits
+// run as they do on the path.
+// - When created: with no hub in the world, the hub's persistent root is created from
+//   "Prefabs/Hub/PersistentRoot" (the same prefab the splash places); then the scene flow's current
+//   screen becomes `slot` and the session's letter `letter`; with `firstVisit` the screen-seen flag of
+//   (island, slot, letter) is cleared, so IsFirstRun is true as on a first visit.
+// - The scene flow then takes the sample's load as that slot's own: after the end screen the hub
+//   moves on as from `slot` (Next leads to the screen after it).
+// - Our choice: the flag is cleared with the store's own reset of a screen's tutorial flag, which
+//   also clears the flash cards' tutorial flag, as that reset always does.
+// - Our choice: with a hub already present (the path), its root is used as it is; with no hub and
+//   no prefab, one error names the host and the prefab and the sample runs without a hub.
+#pragma once
+
+#include "engine/data/field_binder.h"
+#include "engine/scene/component.h"
+#include "framework/Enums.h"
+
+class KitSampleHost : public eng::Component {
+  ENG_COMPONENT(KitSampleHost, eng::Component)
+ public:
+  static constexpr const char* kRootPrefab = "Prefabs/Hub/PersistentRoot";
+
+  SceneName slot = SceneName::Game1;
+  ActiveLetter letter = ActiveLetter::ba;
+  bool firstVisit = false;
+
+  void describe(eng::FieldBinder& b) override {
+    b.field("slot", slot);
+    b.field("letter", letter);
+    b.field("firstVisit", firstVisit);
+  }
+  void on_create() override;
+};

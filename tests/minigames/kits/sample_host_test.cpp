@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/GlobalManager.h"
+#include "framework/PermanentPrefsController.h"
+#include "framework/RuntimePrefsController.h"
+#include "framework/TransitionController.h"
+#include "tests/minigames/kits/kit_fixture.h"
+
+namespace {
+
+using PT = PermanentPrefsController::ProgressTracker;
+
+std::string host_scene(const std::string& fields) {
+  return R"({"format":1,"objects":[{"id":1,"name":"KitHost","components":[{"id":2,"type":"KitSampleHost","fields":)" +
+         fields + "}]}]}";
+}
+
+int id(SceneName s) { return static_cast<int>(s); }
+int id(ActiveLetter l) { return static_cast<int>(l); }
+
+}  // namespace
+
+TEST(KitSampleHost, StartedAloneItCreatesTheHubAndCountsAsItsSlot) {
+  struct Case {
+    const char* fields;
+    SceneName slot;
+    ActiveLetter letter;
+    bool firstVisit;
+  } cases[] = {
+      {"{}", SceneName::Game1, ActiveLetter::ba, false},
+      {R"({"slot":"Game2","letter":"dal","firstVisit":true})", SceneName::Game2, ActiveLetter::dal, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    kit_fixture::Kit k;
+    // The screen was seen before: only a first visit clears that.
+    PT::SetScreenTutorialSeen(PT::GetIslandProgress(), id(c.slot), id(c.letter));
+    k.t.add_scene("Sample", host_scene(c.fields));
+    ASSERT_TRUE(k.t.load("Sample").ok);
+    GlobalManager* g = GlobalManager::Instance();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->object()->persistent());
+    EXPECT_EQ(g->GetTransitionController()->currentSceneIndex, id(c.slot));
+    EXPECT_EQ(GlobalManager::Prefs()->activeLetter, c.letter);
+    EXPECT_EQ(g->IsFirstRun(c.letter), c.firstVisit);
+    k.step(2);
+    EXPECT_EQ(k.world().active_scene_name(), "Sample");  // the root does not move on by itself
+  }
+}
+
+TEST(KitSampleHost, AnExistingHubIsKeptAndTheEndMovesOnAsFromTheSlot) {
+  kit_fixture::Kit k;
+  k.t.add_scene("Sample", host_scene("{}"));
+  ASSERT_TRUE(k.t.load("Sample").ok);
+  GlobalManager* g = GlobalManager::Instance();
+  ASSERT_TRUE(k.t.load("Sample").ok);
+  EXPECT_EQ(GlobalManager::Instance(), g);
+  EXPECT_EQ(k.world().find_all<GlobalManager>(true).size(), 1u);
+  // Next after a Game1 slot leads to the screen after it.
+  g->OnScreenChange(true);
+  k.run(3);
+  EXPECT_EQ(k.world().active_scene_name(), "Tracing");
+}

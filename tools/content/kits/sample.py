@@ -1,0 +1,107 @@
+"""What every kit sample scene shares (a helper, not a generator module: it has no NAME).
+
+    s = sample.Sample(out, "Kit_X", "Platformer kit", sound_manager=True)
+    ... s.sc.obj(...) ...                 # the kit's own objects
+    s.write(out)                          # scenes/Kit_X.json
+
+The skeleton: "KitHost" first (a KitSampleHost, so the hub exists and counts the scene as `slot`
+for `letter` before anything else is created), the main camera, a caption naming the kit at the top
+middle (clear of the HUD's corner buttons), "Music" (a looping synthesised tune on a MusicLoopManager's
+own source, playing from the start) and, when asked, "SoundManager" / "SoundManagerFaaGame1" with
+their one-shot source "AS", the shared effect clips, the letter's spoken name, and the music as
+ASBackeGroundMusic. A sample scene must be listed in content/project.json after the path scenes
+(the path never loads it); write() refuses one that is not.
+"""
+import json
+import os
+
+from .. import art, sounds
+from ..builder import Scene, camera, canvas, comp, label, rect, ref
+from ..output import ContentError
+
+# The path's scenes open the build list; samples come after them.
+PATH_SCENES = 16
+MUSIC = "Audio/Kits/SampleLoop"
+# The shared effects: path -> (notes in Hz, note length in s).
+EFFECTS = {
+    "Audio/Kits/Correct": ([659, 784, 1047], 0.12),
+    "Audio/Kits/Wrong": ([392, 330], 0.16),
+    "Audio/Kits/End": ([523, 659, 784, 1047], 0.15),
+    "Audio/Kits/Particle": ([1175, 1568], 0.08),
+    "Audio/Kits/Hit": ([262, 196], 0.07),
+    "Audio/Kits/Pop": ([880], 0.06),
+    "Audio/Kits/Chime": ([784, 988], 0.14),
+}
+# A calm loop: C major, up and down.
+MUSIC_NOTES = ([523, 587, 659, 784, 659, 587, 523, 392], 0.35)
+
+
+def _clip(out, path, notes, note_len):
+    """A synthesised clip, made once per run whichever sample asks first."""
+    if path + ".audio.json" not in out.files:
+        sounds.clip(out, path, notes, note_len)
+    return {"asset": path}
+
+
+def effect(out, path):
+    """One of the shared effect clips (a key of EFFECTS)."""
+    notes, note_len = EFFECTS[path]
+    return _clip(out, path, notes, note_len)
+
+
+def music(out):
+    return _clip(out, MUSIC, *MUSIC_NOTES)
+
+
+def picture(out, path, source, inputs, draw):
+    """art.picture, made once per run whichever sample asks first."""
+    if path + ".sprite.json" not in out.files:
+        art.picture(out, path, source, inputs, draw)
+    return {"asset": path}
+
+
+def build_list(out):
+    with open(os.path.join(out.content, "project.json"), encoding="utf-8") as f:
+        return json.load(f).get("scenes", [])
+
+
+class Sample:
+    def __init__(self, out, name, caption, slot="Game1", letter="ba", first_visit=False, bg=(0.62, 0.84, 0.96, 1),
+                 sound_manager=False, faa_sound_manager=False):
+        if not name.startswith("Kit_"):
+            raise ContentError(f"sample scene {name}: its name must start with Kit_")
+        self.name = name
+        self.letter = letter
+        self.sc = sc = Scene()
+        self.host = sc.obj("KitHost", components=[comp("KitSampleHost", slot=slot, letter=letter,
+                                                       firstVisit=first_visit)])
+        self.camera = camera(sc, bg)
+        self.canvas = canvas(sc, "CaptionCanvas")
+        self.caption = label(sc, self.canvas, caption, font_size=64, color=(0.12, 0.2, 0.42, 1),
+                             area=rect((0.5, 1), (0, -80), (1000, 110)), name="Caption")
+        self.music_obj = sc.obj("Music")
+        self.music = sc.add(self.music_obj, comp("AudioSource", clip=music(out), loop=True, volume=0.35,
+                                                 play_on_awake=True))
+        sc.add(self.music_obj, comp("MusicLoopManager"))
+        self.sound_manager = self._sound_manager(out, "SoundManager", {
+            "CrrectSFX": "Correct", "InCrrectSFX": "Wrong", "EndGameSound": "End", "ParticleGameSound": "Particle",
+            "HitBasketGameSound": "Hit", "PopBubbleGameSound": "Pop", "Sound1": "Chime", "Sound2": "Pop",
+            "Sound3": "Hit"}) if sound_manager else None
+        self.faa_sound_manager = self._sound_manager(out, "SoundManagerFaaGame1", {
+            "CorrectSFX": "Correct", "InCorrectSFX": "Wrong", "EndGameSound": "End", "ParticleGameSound": "Particle",
+            "HitTapGameSound": "Hit", "PopBubbleGameSound": "Pop"}) if faa_sound_manager else None
+
+    def _sound_manager(self, out, type_, clips):
+        o = self.sc.obj(type_)
+        source = self.sc.add(o, comp("AudioSource", play_on_awake=False))
+        fields = {k: effect(out, "Audio/Kits/" + v) for k, v in clips.items()}
+        fields.update(AS=ref(source), ASBackeGroundMusic=ref(self.music),
+                      letterSound={"asset": "Audio/Letters/" + self.letter})
+        return self.sc.add(o, comp(type_, **fields))
+
+    def write(self, out):
+        listed = build_list(out)
+        if self.name not in listed[PATH_SCENES:]:
+            raise ContentError(f"sample scene {self.name}: add it to content/project.json's scenes, after the "
+                               f"{PATH_SCENES} path scenes")
+        out.json(f"scenes/{self.name}.json", self.sc)
