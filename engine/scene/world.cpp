@@ -273,9 +273,27 @@ struct SubtreeStep {
 };
 }  // namespace
 
+// Visits o, then each active-self descendant below every object the visit accepts (returns true).
+template <class Visit>
+void World::walk_subtree(Object* o, Visit&& visit) {
+  std::vector<SubtreeStep> stack;
+  if (visit(o)) stack.push_back({o, o->transform_.children_});
+  while (!stack.empty()) {
+    SubtreeStep& s = stack.back();
+    if (s.next >= s.kids.size()) {
+      stack.pop_back();
+      continue;
+    }
+    Transform* k = s.kids[s.next++];
+    if (k->parent_ != &s.o->transform_ || !k->object_->active_self_) continue;
+    Object* x = k->object_;
+    if (visit(x)) stack.push_back({x, x->transform_.children_});
+  }
+}
+
 void World::activate_subtree(Object* o) {
-  structure_changed();
-  auto enter = [&](Object* x) {
+  walk_subtree(o, [&](Object* x) {
+    structure_changed();
     if (x->destroy_pending_ || !x->active_in_hierarchy()) return false;
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component* c = x->components_[i].get();
@@ -292,25 +310,11 @@ void World::activate_subtree(Object* o) {
       }
     }
     return true;
-  };
-  std::vector<SubtreeStep> stack;
-  if (enter(o)) stack.push_back({o, o->transform_.children_});
-  while (!stack.empty()) {
-    SubtreeStep& s = stack.back();
-    if (s.next >= s.kids.size()) {
-      stack.pop_back();
-      continue;
-    }
-    Transform* k = s.kids[s.next++];
-    if (k->parent_ != &s.o->transform_ || !k->object_->active_self_) continue;
-    structure_changed();
-    Object* x = k->object_;
-    if (enter(x)) stack.push_back({x, x->transform_.children_});
-  }
+  });
 }
 
 void World::deactivate_subtree(Object* o) {
-  auto leave = [&](Object* x) {
+  walk_subtree(o, [&](Object* x) {
     structure_changed();
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component* c = x->components_[i].get();
@@ -320,22 +324,8 @@ void World::deactivate_subtree(Object* o) {
         c->on_disable();
       }
     }
-  };
-  leave(o);
-  std::vector<SubtreeStep> stack;
-  stack.push_back({o, o->transform_.children_});
-  while (!stack.empty()) {
-    SubtreeStep& s = stack.back();
-    if (s.next >= s.kids.size()) {
-      stack.pop_back();
-      continue;
-    }
-    Transform* k = s.kids[s.next++];
-    if (k->parent_ != &s.o->transform_ || !k->object_->active_self_) continue;
-    Object* x = k->object_;
-    leave(x);
-    stack.push_back({x, x->transform_.children_});
-  }
+    return true;
+  });
 }
 
 void World::component_set_enabled(Component* c, bool e) {

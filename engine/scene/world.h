@@ -224,6 +224,8 @@ class World {
   void on_component_added(Component* c);
   void activate_subtree(Object* o);
   void deactivate_subtree(Object* o);
+  template <class Visit>
+  void walk_subtree(Object* o, Visit&& visit);
   void component_set_enabled(Component* c, bool e);
   void attach_root(Object* o);  // adds a loaded or created top-level object to the active scene
   void detach_root(Object* o);
