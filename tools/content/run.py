@@ -52,6 +52,8 @@ def main(argv=None):
     ap.add_argument("--only", action="append", default=[], metavar="NAME", help="run only this module (repeatable)")
     ap.add_argument("--check", action="store_true",
                     help="regenerate the JSON into a temporary directory and fail on any difference from content/")
+    ap.add_argument("--types-from", metavar="EXE",
+                    help="with --check, also fail when types.json differs from the executable's --dump-types")
     ap.add_argument("--refresh-types", metavar="EXE",
                     help="rewrite tools/content/data/types.json from the executable's --dump-types")
     a = ap.parse_args(argv)
@@ -60,6 +62,8 @@ def main(argv=None):
             print(f"{validate.refresh(a.refresh_types)} classes written to {validate.TYPES}")
             return 0
         problems = run(a.only, a.check)
+        if a.check and a.types_from:
+            problems += validate.stale_types(a.types_from)
     except output.ContentError as e:
         print(e, file=sys.stderr)
         return 1

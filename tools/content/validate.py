@@ -93,14 +93,31 @@ def scene(types, path, doc):
     return problems
 
 
-def refresh(exe, out=TYPES):
-    """Writes types.json from a built executable's --dump-types."""
+def _dump(exe):
     import subprocess
     text = subprocess.run([exe, "--dump-types"], check=True, capture_output=True, text=True,
                           env=dict(os.environ, ENG_HEADLESS="1")).stdout
     doc = json.loads(text)
     doc["classes"].sort(key=lambda c: c["name"])
+    return json.dumps(doc, ensure_ascii=False, indent=1) + "\n", len(doc["classes"])
+
+
+def refresh(exe, out=TYPES):
+    """Writes types.json from a built executable's --dump-types."""
+    text, count = _dump(exe)
     with open(out, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-    return len(doc["classes"])
+        f.write(text)
+    return count
+
+
+def stale_types(exe, path=TYPES):
+    """A problem line when the committed types.json is not what the executable registers, so
+    content is never validated against an outdated list of classes and fields."""
+    text, _ = _dump(exe)
+    try:
+        with open(path, encoding="utf-8") as f:
+            same = f.read() == text
+    except FileNotFoundError:
+        same = False
+    return [] if same else [f"{os.path.relpath(path)}: differs from {exe} --dump-types; "
+                            f"run tools/make_content.py --refresh-types {exe}"]
