@@ -240,6 +240,15 @@ int App::start() {
   return 0;
 }
 
+bool App::set_input_script(const std::string& text, const std::string& where, std::string& error) {
+  AppState& st = state();
+  InputScript script;
+  if (!script.parse(text, where, error)) return false;
+  st.script = std::move(script);
+  st.has_script = true;
+  return true;
+}
+
 void App::register_types() {
   // Engine, modules, then the game's and the tests' lists.
   register_engine_types(registry());

@@ -1,6 +1,7 @@
 #include "engine/app/input_script.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/app/app.h"
@@ -9,8 +10,12 @@
 #include "engine/core/text.h"
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/world.h"
+#include "engine/ui/graphics.h"
 
 namespace eng {
 
@@ -27,6 +32,209 @@ static std::vector<std::string> tokens(const std::string& s) {
   std::string t;
   while (in >> t) out.push_back(t);
   return out;
+}
+
+// ---- patterns ----
+
+namespace {
+
+struct Alternative {
+  std::vector<std::string> names;  // trailing names of the path, outermost first
+  std::string sprite;
+  bool has_sprite = false;
+};
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (;;) {
+    const size_t at = s.find(sep, from);
+    out.push_back(s.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return out;
+    from = at + 1;
+  }
+}
+
+std::vector<Alternative> parse_pattern(const std::string& pattern) {
+  std::vector<Alternative> out;
+  for (const std::string& part : split(pattern, '|')) {
+    Alternative a;
+    const size_t at = part.find('@');
+    a.names = split(part.substr(0, at), '/');
+    if (at != std::string::npos) {
+      a.has_sprite = true;
+      a.sprite = part.substr(at + 1);
+    }
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+// "*" matches any run of characters; everything else matches itself.
+bool glob(const std::string& p, const std::string& s) {
+  size_t pi = 0, si = 0, star = std::string::npos, mark = 0;
+  while (si < s.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = si;
+    } else if (pi < p.size() && p[pi] == s[si]) {
+      ++pi;
+      ++si;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      si = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+bool names_match(const Alternative& a, const Object& o) {
+  const Object* cur = &o;
+  for (size_t i = a.names.size(); i-- > 0;) {
+    if (!cur || !glob(a.names[i], cur->name())) return false;
+    cur = cur->parent_object();
+  }
+  return true;
+}
+
+bool shows_sprite(const Object& o, const std::string& pattern) {
+  for (SpriteRenderer* r : o.get_components_in_children<SpriteRenderer>()) {
+    if (!r->is_active_and_enabled() || !r->sprite) continue;
+    const float alpha = r->color.a * r->effective_material().tint().a;
+    const std::string& path = r->sprite->path().empty() ? r->sprite->name : r->sprite->path();
+    if (alpha >= 0.5f && glob(pattern, path)) return true;
+  }
+  return false;
+}
+
+// Active, and when it or its children hold any tap target, with one of them enabled.
+bool eligible(const Object& o) {
+  if (!o.active_in_hierarchy()) return false;
+  bool any = false;
+  for (Collider* c : o.get_components_in_children<Collider>(true)) {
+    if (c->is_active_and_enabled()) return true;
+    any = true;
+  }
+  for (Graphic* g : o.get_components_in_children<Graphic>(true)) {
+    if (!g->raycast_target) continue;
+    if (g->is_active_and_enabled()) return true;
+    any = true;
+  }
+  return !any;
+}
+
+bool plain_path(const std::string& pattern) { return pattern.find_first_of("*@|") == std::string::npos; }
+
+std::optional<Vec2> object_point(Object& o) {
+  if (auto p = Input::get().screen_point_of(o)) return p;
+  if (Camera* cam = Camera::main()) {
+    const Vec3 s = cam->world_to_screen(o.transform().position());
+    return Vec2{s.x, s.y};
+  }
+  return std::nullopt;
+}
+
+float pixels_between(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+std::vector<Object*> match_objects(const World& world, const std::string& pattern, int* alternative) {
+  if (alternative) *alternative = -1;
+  const auto alts = parse_pattern(pattern);
+  for (size_t i = 0; i < alts.size(); ++i) {
+    std::vector<Object*> out;
+    world.visit_all(false, [&](const Object& o) {
+      if (names_match(alts[i], o) && (!alts[i].has_sprite || shows_sprite(o, alts[i].sprite)) && eligible(o))
+        out.push_back(const_cast<Object*>(&o));
+      return true;
+    });
+    if (!out.empty()) {
+      if (alternative) *alternative = static_cast<int>(i);
+      return out;
+    }
+  }
+  return {};
+}
+
+static Object* nearest_of(const std::vector<Object*>& objs, Vec2 to) {
+  Object* best = nullptr;
+  float best_d = std::numeric_limits<float>::infinity();
+  for (Object* o : objs) {
+    auto p = object_point(*o);
+    if (!p) continue;
+    const float d = pixels_between(*p, to);
+    if (d < best_d) {
+      best = o;
+      best_d = d;
+    }
+  }
+  return best;
+}
+
+Object* nearest_match(const World& world, const std::string& pattern, Vec2 to) {
+  return nearest_of(match_objects(world, pattern), to);
+}
+
+// A plain path keeps the exact lookup of any active object; a pattern picks among eligible matches.
+static Object* resolve(const World& world, const std::string& pattern, Vec2 to) {
+  if (plain_path(pattern)) return world.find_by_path(pattern);
+  return nearest_match(world, pattern, to);
+}
+
+// ---- parsing ----
+
+// The argument check of one verb: empty when fine, else the reason.
+static std::string check_verb(const std::string& verb, const std::vector<std::string>& args) {
+  auto nums = [&](size_t from, size_t count) {
+    if (args.size() != from + count) return false;
+    for (size_t i = from; i < from + count; ++i)
+      if (!finite(args[i])) return false;
+    return true;
+  };
+  auto seconds = [&](size_t i) { return i < args.size() && finite(args[i]) && *finite(args[i]) >= 0; };
+  if (verb == "down" || verb == "move" || verb == "tap") {
+    if (!nums(0, 2)) return verb + " needs X Y (finite numbers)";
+  } else if (verb == "up" || verb == "quit") {
+    if (!args.empty()) return verb + " takes no arguments";
+  } else if (verb == "tap-object") {
+    if (args.size() != 1) return "tap-object needs one object pattern";
+  } else if (verb == "drag-object") {
+    if (args.size() != 4 || !nums(1, 3)) return "drag-object needs PATH X Y SECONDS (finite numbers)";
+  } else if (verb == "hold") {
+    if (!nums(0, 3) || !seconds(2)) return "hold needs X Y SECONDS (finite numbers, seconds >= 0)";
+  } else if (verb == "hold-object") {
+    if (args.size() != 2 || !seconds(1)) return "hold-object needs PATTERN SECONDS (seconds >= 0)";
+  } else if (verb == "swipe") {
+    if (!nums(0, 5) || !seconds(4)) return "swipe needs X Y DX DY SECONDS (finite numbers, seconds >= 0)";
+  } else if (verb == "swipe-toward") {
+    if (!nums(1, 4) || !seconds(4)) return "swipe-toward needs PATTERN X Y PIXELS SECONDS (finite numbers)";
+  } else if (verb == "swipe-side") {
+    if (!nums(2, 2) || !seconds(3)) return "swipe-side needs PATTERN REF PIXELS SECONDS (finite numbers)";
+  } else if (verb == "drag-to") {
+    if (args.size() != 3 || !seconds(2)) return "drag-to needs PATTERN TARGET SECONDS (seconds >= 0)";
+  } else if (verb == "follow-object") {
+    if ((args.size() != 2 && args.size() != 3) || !seconds(1))
+      return "follow-object needs PATTERN SECONDS [FROM] (seconds >= 0)";
+  } else if (verb == "tap-if") {
+    if (args.size() != 3 || (args[1] != "above" && args[1] != "below"))
+      return "tap-if needs REF above|below PATTERN";
+  } else if (verb == "key") {
+    if (args.size() != 2 || (args[1] != "down" && args[1] != "up")) return "key needs NAME down|up";
+  } else if (verb == "repeat") {
+    auto n = args.empty() ? std::nullopt : parse_int64(args[0]);
+    if (args.size() < 3 || !n || *n < 0 || !seconds(1)) return "repeat needs N SECONDS VERB ... (N >= 0, seconds >= 0)";
+    const std::string& inner = args[2];
+    if (inner == "repeat" || inner == "text" || inner == "quit" || inner == "scene")
+      return "repeat cannot repeat " + inner;
+    const std::string why = check_verb(inner, {args.begin() + 3, args.end()});
+    return why.empty() ? why : "repeat: " + why;
+  } else if (verb != "text") {
+    return "unknown verb " + short_piece(verb);
+  }
+  return {};
 }
 
 bool InputScript::parse(const std::string& text, const std::string& where, std::string& error) {
@@ -79,25 +287,7 @@ bool InputScript::parse(const std::string& text, const std::string& where, std::
     } else {
       l.args.assign(t.begin() + 2, t.end());
     }
-    auto nums = [&](size_t from, size_t count) {
-      if (l.args.size() != from + count) return false;
-      for (size_t i = from; i < from + count; ++i)
-        if (!finite(l.args[i])) return false;
-      return true;
-    };
-    if (l.verb == "down" || l.verb == "move" || l.verb == "tap") {
-      if (!nums(0, 2)) return bad(l.verb + " needs X Y (finite numbers)");
-    } else if (l.verb == "up" || l.verb == "quit") {
-      if (!l.args.empty()) return bad(l.verb + " takes no arguments");
-    } else if (l.verb == "tap-object") {
-      if (l.args.size() != 1) return bad("tap-object needs one object path");
-    } else if (l.verb == "drag-object") {
-      if (l.args.size() != 4 || !nums(1, 3)) return bad("drag-object needs PATH X Y SECONDS (finite numbers)");
-    } else if (l.verb == "key") {
-      if (l.args.size() != 2 || (l.args[1] != "down" && l.args[1] != "up")) return bad("key needs NAME down|up");
-    } else if (l.verb != "text") {
-      return bad("unknown verb " + short_piece(l.verb));
-    }
+    if (const std::string why = check_verb(l.verb, l.args); !why.empty()) return bad(why);
     lines_.push_back(l);
   }
   return true;
@@ -106,6 +296,12 @@ bool InputScript::parse(const std::string& text, const std::string& where, std::
 void InputScript::on_scene_loaded(const std::string& name, int64_t frame, double time) {
   loads_.push_back({name, frame, time, ++load_seq_});
 }
+
+// ---- running ----
+
+// Seconds are read as single-precision numbers: a microsecond of slack keeps "0.2" due on the
+// twelfth frame at 60 fps.
+constexpr double kSlack = 1e-6;
 
 static void trace_input(const char* ev, Vec2 p, Object* hit) {
   if (!trace().enabled()) return;
@@ -122,18 +318,48 @@ static Object* hit_at(Vec2 p) {
   return ht ? ht(p) : nullptr;
 }
 
-static std::optional<Vec2> object_point(Object& o) {
-  if (auto p = Input::get().screen_point_of(o)) return p;
-  if (Camera* cam = Camera::main()) {
-    const Vec3 s = cam->world_to_screen(o.transform().position());
-    return Vec2{s.x, s.y};
-  }
-  return std::nullopt;
+void InputScript::press(Vec2 p, Object* o) {
+  Input& in = Input::get();
+  if (gesture_.active) end_gesture(in.position());
+  in.queue_down(p);
+  Object* hit = hit_at(p);
+  trace_input("down", p, hit ? hit : o);
 }
 
-void InputScript::run_line(App& app, const Line& l, int64_t frame, double time) {
+void InputScript::start_gesture(Gesture g, Vec2 press_at, Object* o) {
+  press(press_at, o);
+  g.load_seq = load_seq_;
+  g.active = true;
+  gesture_ = std::move(g);
+}
+
+void InputScript::end_gesture(Vec2 at) {
+  Input::get().queue_up_at(at);
+  trace_input("up", at, nullptr);
+  gesture_.active = false;
+}
+
+void InputScript::run_line(App& app, const Line& l, int64_t frame, double time, int in_repeat) {
   Input& in = Input::get();
+  const World& world = app.world();
   auto f = [&](size_t i) { return *parse_float(l.args[i]); };
+  // The match of a pattern argument, or null after reporting it (silently inside a repeat).
+  auto find = [&](const std::string& pattern, Vec2 near) -> Object* {
+    Object* o = resolve(world, pattern, near);
+    if ((!o || !object_point(*o)) && in_repeat < 0)
+      log_error("Input script line " + std::to_string(l.number) + ": no active object " + short_piece(pattern));
+    return o && object_point(*o) ? o : nullptr;
+  };
+  auto path = [&](Vec2 from, Vec2 to, double seconds, Object* o) {
+    Gesture g;
+    g.kind = Gesture::Path;
+    g.start_frame = frame;
+    g.start_time = time;
+    g.seconds = seconds;
+    g.from = from;
+    g.to = to;
+    start_gesture(std::move(g), from, o);
+  };
   if (l.verb == "down") {
     const Vec2 p{f(0), f(1)};
     in.queue_down(p);
@@ -147,24 +373,120 @@ void InputScript::run_line(App& app, const Line& l, int64_t frame, double time) 
     trace_input("up", in.position(), nullptr);
   } else if (l.verb == "tap") {
     const Vec2 p{f(0), f(1)};
-    in.queue_down(p);
-    trace_input("down", p, hit_at(p));
+    press(p, nullptr);
     deferred_.push_back({frame + 2, Deferred::Up, p});
-  } else if (l.verb == "tap-object" || l.verb == "drag-object") {
-    Object* o = app.world().find_by_path(l.args[0]);
-    std::optional<Vec2> p = o ? object_point(*o) : std::nullopt;
-    if (!o || !p) {
-      log_error("Input script line " + std::to_string(l.number) + ": no active object " + short_piece(l.args[0]));
+  } else if (l.verb == "tap-object") {
+    Object* o = find(l.args[0], in.position());
+    if (!o) return;
+    const Vec2 p = *object_point(*o);
+    press(p, o);
+    deferred_.push_back({frame + 2, Deferred::Up, p});
+  } else if (l.verb == "drag-object") {
+    Object* o = find(l.args[0], in.position());
+    if (!o) return;
+    path(*object_point(*o), {f(1), f(2)}, f(3), o);
+  } else if (l.verb == "hold" || l.verb == "hold-object") {
+    Object* o = nullptr;
+    Vec2 p{};
+    if (l.verb == "hold") {
+      p = {f(0), f(1)};
+    } else {
+      if (!(o = find(l.args[0], in.position()))) return;
+      p = *object_point(*o);
+    }
+    Gesture g;
+    g.kind = Gesture::Hold;
+    g.start_frame = frame;
+    g.start_time = time;
+    g.seconds = f(l.verb == "hold" ? 2 : 1);
+    g.from = g.to = p;
+    start_gesture(std::move(g), p, o);
+  } else if (l.verb == "swipe") {
+    const Vec2 p{f(0), f(1)};
+    path(p, {p.x + f(2), p.y + f(3)}, f(4), nullptr);
+  } else if (l.verb == "swipe-toward") {
+    const Vec2 p{f(1), f(2)};
+    Object* o = find(l.args[0], p);
+    if (!o) return;
+    const Vec2 m = *object_point(*o);
+    const float len = pixels_between(m, p);
+    if (len <= 0) return;  // aimed at its own start: no direction
+    const float px = f(3);
+    path(p, {p.x + (m.x - p.x) / len * px, p.y + (m.y - p.y) / len * px}, f(4), o);
+  } else if (l.verb == "swipe-side") {
+    Object* ref = find(l.args[1], in.position());
+    if (!ref) return;
+    const Vec2 r = *object_point(*ref);
+    Object* o = find(l.args[0], r);
+    if (!o) return;
+    const Vec2 m = *object_point(*o);
+    const float px = f(2);
+    Vec2 to = std::abs(m.x - r.x) <= 40.0f ? Vec2{r.x, r.y + px} : Vec2{r.x + (m.x > r.x ? px : -px), r.y};
+    path(r, to, f(3), ref);
+  } else if (l.verb == "drag-to") {
+    std::vector<Object*> src, dst;
+    for (Object* o : match_objects(world, l.args[0]))
+      if (object_point(*o)) src.push_back(o);
+    for (Object* o : match_objects(world, l.args[1]))
+      if (object_point(*o)) dst.push_back(o);
+    Object *s = nullptr, *d = nullptr;
+    if (in_repeat < 0) {
+      s = nearest_of(src, in.position());
+      if (s) {
+        std::erase(dst, s);
+        d = nearest_of(dst, *object_point(*s));
+      }
+    } else {
+      std::vector<std::pair<Object*, Object*>> pairs;
+      for (Object* a : src)
+        for (Object* b : dst)
+          if (a != b) pairs.push_back({a, b});
+      if (!pairs.empty()) std::tie(s, d) = pairs[static_cast<size_t>(in_repeat) % pairs.size()];
+    }
+    if (!s || !d) {
+      if (in_repeat < 0)
+        log_error("Input script line " + std::to_string(l.number) + ": no active object " +
+                  short_piece(s ? l.args[1] : l.args[0]));
       return;
     }
-    in.queue_down(*p);
-    Object* hit = hit_at(*p);
-    trace_input("down", *p, hit ? hit : o);
-    if (l.verb == "tap-object") {
-      deferred_.push_back({frame + 2, Deferred::Up, *p});
-    } else {
-      drag_ = Drag{frame, time, f(3), *p, Vec2{f(1), f(2)}, true};
+    path(*object_point(*s), *object_point(*d), f(2), s);
+  } else if (l.verb == "follow-object") {
+    Gesture g;
+    g.kind = Gesture::Follow;
+    g.start_frame = frame;
+    g.start_time = time;
+    g.seconds = f(1);
+    g.pattern = l.args[0];
+    Object* o = nullptr;
+    Vec2 p = in.position();
+    if (l.args.size() == 3) {
+      if (!(o = find(l.args[2], in.position()))) return;
+      p = *object_point(*o);
+      g.horizontal = true;
+    } else if ((o = nearest_match(world, g.pattern, p)) != nullptr && object_point(*o)) {
+      p = *object_point(*o);
     }
+    g.from = g.to = p;
+    start_gesture(std::move(g), p, o);
+  } else if (l.verb == "tap-if") {
+    Object* ref = find(l.args[0], in.position());
+    if (!ref) return;
+    Object* o = find(l.args[2], in.position());
+    if (!o) return;
+    const float ry = object_point(*ref)->y, my = object_point(*o)->y;
+    if (l.args[1] == "above" ? ry > my : ry < my) {
+      const Vec2 c{app.config().screen_w * 0.5f, app.config().screen_h * 0.5f};
+      press(c, nullptr);
+      deferred_.push_back({frame + 2, Deferred::Up, c});
+    }
+  } else if (l.verb == "repeat") {
+    Repeat r;
+    r.line = Line{l.number, When::Frame, 0, l.args[2], {l.args.begin() + 3, l.args.end()}};
+    r.remaining = static_cast<int>(*parse_int64(l.args[0]));
+    r.every = f(1);
+    r.next_time = time;
+    r.load_seq = load_seq_;
+    repeats_.push_back(std::move(r));
   } else if (l.verb == "key") {
     in.queue_key(l.args[0], l.args[1] == "down");
   } else if (l.verb == "text") {
@@ -176,7 +498,7 @@ void InputScript::run_line(App& app, const Line& l, int64_t frame, double time) 
 
 void InputScript::apply(App& app, int64_t frame, double time) {
   Input& in = Input::get();
-  // Deferred releases of taps, and drags in progress.
+  // Deferred releases of taps.
   for (auto it = deferred_.begin(); it != deferred_.end();) {
     if (it->frame <= frame) {
       in.queue_up_at(it->p);
@@ -186,15 +508,20 @@ void InputScript::apply(App& app, int64_t frame, double time) {
       ++it;
     }
   }
-  if (drag_.active && frame > drag_.start_frame) {
-    const double u = drag_.seconds > 0 ? (time - drag_.start_time) / drag_.seconds : 1.0;
-    const Vec2 p = lerp(drag_.from, drag_.to, static_cast<float>(u));
-    if (u >= 1.0 - 1e-9) {
-      in.queue_up_at(drag_.to);
-      trace_input("up", drag_.to, nullptr);
-      drag_.active = false;
-    } else {
-      in.queue_move(p);
+  // What began on an earlier screen ends with it.
+  std::erase_if(repeats_, [&](const Repeat& r) { return r.load_seq < load_seq_; });
+  if (gesture_.active && gesture_.load_seq < load_seq_) end_gesture(in.position());
+  // The gesture under way.
+  if (gesture_.active && frame > gesture_.start_frame) {
+    const Gesture& g = gesture_;
+    const double u = g.seconds > 0 ? (time - g.start_time) / g.seconds : 1.0;
+    if (time - g.start_time >= g.seconds - kSlack) {
+      end_gesture(g.kind == Gesture::Path ? g.to : in.position());
+    } else if (g.kind == Gesture::Path) {
+      in.queue_move(lerp(g.from, g.to, static_cast<float>(u)));
+    } else if (g.kind == Gesture::Follow) {
+      if (Object* o = nearest_match(app.world(), g.pattern, in.position()))
+        if (auto p = object_point(*o)) in.queue_move(g.horizontal ? Vec2{p->x, g.from.y} : *p);
     }
   }
   while (next_ < lines_.size()) {
@@ -227,6 +554,17 @@ void InputScript::apply(App& app, int64_t frame, double time) {
     run_line(app, l, frame, time);
     ++next_;
   }
+  // Repeats: at most one run of each per frame.
+  for (size_t i = 0; i < repeats_.size(); ++i) {
+    Repeat& r = repeats_[i];
+    if (r.remaining <= 0 || time < r.next_time - kSlack) continue;
+    --r.remaining;
+    r.next_time += r.every;
+    const Line line = r.line;
+    const int run = r.runs++;
+    run_line(app, line, frame, time, run);
+  }
+  std::erase_if(repeats_, [](const Repeat& r) { return r.remaining <= 0; });
 }
 
 }  // namespace eng

@@ -2,8 +2,38 @@
 // WHEN: a frame number N; "@S" the first frame whose game time is at least S; "+S" S game seconds
 // after the previous line's moment. The line "scene NAME" waits for the next time scene NAME
 // finishes loading after the previous line's moment, and makes that frame the moment.
-// Verbs: down X Y, move X Y, up, tap X Y (down, then up two frames later), tap-object PATH,
-// drag-object PATH X Y SECONDS, key NAME down|up, text UTF8, quit.
+// Coordinates are screen pixels (origin bottom-left); S are game seconds.
+//
+// Verbs: down X Y, move X Y, up, tap X Y (down, then up two frames later), tap-object PATTERN,
+// drag-object PATH X Y SECONDS, key NAME down|up, text UTF8, quit, and the gestures:
+//   hold X Y S                      press at X Y, release S later
+//   hold-object PATTERN S           press on the match, release S later
+//   swipe X Y DX DY S               press at X Y, move straight to X+DX Y+DY over S, release
+//   swipe-toward PATTERN X Y PX S   a swipe of PX pixels from X Y aimed at the match
+//   swipe-side PATTERN REF PX S     a swipe of PX pixels from REF, left or right toward the side of
+//                                   REF the match lies on; straight up when the match lies within
+//                                   40 px of REF horizontally
+//   drag-to PATTERN TARGET S        press on a source, move to a target over S, release
+//   follow-object PATTERN S [FROM]  press (on the match, or on FROM), then every frame move to the
+//                                   match for S; with FROM only horizontally (the press's height)
+//   tap-if REF above|below PATTERN  tap the screen centre when REF lies above (below) the match
+//   repeat N S VERB ARGS...         VERB N times, S apart, the first at the line's moment
+//
+// PATTERN is NAME[@SPRITE][|PATTERN...]. A PATTERN without "*", "@" or "|" is an object path or
+// bare name as before (any active object). Otherwise NAME ("*" matches any run of characters,
+// "/" separates the trailing names of the object's path) selects among eligible objects: active,
+// and, when the object or its children hold any 2D collider or raycast-target graphic, with one of
+// them enabled. "@SPRITE" further asks that the object's own or an active descendant's enabled
+// sprite renderer shows a sprite whose resource path matches, at an alpha of at least 0.5. Of the
+// matches the one whose screen point lies nearest the pointer's last position is taken (ties: the
+// first in hierarchy order); "A|B" takes B's only when A has none.
+//
+// Our choices: a line whose pattern has no match logs an error naming the line; inside a repeat it
+// is skipped silently. drag-to outside a repeat takes the source nearest the pointer and the target
+// nearest that source; its k-th run inside a repeat takes the k-th (source, target) pair of the
+// eligible sources times targets in hierarchy order, source-major, wrapping around. A new press
+// ends the gesture under way (released where it is). A repeat, and the gesture under way, end
+// when a scene finishes loading after they started: they belong to the screen they began on.
 // Lines are applied in the input phase of their frame, in file order.
 #pragma once
 
@@ -17,6 +47,14 @@
 namespace eng {
 
 class App;
+class Object;
+class World;
+
+// The eligible objects matching PATTERN (see above), each alternative's in hierarchy order;
+// `alternative` receives the index of the alternative that matched (-1: none).
+std::vector<Object*> match_objects(const World& world, const std::string& pattern, int* alternative = nullptr);
+// The match nearest to a screen point (the rule above), or null.
+Object* nearest_match(const World& world, const std::string& pattern, Vec2 to);
 
 class InputScript {
  public:
@@ -27,7 +65,7 @@ class InputScript {
   // Called when a scene finished loading (frame, game time).
   void on_scene_loaded(const std::string& name, int64_t frame, double time);
   bool quit_requested() const { return quit_; }
-  bool finished() const { return next_ >= lines_.size() && deferred_.empty(); }
+  bool finished() const { return next_ >= lines_.size() && deferred_.empty() && repeats_.empty() && !gesture_.active; }
 
  private:
   enum class When { Frame, At, After, Scene };
@@ -43,14 +81,32 @@ class InputScript {
     enum Kind { Up, Move } kind;
     Vec2 p;
   };
-  struct Drag {
-    int64_t start_frame;
-    double start_time;
-    double seconds;
+  // The pointer gesture under way: a straight move (Path), a still press (Hold), or a press that
+  // follows a pattern's match (Follow).
+  struct Gesture {
+    enum Kind { Path, Hold, Follow } kind = Path;
+    int64_t start_frame = 0;
+    double start_time = 0;
+    double seconds = 0;
     Vec2 from, to;
+    std::string pattern;      // Follow
+    bool horizontal = false;  // Follow: keep the press's height
+    uint64_t load_seq = 0;
     bool active = false;
   };
-  void run_line(App& app, const Line& l, int64_t frame, double time);
+  struct Repeat {
+    Line line;  // the repeated verb and its arguments, with the repeat line's number
+    int remaining;
+    double every;
+    double next_time;
+    int runs = 0;
+    uint64_t load_seq;
+  };
+  // Runs one verb; `in_repeat` is the run's index inside a repeat (-1 outside one).
+  void run_line(App& app, const Line& l, int64_t frame, double time, int in_repeat = -1);
+  void press(Vec2 p, Object* o);
+  void start_gesture(Gesture g, Vec2 press_at, Object* o);
+  void end_gesture(Vec2 at);
   std::vector<Line> lines_;
   size_t next_ = 0;
   int64_t moment_frame_ = 0;
@@ -65,7 +121,8 @@ class InputScript {
   uint64_t load_seq_ = 0;
   uint64_t moment_seq_ = 0;
   std::vector<Deferred> deferred_;
-  Drag drag_;
+  std::vector<Repeat> repeats_;
+  Gesture gesture_;
   bool quit_ = false;
 };
 

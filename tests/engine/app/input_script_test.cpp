@@ -1,0 +1,270 @@
+// The input script's object patterns (names, sprites, eligibility, nearest to the pointer) and its
+// gesture verbs, run through the same input path as the window.
+#include <gtest/gtest.h>
+
+#include "engine/app/input_script.h"
+#include "engine/input/input.h"
+#include "engine/time/time.h"
+#include "support/scene_builder.h"
+#include "support/test_app.h"
+
+using namespace eng;
+
+namespace {
+
+using json = nlohmann::json;
+
+// Cows with letters in their mouths, a closed cow, a faded letter, a pad and two slots; a camera
+// of orthographic size 5 (108 px per unit at 1920 x 1080).
+std::string field() {
+  SceneBuilder b;
+  int cam = b.obj("Cam", 0, {{"tag", "MainCamera"}, {"transform", {{"p", {0, 0, -10}}}}});
+  b.comp(cam, "Camera", {{"orthographic_size", 5}});
+  auto cow = [&](const std::string& name, float x, float y, const std::string& letter, bool open) {
+    int c = b.obj(name, 0, {{"transform", SceneBuilder::at(x, y)}});
+    json box = {{"id", b.next++}, {"type", "BoxCollider"}, {"enabled", open}, {"fields", {{"size", {2, 2}}}}};
+    for (auto& o : b.objects)
+      if (o["id"] == c) o["components"].push_back(box);
+    int l = b.obj("Letter", c, {{"transform", SceneBuilder::at(0, 0.5f)}});
+    b.comp(l, "SpriteRenderer", {{"sprite", SceneBuilder::asset("Sprites/Letters/" + letter + "_isolated")}});
+  };
+  cow("Cow0", -4, 0, "ba", true);
+  cow("Cow1", 4, 0, "taa", true);
+  cow("Cow2", 0, 3, "ba", false);
+  int faded = b.obj("Letter", 0, {{"transform", SceneBuilder::at(0, -3)}});
+  b.comp(faded, "SpriteRenderer",
+         {{"sprite", SceneBuilder::asset("Sprites/Letters/ba_isolated")}, {"color", {1, 1, 1, 0.3}}});
+  int hidden = b.obj("Letter", 0, {{"active", false}, {"transform", SceneBuilder::at(-4, -3)}});
+  b.comp(hidden, "SpriteRenderer", {{"sprite", SceneBuilder::asset("Sprites/Letters/ba_isolated")}});
+  b.obj("Pad", 0, {{"transform", SceneBuilder::at(2, -3)}});
+  b.obj("Slot0", 0, {{"transform", SceneBuilder::at(-6, 4)}});
+  b.obj("Slot1", 0, {{"transform", SceneBuilder::at(6, 4)}});
+  return b.text();
+}
+
+struct Fixture {
+  TestApp t;
+  Fixture() {
+    for (const char* l : {"ba", "taa"})
+      t.add_resource(std::string("Sprites/Letters/") + l + "_isolated", "sprite", R"({"size": [100, 100]})");
+    t.add_scene("Field", field());
+    t.add_scene("Other", R"({"format": 1, "objects": []})");
+    t.load("Field");
+    t.step(1);
+  }
+  Vec2 at(float x, float y) { return t.world_to_screen({x, y, 0}); }
+};
+
+struct Frame {
+  bool pressed, held, released;
+  Vec2 position;
+};
+
+// Runs the script for `frames` frames (the app applies it in each frame's input phase).
+std::vector<Frame> run(Fixture& fx, const std::string& text, int frames) {
+  std::string err;
+  EXPECT_TRUE(fx.t.app().set_input_script(text, "test", err)) << err;
+  std::vector<Frame> out;
+  for (int i = 0; i < frames; ++i) {
+    fx.t.step(1);
+    const Input& in = Input::get();
+    out.push_back({in.pressed(), in.held(), in.released(), in.position()});
+  }
+  return out;
+}
+
+std::vector<int> presses(const std::vector<Frame>& s) {
+  std::vector<int> out;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i].pressed) out.push_back(static_cast<int>(i));
+  return out;
+}
+
+void expect_near(Vec2 a, Vec2 b, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, 0.6f) << what;
+  EXPECT_NEAR(a.y, b.y, 0.6f) << what;
+}
+
+}  // namespace
+
+TEST(InputPattern, NamesSpritesEligibilityAndTheNearestMatch) {
+  Fixture fx;
+  struct Row {
+    std::string pattern;
+    Vec2 pointer;  // world
+    std::string chosen;  // path, empty: none
+  } rows[] = {
+      {"Cow*", {3, 0}, "Cow1"},
+      {"Cow*", {-3, 0}, "Cow0"},
+      {"Cow*", {0, 3}, "Cow0"},  // Cow2's only collider is off: not eligible
+      {"Cow*@*/ba_*", {4, 0}, "Cow0"},
+      {"Cow*@*/taa_*", {-4, 0}, "Cow1"},
+      {"Letter*@*/ba_*", {0, 3}, "Cow2/Letter"},  // no tap target of its own: eligible
+      {"Letter*@*/ba_*", {0, -3}, "Cow0/Letter"},  // the faded one (alpha 0.3) shows nothing
+      {"Cow0/Let*", {4, 0}, "Cow0/Letter"},
+      {"*/Letter@*taa*", {0, 0}, "Cow1/Letter"},
+      {"Nobody*|Pad*", {0, 0}, "Pad"},
+      {"Cow*@*/ba_*|Pad*", {2, -3}, "Cow0"},  // the first alternative wins even when farther
+      {"Zebra*|Cow*@*/geem_*", {0, 0}, ""},
+  };
+  for (const Row& r : rows) {
+    Object* o = nearest_match(fx.t.world(), r.pattern, fx.at(r.pointer.x, r.pointer.y));
+    EXPECT_EQ(o ? o->path() : "", r.chosen) << r.pattern;
+  }
+  int alt = -2;
+  EXPECT_EQ(match_objects(fx.t.world(), "Nobody|Slot*", &alt).size(), 2u);
+  EXPECT_EQ(alt, 1);
+}
+
+TEST(InputScriptVerbs, TapObjectKeepsTheExactPathAndChoosesByPattern) {
+  Fixture fx;
+  // A plain path needs no tap target; a pattern taps the nearest eligible match; a miss is logged.
+  auto s = run(fx, "1 tap-object Pad\n10 tap-object Cow*@*/taa_*\n20 tap-object Zebra*\n", 30);
+  EXPECT_EQ(presses(s), (std::vector<int>{0, 9}));
+  expect_near(s[0].position, fx.at(2, -3), "plain path");
+  expect_near(s[9].position, fx.at(4, 0), "pattern");
+  EXPECT_TRUE(s[2].released && s[11].released);
+  EXPECT_TRUE(fx.t.log().contains("Input script line 3: no active object Zebra*"));
+}
+
+TEST(InputScriptVerbs, HoldsAndStraightSwipes) {
+  struct Row {
+    std::string line;
+    Vec2 press;
+    Vec2 middle;  // after half the time
+    Vec2 release;
+    int frames;  // press to release
+  };
+  Fixture probe;
+  const Vec2 cow1 = probe.at(4, 0), cow0 = probe.at(-4, 0);
+  const Row rows[] = {
+      {"hold 100 200 0.5", {100, 200}, {100, 200}, {100, 200}, 30},
+      {"hold-object Cow*@*/taa_* 0.25", cow1, cow1, cow1, 15},
+      {"swipe 100 100 200 -60 0.5", {100, 100}, {200, 70}, {300, 40}, 30},
+      {"swipe-toward Cow*@*/taa_* 960 540 160 0.5", {960, 540}, {1040, 540}, {1120, 540}, 30},
+      {"swipe-side Cow*@*/taa_* Cow0 120 0.5", cow0, {cow0.x + 60, cow0.y}, {cow0.x + 120, cow0.y}, 30},
+      {"swipe-side Letter*@*/ba_* Cow0 120 0.5", cow0, {cow0.x, cow0.y + 60}, {cow0.x, cow0.y + 120}, 30},
+      {"swipe-side Cow0 Cow1 100 0.5", cow1, {cow1.x - 50, cow1.y}, {cow1.x - 100, cow1.y}, 30},
+  };
+  for (const Row& r : rows) {
+    Fixture fx;
+    // The pointer rests on Cow0 first, so the nearest letter of the ba rows is Cow0's.
+    auto s = run(fx, "1 tap-object Cow0\n10 " + r.line + "\n", 60);
+    ASSERT_EQ(presses(s).size(), 2u) << r.line;
+    const int p = presses(s)[1];
+    expect_near(s[p].position, r.press, r.line + " press");
+    expect_near(s[p + r.frames / 2].position, r.middle, r.line + " middle");
+    for (int i = p; i < p + r.frames; ++i) EXPECT_TRUE(s[i].held) << r.line << " " << i;
+    EXPECT_TRUE(s[p + r.frames].released) << r.line;
+    expect_near(s[p + r.frames].position, r.release, r.line + " release");
+  }
+}
+
+TEST(InputScriptVerbs, FollowObjectChasesTheMatchHorizontallyFromFrom) {
+  Fixture fx;
+  auto s = run(fx, "1 follow-object Cow*@*/taa_* 0.5 Pad\n", 10);
+  ASSERT_EQ(presses(s), (std::vector<int>{0}));
+  expect_near(s[0].position, fx.at(2, -3), "press on FROM");
+  expect_near(s[5].position, {fx.at(4, 0).x, fx.at(2, -3).y}, "moved in x only");
+  // The match moves: the finger follows it.
+  fx.t.world().find_by_path("Cow1")->transform().set_position({-1, 0, 0});
+  fx.t.step(2);
+  EXPECT_NEAR(Input::get().position().x, fx.at(-1, 0).x, 0.6f);
+  fx.t.step(30);
+  EXPECT_FALSE(Input::get().held());
+
+  Fixture free;
+  auto f = run(free, "1 follow-object Cow*@*/ba_* 0.5\n", 10);
+  expect_near(f[0].position, free.at(-4, 0), "press on the match");
+}
+
+TEST(InputScriptVerbs, TapIfComparesHeightsOnScreen) {
+  struct Row {
+    std::string line;
+    bool taps;
+  } rows[] = {
+      {"tap-if Cow2 above Cow*@*/taa_*", true},
+      {"tap-if Cow2 below Cow*@*/taa_*", false},
+      {"tap-if Cow1 below Cow2", true},
+      {"tap-if Cow1 above Zebra*", false},
+  };
+  for (const Row& r : rows) {
+    Fixture fx;
+    auto s = run(fx, "1 " + r.line + "\n", 5);
+    EXPECT_EQ(presses(s).size(), r.taps ? 1u : 0u) << r.line;
+    if (r.taps) expect_near(s[0].position, {960, 540}, r.line);
+  }
+}
+
+TEST(InputScriptVerbs, RepeatRunsNTimesAndSkipsMissesSilently) {
+  Fixture fx;
+  auto s = run(fx, "1 repeat 3 0.2 tap-object Cow*@*/taa_*\n2 repeat 5 0.1 tap-object Zebra*\n", 60);
+  EXPECT_EQ(presses(s), (std::vector<int>{0, 12, 24}));
+  EXPECT_FALSE(fx.t.log().contains("no active object"));
+}
+
+TEST(InputScriptVerbs, DragToTakesSuccessivePairsInARepeat) {
+  Fixture fx;
+  auto s = run(fx, "1 repeat 5 0.5 drag-to Cow* Slot* 0.2\n", 160);
+  const auto p = presses(s);
+  ASSERT_EQ(p, (std::vector<int>{0, 30, 60, 90, 120}));
+  const Vec2 src[] = {fx.at(-4, 0), fx.at(-4, 0), fx.at(4, 0), fx.at(4, 0), fx.at(-4, 0)};
+  const Vec2 dst[] = {fx.at(-6, 4), fx.at(6, 4), fx.at(-6, 4), fx.at(6, 4), fx.at(-6, 4)};
+  for (int k = 0; k < 5; ++k) {
+    expect_near(s[p[k]].position, src[k], "source " + std::to_string(k));
+    EXPECT_TRUE(s[p[k] + 12].released) << k;
+    expect_near(s[p[k] + 12].position, dst[k], "target " + std::to_string(k));
+  }
+  // Outside a repeat: the source nearest the pointer, the target nearest that source.
+  Fixture one;
+  auto o = run(one, "1 tap-object Cow1\n5 drag-to Cow* Slot* 0.2\n", 30);
+  expect_near(o[presses(o)[1]].position, one.at(4, 0), "nearest source");
+  expect_near(o[presses(o)[1] + 12].position, one.at(6, 4), "nearest target");
+}
+
+TEST(InputScriptVerbs, ARepeatAndItsGestureEndWithTheScreen) {
+  Fixture fx;
+  std::string err;
+  ASSERT_TRUE(fx.t.app().set_input_script("1 repeat 100 0.1 tap 10 10\n2 follow-object Cow* 60\n", "test", err));
+  fx.t.step(20);
+  EXPECT_TRUE(Input::get().held());
+  fx.t.world().load_scene_now("Other");
+  fx.t.step(2);
+  EXPECT_FALSE(Input::get().held());
+  for (int i = 0; i < 30; ++i) {
+    fx.t.step(1);
+    EXPECT_FALSE(Input::get().pressed()) << i;
+  }
+}
+
+TEST(InputScriptParse, GestureVerbsRefuseBadArguments) {
+  const struct {
+    std::string text, says;
+  } rows[] = {
+      {"1 hold 1 2", "s:1: hold needs X Y SECONDS"},
+      {"1 hold 1 2 -1", "s:1: hold needs X Y SECONDS"},
+      {"1 hold-object A", "s:1: hold-object needs PATTERN SECONDS"},
+      {"1 swipe 1 2 3 4", "s:1: swipe needs X Y DX DY SECONDS"},
+      {"1 swipe-toward A 1 2 3", "s:1: swipe-toward needs PATTERN X Y PIXELS SECONDS"},
+      {"1 swipe-side A B x 0.1", "s:1: swipe-side needs PATTERN REF PIXELS SECONDS"},
+      {"1 drag-to A B", "s:1: drag-to needs PATTERN TARGET SECONDS"},
+      {"1 follow-object A 1 B C", "s:1: follow-object needs PATTERN SECONDS [FROM]"},
+      {"1 tap-if A beside B", "s:1: tap-if needs REF above|below PATTERN"},
+      {"1 repeat -1 0.5 tap 1 1", "s:1: repeat needs N SECONDS VERB"},
+      {"1 repeat 3 0.5 repeat 2 1 up", "s:1: repeat cannot repeat repeat"},
+      {"1 repeat 3 0.5 tap 1", "s:1: repeat: tap needs X Y"},
+      {"1 repeat 3 0.5 fly", "s:1: repeat: unknown verb fly"},
+  };
+  for (const auto& r : rows) {
+    InputScript script;
+    std::string err;
+    EXPECT_FALSE(script.parse(r.text, "s", err)) << r.text;
+    EXPECT_EQ(err.rfind(r.says, 0), 0u) << err;
+  }
+  InputScript ok;
+  std::string err;
+  EXPECT_TRUE(ok.parse("1 repeat 200 0.4 tap-object Letter*@*/ba_*|Pad*\n"
+                       "2 follow-object Letter*@*/dal_* 120 Nest\n3 tap-if Bee above Letter*@*/faa_*\n",
+                       "s", err))
+      << err;
+}
