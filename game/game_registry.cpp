@@ -93,8 +93,15 @@
 #include "minigames/kits/effects/Parallaxer.h"
 #include "minigames/kits/hive/Hive.h"
 #include "minigames/kits/hive/HiveController.h"
+#include "minigames/kits/letter_stream/Shared_CrocodileController.h"
+#include "minigames/kits/letter_stream/Shared_FishController.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "minigames/kits/letter_stream/Shared_GooseController.h"
+#include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"
+#include "minigames/kits/letter_stream/Shared_LetterStreamer.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
+#include "minigames/kits/letter_stream/Shared_MonsterController.h"
+#include "minigames/kits/letter_stream/Shared_StartButton.h"
 #include "minigames/kits/platformer/PlatformerBirdSpawner.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"
@@ -243,6 +250,13 @@ void register_game_types(eng::Registry& r) {
   // Kits: the letter stream.
   r.add<Shared_FloatMotion>();
   r.add<Shared_LetterVanish>();
+  r.add<Shared_LetterSequenceGameManager>();
+  r.add<Shared_LetterStreamer>();
+  r.add<Shared_StartButton>();
+  r.add<Shared_CrocodileController>();
+  r.add<Shared_FishController>();
+  r.add<Shared_GooseController>();
+  r.add<Shared_MonsterController>();
   // Kits: the hive.
   r.add<CollectedItemSpawnerUI>();
   r.add<FlagParticleToHive>();

@@ -31,6 +31,7 @@ void Shared_FloatMotion::update() {
   if (freeze) return;
   const float a = motionCurve.evaluate(speed * (eng::Time::now() + offset)) * yRange;
   eng::Transform& t = transform();
-  t.set_local_position(t.local_position() + eng::Vec3{eng::Time::dt() * horizontalSpeed, a - prevAddition, 0.0f});
+  const eng::Vec3 p = t.position();
+  t.set_position({p.x + eng::Time::dt() * horizontalSpeed, p.y + a - prevAddition, 0.0f});
   prevAddition = currAddition = a;
 }

@@ -1,12 +1,11 @@
 // The drifting float of streamed objects and map decorations: the object rides an authored curve
 // vertically around a base line that advances at horizontalSpeed.
 // - On the first frame `offset` becomes a uniform draw in 0..1, replacing any earlier offset.
-// - Every frame: a = motionCurve(speed x (now + offset)) x yRange, the local position moves by
-//   (dt x horizontalSpeed, a - prevAddition), then prevAddition = currAddition = a. "now" is the
-//   game clock; the curve wraps by its own authored modes.
+// - Every frame: a = motionCurve(speed x (now + offset)) x yRange, the world position moves by
+//   (dt x horizontalSpeed, a - prevAddition) and its z becomes 0, then prevAddition = currAddition
+//   = a. "now" is the game clock; the curve wraps by its own authored modes. A parent's scale does
+//   not change the distances.
 // - While the class-wide `freeze` is set (default false) no float motion moves at all.
-// Our choice: the move is applied to the local position, so a decoration rides along with its
-// island and its return home (a local position) lands on the same base line.
 #pragma once
 
 #include "engine/core/curve.h"

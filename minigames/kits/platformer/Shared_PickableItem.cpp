@@ -5,6 +5,7 @@
 #include "engine/data/field_binder.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
+#include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 
 void Shared_PickableItem::describe(eng::FieldBinder& b) {
@@ -37,12 +38,20 @@ void Shared_PickableItem::SetLetterSprite(std::shared_ptr<eng::Sprite> s) {
 }
 
 void Shared_PickableItem::on_trigger_enter(const eng::ContactInfo& c) {
-  if (!c.compare_tag("Player")) return;
-  if (!isPlatformer) return;
-  if (Shared_PlatformerGameManager* m = eng::world().find_first<Shared_PlatformerGameManager>()) {
+  // A pickup already taken in this step is not taken again.
+  if (!c.compare_tag("Player") || object()->destroy_pending()) return;
+  if (isPlatformer) {
+    if (Shared_PlatformerGameManager* m = eng::world().find_first<Shared_PlatformerGameManager>()) {
+      m->ItemPicketUp(object());
+      return;
+    }
+  } else if (Shared_LetterSequenceGameManager* m = eng::world().find_first<Shared_LetterSequenceGameManager>()) {
     m->ItemPicketUp(object());
-  } else if (!missingLogged_) {
-    missingLogged_ = true;
-    eng::log_warning("Shared_PickableItem: no Shared_PlatformerGameManager in the scene", object()->path());
+    return;
   }
+  if (missingLogged_) return;
+  missingLogged_ = true;
+  eng::log_warning(isPlatformer ? "Shared_PickableItem: no Shared_PlatformerGameManager in the scene"
+                                : "Shared_PickableItem: no Shared_LetterSequenceGameManager in the scene",
+                   object()->path());
 }

@@ -1,10 +1,10 @@
 // A letter pickup: it picks one of its variations (sprite and sound) and reports the player's touch to
-// the scene's platformer manager (isPlatformer) by a lookup by type at each touch.
+// the scene's platformer manager (isPlatformer) or letter-sequence manager (otherwise), looked up by
+// type at each touch. A pickup already taken (destroy pending) is not reported again.
 // - SetupItem(index, correct): a false `correct` changes nothing else; -1 draws a uniform index.
 // Our choice (faults mended): without letterSprites the sprite and sound stay as they are; a
 // letterCorrespondingSFX shorter than letterSprites gives no sound for the missing entries; a touch
-// in a scene without the matching manager does nothing but log once, naming the object. The
-// letter-sequence manager is not part of this kit yet: a non-platformer pickup reports to nothing.
+// in a scene without the matching manager does nothing but log once, naming the object.
 #pragma once
 
 #include <memory>

@@ -18,6 +18,7 @@
 #include "engine/core/curve.h"
 #include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "framework/gaf/Shared_AnimationPlayer.h"
 
 namespace eng {
 class RigidBody;
@@ -27,14 +28,7 @@ class VectorAnimationPlayer;
 class Shared_PlatformController : public eng::Component {
   ENG_COMPONENT(Shared_PlatformController, eng::Component)
  public:
-  struct subClip {
-    uint32_t startFrame = 0;
-    uint32_t endFrame = 0;
-    void describe(eng::FieldBinder& b) {
-      b.field("startFrame", startFrame);
-      b.field("endFrame", endFrame);
-    }
-  };
+  struct subClip : Shared_AnimationPlayer::SubClip {};
 
   subClip runAnim;
   subClip actionAnim;

@@ -14,9 +14,9 @@ using namespace eng;
 
 namespace {
 
-// The bird rides on a scaled parent: the motion is in its local space.
+// The bird rides on a scaled parent placed at z 3: the motion is in world units and brings z to 0.
 const char* kScene = R"({"format": 1, "objects": [
-  {"id": 9, "name": "Island", "transform": {"p": [10, 0, 0], "s": [2, 2, 1]}},
+  {"id": 9, "name": "Island", "transform": {"p": [10, 0, 3], "s": [2, 2, 1]}},
   {"id": 1, "name": "Bird", "parent": 9, "transform": {"p": [2, 1, 0]}, "components": [
     {"id": 2, "type": "Shared_FloatMotion", "fields": {"horizontalSpeed": 0.5, "yRange": 2, "speed": 0.25, "offset": 7,
       "motionCurve": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]], "post": "loop"}}}]}]})";
@@ -36,10 +36,12 @@ TEST(FloatMotion, RidesTheCurveFromARandomStartAroundAnAdvancingBaseLine) {
   const float a = f->motionCurve.evaluate(f->speed * (Time::now() + f->offset)) * f->yRange;
   EXPECT_FLOAT_EQ(f->prevAddition, a);
   EXPECT_FLOAT_EQ(f->currAddition, a);
-  const Vec3 p = f->transform().local_position();
-  // 180 frames of 1/60 s at 0.5 units per second; the vertical offset is the last curve value.
-  EXPECT_NEAR(p.x, 2.0f + 1.5f, 1e-4);
-  EXPECT_NEAR(p.y, 1.0f + a, 1e-4);
+  const Vec3 p = f->transform().position();
+  // 180 frames of 1/60 s at 0.5 units per second from world (14, 2); the vertical offset is the last
+  // curve value, unscaled by the parent.
+  EXPECT_NEAR(p.x, 14.0f + 1.5f, 1e-4);
+  EXPECT_NEAR(p.y, 2.0f + a, 1e-4);
+  EXPECT_EQ(p.z, 0.0f);
 }
 
 TEST(FloatMotion, SetupReplacesTheMotion) {
@@ -64,10 +66,10 @@ TEST(FloatMotion, FreezeStopsEveryMotionUntilCleared) {
   Shared_FloatMotion* f = t.world().find_first<Shared_FloatMotion>();
   t.step(1);
   Shared_FloatMotion::freeze = true;
-  const Vec3 held = f->transform().local_position();
+  const Vec3 held = f->transform().position();
   t.step(60);
-  EXPECT_EQ(f->transform().local_position(), held);
+  EXPECT_EQ(f->transform().position(), held);
   Shared_FloatMotion::freeze = false;
   t.step(60);
-  EXPECT_GT(f->transform().local_position().x, held.x + 0.4f);
+  EXPECT_GT(f->transform().position().x, held.x + 0.4f);
 }
