@@ -119,6 +119,7 @@
 #include "minigames/kits/sandbox/SandboxPrototypes.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/kits/samples/Register.h"
+#include "minigames/puzzle/matching/Register.h"
 
 void register_game_types(eng::Registry& r) {
   // One line per game component, grouped by subsystem.
@@ -324,4 +325,6 @@ void register_game_types(eng::Registry& r) {
   r.add<Sandbox_TweenPAth>();
   r.add<Sandbox_GradientController>();
   register_kit_samples(r);
+  // Games: drag and puzzle.
+  register_matching_game(r);
 }

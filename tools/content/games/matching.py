@@ -1,0 +1,160 @@
+"""The matching game (Prefabs/Minigames/Matching/<letter>): three coloured slots show letters, six
+word pictures below them, each to be dragged onto the slot of its first letter.
+
+The six letters of a prefab are the hosting letter's island (in island order) followed by the next
+letters of the alphabet, up to six; letter index i is the i-th of them. Item i shows the first word
+of letter i that has a picture; its slot shows the letter's sprite on the index's colour, and the
+letter in white once solved.
+"""
+import hashlib
+
+from .. import art, cards, lessons, letters, sounds, speech
+from ..builder import Scene, asset, comp, ref
+
+NAME = "matching"
+LETTERS = ("seen", "zain")
+SLOT_X = (-5.0, 0.0, 5.0)  # 2.1 units apart: an item (1.8) touches one slot at a time
+SLOT_Y = 1.7
+SLOT_PX = 290          # the slot square at 100 px per unit: 2.9 units
+LETTER_SCALE = 0.8     # the smallest letter sprite (112 px) stays above 90 px on a 1080 px screen
+ITEM_X = (-7.5, -4.5, -1.5, 1.5, 4.5, 7.5)
+ITEM_Y = -3.3
+ITEM_PX = 200
+# One colour per letter index, bright and apart from each other.
+COLOURS = ((0.95, 0.33, 0.31, 1), (0.20, 0.60, 0.95, 1), (0.99, 0.75, 0.15, 1),
+           (0.40, 0.78, 0.32, 1), (0.67, 0.40, 0.86, 1), (1.00, 0.55, 0.20, 1))
+EASE = {"keys": [[0, 0, 0, 0], [1, 1, 0, 0]], "pre": "clamp", "post": "clamp"}
+LINEAR = {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]], "pre": "clamp", "post": "clamp"}
+GENERAL = "اسْحَبِ الصُّورَةَ إِلَى الحَرْفِ"
+SPECIFIC = "كُلُّ صُورَةٍ تَبْدَأُ بِحَرْفٍ، ضَعْهَا عَلَيْهِ"
+# art.picture keys a picture on its inputs; this module's drawing is one of them.
+with open(__file__, "rb") as _f:
+    DRAWING = hashlib.sha256(_f.read()).hexdigest()[:16]
+
+
+def six_letters(host):
+    island = letters.BY_NAME[host]["island"]
+    chosen = letters.island_letters(island)
+    last = letters.NAMES.index(chosen[-1])
+    k = last
+    while len(chosen) < 6:
+        k = (k + 1) % len(letters.NAMES)
+        if letters.NAMES[k] not in chosen:
+            chosen.append(letters.NAMES[k])
+    return chosen
+
+
+def first_word(name):
+    for w in lessons.WORDS[name]:
+        if w.get("picture") != "drawn":
+            return w
+    return lessons.WORDS[name][0]
+
+
+def word_sprite(out, name):
+    word = first_word(name)
+    return art.picture(out, f"Sprites/Minigames/Matching/Words/{name}", cards.picture_source(word),
+                       {"word": word, "px": ITEM_PX}, lambda: cards.word_picture(word, ITEM_PX))
+
+
+def solved_sprite(out, name):
+    glyph = letters.BY_NAME[name]["glyph"]
+    return art.picture(out, f"Sprites/Minigames/Matching/Solved/{name}", "Amiri", {"text": glyph, "ink": "white"},
+                       lambda: art.shaped_text(glyph, art.LETTER_FONT_PX, (255, 255, 255, 255), art.LETTER_INK,
+                                               art.LETTER_OUTLINE_PX))
+
+
+def shared(out):
+    def slot_square():
+        return art.rounded((SLOT_PX, SLOT_PX), (255, 255, 255, 255), 48)
+
+    def backdrop():
+        Image = art._pil()[0]
+        img = art.gradient((960, 540), art.rgba("#9ED8F5"), art.rgba("#E8F7FF"))
+        grass = art.gradient((960, 190), art.rgba("#8BD46A"), art.rgba("#5DAF45"))
+        img.alpha_composite(grass, (0, 350))
+        shelf = art.rounded((900, 150), art.rgba("#C98E55"), 50)
+        img.alpha_composite(shelf, (30, 372))
+        return img
+
+    def sparkle():
+        return art.blob((32, 32), (255, 240, 160, 255))
+
+    return {
+        "words": {},
+        "solved": {},
+        "slot": art.picture(out, "Sprites/Minigames/Matching/Slot", "drawn", {"px": SLOT_PX, "drawing": DRAWING},
+                            slot_square),
+        "backdrop": art.picture(out, "Sprites/Minigames/Matching/Backdrop", "drawn", {"drawing": DRAWING}, backdrop,
+                                ppu=54),
+        "general": speech.line(out, "Audio/Minigames/Matching/General", GENERAL),
+        "specific": speech.line(out, "Audio/Minigames/Matching/Specific", SPECIFIC),
+        "wrong": sounds.clip(out, "Audio/Minigames/Matching/Wrong", [311, 262], 0.16),
+        "pass": sounds.clip(out, "Audio/Minigames/Matching/Pass", [523, 659, 784, 1047], 0.14),
+        "pick": sounds.clip(out, "Audio/Minigames/Matching/Pick", [880], 0.08),
+        "music": sounds.clip(out, "Audio/Minigames/Matching/Music",
+                             [392, 440, 494, 523, 494, 440, 392, 330, 349, 392, 440, 392], 0.4),
+    }
+
+
+def burst(sc, parent, name, colour):
+    o = sc.obj(name, parent=parent, p=[0, 0, 0])
+    return sc.add(o, comp("ParticleSystem", looping=False, duration=0.25, start_lifetime=0.7, start_speed=4,
+                          start_size=0.35, rate_over_time=90, start_color=list(colour), play_on_awake=False,
+                          sorting_order=30))
+
+
+def prefab(out, host, media):
+    names = six_letters(host)
+    for n in names:
+        if n not in media["words"]:
+            media["words"][n] = word_sprite(out, n)
+            media["solved"][n] = solved_sprite(out, n)
+    sc = Scene(f"The matching game of {host}: drag each picture onto the slot of its first letter.")
+    root = sc.obj("Matching")
+    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
+        comp("SpriteRenderer", sprite=media["backdrop"], sorting_order=-10)])
+    unsolved = [asset(f"Sprites/Letters/{n}_isolated") for n in names]
+    solved = [media["solved"][n] for n in names]
+    voices = [asset(f"Audio/Letters/{n}") for n in names]
+    slots = []
+    for k, x in enumerate(SLOT_X):
+        s = sc.obj(f"Slot{k}", parent=root, p=[x, SLOT_Y, 0])
+        bg = sc.add(s, comp("SpriteRenderer", sprite=media["slot"], color=list(COLOURS[k][:3]) + [0.8], sorting_order=0))
+        pic = sc.obj("Letter", parent=s, s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
+            comp("SpriteRenderer", sprite=unsolved[k], sorting_order=1)])
+        sc.add(s, comp("BoxCollider", size=[SLOT_PX / 100, SLOT_PX / 100], is_trigger=True))
+        slots.append(ref(sc.add(s, comp(
+            "Matching_Letter", backgroundSpriteRenderer=ref(bg), letterSpriteRenderer=ref(pic["components"][0]),
+            unsolvedLetterSprites=unsolved, solvedLetterSprites=solved, letterCorrespondingAudio=voices,
+            backgroundColors=[list(c) for c in COLOURS], lerpCurve=EASE, animationDuration=0.5,
+            visibleScale=[1, 1], correspondingIndex=k))))
+    for i, n in enumerate(names):
+        sc.obj(f"Item{i}", parent=root, p=[ITEM_X[i], ITEM_Y, 0], tag="MatchingItem", components=[
+            comp("SpriteRenderer", sprite=media["words"][n], sorting_order=10),
+            comp("RigidBody", body_type="Kinematic"),
+            comp("BoxCollider", size=[ITEM_PX / 100 * 0.9, ITEM_PX / 100 * 0.9]),
+            comp("AudioSource", play_on_awake=False),
+            comp("Matching_ItemController", itemIndex=i, onSelectScale=[1.15, 1.15], lerpCurve1=EASE,
+                 lerpCurve2=LINEAR, pickUpSounds=[media["pick"]])])
+    fx = sc.obj("Effects", parent=root)
+    right = burst(sc, fx, "RightBurst", (1, 0.9, 0.3, 1))
+    wrong = burst(sc, fx, "WrongBurst", (0.5, 0.5, 0.55, 1))
+    manager = sc.obj("GameManager", parent=root)
+    sc.add(manager, comp("AudioSource", play_on_awake=False))
+    sc.add(manager, comp("Matching_GameManager", levelsCount=3, letters=slots, particleOnCorrect=ref(right),
+                         wrongParticle=ref(wrong), correspondingLetter=host, demoDrag=EASE,
+                         generalTutorialAudio=media["general"], specificTutorialAudio=media["specific"],
+                         wrongAnswerAudio=media["wrong"], levelPassAudio=media["pass"]))
+    sc.obj("Music", parent=root, components=[
+        comp("AudioSource", clip=media["music"], loop=True, play_on_awake=True, volume=0.35),
+        comp("MusicLoopManager")])
+    path = f"Prefabs/Minigames/Matching/{host}"
+    out.json(path + ".prefab.json", sc)
+    return path
+
+
+def build(out):
+    media = shared(out)
+    for host in LETTERS:
+        prefab(out, host, media)
