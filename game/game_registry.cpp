@@ -117,6 +117,7 @@
 #include "minigames/kits/platformer/UniCycle_Controller.h"
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"
 #include "minigames/kits/sandbox/SandboxPrototypes.h"
+#include "minigames/kits/sliding/Register.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/kits/samples/Register.h"
 #include "minigames/puzzle/matching/Register.h"
@@ -316,6 +317,8 @@ void register_game_types(eng::Registry& r) {
   r.add<correctspritePos>();
   r.add<Parallaxer>();
   r.add<Shared_EndlessObjectSpawner>();
+  // Kits: the sliding kit.
+  register_sliding_kit(r);
   // Kits: the projectile launcher.
   r.add<Sandbox_MonsterTrajectory>();
   r.add<SandBox_HomeBtn>();

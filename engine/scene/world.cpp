@@ -550,12 +550,24 @@ void World::teardown_all() {
   // Every object of the dying set is destroy-pending (but readable) before any step runs.
   for (Object* r : all) request_destroy(r);
   // Disable steps of everything in hierarchy order, then destroy steps.
+  std::vector<Object*> pending;
+  pending.swap(pending_objects_);
+  // An object destroyed earlier in the frame under a dying parent goes with that parent, as in the sweep.
   std::vector<Object*> roots;
-  roots.swap(pending_objects_);
+  for (Object* o : pending) {
+    Object* p = o->parent_object();
+    if (p && p->destroy_pending_) continue;
+    roots.push_back(o);
+  }
   sweep_objects(roots);
   routines_->stop_all();
   for (Object* r : roots) {
-    detach_root(r);
+    if (Transform* p = r->transform_.parent_) {
+      std::erase(p->children_, &r->transform_);
+      r->transform_.parent_ = nullptr;
+    } else {
+      detach_root(r);
+    }
     free_object(r);
   }
   pending_components_.clear();

@@ -1,11 +1,12 @@
-// The sliding kit's end relay: what the shared behaviours use of it so far, its registration (the
-// first instance; a later one leaves it unchanged), its stop event and the raised flag.
+// The sliding kit's end relay: it turns the goal into one stop event for other components.
+// - Instance is the first instance created; a later one leaves it unchanged.
+// - EndGame raises OnStopGame(1) once per relay, however often it is called.
+// - Every frame: at the goal (the first time) EndGame, then the scene's character resumes running with
+//   a non-kinematic body; once the character is frozen after the goal its body is kinematic.
 #pragma once
 
 #include "engine/core/event.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/hooks/SceneService.h"
 
 class SecondaryMaanager : public eng::Component {
   ENG_COMPONENT(SecondaryMaanager, eng::Component)
@@ -15,13 +16,9 @@ class SecondaryMaanager : public eng::Component {
   // The stop was raised.
   bool isInvoking = false;
 
-  void describe(eng::FieldBinder& b) override { b.field("isInvoking", isInvoking); }
-  void on_create() override { kits::register_service(Instance, this, kits::Duplicate::Quiet); }
-  // Raises the stop once.
-  void EndGame() {
-    if (isInvoking) return;
-    OnStopGame.raise(1);
-    isInvoking = true;
-  }
-  static void reflect(eng::ClassBuilder<SecondaryMaanager>& b) { b.method("EndGame", &SecondaryMaanager::EndGame); }
+  void describe(eng::FieldBinder& b) override;
+  void on_create() override;
+  void update() override;
+  void EndGame();
+  static void reflect(eng::ClassBuilder<SecondaryMaanager>& b);
 };

@@ -124,6 +124,19 @@ TEST(Destruction, HandlesEmptyAtOnceMemoryUntilSweep) {
   EXPECT_EQ(t.world().find_by_name("P")->transform().child_count(), 0);
 }
 
+TEST(Destruction, AChildDestroyedBeforeShutdownGoesOnceWithItsParent) {
+  {
+    TestApp t({.types = {probes::register_probes}});
+    t.add_scene("S", probes::scene_of(R"([{"id": 1, "name": "P"},
+       {"id": 2, "name": "X", "parent": 1, "components": [{"id": 3, "type": "Probe", "fields": {"label": "x", "log_updates": false}}]}])"));
+    t.load("S");
+    t.step(1);
+    t.world().destroy(t.world().find_by_name("X"));  // no sweep before the app goes
+    journal().clear();
+  }
+  EXPECT_EQ(journal(), (std::vector<std::string>{"x.disable", "x.destroy"}));
+}
+
 TEST(Destruction, DelayedDestroyBelongsToTheTarget) {
   TestApp t({.types = {probes::register_probes}});
   t.add_scene("S", probes::scene_of(R"([{"id": 1, "name": "X", "components": [{"id": 2, "type": "Probe", "fields": {"label": "x", "log_updates": false}}]},
