@@ -119,6 +119,7 @@
 #include "minigames/kits/sandbox/SandboxPrototypes.h"
 #include "minigames/kits/sliding/Register.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
+#include "minigames/kits/samples/PlatformerSamples.h"
 #include "minigames/kits/samples/Register.h"
 #include "minigames/puzzle/matching/Register.h"
 
@@ -328,6 +329,7 @@ void register_game_types(eng::Registry& r) {
   r.add<Sandbox_TweenPAth>();
   r.add<Sandbox_GradientController>();
   register_kit_samples(r);
+  register_platformer_samples(r);
   // Games: drag and puzzle.
   register_matching_game(r);
 }
