@@ -88,6 +88,7 @@
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/AnswerType.h"
 #include "minigames/kits/effects/Behaviours.h"
+#include "minigames/kits/effects/BlurController.h"
 #include "minigames/kits/effects/CharacterFloating.h"
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/kits/effects/Parallaxer.h"
@@ -314,6 +315,7 @@ void register_game_types(eng::Registry& r) {
   r.add<ConstraintsOnTransform>();
   r.add<AlphaColorLink>();
   r.add<UnParent>();
+  r.add<BlurController>();
   r.add<RiduMovementController>();
   r.add<correctspritePos>();
   r.add<Parallaxer>();

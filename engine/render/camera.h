@@ -6,7 +6,8 @@
 // Camera::main() is the first active, enabled camera whose object is tagged "MainCamera".
 // Cameras draw in ascending depth (ties: hierarchy order). A camera draws the renderers whose
 // object's layer is in its culling mask (default all) and clears to its background first unless
-// clear is DepthOnly. post_process (a Blur material) applies to its image in the window only.
+// clear is DepthOnly. post_process (a Blur material) and the ImageEffect components of its object
+// rework its image where it is painted (window and screenshots; image_effect.h).
 // screen_point_to_ray: origin on the camera plane (the camera's z), direction +z.
 #pragma once
 

@@ -4,8 +4,8 @@
 // - Sprite: "_Color" (default white) multiplies the renderer's colour.
 // - Gradient: a vertical two-colour gradient, "_color1" at the top and "_color2" at the bottom,
 //   replacing the sprite's colours (the sprite colour still tints it).
-// - Blur: a camera post-process in the window ("_Size" pixels of offset per pass, "_Passes").
-//   Headless ignores it.
+// - Blur: a camera post-process ("_Size" pixels of offset per pass, "_Passes"), and the four-tap
+//   average of the camera image effects (image_effect.h). The headless model ignores it.
 // Descriptor content/<Path>.material.json: {"shader": "Sprite"|"Gradient"|"Blur",
 //   "colors": {"_color1": [r,g,b,a]}, "floats": {"_Size": 2}}.
 // A renderer's material() is its own copy made on first access; shared_material() is the one it

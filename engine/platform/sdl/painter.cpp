@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/anim/skeleton.h"
 #include "engine/anim/vector_player.h"
@@ -13,6 +14,7 @@
 #include "engine/data/project.h"
 #include "engine/data/resources.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
@@ -113,6 +115,7 @@ Painter::~Painter() {
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   if (scratch_) SDL_DestroyTexture(scratch_);
+  for (PooledTarget& t : targets_) SDL_DestroyTexture(t.tex);
 }
 
 namespace {
@@ -265,6 +268,11 @@ void Painter::prune() {
     }
   }
   std::erase_if(wrapped_, [&](const auto& e) { return frame_ - e.second.used > 120; });
+  std::erase_if(targets_, [&](const PooledTarget& t) {
+    if (frame_ - t.used <= 120) return false;
+    SDL_DestroyTexture(t.tex);
+    return true;
+  });
 }
 
 void Painter::label(const std::string& s, Vec2 c, int px, SDL_Color col) {
@@ -711,17 +719,104 @@ void Painter::draw_canvas(Canvas& c) {
   }
 }
 
-void Painter::draw_camera(Camera& cam) {
-  SDL_Texture* prev = SDL_GetRenderTarget(r_);
-  SDL_Texture* blur_target = nullptr;
-  const bool blur = cam.post_process && cam.post_process->shader == ShaderKind::Blur;
-  if (blur) {
-    blur_target = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
-    if (blur_target) {
-      SDL_SetRenderTarget(r_, blur_target);
-      SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-      SDL_RenderClear(r_);
+SDL_Texture* Painter::pooled_target(int w, int h) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  for (PooledTarget& t : targets_) {
+    if (t.busy || t.w != w || t.h != h) continue;
+    t.busy = true;
+    t.used = frame_;
+    return t.tex;
+  }
+  SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!tex) return nullptr;
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  targets_.push_back({tex, w, h, frame_, true});
+  return tex;
+}
+
+class Painter::EffectImages : public RenderImages {
+ public:
+  explicit EffectImages(Painter& p) : p_(p) {}
+  ~EffectImages() override {
+    for (PooledTarget& t : p_.targets_) t.busy = false;
+  }
+  Image add(SDL_Texture* tex, int w, int h) {
+    images_.push_back({tex, w, h});
+    return static_cast<Image>(images_.size()) - 1;
+  }
+  SDL_Texture* texture(Image i) const { return valid(i) ? images_[static_cast<size_t>(i)].tex : nullptr; }
+  int width(Image i) const override { return valid(i) ? images_[static_cast<size_t>(i)].w : 0; }
+  int height(Image i) const override { return valid(i) ? images_[static_cast<size_t>(i)].h : 0; }
+  Image temporary(int w, int h) override {
+    SDL_Texture* tex = p_.pooled_target(w, h);
+    if (tex) {
+      SDL_SetRenderTarget(p_.r_, tex);
+      SDL_SetRenderDrawBlendMode(p_.r_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(p_.r_, 0, 0, 0, 0);
+      SDL_RenderClear(p_.r_);
     }
+    return add(tex, std::max(1, w), std::max(1, h));
+  }
+  void copy(Image src, Image dst) override {
+    if (!begin(src, dst)) return;
+    SDL_SetTextureBlendMode(texture(src), SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture(src), 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture(src), 255);
+    SDL_RenderCopy(p_.r_, texture(src), nullptr, nullptr);
+  }
+  void four_tap(Image src, Image dst, const Material& m, float offset) override {
+    if (m.shader != ShaderKind::Blur) {
+      copy(src, dst);
+      return;
+    }
+    if (!begin(src, dst)) return;
+    SDL_SetRenderDrawColor(p_.r_, 0, 0, 0, 255);
+    SDL_RenderClear(p_.r_);
+    SDL_Texture* t = texture(src);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(t, 64, 64, 64);
+    SDL_SetTextureAlphaMod(t, 255);
+    // Offsets are in source texels; the draw is in destination pixels.
+    const float ox = offset * static_cast<float>(width(dst)) / static_cast<float>(width(src));
+    const float oy = offset * static_cast<float>(height(dst)) / static_cast<float>(height(src));
+    const float w = static_cast<float>(width(dst)), h = static_cast<float>(height(dst));
+    for (const float sx : {-1.0f, 1.0f})
+      for (const float sy : {-1.0f, 1.0f}) {
+        const SDL_FRect r{sx * ox, sy * oy, w, h};
+        SDL_RenderCopyF(p_.r_, t, nullptr, &r);
+      }
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+  }
+
+ private:
+  struct Entry {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+  };
+  bool valid(Image i) const { return i >= 0 && static_cast<size_t>(i) < images_.size(); }
+  bool begin(Image src, Image dst) {
+    if (!texture(src) || !texture(dst) || src == dst) return false;
+    SDL_SetRenderTarget(p_.r_, texture(dst));
+    return true;
+  }
+  Painter& p_;
+  std::vector<Entry> images_;
+};
+
+void Painter::draw_camera(Camera& cam) {
+  std::vector<ImageEffect*> effects;
+  if (Object* o = cam.object())
+    for (const auto& c : o->components())
+      if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && c->enabled()) effects.push_back(e);
+  const bool blur = cam.post_process && cam.post_process->shader == ShaderKind::Blur;
+  SDL_Texture* prev = SDL_GetRenderTarget(r_);
+  std::optional<EffectImages> images;
+  RenderImages::Image cur = -1;
+  if (blur || !effects.empty()) {
+    images.emplace(*this);
+    cur = images->temporary(w_, h_);
+    if (!images->texture(cur)) images.reset();
   }
   if (cam.clear == CameraClear::SolidColor) {
     const SDL_Color bg = to_sdl_color(cam.background());
@@ -733,23 +828,19 @@ void Painter::draw_camera(Camera& cam) {
     if (e.renderer) draw_renderer(cam, *e.renderer);
     else if (Canvas* c = e.unit ? component_cast<Canvas>(e.unit) : nullptr) draw_canvas(*c);
   }
-  if (blur_target) {
-    SDL_SetRenderTarget(r_, prev);
-    SDL_SetTextureBlendMode(blur_target, SDL_BLENDMODE_BLEND);
-    const float size = std::max(1.0f, cam.post_process->get_float("_Size"));
-    const int passes = std::clamp(static_cast<int>(cam.post_process->get_float("_Passes")), 1, 4);
-    SDL_RenderCopy(r_, blur_target, nullptr, nullptr);
-    SDL_SetTextureAlphaMod(blur_target, 64);
-    for (int k = 1; k <= passes; ++k) {
-      const float o = size * static_cast<float>(k);
-      const float off[4][2] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}};
-      for (auto& d : off) {
-        const SDL_FRect dst{d[0], d[1], static_cast<float>(w_), static_cast<float>(h_)};
-        SDL_RenderCopyF(r_, blur_target, nullptr, &dst);
-      }
-    }
-    SDL_DestroyTexture(blur_target);
+  if (!images) return;
+  cur = run_post_process_material(cam.post_process.get(), *images, cur);
+  for (ImageEffect* e : effects) {
+    const RenderImages::Image out = images->temporary(w_, h_);
+    e->render_image(*images, cur, out);
+    cur = out;
   }
+  SDL_SetRenderTarget(r_, prev);
+  SDL_Texture* result = images->texture(cur);
+  SDL_SetTextureBlendMode(result, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(result, 255, 255, 255);
+  SDL_SetTextureAlphaMod(result, 255);
+  SDL_RenderCopy(r_, result, nullptr, nullptr);
 }
 
 void Painter::draw_frame() {

@@ -15,7 +15,11 @@
 // - Texts through SDL_ttf (the project's default font), left-to-right with script "Zyyy"; wrapped Arabic fills lines
 //   from the right end of the string. Line sizes, wrapped lines and line textures are kept between
 //   frames (dropped 120 frames after their last use), so a text is measured once, not every frame.
-// - A Blur post-process on a camera: its image is drawn to a target and composited as offset copies.
+// - Camera image effects (image_effect.h: the camera's post_process material, then the ImageEffect
+//   components of its object): the camera draws into a target texture, the effects draw between
+//   pooled target textures (a four-tap draw is four additive copies at a quarter of their colour
+//   over opaque black, with linear filtering, so an effect's image is opaque), and the result is
+//   drawn over what the earlier cameras drew. Pooled textures unused for 120 frames are freed.
 #pragma once
 
 #include <SDL.h>
@@ -75,6 +79,9 @@ class Painter {
   };
 
   void draw_camera(Camera& cam);
+  // The targets the effects of one camera draw between; handed back to the pool at the end.
+  class EffectImages;
+  SDL_Texture* pooled_target(int w, int h);
   void draw_renderer(Camera& cam, Renderer& r);
   void draw_sprite(Camera& cam, SpriteRenderer& s);
   bool draw_vector_frame(Camera& cam, VectorAnimationPlayer& v);
@@ -108,6 +115,13 @@ class Painter {
   std::unordered_map<std::string, WrappedText> wrapped_;
   SDL_Texture* scratch_ = nullptr;
   int scratch_w_ = 0, scratch_h_ = 0;
+  struct PooledTarget {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    int64_t used = 0;
+    bool busy = false;
+  };
+  std::vector<PooledTarget> targets_;
 };
 
 }  // namespace eng

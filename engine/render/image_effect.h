@@ -1,0 +1,85 @@
+// Camera image effects: components on a camera's object that rework the image the camera rendered.
+//
+// - ImageEffect is an interface a component implements. For each camera the painter (window and
+//   headless screenshots) renders the camera's image into an image of the screen's size, hands it
+//   with an output image to render_image of every enabled effect on the camera's object (component
+//   order; each effect's output is the next one's source), and draws the last output where the camera
+//   would have drawn. The output starts transparent black: an effect that writes nothing shows
+//   nothing of the camera, so one that has nothing to do copies its source.
+// - RenderImages is what a backend lends an effect: image sizes, fresh temporary images (released
+//   when the frame's effects are done), a plain stretched copy, and a four-tap draw: every output
+//   pixel is the material's mix of four samples of the source at (+-o, +-o) source texels around
+//   the point it maps to. The Blur shader averages the four; any other material copies (our choice).
+// - SoftwareImages is the same on the CPU over float RGBA pixels, bilinear with clamped edges: what
+//   tests and tools run effects on; it records every temporary it made and counts the draws.
+// - Camera::post_process (a Blur material) runs on the same draws: "_Passes" (1 to 4) full-size
+//   four-tap passes at offsets "_Size" x k for pass k from 1.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Material;
+
+class RenderImages {
+ public:
+  using Image = int;
+  virtual ~RenderImages() = default;
+  virtual int width(Image i) const = 0;
+  virtual int height(Image i) const = 0;
+  // A fresh image of w x h (each at least 1), transparent black.
+  virtual Image temporary(int w, int h) = 0;
+  // `dst` becomes `src` stretched over it.
+  virtual void copy(Image src, Image dst) = 0;
+  virtual void four_tap(Image src, Image dst, const Material& m, float offset) = 0;
+};
+
+class ImageEffect {
+ public:
+  virtual ~ImageEffect() = default;
+  virtual void render_image(RenderImages& images, RenderImages::Image source, RenderImages::Image destination) = 0;
+};
+
+class SoftwareImages : public RenderImages {
+ public:
+  struct Size {
+    int w = 0, h = 0;
+    bool operator==(const Size&) const = default;
+  };
+  // An image of w x h filled with `c` (not counted as a temporary).
+  Image create(int w, int h, Color c = {0, 0, 0, 0});
+  Color pixel(Image i, int x, int y) const;
+  void set_pixel(Image i, int x, int y, Color c);
+
+  int width(Image i) const override;
+  int height(Image i) const override;
+  Image temporary(int w, int h) override;
+  void copy(Image src, Image dst) override;
+  void four_tap(Image src, Image dst, const Material& m, float offset) override;
+
+  const std::vector<Size>& temporaries() const { return temporaries_; }
+  int draws() const { return draws_; }
+
+ private:
+  struct Pixels {
+    int w = 1, h = 1;
+    std::vector<Color> px;
+  };
+  Image make(int w, int h, Color c);
+  const Pixels* at(Image i) const;
+  Color sample(const Pixels& p, float x, float y) const;
+  void draw(Image src, Image dst, const Material* m, float offset);
+  std::vector<Pixels> images_;
+  std::vector<Size> temporaries_;
+  int draws_ = 0;
+};
+
+// The camera's post_process, if it is a Blur material, as draws on `images` from `source`; returns
+// the image that holds the result (`source` itself without one).
+RenderImages::Image run_post_process_material(const Material* post_process, RenderImages& images,
+                                              RenderImages::Image source);
+
+}  // namespace eng
