@@ -86,6 +86,7 @@
 #include "minigames/kits/audio/GameAudioManager.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/audio/SoundManager.h"
+#include "minigames/kits/catch/Register.h"
 #include "minigames/kits/effects/AnswerType.h"
 #include "minigames/kits/effects/Behaviours.h"
 #include "minigames/kits/effects/BlurController.h"
@@ -119,6 +120,7 @@
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"
 #include "minigames/kits/sandbox/SandboxPrototypes.h"
 #include "minigames/kits/sliding/Register.h"
+#include "minigames/kits/tapflight/Register.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/kits/samples/PlatformerSamples.h"
 #include "minigames/kits/samples/Register.h"
@@ -334,4 +336,7 @@ void register_game_types(eng::Registry& r) {
   register_platformer_samples(r);
   // Games: drag and puzzle.
   register_matching_game(r);
+  // Kits: the catch games and the tap-to-fly family.
+  register_catch_kit(r);
+  register_tapflight_kit(r);
 }

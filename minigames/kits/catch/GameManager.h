@@ -1,22 +1,88 @@
-// The collect-twelve score keeper of the catch games: what the scene services read of it so far,
-// its registration, its stop event and its start-of-play flag. The rest of the game is built on it.
-// Registration as every kit scene service: a second live instance stays unregistered, with a warning.
+// The collect-twelve score keeper of the catch games: a registered instance, a score of correct
+// catches up to EggRequired, OnStopGame(1) raised once at the win, and the end screen 2 s later.
+// - Registration as every kit scene service (a second live instance stays unregistered, with a
+//   warning); Ins is cleared when the registered instance is disabled.
+// - When created the nests go to the world x of the screen's left and right edges, keeping their
+//   own y and z (FixScreenRatio).
+// - First frame: the skip handler joins the hub's OnTutorialSkipped and the chest is enabled
+//   (main camera, 100, 10). On a first visit with HaveInstruction the instruction plays 1 s later
+//   and play opens at callBack; otherwise play opens at once.
+// - The skip answers only on the screen Game1 names (Game1 or Game2) with the session's letter
+//   equal to activeLetter.
+// - AddScore keeps counting after the win; the win is raised once.
+// Our choice: HaveInstruction with no instruction source or clip opens play at once (there is
+// nothing to wait for), with one warning naming the object.
 #pragma once
 
+#include <functional>
+
+#include "engine/audio/audio.h"
 #include "engine/core/event.h"
 #include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "framework/Enums.h"
+#include "framework/bases/IAspectRatio.h"
 #include "minigames/kits/hooks/SceneService.h"
 
-class GameManager : public eng::Component {
+namespace eng {
+class Object;
+}
+
+namespace kits {
+// A kit manager's handler on the hub's OnTutorialSkipped: joined at its first frame (when there is
+// a hub), left when the manager is disabled.
+class SkipSubscription {
+ public:
+  void join(const eng::Component* owner, std::function<void()> handler);
+  void leave();
+
+ private:
+  eng::EventToken token_ = 0;
+  bool joined_ = false;
+};
+}  // namespace kits
+
+class GameManager : public eng::Component, public IAspectRatio {
   ENG_COMPONENT(GameManager, eng::Component)
  public:
   static inline eng::Handle<GameManager> Ins;
   // Raised once with 1 when the game is won.
   eng::Event<int> OnStopGame;
+  int EggRequired = 12;
+  int Score = 0;
+  bool IsFinished = false;
   // Play may begin; the spawners and the basket wait for it.
   bool IsStartedGamePlay = false;
+  ActiveLetter activeLetter = ActiveLetter::dal;
+  // The screen whose tutorial skip this game answers: Game1 (true) or Game2 (false).
+  bool Game1 = false;
+  bool HaveInstruction = true;
+  eng::Handle<eng::AudioSource> MonsterInstructionAudio;
+  eng::Handle<eng::Object> LeftNest;
+  eng::Handle<eng::Object> RightNest;
 
-  void describe(eng::FieldBinder& b) override { b.field("IsStartedGamePlay", IsStartedGamePlay); }
-  void on_create() override { kits::register_service(Ins, this); }
+  void describe(eng::FieldBinder& b) override;
+  void on_create() override;
+  void on_first_frame() override;
+  void on_disable() override;
+
+  void FixScreenRatio() override;
+  void callBack();
+  void OnTutorialSkipped();
+  void AddScore();
+  void EndGame();
+  void ShowEndScreen();
+  static void reflect(eng::ClassBuilder<GameManager>& b);
+
+ private:
+  kits::SkipSubscription skip_;
 };
+
+namespace kits {
+// Whether a tutorial skip is for a game on the Game1 (game1) or Game2 screen of `letter`: the
+// current screen and the session's letter must match. False without a hub.
+bool skip_is_for(bool game1, ActiveLetter letter);
+// The registered GameManager, or null with one warning naming `who` (the spawners and the basket
+// subscribe through it and do nothing without it).
+GameManager* catch_manager(const eng::Component& who);
+}  // namespace kits

@@ -1,0 +1,137 @@
+#include "minigames/kits/catch/GameManager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/object.h"
+#include "framework/GlobalManager.h"
+#include "framework/RuntimePrefsController.h"
+#include "framework/utils/CameraUtils.h"
+#include "minigames/kits/hooks/Neighbours.h"
+
+using Vennrit::Utils::CameraUtils;
+
+void GameManager::describe(eng::FieldBinder& b) {
+  b.field("EggRequired", EggRequired);
+  b.field("Score", Score);
+  b.field("IsFinished", IsFinished);
+  b.field("IsStartedGamePlay", IsStartedGamePlay);
+  b.field("activeLetter", activeLetter);
+  b.field("Game1", Game1);
+  b.field("HaveInstruction", HaveInstruction);
+  b.field("MonsterInstructionAudio", MonsterInstructionAudio);
+  b.field("LeftNest", LeftNest);
+  b.field("RightNest", RightNest);
+}
+
+void GameManager::reflect(eng::ClassBuilder<GameManager>& b) {
+  b.method("callBack", &GameManager::callBack)
+      .method("OnTutorialSkipped", &GameManager::OnTutorialSkipped)
+      .method("AddScore", &GameManager::AddScore)
+      .method("EndGame", &GameManager::EndGame)
+      .method("ShowEndScreen", &GameManager::ShowEndScreen)
+      .method("FixScreenRatio", &GameManager::FixScreenRatio);
+}
+
+void GameManager::on_create() {
+  kits::register_service(Ins, this);
+  FixScreenRatio();
+}
+
+void GameManager::FixScreenRatio() {
+  const float depth = CameraUtils::GetScreenBounds().z;
+  const auto place = [](eng::Object* nest, float x) {
+    if (!nest) return;
+    const eng::Vec3 p = nest->transform().position();
+    nest->transform().set_position({x, p.y, p.z});
+  };
+  place(LeftNest.get(), CameraUtils::GetWorldPosition({0, 0, depth}).x);
+  place(RightNest.get(), CameraUtils::GetWorldPosition({1, 0, depth}).x);
+}
+
+void GameManager::on_first_frame() {
+  GlobalManager* g = GlobalManager::Instance();
+  skip_.join(this, [this] { OnTutorialSkipped(); });
+  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
+  if (!g || !g->IsFirstRun(activeLetter) || !HaveInstruction) {
+    IsStartedGamePlay = true;
+    return;
+  }
+  eng::AudioSource* voice = MonsterInstructionAudio.get();
+  if (!voice || !voice->clip()) {
+    eng::log_warning("GameManager: HaveInstruction without an instruction clip; play opens at once", path());
+    IsStartedGamePlay = true;
+    return;
+  }
+  voice->play_delayed(1.0f);
+  eng::Handle<GameManager> self(this);
+  g->PlayMonsterInstruction(1, voice->clip()->length(), 1, [self] {
+    if (GameManager* m = self.get()) m->callBack();
+  });
+}
+
+void GameManager::on_disable() {
+  skip_.leave();
+  kits::release_service(Ins, this);
+}
+
+void GameManager::callBack() {
+  eng::log_info("callBack");
+  IsStartedGamePlay = true;
+  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+}
+
+void GameManager::OnTutorialSkipped() {
+  if (!kits::skip_is_for(Game1, activeLetter)) return;
+  if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
+  callBack();
+  if (AllLilies* lilies = AllLilies::ins.get()) lilies->CancelAllowMove();
+}
+
+void GameManager::AddScore() {
+  Score += 1;
+  if (Score >= EggRequired && !IsFinished) EndGame();
+}
+
+void GameManager::EndGame() {
+  // Set before the raise, so a handler that scores again cannot raise a second win.
+  IsFinished = true;
+  OnStopGame.raise(1);
+  eng::log_info(std::to_string(Score));
+  invoke("ShowEndScreen", 2.0f);
+}
+
+void GameManager::ShowEndScreen() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+}
+
+namespace kits {
+void SkipSubscription::join(const eng::Component* owner, std::function<void()> handler) {
+  GlobalManager* g = GlobalManager::Instance();
+  if (!g || joined_) return;
+  token_ = g->OnTutorialSkipped.add(owner, std::move(handler));
+  joined_ = true;
+}
+
+void SkipSubscription::leave() {
+  if (!joined_) return;
+  joined_ = false;
+  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(token_);
+}
+
+bool skip_is_for(bool game1, ActiveLetter letter) {
+  GlobalManager* g = GlobalManager::Instance();
+  RuntimePrefsController* prefs = GlobalManager::Prefs();
+  if (!g || !prefs) return false;
+  return g->GetActiveScene() == (game1 ? SceneName::Game1 : SceneName::Game2) && prefs->activeLetter == letter;
+}
+
+GameManager* catch_manager(const eng::Component& who) {
+  if (GameManager* m = GameManager::Ins.get()) return m;
+  eng::log_warning_once("no-GameManager:" + who.path(),
+                        std::string(who.class_info().name) + ": no GameManager.Ins in the scene; it does nothing",
+                        who.path());
+  return nullptr;
+}
+}  // namespace kits
