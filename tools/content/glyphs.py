@@ -1,233 +1,313 @@
-"""Letter forms for tracing: the glyph of a presentation form rendered from Amiri, and its strokes
-derived from the glyph by machine.
+"""Letter forms for tracing: the glyph of a presentation form read from Amiri and rasterised, and
+its hand-authored strokes (tools/content/data/strokes.json) turned into checkpoints checked against
+the glyph.
 
-Strokes (our choice, derived instead of authored): the glyph's ink is split into connected parts;
-each large part is thinned to its centre line and walked from its rightmost end (Arabic is written
-right to left), one stroke per branch, in the order the walk meets them; each small part (a dot or
-a small mark) is one single-point stroke at its thickest pixel, after the body, top to bottom and
-right to left. Each stroke is sampled every half stroke width along the centre line. The samples
-are checked: each lies on the glyph, clear of its edge, and the ink discs of all samples cover at
-least 90% of the glyph.
+The glyph is drawn at EM_PX pixels per em anchored at its origin, so font units map to pixels by a
+scale alone; the picture is the glyph's box with a margin, centred on the box, and 1000 font units
+are 5 world units.
 
-Pillow is imported only when a glyph is made.
+A stroke is a polyline in font units, drawn the way a teacher writes it. It is resampled every half
+local stroke width (the width from a distance transform of the raster), each sample is moved across
+the stroke onto the centre line, and the result is checked: every sample lies on the glyph, at least
+EDGE stroke widths from its edge; every segment between samples stays on the glyph; the ink discs of
+all samples cover at least MIN_COVER of the glyph. A one-point stroke (a dot or a small mark) is
+moved to the thickest point of its mark and its disc covers the whole mark.
+
+fontTools, numpy and Pillow are imported only when a glyph is made.
 """
 import math
 
 from . import art
 
-EM_PX = 480          # output raster: pixels per em (1000 font units)
-PPU = 96             # pixels per world unit: 1000 font units = 5 world units
-DOWN = 4             # analysis raster = output / DOWN
-MARGIN = 12          # output pixels around the ink
-INK_DISC = 1.8       # ink disc diameter, in stroke widths
+EM_PX = 800          # output raster: pixels per em (1000 font units)
+UNITS = 1000         # Amiri's font units per em
+PPU = 160            # pixels per world unit: 1000 font units = 5 world units
+DOWN = 2             # analysis raster = output / DOWN
+MARGIN = 40          # output pixels around the glyph box
+INK_DISC = 1.6       # ink disc diameter, in stroke widths
+EDGE = 0.2           # a sample's least distance to the glyph's edge, in stroke widths
 MIN_COVER = 0.90
-SMALL_PART = 0.12    # a part smaller than this share of the largest is a mark (one point)
+
+# What a picture or checkpoint made here depends on, for the generator's inputs.
+SETTINGS = {"em_px": EM_PX, "ppu": PPU, "down": DOWN, "margin": MARGIN, "ink_disc": INK_DISC, "edge": EDGE,
+            "min_cover": MIN_COVER, "v": 1}
+
+_font = None
 
 
-def render(code):
-    """The glyph of code point `code` as an "L" image (ink = 255), cropped with a margin."""
-    Image, ImageDraw, _, ImageFont = art._pil()
-    font = ImageFont.truetype(art.AMIRI, EM_PX, layout_engine=ImageFont.Layout.BASIC)
-    ch = chr(code)
-    l, t, r, b = font.getbbox(ch)
-    w = (r - l + 2 * MARGIN + DOWN - 1) // DOWN * DOWN
-    h = (b - t + 2 * MARGIN + DOWN - 1) // DOWN * DOWN
-    img = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(img).text((MARGIN - l, MARGIN - t), ch, font=font, fill=255)
-    return img
+def _tt():
+    global _font
+    if _font is None:
+        from fontTools.ttLib import TTFont
+        _font = TTFont(art.AMIRI)
+    return _font
 
 
-def _grid(img):
-    w, h = img.size
-    px = img.load()
-    return w, h, [[px[x, y] > 127 for x in range(w)] for y in range(h)]
+def box(code):
+    """The glyph box (xMin, yMin, xMax, yMax) of code point `code`, in font units."""
+    from fontTools.pens.boundsPen import BoundsPen
+    f = _tt()
+    name = f.getBestCmap().get(code)
+    if name is None:
+        raise ValueError(f"U+{code:04X} is not in Amiri")
+    gs = f.getGlyphSet()
+    pen = BoundsPen(gs)
+    gs[name].draw(pen)
+    if pen.bounds is None:
+        raise ValueError(f"U+{code:04X} has no ink in Amiri")
+    return pen.bounds
 
 
-N8 = [(-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0)]
+class Form:
+    """A rasterised glyph: `img` ("L", ink 255) and the maps between font units and its pixels."""
+
+    def __init__(self, code):
+        Image, ImageDraw, _, ImageFont = art._pil()
+        self.code = code
+        x0, y0, x1, y1 = box(code)
+        s = EM_PX / UNITS
+        w = math.ceil((x1 - x0) * s) + 2 * MARGIN
+        h = math.ceil((y1 - y0) * s) + 2 * MARGIN
+        self.w, self.h = w + w % DOWN, h + h % DOWN
+        self.centre = ((x0 + x1) / 2, (y0 + y1) / 2)   # font units; the picture's centre and pivot
+        # The glyph origin in pixels: the box centre lands on the picture's centre.
+        self.ox = self.w / 2 - self.centre[0] * s
+        self.oy = self.h / 2 + self.centre[1] * s
+        font = ImageFont.truetype(art.AMIRI, EM_PX, layout_engine=ImageFont.Layout.BASIC)
+        self.img = Image.new("L", (self.w, self.h), 0)
+        ImageDraw.Draw(self.img).text((self.ox, self.oy), chr(code), font=font, fill=255, anchor="ls")
+
+    def px(self, u, v):
+        """Font units to output pixels."""
+        s = EM_PX / UNITS
+        return self.ox + u * s, self.oy - v * s
+
+    def units(self, x, y):
+        s = EM_PX / UNITS
+        return (x - self.ox) / s, (self.oy - y) / s
+
+    def world(self, x, y):
+        """Output pixels to world units (pivot at the picture's centre, y up)."""
+        return round((x - self.w / 2) / PPU, 3), round((self.h / 2 - y) / PPU, 3)
 
 
-def _parts(w, h, g):
-    seen = [[False] * w for _ in range(h)]
-    parts = []
-    for y in range(h):
-        for x in range(w):
-            if g[y][x] and not seen[y][x]:
-                stack, part = [(x, y)], []
-                seen[y][x] = True
-                while stack:
-                    cx, cy = stack.pop()
-                    part.append((cx, cy))
-                    for dx, dy in N8:
-                        nx, ny = cx + dx, cy + dy
-                        if 0 <= nx < w and 0 <= ny < h and g[ny][nx] and not seen[ny][nx]:
-                            seen[ny][nx] = True
-                            stack.append((nx, ny))
-                parts.append(part)
-    return parts
+class _Raster:
+    """The analysis raster: ink, distance to the nearest background pixel (pixels) and ink parts."""
+
+    def __init__(self, form):
+        import numpy as np
+        Image = art._pil()[0]
+        small = form.img.resize((form.w // DOWN, form.h // DOWN), Image.BOX)
+        self.ink = np.asarray(small) > 127
+        self.h, self.w = self.ink.shape
+        self.dist = self._distance(np)
+        self.part = self._parts(np)
+
+    def _distance(self, np):
+        ink = self.ink
+        pad = np.pad(ink, 1)
+        edge = ~pad[1:-1, 1:-1] & (pad[:-2, 1:-1] | pad[2:, 1:-1] | pad[1:-1, :-2] | pad[1:-1, 2:])
+        by, bx = np.nonzero(edge)
+        iy, ix = np.nonzero(ink)
+        d = np.zeros(ink.shape)
+        if not len(iy):
+            return d
+        if not len(by):  # ink to the border everywhere: never for a glyph with a margin
+            by, bx = np.array([-1]), np.array([-1])
+        best = np.full(len(iy), np.inf)
+        for k in range(0, len(by), 512):
+            dy = iy[:, None] - by[None, k:k + 512]
+            dx = ix[:, None] - bx[None, k:k + 512]
+            best = np.minimum(best, (dx * dx + dy * dy).min(axis=1))
+        # A pixel's distance to the edge runs from its centre to the background pixel's near side.
+        d[iy, ix] = np.sqrt(best) - 0.5
+        return d
+
+    def _parts(self, np):
+        part = np.full(self.ink.shape, -1, dtype=int)
+        n = 0
+        for y, x in zip(*np.nonzero(self.ink)):
+            if part[y, x] >= 0:
+                continue
+            stack = [(y, x)]
+            part[y, x] = n
+            while stack:
+                cy, cx = stack.pop()
+                for dy in (-1, 0, 1):
+                    for dx in (-1, 0, 1):
+                        ny, nx = cy + dy, cx + dx
+                        if 0 <= ny < self.h and 0 <= nx < self.w and self.ink[ny, nx] and part[ny, nx] < 0:
+                            part[ny, nx] = n
+                            stack.append((ny, nx))
+            n += 1
+        self.parts = n
+        return part
+
+    def on(self, x, y):
+        xi, yi = int(math.floor(x)), int(math.floor(y))
+        return 0 <= xi < self.w and 0 <= yi < self.h and bool(self.ink[yi, xi])
+
+    def d(self, x, y):
+        xi, yi = int(math.floor(x)), int(math.floor(y))
+        if 0 <= xi < self.w and 0 <= yi < self.h:
+            return float(self.dist[yi, xi])
+        return 0.0
 
 
-def _distance(w, h, g):
-    """Chamfer (3-4) distance to the nearest background pixel, in pixels."""
-    inf = 10 ** 9
-    d = [[inf if g[y][x] else 0 for x in range(w)] for y in range(h)]
-    for y in range(h):
-        for x in range(w):
-            if d[y][x]:
-                for dx, dy, c in ((-1, 0, 3), (0, -1, 3), (-1, -1, 4), (1, -1, 4)):
-                    nx, ny = x + dx, y + dy
-                    v = d[ny][nx] + c if 0 <= nx < w and 0 <= ny < h else c
-                    if v < d[y][x]:
-                        d[y][x] = v
-    for y in range(h - 1, -1, -1):
-        for x in range(w - 1, -1, -1):
-            if d[y][x]:
-                for dx, dy, c in ((1, 0, 3), (0, 1, 3), (1, 1, 4), (-1, 1, 4)):
-                    nx, ny = x + dx, y + dy
-                    v = d[ny][nx] + c if 0 <= nx < w and 0 <= ny < h else c
-                    if v < d[y][x]:
-                        d[y][x] = v
-    return [[v / 3.0 for v in row] for row in d]
+def _snap(r, p, normal, reach):
+    """p moved along `normal` to the thickest point of the ink run it stands in (within reach)."""
+    best, best_d = None, -1.0
+    for sign in (1, -1):
+        inside = False
+        for k in range(0, int(reach * 4) + 1):
+            t = sign * k / 4
+            q = (p[0] + normal[0] * t, p[1] + normal[1] * t)
+            if r.on(*q):
+                inside = True
+                if r.d(*q) > best_d:
+                    best, best_d = q, r.d(*q)
+            elif inside:
+                break  # left the run this side
+    return best
 
 
-def _thin(pixels):
-    """Zhang-Suen thinning of a set of pixels."""
-    s = set(pixels)
-
-    def nb(p):
-        x, y = p
-        return [(x + dx, y + dy) in s for dx, dy in ((0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0), (-1, -1))]
-    changed = True
-    while changed:
-        changed = False
-        for step in (0, 1):
-            drop = []
-            for p in s:
-                n = nb(p)
-                b = sum(n)
-                if b < 2 or b > 6:
-                    continue
-                a = sum(1 for i in range(8) if not n[i] and n[(i + 1) % 8])
-                if a != 1:
-                    continue
-                p2, p4, p6, p8 = n[0], n[2], n[4], n[6]
-                if step == 0 and (p2 and p4 and p6 or p4 and p6 and p8):
-                    continue
-                if step == 1 and (p2 and p4 and p8 or p2 and p6 and p8):
-                    continue
-                drop.append(p)
-            if drop:
-                changed = True
-                s.difference_update(drop)
-    return s
-
-
-def _neighbours(s, p):
-    return [(p[0] + dx, p[1] + dy) for dx, dy in N8 if (p[0] + dx, p[1] + dy) in s]
-
-
-def _walk(skel, min_len):
-    """Centre-line branches of one part, from its rightmost end, in the order met."""
-    s = set(skel)
-    ends = [p for p in s if len(_neighbours(s, p)) == 1]
-    key = lambda p: (p[0] - 0.25 * p[1])  # rightmost, then highest
-    start = max(ends or s, key=key)
-    visited, branches, todo = set(), [], [(start, None)]
-    while todo:
-        p, came = todo.pop(0)
-        if p in visited and came is None:
-            continue
-        path = [came] if came is not None else []
-        cur, prev_dir = p, None
-        while cur is not None and cur not in visited:
-            visited.add(cur)
-            path.append(cur)
-            nxt = [q for q in _neighbours(s, cur) if q not in visited]
-            if not nxt:
+def _across(r, q, normal):
+    """The width of the ink run through q along `normal`, in pixels."""
+    n = 0
+    for sign in (1, -1):
+        for k in range(1, 400):
+            if not r.on(q[0] + normal[0] * sign * k / 2, q[1] + normal[1] * sign * k / 2):
                 break
-            if prev_dir is None:
-                best = max(nxt, key=lambda q: (-q[0], -q[1]) if False else (-(q[0] - cur[0]) * 2 - (q[1] - cur[1])))
-            else:
-                best = max(nxt, key=lambda q: (q[0] - cur[0]) * prev_dir[0] + (q[1] - cur[1]) * prev_dir[1])
-            for q in nxt:
-                if q != best:
-                    todo.append((q, cur))
-            prev_dir = (best[0] - cur[0], best[1] - cur[1])
-            cur = best
-        if _length(path) >= min_len:
-            branches.append(path)
-    return branches
+            n += 1
+    return n / 2 + 0.5
 
 
-def _length(path):
-    return sum(math.dist(a, b) for a, b in zip(path, path[1:]))
-
-
-def _resample(path, step):
-    if len(path) < 2:
-        return list(path)
-    total = _length(path)
-    n = max(2, round(total / step) + 1)
-    out, acc, i = [path[0]], 0.0, 0
-    seg = [math.dist(a, b) for a, b in zip(path, path[1:])]
-    for k in range(1, n - 1):
-        target = total * k / (n - 1)
-        while i < len(seg) - 1 and acc + seg[i] < target:
+def _resample(r, pts, width):
+    """Samples along the polyline `pts` (analysis pixels), about half the local width apart, each
+    snapped across the stroke onto its centre line."""
+    seg = [math.dist(a, b) for a, b in zip(pts, pts[1:])]
+    total = sum(seg)
+    out, normals, at = [], [], 0.0
+    floor_step = 0.25 * width
+    while True:
+        # The point `at` along the polyline and its direction.
+        acc, i = 0.0, 0
+        while i < len(seg) - 1 and acc + seg[i] < at:
             acc += seg[i]
             i += 1
-        t = (target - acc) / seg[i] if seg[i] else 0
-        a, b = path[i], path[i + 1]
-        out.append((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
-    out.append(path[-1])
-    return out
+        t = min(1.0, (at - acc) / seg[i]) if seg[i] else 0.0
+        a, b = pts[i], pts[i + 1]
+        p = (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+        tx, ty = (b[0] - a[0]) / (seg[i] or 1), (b[1] - a[1]) / (seg[i] or 1)
+        q = _snap(r, p, (-ty, tx), 0.6 * width)
+        out.append(q if q is not None else p)
+        normals.append((-ty, tx))
+        if at >= total:
+            return out, normals
+        local = 2 * r.d(*q) if q is not None else width
+        at = min(total, at + max(floor_step, 0.5 * local))
+        if total - at < 0.2 * local:
+            at = total
 
 
-def strokes(img, where):
-    """The form's strokes in world units (pivot at the picture's centre, y up; each point [x, y, ink
-    disc diameter]), its stroke width
-    and the share of the glyph the ink discs cover. Raises ValueError naming `where` when a sample
-    is off the glyph or the cover is short."""
-    Image = art._pil()[0]
-    small = img.resize((img.size[0] // DOWN, img.size[1] // DOWN), Image.BOX)
-    w, h, g = _grid(small)
-    dist = _distance(w, h, g)
-    parts = sorted(_parts(w, h, g), key=len, reverse=True)
-    if not parts:
+def _dot(r, p, dots, k, width, where, authored):
+    """A one-point stroke: the thickest point of its mark within a stroke width of where it was put,
+    on its side of the other dots put on the same mark."""
+    import numpy as np
+    n = dots[k][0]
+    ys, xs = np.nonzero(r.part == n)
+    dist2 = lambda c: (xs + 0.5 - c[0]) ** 2 + (ys + 0.5 - c[1]) ** 2
+    near = dist2(p) <= width ** 2
+    for j, (m, o) in dots.items():
+        if j != k and m == n:
+            near &= dist2(p) <= dist2(o)
+    if not near.any():
+        raise ValueError(f"{where}: stroke {k} point 0 ({authored[0]}, {authored[1]}) lies outside the glyph")
+    xs, ys = xs[near], ys[near]
+    i = int(np.argmax(r.dist[ys, xs]))
+    return (xs[i] + 0.5, ys[i] + 0.5)
+
+
+def checkpoints(form, strokes, where):
+    """The form's checkpoints from its authored strokes: per stroke a list of [x, y, ink disc
+    diameter] in world units; with the stroke width (world units) and the share of the glyph the
+    discs cover. Raises ValueError naming `where`, the stroke and the point at the first fault."""
+    import numpy as np
+    r = _Raster(form)
+    full = np.asarray(form.img)
+    if not r.ink.any():
         raise ValueError(f"{where}: the glyph has no ink")
-    big = len(parts[0])
-    bodies = [p for p in parts if len(p) >= SMALL_PART * big]
-    marks = [p for p in parts if len(p) < SMALL_PART * big]
-    widths = [2 * dist[y][x] for p in bodies for (x, y) in _thin(p) if dist[y][x] > 0]
-    width = sorted(widths)[len(widths) // 2] if widths else 2.0
-    out = []
-    for p in sorted(bodies, key=lambda p: -max(x for x, _ in p)):
-        branches = _walk(_thin(p), 0.6 * width)
-        if not branches:
-            marks.append(p)  # too short to draw along: touched like a dot
-        for branch in branches:
-            out.append(_resample(branch, 0.5 * width))
-    # Where the ink is thicker than the stroke width, the disc grows with it.
-    local = lambda q: dist[min(h - 1, round(q[1]))][min(w - 1, round(q[0]))]
-    radii = [[max(INK_DISC * width / 2, 1.6 * local(q)) for q in b] for b in out]
-    for p in sorted(marks, key=lambda p: (min(y for _, y in p), -max(x for x, _ in p))):
-        c = max(p, key=lambda q: dist[q[1]][q[0]])
-        out.append([c])
-        # A mark's one disc covers the whole mark.
-        radii.append([max(INK_DISC * width / 2, max(math.dist(c, q) for q in p) + 1)])
-    if not out:
-        raise ValueError(f"{where}: no stroke could be derived")
-    for k, s in enumerate(out):
-        for n, (x, y) in enumerate(s):
-            xi, yi = min(w - 1, round(x)), min(h - 1, round(y))
-            if not g[yi][xi]:
-                raise ValueError(f"{where}: stroke {k} point {n} lies outside the glyph")
-    ink = [(x, y) for y in range(h) for x in range(w) if g[y][x]]
-    pts = [(q, r * r) for s, rs in zip(out, radii) for q, r in zip(s, rs)]
-    covered = sum(1 for (x, y) in ink if any((x - a) ** 2 + (y - b) ** 2 <= r2 for (a, b), r2 in pts))
-    cover = covered / len(ink)
+    if not strokes:
+        raise ValueError(f"{where}: no strokes")
+    # The stroke width: twice the distance at the centre line, the median over the authored points.
+    to_a = lambda u, v: tuple(c / DOWN for c in form.px(u, v))
+    probes = []
+    for s in strokes:
+        for u, v in s:
+            q = (to_a(u, v))
+            probes.append(max((r.d(q[0] + dx, q[1] + dy) for dx in range(-6, 7) for dy in range(-6, 7)), default=0))
+    width = 2 * sorted(probes)[len(probes) // 2]
+    if width <= 0:
+        raise ValueError(f"{where}: the authored points miss the glyph")
+    # One-point strokes (dots and small marks), by the ink part they stand in: dots that touch share
+    # a part, and each covers the pixels of its part nearer to it than to the others.
+    dots = {}
+    for k, s in enumerate(strokes):
+        if len(s) == 1:
+            p = to_a(*s[0])
+            if not r.on(*p):
+                raise ValueError(f"{where}: stroke {k} point 0 ({s[0][0]}, {s[0][1]}) lies outside the glyph")
+            dots[k] = (r.part[int(p[1]), int(p[0])], p)
+    out, discs = [], []
+    for k, s in enumerate(strokes):
+        pts = [to_a(u, v) for u, v in s]
+        if len(pts) == 1:
+            samples, sizes = [_dot(r, pts[0], dots, k, width, where, s[0])], [0.0]
+            normals = [None]
+        else:
+            samples, normals = _resample(r, pts, width)
+            sizes = [INK_DISC * max(width, 2 * r.d(*q)) for q in samples]
+        for n, q in enumerate(samples):
+            u, v = form.units(q[0] * DOWN, q[1] * DOWN)
+            at = f"{where}: stroke {k} point {n} ({u:.0f}, {v:.0f})"
+            if not r.on(*q):
+                raise ValueError(f"{at} lies outside the glyph")
+            # Where Amiri's own hairline is thinner than the stroke, its width across is the measure.
+            ref = width if normals[n] is None else min(width, _across(r, q, normals[n]))
+            if r.d(*q) < EDGE * ref:
+                raise ValueError(f"{at} lies {r.d(*q) / ref:.2f} stroke widths from the glyph's edge "
+                                 f"(at least {EDGE} needed)")
+        for n, (a, b) in enumerate(zip(samples, samples[1:])):
+            # On the full raster, so a hairline the analysis raster thins away still counts.
+            steps = max(1, math.ceil(math.dist(a, b) * 2 * DOWN))
+            for j in range(steps + 1):
+                q = (a[0] + (b[0] - a[0]) * j / steps, a[1] + (b[1] - a[1]) * j / steps)
+                xi, yi = int(q[0] * DOWN), int(q[1] * DOWN)
+                if not (0 <= xi < form.w and 0 <= yi < form.h) or full[yi, xi] <= 64:
+                    u, v = form.units(q[0] * DOWN, q[1] * DOWN)
+                    raise ValueError(f"{where}: stroke {k} segment {n}-{n + 1} leaves the glyph at ({u:.0f}, {v:.0f})")
+        out.append(samples)
+        discs.append(sizes)
+    for k, (n, _) in dots.items():
+        # A dot's disc covers its share of the mark.
+        ys, xs = np.nonzero(r.part == n)
+        mine = np.ones(len(ys), dtype=bool)
+        c = out[k][0]
+        for j, (m, _) in dots.items():
+            if j != k and m == n:
+                o = out[j][0]
+                mine &= (xs - c[0]) ** 2 + (ys - c[1]) ** 2 <= (xs - o[0]) ** 2 + (ys - o[1]) ** 2
+        reach = float(np.sqrt(((xs[mine] + 0.5 - c[0]) ** 2 + (ys[mine] + 0.5 - c[1]) ** 2).max())) + 1
+        discs[k] = [max(INK_DISC * width, 2 * reach)]
+    ys, xs = np.nonzero(r.ink)
+    covered = np.zeros(len(ys), dtype=bool)
+    for s, sizes in zip(out, discs):
+        for (x, y), size in zip(s, sizes):
+            covered |= (xs + 0.5 - x) ** 2 + (ys + 0.5 - y) ** 2 <= (size / 2) ** 2
+    cover = float(covered.mean())
     if cover < MIN_COVER:
-        raise ValueError(f"{where}: the checkpoints' ink covers {cover:.0%} of the glyph (at least 90% needed)")
-    W, H = img.size
-    to_world = lambda x, y: [round(((x + 0.5) * DOWN - W / 2) / PPU, 3), round((H / 2 - (y + 0.5) * DOWN) / PPU, 3)]
-    disc = lambda r: round(2 * r * DOWN / PPU, 3)
-    return ([[to_world(x, y) + [disc(r)] for (x, y), r in zip(s, rs)] for s, rs in zip(out, radii)],
-            round(width * DOWN / PPU, 3), round(cover, 3))
+        raise ValueError(f"{where}: the checkpoints' ink covers {cover:.0%} of the glyph (at least "
+                         f"{MIN_COVER:.0%} needed)")
+    world = [[list(form.world(x * DOWN, y * DOWN)) + [round(size * DOWN / PPU, 3)] for (x, y), size in zip(s, sizes)]
+             for s, sizes in zip(out, discs)]
+    return world, round(width * DOWN / PPU, 3), round(cover, 3)

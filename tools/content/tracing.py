@@ -1,11 +1,27 @@
 """The Tracing screen: three forms of every letter to trace (isolated, initial, final), the pen, the
 guides' art and sounds, the demonstration animals, and the scene.
 
-Each form's picture comes from Amiri (glyphs.py); its strokes are derived from the glyph and kept
-in the manifest's facts of the form's mask, so later runs and --check need not derive them again.
+Each form's picture comes from Amiri (glyphs.py); its strokes are authored by hand in
+data/strokes.json and turned into checkpoints checked against the glyph (glyphs.checkpoints). The
+checkpoints are kept in the manifest's facts of the form's mask, so later runs and make_content's
+--check need not derive them again.
+
+Run alone, it checks the table against the glyphs or draws a contact sheet for a person to review:
+
+    /usr/bin/python3 tools/content/tracing.py --check
+    /usr/bin/python3 tools/content/tracing.py --preview SHEET.png [--letters ba,sadd]
 """
+import argparse
 import json
+import math
 import os
+import sys
+
+if __name__ == "__main__" and not __package__:
+    # Run as a script: import the package this file belongs to.
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    __package__ = "content"
+    import content  # noqa: F401
 
 from . import art, glyphs, sounds, speech
 from .hub import anim_clip
@@ -24,6 +40,17 @@ if [r["name"] for r in ROWS] != [r["name"] for r in LETTERS]:
     raise ValueError("tracing.json: one row per letter, in ActiveLetter order")
 TABLE = {r["name"]: r for r in ROWS}
 
+with open(os.path.join(DATA, "strokes.json"), encoding="utf-8") as _f:
+    STROKES = {r["name"]: r["forms"] for r in json.load(_f)["letters"]}
+if list(STROKES) != [r["name"] for r in LETTERS]:
+    raise ValueError("strokes.json: one row per letter, in ActiveLetter order")
+for _name, _forms in STROKES.items():
+    if len(_forms) != 3:
+        raise ValueError(f"strokes.json: {_name}: three forms expected")
+    for _i, _form in enumerate(_forms):
+        if not _form["strokes"] or any(not 1 <= len(_s) <= 15 for _s in _form["strokes"]):
+            raise ValueError(f"strokes.json: {_name} form {_i}: each stroke has 1 to 15 points")
+
 # Sorting orders inside a form's group.
 ORDER = {"colored": 1, "outline": 2, "guide": 3, "ink": 4, "line": 5, "jewel": 6, "dot": 7, "indicator": 8,
          "arrow": 9, "pictures": 10}
@@ -40,8 +67,17 @@ def folder(name):
 def codes(name):
     """The presentation forms traced: 0 isolated, 1 initial (the isolated shape for the letters that
     never join the next), 2 final."""
-    iso = int(TABLE[name]["isolated"], 16)
-    return [iso, iso if name in NON_JOINING else iso + 2, iso + 1]
+    found = [int(f["code"], 16) for f in STROKES[name]]
+    iso = found[0]
+    if found != [iso, iso if name in NON_JOINING else iso + 2, iso + 1]:
+        raise ValueError(f"strokes.json: {name}: code points {found} are not its isolated, initial and final forms")
+    return found
+
+
+def form_checkpoints(name, i):
+    """The glyph of a letter's form and its checkpoints (see glyphs.checkpoints)."""
+    form = glyphs.Form(codes(name)[i])
+    return form, glyphs.checkpoints(form, STROKES[name][i]["strokes"], f"{name} form {i}")
 
 
 def colour(name):
@@ -112,52 +148,141 @@ def _cards(out, name):
 
 
 def _form_pictures(out, name, i):
-    """The form's mask (its facts hold the strokes), outline and guide pictures."""
+    """The form's mask (its facts hold the checkpoints), outline, fill and guide pictures."""
     base = f"{SPRITES}/{folder(name)}/{folder(name)}{i}"
     code = codes(name)[i]
-    where = f"{name} form {i}"
+    authored = STROKES[name][i]["strokes"]
+    inputs = {"code": code, "strokes": authored, "glyphs": glyphs.SETTINGS}
+    ink = art.rgba(BY_NAME[name]["island_colour"])
+
+    def tinted(rgb, alpha):
+        pic = art._pil()[0].new("RGBA", alpha.size, rgb + (0,))
+        pic.putalpha(alpha)
+        return pic
 
     def mask():
-        img = glyphs.render(code)
-        strokes, width, cover = glyphs.strokes(img, where)
-        white = art._pil()[0].new("RGBA", img.size, (255, 255, 255, 0))
-        white.putalpha(img)
-        return art.png(white), {"size": list(img.size), "strokes": strokes, "width": width, "cover": cover}
-    facts = out.made(base + "_mask.png", __file__, {"code": code, "v": 1}, mask)
-    out.sprite(base + "_mask", os.path.basename(base) + "_mask.png", facts, "Amiri", ppu=glyphs.PPU)
+        form, (strokes, width, cover) = form_checkpoints(name, i)
+        return art.png(tinted((255, 255, 255), form.img)), {"size": [form.w, form.h], "strokes": strokes,
+                                                            "width": width, "cover": cover}
+    facts = out.made(base + "_mask.png", __file__, inputs, mask)
+
+    def sprite(kind):
+        out.sprite(f"{base}_{kind}", f"{os.path.basename(base)}_{kind}.png", facts, "Amiri", ppu=glyphs.PPU,
+                   pivot=[0.5, 0.5])
+    sprite("mask")
 
     def outline():
-        Image, _, ImageFilter, _ = art._pil()
+        ImageFilter = art._pil()[2]
         from PIL import ImageChops
-        img = glyphs.render(code)
+        img = glyphs.Form(code).img
         # A 6 px contour, just outside the ink so the revealed ink keeps its full shape.
         ring = ImageChops.subtract(img.filter(ImageFilter.MaxFilter(13)), img)
-        pic = Image.new("RGBA", img.size, (34, 40, 70, 0))
-        pic.putalpha(ring)
-        return art.png(pic), {"size": list(img.size)}
-    of = out.made(base + "_outline.png", __file__, {"code": code, "v": 1}, outline)
-    out.sprite(base + "_outline", os.path.basename(base) + "_outline.png", of, "Amiri", ppu=glyphs.PPU)
+        return art.png(tinted((34, 40, 70), ring)), {"size": list(img.size)}
+    out.made(base + "_outline.png", __file__, {"code": code, "glyphs": glyphs.SETTINGS}, outline)
+    sprite("outline")
+
+    def fill():
+        img = glyphs.Form(code).img
+        return art.png(tinted(ink[:3], img)), {"size": list(img.size)}
+    out.made(base + "_fill.png", __file__, {"code": code, "ink": ink, "glyphs": glyphs.SETTINGS}, fill)
+    sprite("fill")
 
     def guide():
-        Image, ImageDraw, _, ImageFont = art._pil()
-        w, h = facts["size"]
-        pic = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-        d = ImageDraw.Draw(pic)
-        to_px = lambda p: (w / 2 + p[0] * glyphs.PPU, h / 2 - p[1] * glyphs.PPU)
-        for s in facts["strokes"]:
-            pts = [to_px(p) for p in s]
-            for k, (a, b) in enumerate(zip(pts, pts[1:])):
-                if k % 2 == 0:
-                    d.line([a, b], fill=(255, 255, 255, 230), width=5)
-        font = ImageFont.truetype(art.AMIRI, 30)
-        for n, s in enumerate(facts["strokes"]):
-            x, y = to_px(s[0])
-            d.ellipse((x - 17, y - 17, x + 17, y + 17), fill=(60, 190, 80, 255), outline=(255, 255, 255, 255), width=3)
-            d.text((x, y + 1), str(n + 1), font=font, fill=(255, 255, 255, 255), anchor="mm")
-        return art.png(pic), {"size": [w, h]}
-    gf = out.made(base + "_guide.png", __file__, {"code": code, "strokes": facts.get("strokes"), "v": 1}, guide)
-    out.sprite(base + "_guide", os.path.basename(base) + "_guide.png", gf, "Amiri", ppu=glyphs.PPU)
+        return art.png(_guide(facts)), {"size": facts["size"]}
+    out.made(base + "_guide.png", __file__, dict(inputs, checkpoints=facts.get("strokes")), guide)
+    sprite("guide")
     return base, facts
+
+
+def _guide(facts):
+    """Dashed centre lines, and per stroke a numbered start marker with an arrow the way it goes."""
+    Image, ImageDraw, _, ImageFont = art._pil()
+    w, h = facts["size"]
+    pic = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(pic)
+    to_px = lambda p: (w / 2 + p[0] * glyphs.PPU, h / 2 - p[1] * glyphs.PPU)
+    strokes = facts["strokes"]
+    for s in strokes:
+        pts = [to_px(p) for p in s]
+        for k, (a, b) in enumerate(zip(pts, pts[1:])):
+            if k % 2 == 0:
+                d.line([a, b], fill=(255, 255, 255, 230), width=8)
+    font = ImageFont.truetype(art.AMIRI, 44)
+    for n, s in enumerate(strokes):
+        pts = [to_px(p) for p in s]
+        x, y = pts[0]
+        if len(pts) > 1:
+            # The arrow: a head a little way along the stroke, pointing where it goes.
+            j = min(len(pts) - 1, 2)
+            ax, ay = pts[j]
+            bx, by = pts[j - 1]
+            ln = math.hypot(ax - bx, ay - by) or 1
+            ux, uy = (ax - bx) / ln, (ay - by) / ln
+            tip = (ax + ux * 10, ay + uy * 10)
+            d.polygon([tip, (ax - ux * 18 - uy * 14, ay - uy * 18 + ux * 14),
+                       (ax - ux * 18 + uy * 14, ay - uy * 18 - ux * 14)], fill=(60, 190, 80, 255),
+                      outline=(255, 255, 255, 255))
+        d.ellipse((x - 26, y - 26, x + 26, y + 26), fill=(60, 190, 80, 255), outline=(255, 255, 255, 255), width=4)
+        d.text((x, y + 2), str(n + 1), font=font, fill=(255, 255, 255, 255), anchor="mm")
+    return pic
+
+
+def preview(path, names=None):
+    """A contact sheet of the forms (all, or those of `names`): each glyph with its authored strokes
+    and numbered checkpoints, stroke by stroke in its own colour, for a person to review stroke
+    order and direction. Faults are drawn in red under the form."""
+    Image, ImageDraw, _, ImageFont = art._pil()
+    colours = [(220, 40, 40), (30, 110, 230), (20, 160, 60), (200, 120, 0), (150, 50, 200), (0, 160, 170)]
+    cell, cols = 360, 6
+    forms = [(n, i) for n in STROKES if not names or n in names for i in range(3)]
+    sheet = Image.new("RGB", (cell * cols, cell * math.ceil(len(forms) / cols)), (255, 255, 255))
+    small = ImageFont.truetype(art.AMIRI, 15)
+    big = ImageFont.truetype(art.AMIRI, 26)
+    for c, (name, i) in enumerate(forms):
+        form = glyphs.Form(codes(name)[i])
+        try:
+            strokes, _, cover = glyphs.checkpoints(form, STROKES[name][i]["strokes"], f"{name} form {i}")
+            fault = f"cover {cover:.0%}"
+        except ValueError as e:
+            strokes, fault = [], str(e).split(": ", 1)[1]
+        scale = min((cell - 40) / form.w, (cell - 60) / form.h)
+        ox, oy = c % cols * cell + (cell - form.w * scale) / 2, c // cols * cell + 30 + (cell - 60 - form.h * scale) / 2
+        g = form.img.resize((max(1, round(form.w * scale)), max(1, round(form.h * scale))))
+        sheet.paste((205, 205, 205), (round(ox), round(oy)), g)
+        d = ImageDraw.Draw(sheet)
+        d.text((c % cols * cell + 6, c // cols * cell + 4), f"{name} {i}", font=big, fill=(0, 0, 0))
+        d.text((c % cols * cell + 6, (c // cols + 1) * cell - 24), fault[:60], font=small,
+               fill=(200, 0, 0) if strokes == [] else (90, 90, 90))
+        at = lambda x, y: (ox + x * scale, oy + y * scale)
+        for k, s in enumerate(STROKES[name][i]["strokes"]):
+            col = colours[k % len(colours)]
+            pts = [at(*form.px(u, v)) for u, v in s]
+            if len(pts) > 1:
+                d.line(pts, fill=col + (255,), width=2)
+        for k, s in enumerate(strokes):
+            col = colours[k % len(colours)]
+            pts = [at(x * glyphs.PPU + form.w / 2, form.h / 2 - y * glyphs.PPU) for x, y, _ in s]
+            for n, (x, y) in enumerate(pts):
+                d.ellipse((x - 3, y - 3, x + 3, y + 3), fill=col)
+                if n % 3 == 0 or n == len(pts) - 1:
+                    d.text((x + 4, y - 8), str(n), font=small, fill=col)
+            x, y = pts[0]
+            d.ellipse((x - 12, y - 12, x + 12, y + 12), outline=col, width=3)
+            d.text((x - 30, y - 30), str(k), font=big, fill=col)
+    sheet.save(path)
+    return sheet
+
+
+def check():
+    """The checks alone: every form of the table against its glyph. Returns the faults."""
+    faults = []
+    for name in STROKES:
+        for i in range(3):
+            try:
+                form_checkpoints(name, i)
+            except ValueError as e:
+                faults.append(str(e))
+    return faults
 
 
 # ---- prefabs ----
@@ -167,7 +292,7 @@ def _form(out, name, i, shared, sfx, strips):
     strokes, width = facts.get("strokes", []), facts.get("width", 0.3)
     w, h = facts.get("size", [100, 100])
     ink = colour(name)
-    faint = ink[:3] + [0.25]
+    faint = [1, 1, 1, 0.25]
     light = [round(c + (1 - c) * 0.45, 4) for c in ink[:3]] + [1]  # the line: a highlight along the ink
     sc = Scene()
     root_name = f"TracingLetter{folder(name)}{i}"
@@ -181,7 +306,7 @@ def _form(out, name, i, shared, sfx, strips):
     sc.obj("Mask", root, components=[comp("SpriteMask", sprite=asset(base + "_mask")), comp("MaskModel")])
     sc.obj("Outline", root, components=[comp("SpriteRenderer", sprite=asset(base + "_outline"),
                                              sorting_order=ORDER["outline"]), comp("OutlineModel")])
-    sc.obj("Colored", root, components=[comp("SpriteRenderer", sprite=asset(base + "_mask"), color=faint,
+    sc.obj("Colored", root, components=[comp("SpriteRenderer", sprite=asset(base + "_fill"), color=faint,
                                              sorting_order=ORDER["colored"]), comp("ColoredModel")])
     sc.obj("Guide", root, components=[comp("SpriteRenderer", sprite=asset(base + "_guide"),
                                            sorting_order=ORDER["guide"]), comp("GuideModel")])
@@ -331,7 +456,7 @@ def _stroke_picture(out, name, k, strokes):
     def make():
         Image, ImageDraw, _, _ = art._pil()
         from PIL import ImageChops
-        img = glyphs.render(code)
+        img = glyphs.Form(code).img
         w, h = img.size
         discs = Image.new("L", img.size, 0)
         d = ImageDraw.Draw(discs)
@@ -341,7 +466,7 @@ def _stroke_picture(out, name, k, strokes):
         pic = Image.new("RGBA", img.size, (255, 255, 255, 0))
         pic.putalpha(ImageChops.multiply(img, discs))
         return art.png(pic), {"size": [w, h]}
-    facts = out.made(base + ".png", __file__, {"code": code, "stroke": strokes[k], "v": 1}, make)
+    facts = out.made(base + ".png", __file__, {"code": code, "stroke": strokes[k], "glyphs": glyphs.SETTINGS}, make)
     out.sprite(base, os.path.basename(base) + ".png", facts, "Amiri", ppu=glyphs.PPU)
     return asset(base)
 
@@ -417,3 +542,25 @@ def _dot_scene(out, shared, sfx, strips_of, pictures_of):
         forms.append(_dot_form(sc, letters, out, name, k, shared, sfx, strips_of[name], pictures_of[name]))
     sc.add(letters, comp("LettersCounter", symbolController=[ref(f) for f in forms]))
     out.json("scenes/DotTracing.json", sc)
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description="Checks the tracing strokes against the glyphs, or draws them for review.")
+    ap.add_argument("--check", action="store_true", help="run the checks only (exit code 1 on any fault)")
+    ap.add_argument("--preview", metavar="PNG", help="write a contact sheet of the forms with numbered checkpoints")
+    ap.add_argument("--letters", help="comma-separated letter names for the contact sheet (default: all)")
+    a = ap.parse_args(argv)
+    if not a.check and not a.preview:
+        ap.error("say --check or --preview PNG (tools/make_content.py writes the content)")
+    if a.preview:
+        preview(a.preview, a.letters.split(",") if a.letters else None)
+    if a.check:
+        faults = check()
+        for f in faults:
+            print(f, file=sys.stderr)
+        return 1 if faults else 0
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
