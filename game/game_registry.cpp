@@ -83,6 +83,8 @@
 #include "lessons/tracing/TracingSymbolController.h"
 #include "lessons/tracing/TracingSymbolPartController.h"
 #include "minigames/kits/audio/EventStartGame.h"
+#include "minigames/kits/fish/Register.h"
+#include "minigames/kits/memory/Register.h"
 #include "minigames/kits/audio/GameAudioManager.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/audio/SoundManager.h"
@@ -263,6 +265,9 @@ void register_game_types(eng::Registry& r) {
   r.add<Shared_FishController>();
   r.add<Shared_GooseController>();
   r.add<Shared_MonsterController>();
+  // Kits: the memory sequence game and the fish family.
+  register_memory_kit(r);
+  register_fish_kit(r);
   // Kits: the hive.
   r.add<CollectedItemSpawnerUI>();
   r.add<FlagParticleToHive>();
