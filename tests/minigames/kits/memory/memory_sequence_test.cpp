@@ -242,12 +242,20 @@ TEST(MemorySequence, WrongTapShakesResetsReplaysAndTheThirdShowsTheNextButton) {
     EXPECT_TRUE(M::gameFailed);
     // At T + 0.5: the effect at item + offset, the wrong sound, the shake.
     const eng::Vec3 cam0 = cam->transform().position();
-    const size_t before = k.effects().size();
-    const double shown = k.when([&] { return k.effects().size() > before; });
-    eng::Object* fx = k.effects().back();
+    std::vector<eng::Handle<eng::Object>> before;
+    for (eng::Object* e : k.effects()) before.emplace_back(e);
+    eng::Object* fx = nullptr;
+    const double shown = k.when([&] {
+      for (eng::Object* e : k.effects())
+        if (std::none_of(before.begin(), before.end(), [e](const eng::Handle<eng::Object>& h) { return h.get() == e; }))
+          fx = e;
+      return fx != nullptr;
+    });
+    ASSERT_NE(fx, nullptr) << n;
     EXPECT_NEAR(shown - T, 0.5, 1.5 * kFrame) << n;
     EXPECT_NEAR(fx->transform().position().x, p.x + 1, 1e-4);
     EXPECT_NEAR(fx->transform().position().y, p.y + 2, 1e-4);
+    ASSERT_EQ(k.sounds("No").size(), static_cast<size_t>(n));
     EXPECT_NEAR(k.sounds("No").back() - T, 0.5, 1.5 * kFrame);
     k.step();
     EXPECT_NE(cam->transform().position(), cam0);
