@@ -127,6 +127,7 @@
 #include "minigames/kits/samples/PlatformerSamples.h"
 #include "minigames/kits/samples/Register.h"
 #include "minigames/puzzle/matching/Register.h"
+#include "minigames/puzzle/sheep_sorting/Register.h"
 
 void register_game_types(eng::Registry& r) {
   // One line per game component, grouped by subsystem.
@@ -339,9 +340,10 @@ void register_game_types(eng::Registry& r) {
   r.add<Sandbox_GradientController>();
   register_kit_samples(r);
   register_platformer_samples(r);
-  // Games: drag and puzzle.
-  register_matching_game(r);
   // Kits: the catch games and the tap-to-fly family.
   register_catch_kit(r);
   register_tapflight_kit(r);
+  // Games: drag and puzzle.
+  register_matching_game(r);
+  register_sheep_sorting_game(r);
 }

@@ -10,6 +10,7 @@ import hashlib
 
 from .. import art, cards, lessons, letters, sounds, speech
 from ..builder import Scene, asset, comp, ref
+from .puzzle_parts import LINEAR, burst, curve, music
 
 NAME = "matching"
 LETTERS = ("seen", "zain")
@@ -23,8 +24,7 @@ ITEM_PX = 200
 # One colour per letter index, bright and apart from each other.
 COLOURS = ((0.95, 0.33, 0.31, 1), (0.20, 0.60, 0.95, 1), (0.99, 0.75, 0.15, 1),
            (0.40, 0.78, 0.32, 1), (0.67, 0.40, 0.86, 1), (1.00, 0.55, 0.20, 1))
-EASE = {"keys": [[0, 0, 0, 0], [1, 1, 0, 0]], "pre": "clamp", "post": "clamp"}
-LINEAR = {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]], "pre": "clamp", "post": "clamp"}
+EASE = curve((0, 0), (1, 1))
 GENERAL = "اسْحَبِ الصُّورَةَ إِلَى الحَرْفِ"
 SPECIFIC = "كُلُّ صُورَةٍ تَبْدَأُ بِحَرْفٍ، ضَعْهَا عَلَيْهِ"
 # art.picture keys a picture on its inputs; this module's drawing is one of them.
@@ -77,9 +77,6 @@ def shared(out):
         img.alpha_composite(shelf, (30, 372))
         return img
 
-    def sparkle():
-        return art.blob((32, 32), (255, 240, 160, 255))
-
     return {
         "words": {},
         "solved": {},
@@ -95,13 +92,6 @@ def shared(out):
         "music": sounds.clip(out, "Audio/Minigames/Matching/Music",
                              [392, 440, 494, 523, 494, 440, 392, 330, 349, 392, 440, 392], 0.4),
     }
-
-
-def burst(sc, parent, name, colour):
-    o = sc.obj(name, parent=parent, p=[0, 0, 0])
-    return sc.add(o, comp("ParticleSystem", looping=False, duration=0.25, start_lifetime=0.7, start_speed=4,
-                          start_size=0.35, rate_over_time=90, start_color=list(colour), play_on_awake=False,
-                          sorting_order=30))
 
 
 def prefab(out, host, media):
@@ -138,7 +128,7 @@ def prefab(out, host, media):
             comp("Matching_ItemController", itemIndex=i, onSelectScale=[1.15, 1.15], lerpCurve1=EASE,
                  lerpCurve2=LINEAR, pickUpSounds=[media["pick"]])])
     fx = sc.obj("Effects", parent=root)
-    right = burst(sc, fx, "RightBurst", (1, 0.9, 0.3, 1))
+    right = burst(sc, fx, "RightBurst", (1, 0.9, 0.3, 1), 4)
     wrong = burst(sc, fx, "WrongBurst", (0.5, 0.5, 0.55, 1))
     manager = sc.obj("GameManager", parent=root)
     sc.add(manager, comp("AudioSource", play_on_awake=False))
@@ -146,9 +136,7 @@ def prefab(out, host, media):
                          wrongParticle=ref(wrong), correspondingLetter=host, demoDrag=EASE,
                          generalTutorialAudio=media["general"], specificTutorialAudio=media["specific"],
                          wrongAnswerAudio=media["wrong"], levelPassAudio=media["pass"]))
-    sc.obj("Music", parent=root, components=[
-        comp("AudioSource", clip=media["music"], loop=True, play_on_awake=True, volume=0.35),
-        comp("MusicLoopManager")])
+    music(sc, root, media["music"])
     path = f"Prefabs/Minigames/Matching/{host}"
     out.json(path + ".prefab.json", sc)
     return path
