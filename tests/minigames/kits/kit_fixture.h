@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -13,6 +17,17 @@
 #include "support/test_app.h"
 
 namespace kit_fixture {
+
+// The "hub" events of a trace file (the hub's protocol calls), in order.
+inline std::vector<nlohmann::json> hub_events(const std::string& path) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    if (j["kind"] == "hub") out.push_back(j);
+  }
+  return out;
+}
 
 struct Kit {
   eng::TestApp t;

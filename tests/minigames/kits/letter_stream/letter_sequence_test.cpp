@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "support/probes.h"
 #include "support/test_app.h"
 #include "tests/lessons/lesson_fixture.h"
+#include "tests/minigames/kits/kit_fixture.h"
 
 using namespace eng;
 
@@ -367,20 +367,6 @@ TEST(LetterSequence, EndGameLostLogsFailAndShowsTheEndScreen) {
   EXPECT_FALSE(k.m->gameStarted);
 }
 
-namespace {
-
-std::vector<nlohmann::json> hub_calls(const std::string& path) {
-  std::vector<nlohmann::json> out;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    nlohmann::json j = nlohmann::json::parse(line);
-    if (j["kind"] == "hub") out.push_back(j);
-  }
-  return out;
-}
-
-}  // namespace
-
 // A first visit: the instruction with or without its clip, then right and wrong letters and the win,
 // read from the hub's trace events.
 TEST(LetterSequence, FirstVisitInstructionAndTheHubCallsOfAWholeGame) {
@@ -426,7 +412,7 @@ TEST(LetterSequence, FirstVisitInstructionAndTheHubCallsOfAWholeGame) {
 
     std::vector<std::string> calls;
     nlohmann::json chest, end;
-    for (const nlohmann::json& e : hub_calls(path)) {
+    for (const nlohmann::json& e : kit_fixture::hub_events(path)) {
       calls.push_back(e["call"]);
       if (e["call"] == "CollectToChest" && chest.is_null()) chest = e;
       if (e["call"] == "ShowEndScreen") end = e;

@@ -1,0 +1,62 @@
+// The letter-stream sample scenes of the real content, played by a child who taps every 0.4 s (and
+// presses the start button where there is one): each ends its screen exactly once, after seven right
+// letters and a star.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/trace.h"
+#include "engine/scene/world.h"
+#include "engine/time/time.h"
+#include "game/game_registry.h"
+#include "support/test_app.h"
+#include "tests/minigames/kits/kit_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> hub_calls(const std::string& path) {
+  std::vector<std::string> out;
+  for (const nlohmann::json& j : kit_fixture::hub_events(path)) out.push_back(j["call"]);
+  return out;
+}
+
+int count(const std::vector<std::string>& calls, const std::string& c) {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), c));
+}
+
+}  // namespace
+
+TEST(LetterStreamSamples, ATappingChildWinsEachWithOneEndScreen) {
+  for (const char* scene : {"Kit_LetterStream_Crocodile", "Kit_LetterStream_Fish", "Kit_LetterStream_Goose",
+                            "Kit_LetterStream_Monster"}) {
+    TestApp t({.types = {register_game_types}});
+    const std::string path = (std::filesystem::path(t.data_dir()) / "trace.jsonl").string();
+    ASSERT_TRUE(trace().open(path));
+    ASSERT_TRUE(t.load(scene).ok) << scene;
+    const double t0 = Time::now_d();
+    double next_tap = t0 + 2.5;  // after the first visit's instruction (and onto the start button)
+    // Until the hub leaves the screen after its ending.
+    while (t.world().active_scene_name() == scene && Time::now_d() - t0 < 90) {
+      if (Time::now_d() >= next_tap) {
+        t.pointer_down({960, 560});
+        t.step(2);
+        t.pointer_up();
+        next_tap += 0.4;
+      }
+      t.step(1);
+    }
+    trace().close();
+    EXPECT_NE(t.world().active_scene_name(), scene);
+    const std::vector<std::string> calls = hub_calls(path);
+    EXPECT_EQ(count(calls, "ShowEndScreen"), 1) << scene;
+    EXPECT_GE(count(calls, "CollectToChest"), 8) << scene;  // seven right letters and the star
+    EXPECT_EQ(calls.front(), "EnableChest") << scene;
+  }
+}
