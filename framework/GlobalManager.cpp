@@ -154,7 +154,11 @@ void GlobalManager::EnableChest(eng::Camera* camera, float distanceFromCamera, i
     c->EnableItem();
     if (camera) c->SetRenderingCamera(camera, distanceFromCamera, orderInLayer);
   }
-  if (GetActiveScene() != SceneName::MainMenu) {
+  // One screen, one analytics session: a second call on the same screen load (two managers, or a
+  // manager and the camera fitter) only shows the chest, so the session keeps its start.
+  const int64_t load = eng::world().load_count();
+  if (GetActiveScene() != SceneName::MainMenu && sessionScreenLoad_ != load) {
+    sessionScreenLoad_ = load;
     SetScreenId(CurrentLetter());
     StartSession();
   }

@@ -188,5 +188,7 @@ class GlobalManager : public Vennrit::ObjectBase {
   eng::Handle<SponsorsPanel> sponsorsPanel_;
   // The screen whose ending already started: a second ShowEndScreen on it is ignored.
   int64_t endedScreenLoad_ = -1;
+  // The screen whose analytics session EnableChest started.
+  int64_t sessionScreenLoad_ = -1;
   static eng::Handle<GlobalManager> instance_;
 };

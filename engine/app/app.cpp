@@ -244,6 +244,7 @@ bool App::set_input_script(const std::string& text, const std::string& where, st
   AppState& st = state();
   InputScript script;
   if (!script.parse(text, where, error)) return false;
+  script.start_at(Time::frame(), Time::now_d());
   st.script = std::move(script);
   st.has_script = true;
   return true;

@@ -47,7 +47,8 @@ class App {
   // Disable and destroy steps, module shutdown, log flush. Idempotent.
   void shutdown();
   void request_quit() { quit_requested_ = true; }
-  // Replaces the input script (as --input does, from text); false with the parse error.
+  // Replaces the input script (as --input does, from text); its "+S" lines count from now. False
+  // with the parse error.
   bool set_input_script(const std::string& text, const std::string& where, std::string& error);
   bool quit_requested() const { return quit_requested_; }
 

@@ -62,6 +62,11 @@ class InputScript {
   bool parse(const std::string& text, const std::string& where, std::string& error);
   // Input phase: applies every due line; `predicted_time` is this frame's game time.
   void apply(App& app, int64_t frame, double predicted_time);
+  // Makes (frame, time) the moment the first "+S" line counts from (a script set mid-run).
+  void start_at(int64_t frame, double time) {
+    moment_frame_ = frame;
+    moment_time_ = time;
+  }
   // Called when a scene finished loading (frame, game time).
   void on_scene_loaded(const std::string& name, int64_t frame, double time);
   bool quit_requested() const { return quit_; }

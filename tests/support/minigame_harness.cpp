@@ -1,0 +1,160 @@
+#include "support/minigame_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/trace.h"
+#include "engine/scene/world.h"
+#include "engine/time/time.h"
+#include "framework/Enums.h"
+#include "framework/PermanentPrefsController.h"
+#include "game/game_registry.h"
+
+namespace minigame_harness {
+
+namespace fs = std::filesystem;
+using PT = PermanentPrefsController::ProgressTracker;
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p);
+  if (!in) return {};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// "IslandN_GameM": island index N - 1 and the screen GameM.
+bool parse_scene(const std::string& scene, int& island, SceneName& slot) {
+  if (scene.size() != 13 || scene.rfind("Island", 0) != 0 || scene.substr(7, 5) != "_Game") return false;
+  island = scene[6] - '1';
+  const auto s = eng::Enum<SceneName>::from_name(scene.substr(8));
+  if (island < 0 || island > 4 || !s) return false;
+  slot = *s;
+  return true;
+}
+
+}  // namespace
+
+std::vector<SlotRow> game_rows() {
+  std::vector<SlotRow> out;
+  const std::string text = read_file(fs::path(ENG_SOURCE_DIR) / "tools/content/data/slots.json");
+  const auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object() || !doc.contains("slots")) {
+    ADD_FAILURE() << "tools/content/data/slots.json: no slot table";
+    return out;
+  }
+  for (const auto& r : doc["slots"])
+    if (r.value("prefab", "") != kScaffoldPrefab)
+      out.push_back({r.value("scene", ""), r.value("letter", ""), r.value("slot", ""), r.value("game", ""),
+                     r.value("prefab", "")});
+  return out;
+}
+
+std::string script_path(const std::string& scene, const std::string& letter) {
+  return (fs::path(ENG_SOURCE_DIR) / "tests/fixtures/games" / (scene + "_" + letter + ".txt")).string();
+}
+
+static eng::TestAppOptions options(const Options& o) {
+  eng::TestAppOptions t;
+  t.seed = o.seed;
+  t.echo_log = o.echo_log;
+  t.types.push_back(register_game_types);
+  return t;
+}
+
+Minigame::Minigame(Options o) : o_(std::move(o)), t_(options(o_)) {
+  int island = 0;
+  SceneName slot = SceneName::Game1;
+  if (!parse_scene(o_.scene, island, slot)) {
+    ADD_FAILURE() << "not an island game scene: " << o_.scene;
+    return;
+  }
+  const auto letter = eng::Enum<ActiveLetter>::from_name(o_.letter);
+  if (!letter) {
+    ADD_FAILURE() << "not a letter: " << o_.letter;
+    return;
+  }
+  PT::SetIslandProgress(island);
+  // The kit samples' host places the hub's root and makes the screen count as the slot.
+  t_.add_scene("HarnessHost", nlohmann::json{{"format", 1},
+                                             {"objects",
+                                              {{{"id", 1},
+                                                {"name", "HarnessHost"},
+                                                {"components",
+                                                 {{{"id", 2},
+                                                   {"type", "KitSampleHost"},
+                                                   {"fields",
+                                                    {{"slot", eng::Enum<SceneName>::name(slot)},
+                                                     {"letter", o_.letter},
+                                                     {"firstVisit", o_.first_visit}}}}}}}}}}
+                                  .dump());
+  EXPECT_TRUE(t_.load("HarnessHost").ok);
+  if (!o_.first_visit) PT::SetScreenTutorialSeen(island, static_cast<int>(slot), static_cast<int>(*letter));
+  trace_path_ = (fs::path(t_.data_dir()) / "harness-trace.jsonl").string();
+  EXPECT_TRUE(eng::trace().open(trace_path_));
+  if (!o_.script.empty()) {
+    std::string err;
+    EXPECT_TRUE(t_.app().set_input_script("scene " + o_.scene + "\n" + o_.script, o_.scene + "_" + o_.letter, err))
+        << err;
+  }
+  EXPECT_TRUE(t_.load(o_.scene).ok) << o_.scene;
+  loaded_frame_ = t_.frame();
+  loaded_time_ = eng::Time::now_d();
+}
+
+Minigame::~Minigame() { eng::trace().close(); }
+
+std::string winning_script(const std::string& scene, const std::string& letter) {
+  const std::string p = script_path(scene, letter);
+  std::string s = read_file(p);
+  if (s.empty()) ADD_FAILURE() << "no winning script " << p;
+  return s;
+}
+
+std::optional<std::vector<bool>> expected_end(const std::string& scene, const std::string& letter) {
+  std::istringstream in(read_file(script_path(scene, letter)));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream w(line);
+    std::string hash, call;
+    if (!(w >> hash >> call) || hash != "#" || call != "ShowEndScreen") continue;
+    std::vector<bool> flags;
+    for (std::string f; w >> f;) flags.push_back(f == "true");
+    if (flags.size() == 4) return flags;
+  }
+  return std::nullopt;
+}
+
+bool Minigame::play(const std::string& lines) {
+  std::string err;
+  const bool ok = t_.app().set_input_script(lines, o_.scene + "_" + o_.letter, err);
+  EXPECT_TRUE(ok) << err;
+  return ok;
+}
+
+bool Minigame::run_until(const std::string& call, double seconds) {
+  const int frames = static_cast<int>(seconds * 60 + 0.5);
+  for (int i = 0; i < frames; ++i) {
+    if (!calls(call).empty()) return true;
+    t_.step(1);
+  }
+  return !calls(call).empty();
+}
+
+std::vector<HubCall> Minigame::calls(const std::string& call) const {
+  std::vector<HubCall> out;
+  std::ifstream in(trace_path_);
+  for (std::string line; std::getline(in, line);) {
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object() || j.value("kind", "") != "hub") continue;
+    HubCall c{j.value("call", ""), j.value("f", int64_t{0}), j.value("t", 0.0), j};
+    if (call.empty() || c.call == call) out.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace minigame_harness

@@ -1,0 +1,100 @@
+// The minigames' harness: an island game scene of the real content played for one letter, with the
+// hub's real persistent root ("Prefabs/Hub/PersistentRoot", placed by KitSampleHost as a kit sample
+// does), an in-memory store, the seeded clock at 1/60 s, the input script's verbs, and the hub's
+// protocol calls read back from the "hub" trace events with their frames.
+//
+//   minigame_harness::Minigame m({.scene = "Island1_Game1", .letter = "ba", .script = "+1 tap 960 540\n"});
+//   m.run_until("ShowEndScreen", 120);          // the script runs from the scene's load
+//   EXPECT_EQ(m.calls("ShowEndScreen").size(), 1u);
+//
+// The convention every game follows, so the tests and the bench find games by themselves:
+// - a game is a row of tools/content/data/slots.json whose prefab is not the scaffold stand-in;
+// - its winning script is tests/fixtures/games/<Scene>_<letter>.txt: input script lines timed from
+//   the island scene's load (the harness puts "scene <Scene>" before them, so the same lines can
+//   follow that line in a longer walk), and one header comment
+//   "# ShowEndScreen <playEndingSfx> <playSpeedEnding> <playSadReaction> <showMonster>" naming the
+//   end call the script must reach (true/false each).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/test_app.h"
+
+namespace minigame_harness {
+
+inline constexpr const char* kScaffoldPrefab = "Prefabs/Minigames/ScaffoldMinigame";
+
+struct SlotRow {
+  std::string scene, letter, slot, game, prefab;
+};
+// The rows of the slot table that name a real game, in table order.
+std::vector<SlotRow> game_rows();
+// tests/fixtures/games/<Scene>_<letter>.txt (the file may not exist yet).
+std::string script_path(const std::string& scene, const std::string& letter);
+
+// One protocol call of the hub: its name, the frame and game time it was made at, and its
+// arguments by name (the trace event's fields).
+struct HubCall {
+  std::string call;
+  int64_t frame = 0;
+  double time = 0;
+  nlohmann::json args;
+};
+
+struct Options {
+  std::string scene;         // "Island1_Game1"
+  std::string letter;        // "ba"
+  bool first_visit = false;  // false: the screen's instruction was seen before
+  uint64_t seed = 1;
+  bool echo_log = false;
+  // Input script lines timed from the scene's load, e.g. winning_script(scene, letter).
+  std::string script;
+};
+
+// The row's winning script (empty, with a test failure, when it is missing).
+std::string winning_script(const std::string& scene, const std::string& letter);
+// The end call a winning script must reach: the four flags of its header comment.
+std::optional<std::vector<bool>> expected_end(const std::string& scene, const std::string& letter);
+
+class Minigame {
+ public:
+  // Creates the hub for (island of the scene, slot of the scene, letter) and loads the scene; the
+  // game's first frame is the next step.
+  explicit Minigame(Options o);
+  ~Minigame();
+  Minigame(const Minigame&) = delete;
+  Minigame& operator=(const Minigame&) = delete;
+
+  eng::TestApp& app() { return t_; }
+  eng::World& world() { return t_.world(); }
+  // The frame and game time of the scene's load (scripts and calls are timed from them).
+  int64_t loaded_frame() const { return loaded_frame_; }
+  double loaded_time() const { return loaded_time_; }
+
+  // Replaces the script with `lines` timed from now; false with a test failure on a parse error.
+  bool play(const std::string& lines);
+
+  void step(int frames = 1) { t_.step(frames); }
+  void run_seconds(double s) { t_.run_seconds(s); }
+  // Steps until the hub call `call` has been made, at most `seconds`; true when it was.
+  bool run_until(const std::string& call, double seconds);
+
+  // The hub's calls so far, all or of one name, in order.
+  std::vector<HubCall> calls(const std::string& call = "") const;
+  // Seconds from the scene's load to a call.
+  double since_load(const HubCall& c) const { return c.time - loaded_time_; }
+
+ private:
+  Options o_;
+  eng::TestApp t_;
+  std::string trace_path_;
+  int64_t loaded_frame_ = 0;
+  double loaded_time_ = 0;
+};
+
+}  // namespace minigame_harness
