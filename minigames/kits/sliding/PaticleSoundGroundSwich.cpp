@@ -88,7 +88,7 @@ void PaticleSoundGroundSwich::update() {
   if (!grounded || SlidingGameManager::forcePlayerStop) {
     Jumpingtime += eng::Time::dt();
     StopRunSound();
-    StopLandingSound();
+    if (Playing(LandingAS)) StopLandingSound();
     Islanded = true;
     if (eng::Object* dust = particleObject.get()) dust->set_active(grounded);
     return;

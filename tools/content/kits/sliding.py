@@ -1,0 +1,351 @@
+"""The sliding kit's sample "Kit_Sliding": a penguin slides down an endless chain of snowy slope
+segments, collects eight letters and stops at the flag. Segments, letters, the log and the penguin
+are templates under the inactive "Templates"; the manager on "MainCamera" lays them at run time."""
+import math
+
+from .. import alphabet, art
+from ..builder import call, comp, rect, ref
+from . import sample
+
+NAME = "kit_sliding"
+
+SCENE = "Kit_Sliding"
+LETTER = "ba"
+WRONG = ("geem", "dal")
+ART = "Sprites/Kits/Sliding/"
+ANIM = "Animations/Kits/Sliding/"
+SEG_W = 19.0
+PPU = 50  # slope pictures: 19 units are 950 pixels
+GROUND_BOTTOM = -4.0
+ROLL_TIME = 1.4
+
+
+# ---- the slope profiles (local x from the entry at +9.5 to the exit at -9.5) ----
+
+def _dip(x):
+    return -0.7 * math.sin(math.pi * (SEG_W / 2 - x) / SEG_W)
+
+
+def _bump(x):
+    return 0.6 * math.sin(math.pi * (SEG_W / 2 - x) / SEG_W)
+
+
+def _flat(_x):
+    return 0.0
+
+
+PROFILES = {"SlopeA": _dip, "SlopeB": _bump, "SlopeMiddle": _flat, "SlopeSpecial": _flat}
+SNOW = {"SlopeA": ("#FFFFFF", "#BFD9F2"), "SlopeB": ("#F7FBFF", "#B4D0EE"),
+        "SlopeMiddle": ("#FFFFFF", "#C8E0F5"), "SlopeSpecial": ("#FDFEFF", "#B9D6F0")}
+
+
+def _points(profile, n=24):
+    return [[round(SEG_W / 2 - SEG_W * i / n, 3), round(profile(SEG_W / 2 - SEG_W * i / n), 3)] for i in range(n + 1)]
+
+
+def _slope_picture(out, name):
+    profile = PROFILES[name]
+    top_c, bottom_c = SNOW[name]
+
+    def draw():
+        Image, ImageDraw, _, _ = art._pil()
+        w, h = int(SEG_W * PPU), int((1.2 - GROUND_BOTTOM) * PPU)
+        img = art.gradient((w, h), art.rgba(top_c), art.rgba(bottom_c))
+        mask = Image.new("L", (w, h), 0)
+        pts = [(px, (1.2 - profile(SEG_W / 2 - px / PPU)) * PPU) for px in range(0, w + 1, 10)]
+        ImageDraw.Draw(mask).polygon(pts + [(w, h), (0, h)], fill=255)
+        img.putalpha(mask)
+        d = ImageDraw.Draw(img)
+        d.line(pts, fill=art.rgba("#8FB8E0"), width=5)
+        # A few soft snow drifts so the ground reads as moving.
+        for k in range(4):
+            x = (k + 0.5) * w / 4
+            y = (1.2 - profile(SEG_W / 2 - x / PPU)) * PPU + 40
+            d.ellipse((x - 70, y, x + 70, y + 26), fill=art.rgba("#DDEBF8"))
+        if name == "SlopeSpecial":
+            # The roller's ice tunnel: an arch over the track.
+            cx, base = int((SEG_W / 2 - 1.0) * PPU), 1.2 * PPU
+            d.rounded_rectangle((cx - 150, base - 150, cx + 150, base + 10), 70, fill=art.rgba("#7FB3E6"))
+            d.rounded_rectangle((cx - 105, base - 105, cx + 105, base + 10), 50, fill=art.rgba("#2E5E8C"))
+        return img
+    return art.picture(out, ART + name, "drawn", {"profile": name, "ppu": PPU, "v": 2}, draw, ppu=PPU)
+
+
+def _emoji(out, name, codepoint, px):
+    return sample.picture(out, ART + name, f"emoji U+{codepoint:X}", {"cp": codepoint, "px": px},
+                          lambda: art.emoji([codepoint], px))
+
+
+def _glow(out):
+    return sample.picture(out, ART + "LetterGlow", "drawn", {"v": 1}, lambda: art.blob((170, 170), art.rgba("#FFE27A")))
+
+
+def _hills(out):
+    def draw():
+        Image, ImageDraw, _, _ = art._pil()
+        w, h = 1000, 300
+        img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        d = ImageDraw.Draw(img)
+        d.ellipse((-200, 80, 560, 520), fill=art.rgba("#9CC7A4"))
+        d.ellipse((380, 40, 1200, 560), fill=art.rgba("#86B894"))
+        d.ellipse((560, 30, 700, 110), fill=art.rgba("#FFFFFF"))
+        return img
+    return art.picture(out, ART + "Hills", "drawn", {"v": 1}, draw, ppu=50)
+
+
+# ---- clips ----
+
+def _timelines(out, penguin):
+    """The run (a waddle) and the roll ("Monkey run jump" one turn, "Swing flip" two) of the penguin."""
+    img = penguin["asset"]
+    run = [[{"image": img, "position": [0, 0.05 * abs(math.sin(math.pi * f / 6))], "rotation": 8 * math.sin(2 * math.pi * f / 12),
+             "scale": [1, 1], "alpha": 1}] for f in range(12)]
+    out.json(ANIM + "Run.vector.json", {"frame_count": 12, "size": [1.4, 1.4], "frames": run})
+    roll = [[{"image": img, "position": [0, 0], "rotation": -360 * f / 12, "scale": [0.9, 0.9], "alpha": 1}]
+            for f in range(12)]
+    roll += [[{"image": img, "position": [0, 0], "rotation": -720 * f / 12, "scale": [0.9, 0.9], "alpha": 1}]
+             for f in range(12)]
+    out.json(ANIM + "Roll.vector.json", {"frame_count": 24, "size": [1.4, 1.4], "frames": roll,
+                                        "sequences": [{"name": "Monkey run jump", "first": 1, "last": 12},
+                                                      {"name": "Swing flip", "first": 13, "last": 24}]})
+
+
+def _keys(pairs):
+    keys = []
+    for i, (t, v) in enumerate(pairs):
+        if i + 1 < len(pairs):
+            s = (pairs[i + 1][1] - v) / (pairs[i + 1][0] - t)
+        else:
+            s = (v - pairs[i - 1][1]) / (t - pairs[i - 1][0])
+        keys.append([round(t, 4), round(v, 4), round(s, 4), round(s, 4)])
+    return {"keys": keys}
+
+
+def _roll_clip(out):
+    """The penguin through the ice loop: in at the tunnel, once round a loop, out at EndPoint; the
+    clip's end shows the real penguin again."""
+    n = 16
+    xs, ys, rs = [], [], []
+    for i in range(n + 1):
+        t = ROLL_TIME * i / n
+        a = 2 * math.pi * i / n
+        xs.append((t, -4.0 * i / n - 1.6 * math.sin(a)))
+        ys.append((t, 1.6 - 1.6 * math.cos(a)))
+        rs.append((t, -720.0 * i / n))
+    out.json(ANIM + "RollerLoop.anim.json", {
+        "length": ROLL_TIME, "loop": False,
+        "curves": [{"path": "Ball", "property": "position.x", "curve": _keys(xs)},
+                   {"path": "Ball", "property": "position.y", "curve": _keys(ys)},
+                   {"path": "Ball", "property": "rotation.z", "curve": _keys(rs)}],
+        "events": [{"time": ROLL_TIME, "method": "ShowCharacter"}]})
+    return {"asset": ANIM + "RollerLoop"}
+
+
+# ---- the scene pieces ----
+
+def _particles(sc, name, parent, colour, p=(0, 0, 0), **extra):
+    fields = dict(looping=False, duration=0.3, start_lifetime=0.7, start_speed=3, start_size=0.25, rate_over_time=60,
+                  start_color=list(colour), sorting_order=30, play_on_awake=False)
+    fields.update(extra)
+    o = sc.obj(name, parent=parent, p=list(p))
+    return sc.add(o, comp("ParticleSystem", **fields))
+
+
+def _segment(out, s, templates, name, log, special):
+    sc = s.sc
+    profile = PROFILES[name]
+    seg = sc.obj(name, parent=templates)
+    sc.add(seg, comp("RigidBody", body_type="Static"))
+    # The pass trigger at the entry; it turns solid once the run is over.
+    pass_trigger = sc.add(seg, comp("BoxCollider", size=[0.5, 8], offset=[SEG_W / 2 - 0.5, 3], is_trigger=True))
+    picture = _slope_picture(out, name)
+    sc.obj("Art", parent=seg, p=[0, (1.2 + GROUND_BOTTOM) / 2, 2],
+           components=[comp("SpriteRenderer", sprite=picture, sorting_order=0)])
+    ground = sc.obj("Ground", parent=seg, components=[comp("EdgeCollider", points=_points(profile))])
+    ground["layer"] = "Ground"
+    spawn_x = -7.0 if special else 0.0
+    spawn = sc.obj("SpawnPoint1", parent=seg, p=[spawn_x, round(profile(spawn_x) + 0.75, 3), 0])
+    flag = sc.obj("Flag", parent=seg, p=[-3, round(profile(-3) + 0.9, 3), 1], active=False,
+                  components=[comp("SpriteRenderer", sprite=_emoji(out, "Flag", 0x1F3C1, 160), sorting_order=4)])
+    focus = sc.obj("FocusPoint", parent=seg, p=[-3, 2.5, 0])
+    if special:
+        _roller(out, s, seg)
+    sc.add(seg, comp("SlidingPlatformController", spawnPoint1=ref(spawn), Obs=[ref(log)] if name != "SlopeMiddle" else [],
+                     Flag=ref(flag), focusPoint=ref(focus), _collider2D=ref(pass_trigger)))
+    return seg
+
+
+def _roller(out, s, seg):
+    sc = s.sc
+    # The camera slides ahead to the tunnel as the penguin comes near, and back when it is out.
+    zone = sc.obj("FocusZone", parent=seg, p=[8, 2, 0])
+    sc.add(zone, comp("RigidBody", body_type="Kinematic"))
+    sc.add(zone, comp("BoxCollider", size=[0.5, 8], is_trigger=True))
+    zf = sc.obj("ZoneFocus", parent=zone, p=[-6, 0, 0])
+    ze = sc.obj("ZoneEnd", parent=zone, p=[-12, 0, 0])
+    sc.add(zone, comp("CameraFocusObject", focusPoint=ref(zf), endPoint=ref(ze), offseX_OnEnd=2))
+    roller = sc.obj("Roller", parent=seg, p=[SEG_W / 2 - 1.0, 1, 0])
+    sc.add(roller, comp("RigidBody", body_type="Kinematic"))
+    sc.add(roller, comp("BoxCollider", size=[0.6, 4], is_trigger=True))
+    sc.add(roller, comp("AudioSource", clip=sample.effect(out, "Audio/Kits/Chime"), play_on_awake=False))
+    end = sc.obj("EndPoint", parent=seg, p=[SEG_W / 2 - 5.0, 1.0, 0])
+    fake = sc.obj("RollerLoop", parent=roller, p=[0, -0.5, -1], active=False)
+    sc.obj("Ball", parent=fake, components=[comp("SpriteRenderer", sprite=_emoji(out, "Penguin", 0x1F427, 150),
+                                                 sorting_order=6)])
+    sc.add(fake, comp("ClipAnimation", clips=[_roll_clip(out)], play_automatically=True))
+    manager = sc.add(roller, comp("SlidingRollerManager", fakeAnim=ref(fake), EndPoint=ref(end)))
+    sc.add(fake, comp("SlidingCharacterDisable", mngr=ref(manager)))
+
+
+def _item(out, s, templates, name, letter, source):
+    sc = s.sc
+    it = sc.obj(name, parent=templates)
+    it["layer"] = "Letter"
+    sc.add(it, comp("RigidBody", body_type="Kinematic"))
+    # Reached rolling by and at the top of a jump alike.
+    sc.add(it, comp("CircleCollider", radius=0.9, offset=[0, 0.35], is_trigger=True))
+    frame = sc.obj("Letter", parent=it, p=[0, 0.45, 0], s=[0.6, 0.6, 1],
+                   components=[comp("SpriteRenderer", sprite={"asset": alphabet.sprite(letter)}, sorting_order=5)])
+    # The glow goes with the letter when it is taken.
+    sc.obj("Glow", parent=frame, s=[1.8, 1.8, 1], components=[comp("SpriteRenderer", sprite=_glow(out), sorting_order=4)])
+    sparkle = _particles(sc, "Sparkle", it, (1, 0.9, 0.3, 1), p=(0, 0.45, 0), rate_over_time=90, start_speed=4)
+    return sc.add(it, comp("SlidingCollectableItem", frame=ref(frame["components"][0]), PlayPS=True, ps=ref(sparkle),
+                           clip=sample.effect(out, "Audio/Kits/Correct"), AS=ref(source), latter=letter))
+
+
+def _log(out, s, templates, source):
+    sc = s.sc
+    o = sc.obj("Log", parent=templates)
+    o["layer"] = "Obstacle"
+    sc.add(o, comp("RigidBody", body_type="Kinematic"))
+    # The spawn point is 0.75 above the ground: the log stands on the ground below it.
+    sc.add(o, comp("BoxCollider", size=[1.3, 0.8], offset=[0, -0.35]))
+    look = sc.obj("Wood", parent=o, p=[0, -0.3, 0], components=[comp("SpriteRenderer", sprite=_emoji(out, "Log", 0x1FAB5, 140),
+                                                     sorting_order=5)])
+    hit = _particles(sc, "Splinters", o, (0.62, 0.42, 0.22, 1))
+    return sc.add(o, comp("SlidingObstacle", sr=ref(look["components"][0]), ps=ref(hit),
+                          Hit=sample.effect(out, "Audio/Kits/Hit")))
+
+
+def _character(out, s, templates):
+    sc = s.sc
+    penguin = _emoji(out, "Penguin", 0x1F427, 150)
+    _timelines(out, penguin)
+    ch = sc.obj("SlidingCharacter", parent=templates)
+    ch["layer"] = "Player"
+    rb = sc.add(ch, comp("RigidBody", mass=3, freeze_rotation=True, linear_drag=0.1))
+    # Snow and ice: no friction, so landings keep the speed.
+    sc.add(ch, comp("CircleCollider", radius=0.5, offset=[0, 0.1], material={"density": 1, "friction": 0, "bounciness": 0}))
+    own = sc.add(ch, comp("AudioSource", play_on_awake=False))
+    loop = sample._clip(out, "Audio/Kits/Sliding/Swish", [196, 220, 196, 175], 0.18)
+    run_src = sc.add(ch, comp("AudioSource", clip=loop, loop=True, volume=0.25, play_on_awake=False))
+    land_src = sc.add(ch, comp("AudioSource", clip=sample.effect(out, "Audio/Kits/Pop"), play_on_awake=False))
+    tap_src = sc.add(ch, comp("AudioSource", clip=sample.effect(out, "Audio/Kits/Particle"), volume=0.5,
+                              play_on_awake=False))
+    hinge = sc.add(ch, comp("HingeJoint"))
+    hinge["enabled"] = False
+    art_root = sc.obj("Art", parent=ch, p=[0, 0.25, 0])
+    running = sc.obj("Running", parent=art_root)
+    clip = sc.add(running, comp("VectorAnimationPlayer", timeline={"asset": ANIM + "Run"}, fps=15, sorting_order=8))
+    idle = sc.obj("Idle", parent=art_root, active=False,
+                  components=[comp("SpriteRenderer", sprite=penguin, sorting_order=8)])
+    rolling = sc.obj("Rolling", parent=art_root, active=False)
+    roll_clip = sc.add(rolling, comp("VectorAnimationPlayer", timeline={"asset": ANIM + "Roll"}, fps=24, wrap=0,
+                                     sorting_order=8))
+    rope = sc.obj("OnRope", parent=art_root, active=False,
+                  components=[comp("SpriteRenderer", sprite=penguin, sorting_order=8)])
+    stars = _particles(sc, "Stars", ch, (1, 0.95, 0.3, 1), p=(0, 1.2, 0), looping=True, duration=1, start_speed=0.8,
+                       start_size=0.3, rate_over_time=12, gravity_modifier=0)
+    dust = sc.obj("Dust", parent=ch, p=[0.3, -0.4, 0])
+    sc.add(dust, comp("ParticleSystem", looping=True, start_lifetime=0.4, start_speed=1, start_size=0.18,
+                      rate_over_time=25, start_color=[1, 1, 1, 0.8], sorting_order=7, play_on_awake=True))
+    confetti = sc.obj("Confetti", parent=templates)
+    sc.add(confetti, comp("ParticleSystem", looping=False, duration=0.2, start_lifetime=1.2, start_speed=4,
+                          start_size=0.2, rate_over_time=80, start_color=[1, 0.5, 0.7, 1], gravity_modifier=0.5,
+                          sorting_order=30, play_on_awake=True, stop_action="Destroy"))
+    player = sc.add(ch, comp("SlidingPlayer", characterAnim=ref(art_root), idleAnim=ref(idle), RunningAnim=ref(running),
+                             rollingAnim=ref(rolling), clip=ref(clip), rollingClip=ref(roll_clip), OnRope=ref(rope),
+                             ForwardVelocity=30, maxSpeed=8, rb=ref(rb), jumpForce=6, jumpDuration=0.6,
+                             groundLayer=1 << 8, starsOverHeadReference=ref(stars),
+                             birdsSoundEffect=sample.effect(out, "Audio/Kits/Wrong"),
+                             playerJumpSFX=sample.effect(out, "Audio/Kits/Pop"), flagParticle=ref(confetti)))
+    sc.add(ch, comp("PaticleSoundGroundSwich", particleObject=ref(dust), ASRun=ref(run_src), LandingAS=ref(land_src),
+                    SoundWheneClickAS=ref(tap_src)))
+    del own
+    return player
+
+
+def _scenery(out, s):
+    sc = s.sc
+    hills, tree = _hills(out), _emoji(out, "Tree", 0x1F332, 160)
+    holder = sc.obj("SceneryTemplates", active=False)
+    sections = []
+    for k, (tree_x, tree_y) in enumerate(((-6, 0.2), (-14, -0.3))):
+        sec = sc.obj(f"Section{k + 1}", parent=holder)
+        sc.obj("Hills", parent=sec, p=[-10, -1.5 + 0.4 * k, 20],
+               components=[comp("SpriteRenderer", sprite=hills, color=[0.85, 0.93, 1, 1], sorting_order=-20)])
+        sc.obj("Tree", parent=sec, p=[tree_x, tree_y, 10],
+               components=[comp("SpriteRenderer", sprite=tree, sorting_order=-10)])
+        sc.obj("LastspawnPoint", parent=sec, p=[-20, 0, 0])
+        sections.append(sec)
+    gen = sc.obj("Scenery")
+    first = sc.obj("FirstSection", parent=gen, p=[15, 0, 0])
+    sc.obj("Hills", parent=first, p=[-10, -1.5, 20],
+           components=[comp("SpriteRenderer", sprite=hills, color=[0.85, 0.93, 1, 1], sorting_order=-20)])
+    sc.obj("LastspawnPoint", parent=first, p=[-20, 0, 0])
+    sc.add(gen, comp("SectionsGenarator", FirstSectionsPart=ref(first), Sections=[ref(x) for x in sections],
+                     Player=ref(s.camera)))
+
+
+def build(out):
+    s = sample.Sample(out, SCENE, "Slide and collect the letters", slot="Game2", letter=LETTER)
+    sc = s.sc
+    course = sc.obj("Course")
+    # The container exists before the manager lays the course into it.
+    sc.objects.remove(course)
+    sc.objects.insert(1, course)
+    cam = s.camera
+    cam["name"] = "MainCamera"
+    source = sc.add(cam, comp("AudioSource", play_on_awake=False))
+    voice = sc.add(cam, comp("AudioSource", clip={"asset": "Audio/Letters/" + LETTER}, play_on_awake=False))
+    sc.add(cam, comp("SlidingCameraConroller", offSet=[-0.37, 0.11, 0], clampCameraY=True, minYValue=0.5, maxYValue=3))
+
+    templates = sc.obj("Templates", active=False)
+    log = _log(out, s, templates, source)
+    slopes = [_segment(out, s, templates, n, log, n == "SlopeSpecial") for n in PROFILES]
+    items = [_item(out, s, templates, "LetterItem", LETTER, source)]
+    items += [_item(out, s, templates, f"WrongLetter{i + 1}", w, source) for i, w in enumerate(WRONG)]
+    player = _character(out, s, templates)
+    sc.add(cam, comp("SlidingGameManager", playerPrefab=ref(player), instantiateContainer=ref(course),
+                     Items=[ref(i) for i in items],
+                     platforms=[ref(x["components"][-1]) for x in slopes],
+                     MonsterInstructionAudio=ref(voice), activeLetter=LETTER, ShowMons=True, lettersToCollect=8, AS=ref(source),
+                     Winning=sample.effect(out, "Audio/Kits/End"), Loosing=sample.effect(out, "Audio/Kits/Wrong"),
+                     YouLoseVO=sample.effect(out, "Audio/Kits/Wrong"), btnClick=sample.effect(out, "Audio/Kits/Pop")))
+
+    jump = sc.obj("AutoJumpPoint", p=[-6, 1, 0])
+    sc.add(jump, comp("RigidBody", body_type="Kinematic"))
+    sc.add(jump, comp("BoxCollider", size=[0.5, 4], is_trigger=True))
+    sc.obj("Arrow", parent=jump, p=[0, 1.2, 0],
+           components=[comp("SpriteRenderer", sprite=_emoji(out, "JumpArrow", 0x2B06, 110), sorting_order=6)])
+    sc.add(jump, comp("AutoJump", useTimer=False))
+    _scenery(out, s)
+    sc.obj("EndRelay", components=[comp("SecondaryMaanager")])
+    # The tap hint beside the penguin while the run lasts.
+    hint = sc.obj("WinHide", parent=cam, p=[4.5, -2.6, 10],
+                  components=[comp("SpriteRenderer", sprite=_emoji(out, "TapHint", 0x1F446, 130), sorting_order=40),
+                              comp("DisableWhenWin")])
+    del hint
+    ui = s.canvas
+    sc.obj("RetryButton", parent=ui, rect=rect((0.5, 0), (-560, 90), (130, 130)),
+           components=[comp("Image", sprite=_emoji(out, "Retry", 0x1F504, 130), color=[1, 1, 1, 1]),
+                       comp("Button", on_click=[call(sc_manager(cam), "Retry")])])
+    s.write(out)
+
+
+def sc_manager(cam):
+    """The manager component on the camera object."""
+    for c in cam["components"]:
+        if c["type"] == "SlidingGameManager":
+            return c
+    raise ValueError("the camera holds no SlidingGameManager")
