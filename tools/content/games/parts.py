@@ -1,0 +1,221 @@
+"""What the letter minigames' prefabs share (a helper, not a generator module: it has no NAME).
+
+    from . import parts
+    cow = parts.emoji_sprite(out, "Sprites/Minigames/CowMouths/Cow", [0x1F404], 220)
+    field = parts.meadow(out, "Sprites/Minigames/CowMouths/Meadow", "ba")
+    clip = parts.pose_clip(out, "Animations/Minigames/CowMouths/Cow", cow["asset"],
+                           [("Idle", parts.bob(12)), ("Open", [parts.pose(sy=1.1)])])
+    parts.write_prefabs(out, "CowMouths", lambda host: scene_of(host))
+
+- Pictures: animals, food and objects are Noto Color Emoji glyphs (emoji_sprite); scenery is drawn
+  with Pillow in the hosting letter's island colour (meadow, pond); letters are the shared sprites
+  Sprites/Letters/<letter>_<form> (letter_sprite, referenced, never redrawn).
+- Clips: a placeholder vector clip is one picture in a few scale/offset poses per named sequence
+  (pose_clip); the engine's tweens do the rest.
+- Sounds: effects are synthesised chimes (effect), spoken lines use espeak-ng's Arabic voice on
+  vowelled text (instruction), letter names are the shared Audio/Letters/<letter>.
+- Prefabs: a game writes one prefab per hosting letter, Prefabs/Minigames/<Game>/<letter>, for each
+  row of data/slots.json that names one (write_prefabs); the row is the one place a game is hosted.
+Every helper makes a shared resource once per run, whichever prefab asks first.
+"""
+import math
+
+from .. import art, letters, sounds, speech
+from ..builder import asset
+from ..output import ContentError
+
+PREFABS = "Prefabs/Minigames"
+SKY_TOP, SKY_BOTTOM = "#7EC8F2", "#DDF3FF"
+
+
+def _once(out, path, suffix, make):
+    if path + suffix in out.files or path + suffix in out.media:
+        return asset(path)
+    return make()
+
+
+# ---- pictures ----
+
+def emoji_sprite(out, path, codepoints, px, shadow=True, **extra):
+    """An emoji picture `px` pixels on its longer side (extra: sprite fields such as ppu)."""
+    source = "emoji " + " ".join(f"U+{c:04X}" for c in codepoints)
+    return _once(out, path, ".sprite.json", lambda: art.picture(
+        out, path, source, {"codepoints": list(codepoints), "px": px, "shadow": shadow},
+        lambda: art.emoji(codepoints, px, shadow), **extra))
+
+
+def drawn(out, path, inputs, draw, **extra):
+    """A picture drawn with Pillow by draw(); `inputs` name everything the drawing depends on."""
+    return _once(out, path, ".sprite.json", lambda: art.picture(out, path, "drawn", inputs, draw, **extra))
+
+
+def island_colour(host):
+    return art.rgba(letters.BY_NAME[host]["island_colour"])
+
+
+def _sky(size):
+    img = art.gradient(size, art.rgba(SKY_TOP), art.rgba(SKY_BOTTOM))
+    _, ImageDraw, _, _ = art._pil()
+    d = ImageDraw.Draw(img)
+    w, h = size
+    for cx, cy, r in ((0.18, 0.14, 0.05), (0.72, 0.1, 0.04)):
+        x, y, rr = cx * w, cy * h, r * w
+        for dx, dy, k in ((-1.1, 0.3, 0.8), (0, 0, 1.0), (1.1, 0.3, 0.8)):
+            d.ellipse((x + dx * rr - rr * k, y + dy * rr - rr * k, x + dx * rr + rr * k, y + dy * rr + rr * k),
+                      fill=(255, 255, 255, 235))
+    return img
+
+
+def meadow_image(host, size=(960, 540), horizon=0.55):
+    """Sky over rolling green hills, tinted toward the island's colour, with a few flowers."""
+    Image, ImageDraw, _, _ = art._pil()
+    w, h = size
+    img = _sky(size)
+    tint = island_colour(host)
+    green = tuple(round(0.7 * g + 0.3 * t) for g, t in zip(art.rgba("#6CC24A"), tint))[:3] + (255,)
+    far = Image.new("RGBA", size, (0, 0, 0, 0))
+    fd = ImageDraw.Draw(far)
+    top = int(h * horizon)
+    fd.polygon([(0, top)] + [(x, top - 18 * math.sin(x / w * math.pi * 3)) for x in range(0, w + 1, 8)]
+               + [(w, h), (0, h)], fill=art.shade(green, 0.15))
+    img.alpha_composite(far)
+    near = art.gradient((w, h - top - 30), green, art.shade(green, -0.3))
+    mask = Image.new("L", near.size, 0)
+    ImageDraw.Draw(mask).polygon([(0, 20)] + [(x, 20 - 16 * math.sin(x / w * math.pi * 2 + 1)) for x in
+                                              range(0, w + 1, 8)] + [(w, near.size[1]), (0, near.size[1])], fill=255)
+    near.putalpha(mask)
+    img.alpha_composite(near, (0, top + 30))
+    d = ImageDraw.Draw(img)
+    for i in range(14):
+        x = (i * 137) % w
+        y = top + 60 + (i * 53) % max(1, h - top - 80)
+        petal = ((255, 255, 255, 255), (255, 214, 92, 255), tint)[i % 3]
+        d.ellipse((x - 6, y - 6, x + 6, y + 6), fill=petal)
+        d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(250, 180, 40, 255))
+    return img
+
+
+def pond_image(host, size=(960, 540), shore=0.35):
+    """Sky, a grassy shore and a wide pond with ripples."""
+    Image, ImageDraw, _, _ = art._pil()
+    w, h = size
+    img = _sky(size)
+    top = int(h * shore)
+    tint = island_colour(host)
+    green = tuple(round(0.7 * g + 0.3 * t) for g, t in zip(art.rgba("#6CC24A"), tint))[:3] + (255,)
+    img.alpha_composite(art.gradient((w, 40), green, art.shade(green, -0.2)), (0, top))
+    water = art.gradient((w, h - top - 40), art.rgba("#4FB3E8"), art.rgba("#1F6FAF"))
+    d = ImageDraw.Draw(water)
+    for i in range(18):
+        x = (i * 173) % w
+        y = 20 + (i * 61) % max(1, water.size[1] - 40)
+        d.arc((x - 40, y - 8, x + 40, y + 8), 200, 340, fill=(255, 255, 255, 120), width=3)
+    img.alpha_composite(water, (0, top + 40))
+    return img
+
+
+def meadow(out, path, host, size=(960, 540), horizon=0.55, **extra):
+    """The meadow backdrop of the host's island (960 x 540 at ppu 54 fills a 1920 x 1080 screen)."""
+    extra.setdefault("ppu", 54)
+    return drawn(out, path, {"scenery": "meadow", "colour": letters.BY_NAME[host]["island_colour"],
+                             "size": list(size), "horizon": horizon, "v": 1},
+                 lambda: meadow_image(host, size, horizon), **extra)
+
+
+def pond(out, path, host, size=(960, 540), shore=0.35, **extra):
+    extra.setdefault("ppu", 54)
+    return drawn(out, path, {"scenery": "pond", "colour": letters.BY_NAME[host]["island_colour"],
+                             "size": list(size), "shore": shore, "v": 1},
+                 lambda: pond_image(host, size, shore), **extra)
+
+
+# ---- letters ----
+
+def letter_sprite(name, form="isolated"):
+    if form not in letters.FORMS:
+        raise ContentError(f"no letter form {form}")
+    return asset(f"Sprites/Letters/{name}_{form}")
+
+
+def letter_voice(name):
+    return asset(f"Audio/Letters/{name}")
+
+
+def other_letters(host, n=3):
+    """n other letters of the host's island, in island order from the one after the host."""
+    island = letters.island_letters(letters.BY_NAME[host]["island"])
+    k = island.index(host)
+    ring = island[k + 1:] + island[:k]
+    if len(ring) < n:
+        raise ContentError(f"{host}: its island has fewer than {n} other letters")
+    return ring[:n]
+
+
+# ---- placeholder vector clips ----
+
+def pose(dx=0.0, dy=0.0, sx=1.0, sy=None, rot=0.0, alpha=1.0):
+    """One pose of a picture: an offset (world units), a scale, a rotation (degrees), an alpha."""
+    return {"dx": dx, "dy": dy, "sx": sx, "sy": sx if sy is None else sy, "rot": rot, "alpha": alpha}
+
+
+def bob(frames, height=0.05, squash=0.03):
+    """A gentle breathing loop of `frames` poses."""
+    return [pose(dy=height * math.sin(2 * math.pi * k / frames), sx=1 + squash * math.sin(2 * math.pi * k / frames),
+                 sy=1 - squash * math.sin(2 * math.pi * k / frames)) for k in range(frames)]
+
+
+def pose_clip(out, path, image, sequences, size=(2, 2), under=()):
+    """A vector timeline (<path>.vector.json) showing `image` in each sequence's poses, in order:
+    sequences is [(name, [pose, ...]), ...]. `under` are fixed draws (image, dx, dy, scale) shown
+    beneath the picture in every frame. Returns the timeline's asset reference."""
+    frames, seqs = [], []
+    for name, poses in sequences:
+        if not poses:
+            raise ContentError(f"{path}: sequence {name} has no pose")
+        first = len(frames) + 1
+        for p in poses:
+            draws = [{"image": u[0], "position": [u[1], u[2]], "rotation": 0, "scale": [u[3], u[3]], "alpha": 1}
+                     for u in under]
+            draws.append({"image": image, "position": [round(p["dx"], 4), round(p["dy"], 4)],
+                          "rotation": round(p["rot"], 3), "scale": [round(p["sx"], 4), round(p["sy"], 4)],
+                          "alpha": round(p["alpha"], 3)})
+            frames.append(draws)
+        seqs.append({"name": name, "first": first, "last": len(frames)})
+    doc = {"frame_count": len(frames), "size": list(size), "sequences": seqs, "frames": frames}
+    if path + ".vector.json" not in out.files:
+        out.json(path + ".vector.json", doc)
+    return asset(path)
+
+
+# ---- sounds ----
+
+def effect(out, path, notes, note_len):
+    """A synthesised effect (a short chime of `notes` in Hz)."""
+    return _once(out, path, ".audio.json", lambda: sounds.clip(out, path, list(notes), note_len))
+
+
+def instruction(out, path, text):
+    """A spoken instruction: espeak-ng's Arabic voice on fully vowelled text."""
+    return _once(out, path, ".audio.json", lambda: speech.line(out, path, text))
+
+
+# ---- prefabs and their slot rows ----
+
+def hosts(game_dir):
+    """The rows of data/slots.json whose prefab is Prefabs/Minigames/<game_dir>/<letter>."""
+    rows = [r for r in letters.SLOT_ROWS if r["prefab"].startswith(f"{PREFABS}/{game_dir}/")]
+    for r in rows:
+        if r["prefab"] != f"{PREFABS}/{game_dir}/{r['letter']}":
+            raise ContentError(f"slots.json: {r['scene']} {r['letter']} names {r['prefab']}, expected "
+                               f"{PREFABS}/{game_dir}/{r['letter']}")
+    return rows
+
+
+def write_prefabs(out, game_dir, make):
+    """Writes make(row) (a Scene) as each hosting row's prefab; fails when no row hosts the game."""
+    rows = hosts(game_dir)
+    if not rows:
+        raise ContentError(f"slots.json: no row names a prefab under {PREFABS}/{game_dir}/")
+    for r in rows:
+        out.json(r["prefab"] + ".prefab.json", make(r))
+    return [r["prefab"] for r in rows]
