@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,25 @@ struct Game {
     for (const json& e : events("audio"))
       if (e.value("clip", "") == clip && (e.value("op", "") == "play" || e.value("op", "") == "one_shot")) ++n;
     return n;
+  }
+  // Loads the sample scene `name` from the content with its script tests/fixtures/kits/<name>.input
+  // and runs it until its end screen is asked for (at most `limit` s), then `after` s more.
+  void play_sample(const std::string& name, double limit, double after) {
+    std::ifstream in(std::filesystem::path(ENG_FIXTURES_DIR) / "kits" / (name + ".input"));
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    ASSERT_TRUE(t.app().set_input_script(script, name + ".input", error)) << error;
+    ASSERT_TRUE(t.load(name).ok);
+    const double start = eng::Time::now_d();
+    while (eng::Time::now_d() - start < limit && hub("ShowEndScreen").empty()) t.step(30);
+    t.run_seconds(after);
+  }
+  // Error-level lines, but the scene flow's own "Checking..." that every end screen logs at that level.
+  std::vector<std::string> errors() {
+    std::vector<std::string> out;
+    for (const eng::LogRecord& r : t.log().records)
+      if (r.level == eng::LogLevel::error && r.text != "Checking...") out.push_back(r.text + " (" + r.context + ")");
+    return out;
   }
   bool logged(const std::string& text) {
     for (const std::string& l : t.log().texts())
