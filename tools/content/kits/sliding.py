@@ -17,6 +17,7 @@ ANIM = "Animations/Kits/Sliding/"
 SEG_W = 19.0
 PPU = 50  # slope pictures: 19 units are 950 pixels
 GROUND_BOTTOM = -4.0
+ART_TOP = 3.2  # the slope pictures reach this high: room for the roller's arch
 ROLL_TIME = 1.4
 
 
@@ -49,10 +50,10 @@ def _slope_picture(out, name):
 
     def draw():
         Image, ImageDraw, _, _ = art._pil()
-        w, h = int(SEG_W * PPU), int((1.2 - GROUND_BOTTOM) * PPU)
+        w, h = int(SEG_W * PPU), int((ART_TOP - GROUND_BOTTOM) * PPU)
         img = art.gradient((w, h), art.rgba(top_c), art.rgba(bottom_c))
         mask = Image.new("L", (w, h), 0)
-        pts = [(px, (1.2 - profile(SEG_W / 2 - px / PPU)) * PPU) for px in range(0, w + 1, 10)]
+        pts = [(px, (ART_TOP - profile(SEG_W / 2 - px / PPU)) * PPU) for px in range(0, w + 1, 10)]
         ImageDraw.Draw(mask).polygon(pts + [(w, h), (0, h)], fill=255)
         img.putalpha(mask)
         d = ImageDraw.Draw(img)
@@ -60,15 +61,15 @@ def _slope_picture(out, name):
         # A few soft snow drifts so the ground reads as moving.
         for k in range(4):
             x = (k + 0.5) * w / 4
-            y = (1.2 - profile(SEG_W / 2 - x / PPU)) * PPU + 40
+            y = (ART_TOP - profile(SEG_W / 2 - x / PPU)) * PPU + 40
             d.ellipse((x - 70, y, x + 70, y + 26), fill=art.rgba("#DDEBF8"))
         if name == "SlopeSpecial":
             # The roller's ice tunnel: an arch over the track.
-            cx, base = int((SEG_W / 2 - 1.0) * PPU), 1.2 * PPU
-            d.rounded_rectangle((cx - 150, base - 150, cx + 150, base + 10), 70, fill=art.rgba("#7FB3E6"))
-            d.rounded_rectangle((cx - 105, base - 105, cx + 105, base + 10), 50, fill=art.rgba("#2E5E8C"))
+            cx, base = int((SEG_W / 2 - 1.0) * PPU), ART_TOP * PPU
+            d.rounded_rectangle((cx - 70, base - 130, cx + 70, base + 8), 60, fill=art.rgba("#7FB3E6"))
+            d.rounded_rectangle((cx - 45, base - 105, cx + 45, base + 8), 40, fill=art.rgba("#2E5E8C"))
         return img
-    return art.picture(out, ART + name, "drawn", {"profile": name, "ppu": PPU, "v": 2}, draw, ppu=PPU)
+    return art.picture(out, ART + name, "drawn", {"profile": name, "ppu": PPU, "top": ART_TOP, "v": 3}, draw, ppu=PPU)
 
 
 def _emoji(out, name, codepoint, px):
@@ -159,15 +160,17 @@ def _segment(out, s, templates, name, log, special):
     # The pass trigger at the entry; it turns solid once the run is over.
     pass_trigger = sc.add(seg, comp("BoxCollider", size=[0.5, 8], offset=[SEG_W / 2 - 0.5, 3], is_trigger=True))
     picture = _slope_picture(out, name)
-    sc.obj("Art", parent=seg, p=[0, (1.2 + GROUND_BOTTOM) / 2, 2],
+    sc.obj("Art", parent=seg, p=[0, (ART_TOP + GROUND_BOTTOM) / 2, 2],
            components=[comp("SpriteRenderer", sprite=picture, sorting_order=0)])
     ground = sc.obj("Ground", parent=seg, components=[comp("EdgeCollider", points=_points(profile))])
     ground["layer"] = "Ground"
     spawn_x = -7.0 if special else 0.0
     spawn = sc.obj("SpawnPoint1", parent=seg, p=[spawn_x, round(profile(spawn_x) + 0.75, 3), 0])
-    flag = sc.obj("Flag", parent=seg, p=[-3, round(profile(-3) + 0.9, 3), 1], active=False,
+    # The penguin stops at the next segment's entry: the flag stands just past it, and the finish focus
+    # is placed so that the camera (its offset counts 26 times at the focus speed) frames both.
+    flag = sc.obj("Flag", parent=seg, p=[6, round(profile(6) + 0.9, 3), 1], active=False,
                   components=[comp("SpriteRenderer", sprite=_emoji(out, "Flag", 0x1F3C1, 160), sorting_order=4)])
-    focus = sc.obj("FocusPoint", parent=seg, p=[-3, 2.5, 0])
+    focus = sc.obj("FocusPoint", parent=seg, p=[16.5, -1.4, 0])
     if special:
         _roller(out, s, seg)
     sc.add(seg, comp("SlidingPlatformController", spawnPoint1=ref(spawn), Obs=[ref(log)] if name != "SlopeMiddle" else [],
@@ -181,8 +184,8 @@ def _roller(out, s, seg):
     zone = sc.obj("FocusZone", parent=seg, p=[8, 2, 0])
     sc.add(zone, comp("RigidBody", body_type="Kinematic"))
     sc.add(zone, comp("BoxCollider", size=[0.5, 8], is_trigger=True))
-    zf = sc.obj("ZoneFocus", parent=zone, p=[-6, 0, 0])
-    ze = sc.obj("ZoneEnd", parent=zone, p=[-12, 0, 0])
+    zf = sc.obj("ZoneFocus", parent=zone, p=[4, -3.4, 0])
+    ze = sc.obj("ZoneEnd", parent=zone, p=[-2, 0, 0])
     sc.add(zone, comp("CameraFocusObject", focusPoint=ref(zf), endPoint=ref(ze), offseX_OnEnd=2))
     roller = sc.obj("Roller", parent=seg, p=[SEG_W / 2 - 1.0, 1, 0])
     sc.add(roller, comp("RigidBody", body_type="Kinematic"))
