@@ -410,3 +410,25 @@ TEST(SlidingObstacle, KnocksBackOnEveryTouchAndGoesAtTheFourthUnlessIndestructib
     }
   }
 }
+
+TEST(SlidingObstacle, EasesTheCharacterAwayWhileItStaysInContact) {
+  for (float back : {0.0f, 2.0f}) {
+    Course c({.player = {{"ForwardVelocity", 0}}});
+    eng::Object* log = c.t.world().instantiate(*c.live()[0]->Obs[0]->object());
+    log->set_active(true);
+    auto* ob = log->get_component<SlidingObstacle>();
+    ob->moveBackword = back;
+    c.body()->set_body_type(eng::BodyType::Kinematic);
+    c.body()->set_velocity({-1e-4f, 0});  // a resting body would be nudged by the character itself
+    const eng::Vec3 p0 = c.player()->transform().position();
+    ob->timer = 0.06f;
+    ob->on_collision_stay(from(c.player()->object()));
+    EXPECT_NEAR(ob->timer, 1.0f / 60, 1e-4);  // reset, then the step's time added
+    ob->on_collision_stay(from(c.player()->object()));  // within 0.05 s: no second move
+    c.t.run_seconds(0.2);
+    const eng::Vec3 p = c.player()->transform().position();
+    const eng::Vec3 want = back > 0 ? eng::Vec3{back, 1, 0} : eng::Vec3{1, 0, 0};
+    EXPECT_NEAR(p.x - p0.x, want.x, 0.05f) << back;
+    EXPECT_NEAR(p.y - p0.y, want.y, 0.05f) << back;
+  }
+}

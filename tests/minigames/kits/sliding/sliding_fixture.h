@@ -72,6 +72,7 @@ inline std::string course(const CourseOptions& o, CourseIds* ids = nullptr) {
   id.camera = b.obj("MainCamera", 0, {{"tag", "MainCamera"}, {"transform", SceneBuilder::at(0, 0, -10)}});
   b.comp(id.camera, "Camera", {{"orthographic_size", 5}});
   const int as = b.comp(id.camera, "AudioSource", {{"play_on_awake", false}});
+  const int voice = b.comp(id.camera, "AudioSource", {{"play_on_awake", false}, {"clip", SceneBuilder::asset("Sfx/Voice")}});
   b.comp(id.camera, "SlidingCameraConroller", {{"offSet", {0, 0, 0}}});
   id.container = b.obj("Container", 0);
   const int templates = b.obj("Templates", 0, {{"active", false}});
@@ -124,6 +125,7 @@ inline std::string course(const CourseOptions& o, CourseIds* ids = nullptr) {
              {"Items", {SceneBuilder::ref(id.items[0]), SceneBuilder::ref(id.items[1])}},
              {"platforms", json::array()},
              {"AS", SceneBuilder::ref(as)},
+             {"MonsterInstructionAudio", SceneBuilder::ref(voice)},
              {"Winning", SceneBuilder::asset("Sfx/Win")},
              {"activeLetter", "ba"}};
   for (int s : id.segments) mf["platforms"].push_back(SceneBuilder::ref(s));

@@ -270,6 +270,8 @@ TEST(SlidingGameManager, SkipStartsPlayOnceOnAGame2ScreenForItsLetterOnly) {
     c.g->SkipTutorial();
     c.t.step(2);
     const float vx = c.body()->velocity().x;
+    eng::AudioSource* voice = c.m->MonsterInstructionAudio.get();
+    EXPECT_EQ(voice->delay_pending() || voice->is_playing(), !k.acts);  // the spoken instruction stops
     c.t.run_seconds(5);  // past the instruction's planned end
     eng::trace().close();
     const auto ev = hub_events(path);
@@ -283,4 +285,21 @@ TEST(SlidingGameManager, SkipStartsPlayOnceOnAGame2ScreenForItsLetterOnly) {
       EXPECT_EQ(count_calls(ev, "SetScreenSeen"), 1) << "the instruction's own end";
     }
   }
+}
+
+TEST(SlidingPlatformController, EnabledAfterTheGoalSaysStopAndDisabledTakesItsLetterOrObstacleAlong) {
+  Course c;
+  c.m->PassPlatform();
+  c.t.run_seconds(0.2);
+  SlidingPlatformController* s = c.live().back();
+  ASSERT_EQ(s->Instan.size() + s->SOInstan.size(), 1u);
+  eng::Object* placed = s->Instan.empty() ? s->SOInstan[0]->object() : s->Instan[0]->object();
+  s->object()->set_active(false);
+  EXPECT_TRUE(placed->destroy_pending());
+  EXPECT_TRUE(s->Instan.empty() && s->SOInstan.empty());
+  EXPECT_EQ(c.t.log().count("stop"), 0);
+  c.m->lettersToCollect = 1;
+  c.m->CollectItem("x");
+  c.m->PassPlatform();  // a segment placed after the goal
+  EXPECT_EQ(c.t.log().count("stop"), 1);
 }
