@@ -127,6 +127,7 @@
 #include "minigames/kits/samples/PlatformerSamples.h"
 #include "minigames/kits/samples/Register.h"
 #include "minigames/puzzle/matching/Register.h"
+#include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
 
 void register_game_types(eng::Registry& r) {
@@ -346,4 +347,5 @@ void register_game_types(eng::Registry& r) {
   // Games: drag and puzzle.
   register_matching_game(r);
   register_sheep_sorting_game(r);
+  register_peacock_game(r);
 }
