@@ -8,12 +8,13 @@ letter in white once solved.
 """
 import hashlib
 
-from .. import art, cards, lessons, letters, sounds, speech
-from ..builder import Scene, asset, comp, ref
+from .. import art, cards, lessons, letters
+from ..builder import Scene, comp, ref
+from . import parts
 from .puzzle_parts import LINEAR, burst, curve, music
 
 NAME = "matching"
-LETTERS = ("seen", "zain")
+GAME = "Matching"
 SLOT_X = (-5.0, 0.0, 5.0)  # 2.1 units apart: an item (1.8) touches one slot at a time
 SLOT_Y = 1.7
 SLOT_PX = 290          # the slot square at 100 px per unit: 2.9 units
@@ -68,33 +69,27 @@ def shared(out):
     def slot_square():
         return art.rounded((SLOT_PX, SLOT_PX), (255, 255, 255, 255), 48)
 
-    def backdrop():
-        Image = art._pil()[0]
-        img = art.gradient((960, 540), art.rgba("#9ED8F5"), art.rgba("#E8F7FF"))
-        grass = art.gradient((960, 190), art.rgba("#8BD46A"), art.rgba("#5DAF45"))
-        img.alpha_composite(grass, (0, 350))
-        shelf = art.rounded((900, 150), art.rgba("#C98E55"), 50)
-        img.alpha_composite(shelf, (30, 372))
-        return img
+    def shelf():
+        return art.rounded((1800, 280), art.rgba("#C98E55"), 90)
 
     return {
         "words": {},
         "solved": {},
         "slot": art.picture(out, "Sprites/Minigames/Matching/Slot", "drawn", {"px": SLOT_PX, "drawing": DRAWING},
                             slot_square),
-        "backdrop": art.picture(out, "Sprites/Minigames/Matching/Backdrop", "drawn", {"drawing": DRAWING}, backdrop,
-                                ppu=54),
-        "general": speech.line(out, "Audio/Minigames/Matching/General", GENERAL),
-        "specific": speech.line(out, "Audio/Minigames/Matching/Specific", SPECIFIC),
-        "wrong": sounds.clip(out, "Audio/Minigames/Matching/Wrong", [311, 262], 0.16),
-        "pass": sounds.clip(out, "Audio/Minigames/Matching/Pass", [523, 659, 784, 1047], 0.14),
-        "pick": sounds.clip(out, "Audio/Minigames/Matching/Pick", [880], 0.08),
-        "music": sounds.clip(out, "Audio/Minigames/Matching/Music",
-                             [392, 440, 494, 523, 494, 440, 392, 330, 349, 392, 440, 392], 0.4),
+        "shelf": parts.drawn(out, "Sprites/Minigames/Matching/Shelf", {"drawing": DRAWING}, shelf),
+        "general": parts.instruction(out, "Audio/Minigames/Matching/General", GENERAL),
+        "specific": parts.instruction(out, "Audio/Minigames/Matching/Specific", SPECIFIC),
+        "wrong": parts.effect(out, "Audio/Minigames/Matching/Wrong", [311, 262], 0.16),
+        "pass": parts.effect(out, "Audio/Minigames/Matching/Pass", [523, 659, 784, 1047], 0.14),
+        "pick": parts.effect(out, "Audio/Minigames/Matching/Pick", [880], 0.08),
+        "music": parts.effect(out, "Audio/Minigames/Matching/Music",
+                              [392, 440, 494, 523, 494, 440, 392, 330, 349, 392, 440, 392], 0.4),
     }
 
 
-def prefab(out, host, media):
+def prefab(out, row, media):
+    host = row["letter"]
     names = six_letters(host)
     for n in names:
         if n not in media["words"]:
@@ -103,10 +98,13 @@ def prefab(out, host, media):
     sc = Scene(f"The matching game of {host}: drag each picture onto the slot of its first letter.")
     root = sc.obj("Matching")
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=media["backdrop"], sorting_order=-10)])
-    unsolved = [asset(f"Sprites/Letters/{n}_isolated") for n in names]
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/Minigames/Matching/Meadow_{host}", host, horizon=0.62),
+             sorting_order=-10)])
+    sc.obj("Shelf", parent=root, p=[0, ITEM_Y - 0.1, 4], components=[
+        comp("SpriteRenderer", sprite=media["shelf"], sorting_order=-9)])
+    unsolved = [parts.letter_sprite(n) for n in names]
     solved = [media["solved"][n] for n in names]
-    voices = [asset(f"Audio/Letters/{n}") for n in names]
+    voices = [parts.letter_voice(n) for n in names]
     slots = []
     for k, x in enumerate(SLOT_X):
         s = sc.obj(f"Slot{k}", parent=root, p=[x, SLOT_Y, 0])
@@ -137,12 +135,9 @@ def prefab(out, host, media):
                          generalTutorialAudio=media["general"], specificTutorialAudio=media["specific"],
                          wrongAnswerAudio=media["wrong"], levelPassAudio=media["pass"]))
     music(sc, root, media["music"])
-    path = f"Prefabs/Minigames/Matching/{host}"
-    out.json(path + ".prefab.json", sc)
-    return path
+    return sc
 
 
 def build(out):
     media = shared(out)
-    for host in LETTERS:
-        prefab(out, host, media)
+    parts.write_prefabs(out, GAME, lambda row: prefab(out, row, media))

@@ -1,7 +1,7 @@
 """The peacock game (Prefabs/Minigames/Peacock/<letter>): a peacock opens its tail and letter slots
 pop up on it; the child taps the hosting letter.
 
-The four other letters are the first four letters of the host's island besides the host. Our
+The four other letters are the host island's letters after the host (parts.other_letters). Our
 choice: waw's peacock shows three slots, ta's (a later island) five. The tail is a drawn fan of
 petals stepped open and shut by a vector timeline; the peacock itself is the emoji.
 """
@@ -9,12 +9,14 @@ import hashlib
 import math
 import os
 
-from .. import art, letters, sounds, speech
+from .. import art, letters, sounds
 from ..builder import Scene, asset, comp, ref
+from . import parts
 from .puzzle_parts import burst, music
 
 NAME = "peacock"
-HOSTS = {"waw": 3, "ta": 5}
+GAME = "Peacock"
+SLOTS_SHOWN = {"waw": 3, "ta": 5}
 BASE = "Minigames/Peacock"
 CENTRE = (0.0, -2.0)            # the fan's hinge
 RADIUS = 3.4
@@ -32,10 +34,6 @@ with open(__file__, "rb") as _f:
 
 def sub(r):
     return {"startFrame": r[0], "endFrame": r[1]}
-
-
-def others(host):
-    return [n for n in letters.island_letters(letters.BY_NAME[host]["island"]) if n != host][:4]
 
 
 def slot_position(k):
@@ -76,13 +74,6 @@ def draw_slot():
     d.ellipse((4, 4, SLOT_PX - 5, SLOT_PX - 5), fill=art.rgba("#F2C14E"))
     d.ellipse((16, 16, SLOT_PX - 17, SLOT_PX - 17), fill=(255, 252, 240, 255))
     return art.soft_shadow(img, offset=(0, 4), blur=4)
-
-
-def draw_backdrop():
-    img = art.gradient((960, 540), art.rgba("#BFE6C4"), art.rgba("#F4FBEF"))
-    grass = art.gradient((960, 150), art.rgba("#86C96A"), art.rgba("#4E9A3E"))
-    img.alpha_composite(grass, (0, 390))
-    return img
 
 
 # ---- sounds ----
@@ -136,17 +127,15 @@ def timeline(out, tail, bird):
 def shared(out):
     m = {
         "tail": art.picture(out, f"Sprites/{BASE}/Tail", "drawn", {"drawing": DRAWING}, draw_tail),
-        "bird": art.picture(out, f"Sprites/{BASE}/Peacock", "emoji U+1F99A", {"px": 260},
-                            lambda: art.emoji([0x1F99A], 260)),
+        "bird": parts.emoji_sprite(out, f"Sprites/{BASE}/Peacock", [0x1F99A], 260),
         "slot": art.picture(out, f"Sprites/{BASE}/Slot", "drawn", {"drawing": DRAWING}, draw_slot),
-        "backdrop": art.picture(out, f"Sprites/{BASE}/Backdrop", "drawn", {"drawing": DRAWING}, draw_backdrop, ppu=54),
         "whooshIn": effect(out, f"Audio/{BASE}/WhooshIn", lambda: whoosh_wav(True), "whoosh in"),
         "whooshOut": effect(out, f"Audio/{BASE}/WhooshOut", lambda: whoosh_wav(False), "whoosh out"),
-        "reveal": sounds.clip(out, f"Audio/{BASE}/Reveal", [523, 659, 784], 0.12),
-        "hide": sounds.clip(out, f"Audio/{BASE}/Hide", [784, 659, 523], 0.12),
-        "wrong": sounds.clip(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
-        "music": sounds.clip(out, f"Audio/{BASE}/Music", [440, 523, 587, 659, 587, 523, 440, 392, 440, 523, 440, 392],
-                             0.36),
+        "reveal": parts.effect(out, f"Audio/{BASE}/Reveal", [523, 659, 784], 0.12),
+        "hide": parts.effect(out, f"Audio/{BASE}/Hide", [784, 659, 523], 0.12),
+        "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
+        "music": parts.effect(out, f"Audio/{BASE}/Music", [440, 523, 587, 659, 587, 523, 440, 392, 440, 523, 440, 392],
+                              0.36),
         "reveal_pop": pop_clip(out, "LetterReveal", [[0, 0, 0, 6], [0.2, 1.15, 0, 0], [0.3, 1.0, 0, 0]]),
         "hide_pop": pop_clip(out, "LetterHide", [[0, 1.0, 0, 0], [0.15, 0, -6, 0]]),
     }
@@ -154,11 +143,14 @@ def shared(out):
     return m
 
 
-def prefab(out, host, count, m):
+def prefab(out, row, m):
+    host = row["letter"]
+    count = SLOTS_SHOWN[host]
     sc = Scene(f"The peacock game of {host}: tap the letter on the peacock's tail.")
     root = sc.obj("Peacock")
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=m["backdrop"], sorting_order=-10)])
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.7),
+             sorting_order=-10)])
     bird = sc.obj("PeacockBody", parent=root, p=[CENTRE[0], CENTRE[1], 0])
     sc.add(bird, comp("VectorAnimationPlayer", timeline=m["clip"], sorting_order=0))
     anim = sc.add(bird, comp("Shared_AnimationPlayer", clip=sub(CLIPS["hideIdleClip"])))
@@ -170,7 +162,7 @@ def prefab(out, host, count, m):
             comp("CircleCollider", radius=SLOT_PX / 200),
             comp("LetterSelect_Letter", index=k)])
         letter = sc.obj("Letter", parent=s, s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
-            comp("SpriteRenderer", sprite=asset(f"Sprites/Letters/{host}_isolated"), sorting_order=11)])
+            comp("SpriteRenderer", sprite=parts.letter_sprite(host), sorting_order=11)])
         renderers.append(ref(letter["components"][0]))
     fx = sc.obj("Effects", parent=root)
     wrong = burst(sc, fx, "WrongBurst", (0.5, 0.5, 0.55, 1))
@@ -178,24 +170,21 @@ def prefab(out, host, count, m):
     sc.add(mgr, comp("AudioSource", play_on_awake=False))
     ctrl = sc.add(mgr, comp(
         "LetterSelect_PeacockController", peacockAnimation=ref(anim),
-        letters=[asset(f"Sprites/Letters/{n}_isolated") for n in others(host)],
-        CorrectLetter=asset(f"Sprites/Letters/{host}_isolated"), lettersRenderer=renderers,
+        letters=[parts.letter_sprite(n) for n in parts.other_letters(host, 4)],
+        CorrectLetter=parts.letter_sprite(host), lettersRenderer=renderers,
         revealSound=m["reveal"], hideSound=m["hide"], whooshSoundIn=m["whooshIn"], whooshSoundOut=m["whooshOut"],
         **TRIGGERS, **{k: sub(v) for k, v in CLIPS.items()}))
     name = letters.BY_NAME[host]["arabic_name"]
     sc.add(mgr, comp(
         "LetterSelect_GameManager", correctLettersToCollect=7, randomPositionCount=count, pauseAmount=1.5,
         correspondingLetter=host, revealAction=[{"target": ref(ctrl), "method": "RevealAction"}],
-        hideAction=[{"target": ref(ctrl), "method": "HideAction"}], correctLetterSound=asset(f"Audio/Letters/{host}"),
+        hideAction=[{"target": ref(ctrl), "method": "HideAction"}], correctLetterSound=parts.letter_voice(host),
         wrongAnswerSound=m["wrong"], wrongParticleEffect=ref(wrong),
-        tutorialAudio=speech.line(out, f"Audio/{BASE}/Tutorial_{host}", TUTORIAL.format(name=name))))
+        tutorialAudio=parts.instruction(out, f"Audio/{BASE}/Tutorial_{host}", TUTORIAL.format(name=name))))
     music(sc, root, m["music"])
-    path = f"Prefabs/{BASE}/{host}"
-    out.json(path + ".prefab.json", sc)
-    return path
+    return sc
 
 
 def build(out):
     m = shared(out)
-    for host, count in HOSTS.items():
-        prefab(out, host, count, m)
+    parts.write_prefabs(out, GAME, lambda row: prefab(out, row, m))

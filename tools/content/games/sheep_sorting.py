@@ -2,19 +2,20 @@
 letter on one barn's sign and two other letters of its island on the others; sheep graze in front
 and are dragged into the barn of the hosting letter.
 
-The other two letters are the island's letters after the host, in island order. Barn doors and sheep
+The other two letters are the island's letters after the host, in island order (parts.other_letters). Barn doors and sheep
 are vector timelines over drawn and emoji sprites, stepped by the game's frame-range player.
 """
 import hashlib
 import math
 import os
 
-from .. import art, letters, sounds, speech
+from .. import art, letters, sounds
 from ..builder import Scene, asset, comp, ref
+from . import parts
 from .puzzle_parts import burst, curve, music
 
 NAME = "sheep_sorting"
-LETTERS = ("khaa",)
+GAME = "SheepSorting"
 BASE = "Minigames/SheepSorting"
 BARN_X = (-4.8, 0.0, 4.8)
 BARN_Y = 1.2
@@ -37,12 +38,6 @@ with open(__file__, "rb") as _f:
 
 def sub(r):
     return {"startFrame": r[0], "endFrame": r[1]}
-
-
-def other_letters(host):
-    isl = letters.island_letters(letters.BY_NAME[host]["island"])
-    k = isl.index(host)
-    return [isl[(k + 1) % len(isl)], isl[(k + 2) % len(isl)]]
 
 
 # ---- pictures ----
@@ -73,19 +68,6 @@ def draw_door():
         d.line((x, 4, x, h - 4), fill=art.shade(wood, -0.3), width=3)
     d.line((6, 8, w - 6, h - 8), fill=(250, 246, 236, 255), width=8)
     d.line((6, h - 8, w - 6, 8), fill=(250, 246, 236, 255), width=8)
-    return img
-
-
-def draw_backdrop():
-    img = art.gradient((960, 540), art.rgba("#A7DCF7"), art.rgba("#EAF8FF"))
-    hills = art.gradient((960, 300), art.rgba("#9AD97A"), art.rgba("#5FAE48"))
-    img.alpha_composite(hills, (0, 240))
-    Image, ImageDraw, _, _ = art._pil()
-    d = ImageDraw.Draw(img)
-    for k in range(40):
-        x = (k * 97) % 960
-        y = 330 + (k * 53) % 190
-        d.ellipse((x, y, x + 10, y + 10), fill=(255, 255, 255, 200) if k % 3 else (255, 220, 90, 220))
     return img
 
 
@@ -183,14 +165,12 @@ def shared(out):
         "barn": art.picture(out, f"Sprites/{BASE}/Barn", "drawn", {"drawing": DRAWING}, draw_barn),
         "sign": art.picture(out, f"Sprites/{BASE}/Sign", "drawn", {"drawing": DRAWING}, draw_sign),
         "door": art.picture(out, f"Sprites/{BASE}/Door", "drawn", {"drawing": DRAWING}, draw_door),
-        "backdrop": art.picture(out, f"Sprites/{BASE}/Backdrop", "drawn", {"drawing": DRAWING}, draw_backdrop, ppu=54),
-        "sheep": art.picture(out, f"Sprites/{BASE}/Sheep", "emoji U+1F411", {"px": SHEEP_PX},
-                             lambda: art.emoji([0x1F411], SHEEP_PX)),
+        "sheep": parts.emoji_sprite(out, f"Sprites/{BASE}/Sheep", [0x1F411], SHEEP_PX),
         "bleat": effect(out, f"Audio/{BASE}/Baa", bleat_wav),
         "puff": effect(out, f"Audio/{BASE}/Puff", puff_wav),
-        "wrong": sounds.clip(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
-        "music": sounds.clip(out, f"Audio/{BASE}/Music", [330, 392, 440, 392, 330, 294, 330, 392, 262, 294, 330, 294],
-                             0.38),
+        "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
+        "music": parts.effect(out, f"Audio/{BASE}/Music", [330, 392, 440, 392, 330, 294, 330, 392, 262, 294, 330, 294],
+                              0.38),
         "pop": letter_pop(out),
     }
     m["barn_clip"] = barn_timeline(out, m["door"]["asset"], m["barn"]["asset"])
@@ -217,11 +197,13 @@ def sheep_prefab(out, m):
     return asset(path)
 
 
-def prefab(out, host, m):
+def prefab(out, row, m):
+    host = row["letter"]
     sc = Scene(f"The sheep sorting game of {host}: drag a sheep into the barn that shows the letter.")
     root = sc.obj("SheepSorting")
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=m["backdrop"], sorting_order=-10)])
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.42),
+             sorting_order=-10)])
     anchors, gafs = [], []
     for k, x in enumerate(BARN_X):
         a = sc.obj(f"Barn{k}", parent=root, p=[x, BARN_Y, 0])
@@ -235,12 +217,12 @@ def prefab(out, host, m):
 
     def letter(name):
         o = sc.obj("Letter", parent=root, p=[0, 0, 0], s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
-            comp("SpriteRenderer", sprite=asset(f"Sprites/Letters/{name}_isolated"), sorting_order=5),
+            comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=5),
             comp("ClipAnimation", clips=[m["pop"]], play_automatically=False)])
         sc.obj("Sign", parent=o, components=[comp("SpriteRenderer", sprite=m["sign"], sorting_order=4)])
         return o
     right = letter(host)
-    others = [letter(n) for n in other_letters(host)]
+    others = [letter(n) for n in parts.other_letters(host, 2)]
     spawns = [sc.obj(f"SpawnPoint{k}", parent=root, p=[x, GROUND_Y, 0]) for k, x in enumerate(SPAWN_X)]
     sc.obj("SheepSpawner", parent=root, components=[
         comp("Sorting_SheepSpawner", sheepPrefab=m["sheep_prefab"], spawnPositions=[ref(s) for s in spawns],
@@ -256,16 +238,13 @@ def prefab(out, host, m):
         otherLetters=[ref(o) for o in others], barnLocationReferences=anchors, letterOffset=list(LETTER_OFFSET),
         barnGaf=gafs, maxDragY=curve((-10, MAX_DRAG_Y), (10, MAX_DRAG_Y)), demoDrag=curve((0, 0), (1, 1)),
         cloudParticleEffect=ref(cloud), wrongParticleEffect=ref(wrong), wrongSoundEffect=m["wrong"],
-        letterSoundEffect=asset(f"Audio/Letters/{host}"),
-        tutorialAudio=speech.line(out, f"Audio/{BASE}/Tutorial_{host}", TUTORIAL.format(name=name)),
+        letterSoundEffect=parts.letter_voice(host),
+        tutorialAudio=parts.instruction(out, f"Audio/{BASE}/Tutorial_{host}", TUTORIAL.format(name=name)),
         **{k: sub(v) for k, v in DOOR.items()}))
     music(sc, root, m["music"])
-    path = f"Prefabs/{BASE}/{host}"
-    out.json(path + ".prefab.json", sc)
-    return path
+    return sc
 
 
 def build(out):
     m = shared(out)
-    for host in LETTERS:
-        prefab(out, host, m)
+    parts.write_prefabs(out, GAME, lambda row: prefab(out, row, m))
