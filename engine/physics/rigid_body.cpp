@@ -167,6 +167,11 @@ void RigidBody::set_velocity(Vec2 v) {
   if (!body_) return;
   body_->SetLinearVelocity(to_b2(v));
 }
+void RigidBody::set_launch_velocity(Vec2 v) {
+  const PhysicsWorld* w = physics();
+  const Vec2 g = w && is_dynamic() ? w->gravity() * gravity_scale_ : Vec2{};
+  set_velocity(v - g * (0.5f * Time::step_time()));
+}
 float RigidBody::angular_velocity() const {
   if (!body_) return 0;
   return body_->GetAngularVelocity() * kRad2Deg;

@@ -18,6 +18,10 @@
 // - A transform write on a dynamic, simulated body teleports it and keeps its velocity; a dynamic
 //   body's pose belongs to the physics, so its parent's moves do not carry it. Kinematic, static and
 //   non-simulated bodies follow their transforms and their moving parents.
+// - set_launch_velocity(v): a throw meant to follow the continuous path p + v t + g t^2 / 2 (g the
+//   world gravity times the gravity scale). The step integrates semi-implicitly (the velocity gains
+//   g dt, then moves the body), which alone would land g dt t / 2 below that path after t; the
+//   launch starts half a step of gravity back (v - g dt / 2), so every step ends on the path.
 // - Freezing an axis zeroes that velocity component before the step and restores that coordinate
 //   after it. Angular velocity is in degrees per second; rotation in degrees about z.
 // - Disabling the component (or deactivating its object) removes the b2Body; its colliders attach to
@@ -70,6 +74,7 @@ class RigidBody : public Component {
 
   Vec2 velocity() const;
   void set_velocity(Vec2 v);
+  void set_launch_velocity(Vec2 v);
   float angular_velocity() const;  // degrees per second
   void set_angular_velocity(float deg_per_s);
   Vec2 position() const;   // of the body (its object's world position after a sync)

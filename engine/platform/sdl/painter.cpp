@@ -777,14 +777,22 @@ class Painter::EffectImages : public RenderImages {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
     SDL_SetTextureColorMod(t, 64, 64, 64);
     SDL_SetTextureAlphaMod(t, 255);
-    // Offsets are in source texels; the draw is in destination pixels.
-    const float ox = offset * static_cast<float>(width(dst)) / static_cast<float>(width(src));
-    const float oy = offset * static_cast<float>(height(dst)) / static_cast<float>(height(src));
-    const float w = static_cast<float>(width(dst)), h = static_cast<float>(height(dst));
-    for (const float sx : {-1.0f, 1.0f})
-      for (const float sy : {-1.0f, 1.0f}) {
-        const SDL_FRect r{sx * ox, sy * oy, w, h};
-        SDL_RenderCopyF(p_.r_, t, nullptr, &r);
+    // Offsets are in source texels; the draw is in whole destination pixels. The strips a shifted
+    // copy leaves uncovered repeat the source's edge, so the borders keep their brightness.
+    const int w = width(dst), h = height(dst), sw = width(src), sh = height(src);
+    const int ox = static_cast<int>(std::lround(offset * static_cast<float>(w) / static_cast<float>(sw)));
+    const int oy = static_cast<int>(std::lround(offset * static_cast<float>(h) / static_cast<float>(sh)));
+    for (const int dx : {-ox, ox})
+      for (const int dy : {-oy, oy}) {
+        const SDL_Rect all{dx, dy, w, h};
+        SDL_RenderCopy(p_.r_, t, nullptr, &all);
+        const int ex = dx > 0 ? 0 : sw - 1, ey = dy > 0 ? 0 : sh - 1;  // the edge column and row
+        const SDL_Rect strip_x{dx > 0 ? 0 : w + dx, dy, std::abs(dx), h}, col{ex, 0, 1, sh};
+        const SDL_Rect strip_y{dx, dy > 0 ? 0 : h + dy, w, std::abs(dy)}, row{0, ey, sw, 1};
+        const SDL_Rect corner{strip_x.x, strip_y.y, std::abs(dx), std::abs(dy)}, px{ex, ey, 1, 1};
+        if (dx) SDL_RenderCopy(p_.r_, t, &col, &strip_x);
+        if (dy) SDL_RenderCopy(p_.r_, t, &row, &strip_y);
+        if (dx && dy) SDL_RenderCopy(p_.r_, t, &px, &corner);
       }
     SDL_SetTextureColorMod(t, 255, 255, 255);
   }

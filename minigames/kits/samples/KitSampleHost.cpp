@@ -18,7 +18,10 @@ void KitSampleHost::on_create() {
       eng::log_error(std::string("KitSampleHost: no hub and no prefab ") + kRootPrefab, path());
       return;
     }
-    if (eng::Object* root = eng::world().instantiate(*prefab)) hub = root->get_component<GlobalManager>();
+    if (eng::Object* root = eng::world().instantiate(*prefab)) {
+      root->set_name("GlobalManager");  // as the splash names it, so paths match the path's
+      hub = root->get_component<GlobalManager>();
+    }
     if (!hub) hub = GlobalManager::Instance();
     if (!hub) {
       eng::log_error(std::string("KitSampleHost: ") + kRootPrefab + " has no GlobalManager", path());

@@ -48,7 +48,7 @@ void Sandbox_MonsterTrajectory::FireWeapon(eng::Vec3 throwDirection, bool revere
     rb->set_velocity({0, 0});
     rb->clear_constraints();
     rb->set_body_type(eng::BodyType::Dynamic);
-    rb->set_velocity({throwDirection.x, throwDirection.y});
+    rb->set_launch_velocity({throwDirection.x, throwDirection.y});
   }
 }
 

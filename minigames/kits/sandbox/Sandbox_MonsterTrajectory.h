@@ -6,7 +6,9 @@
 //   in t s, then FireWeapon(v, true). The ball reaches the target when its body falls at 20 u/s^2.
 //   Our mend: with t <= 0 the helper's error is logged, nothing is fired and canFire stays.
 // - FireWeapon(dir, reveredShot): ignored unless canFire; clears it; dir negated unless
-//   reveredShot; rotation identity, velocity zero, constraints none, dynamic; velocity (dir.x, dir.y).
+//   reveredShot; rotation identity, velocity zero, constraints none, dynamic; velocity (dir.x, dir.y)
+//   as a launch (RigidBody::set_launch_velocity). Our mend: the fixed physics step would otherwise
+//   bring the ball g dt T / 2 (0.2) below the target after T; launched so, it arrives on it.
 // - ResetProjectilePosition: velocity zero, kinematic, rotation frozen and identity, at
 //   (initialPos, 0); canFire. ResetProjectile(delay), a routine: after delay the same reset with
 //   canFire left false, and canFire 2 s later.

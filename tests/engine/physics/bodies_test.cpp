@@ -19,6 +19,27 @@ TEST(Bodies, FreeFallFollowsSemiImplicitEulerAndGravityScaleZeroStays) {
   }
 }
 
+TEST(Bodies, ALaunchFollowsTheContinuousArcAtEveryStep) {
+  for (float gs : {1.0f, 2.0f}) {
+    Scene2D s;
+    Object* o = s.obj("Ball");
+    RigidBody* b = s.body(o, BodyType::Dynamic, gs);
+    s.box(o);
+    b->set_launch_velocity({3, 10});
+    for (int n : {1, 25, 25}) {
+      s.steps(n);
+      const float t = static_cast<float>(Time::steps()) * 0.02f;
+      EXPECT_NEAR(o->transform().position().x, 3 * t, 1e-3f) << gs;
+      EXPECT_NEAR(o->transform().position().y, 10 * t - 0.5f * 9.81f * gs * t * t, 1e-3f) << gs << " at " << t;
+    }
+  }
+  // A kinematic body ignores gravity: its launch is the velocity itself.
+  Scene2D s;
+  RigidBody* k = s.body(s.obj("K"), BodyType::Kinematic, 1);
+  k->set_launch_velocity({1, 2});
+  EXPECT_NEAR(k->velocity().y, 2.0f, 1e-6f);
+}
+
 TEST(Bodies, ForcesActAtTheNextStepAndImpulsesAtOnce) {
   Scene2D s;
   Object* o = s.obj("Box");

@@ -79,9 +79,8 @@ TEST(Sandbox_MonsterTrajectory, HitsTheTargetInTimeOneShotAtATime) {
   l.step(40);
   const eng::Vec3 p = l.ball->transform().position();
   EXPECT_NEAR(p.x, target.x, 0.05f);
-  // The fixed 0.02 s physics step integrates the fall semi-implicitly: after T the body sits
-  // g x step x T / 2 = 0.2 below the exact arc's end.
-  EXPECT_NEAR(p.y, target.y - 0.2f, 0.02f);
+  // Launched half a step of gravity back, the fixed-step fall ends on the target, not 0.2 below.
+  EXPECT_NEAR(p.y, target.y, 0.05f);
 
   l.launcher->ResetProjectilePosition();
   EXPECT_TRUE(l.launcher->canFire);

@@ -15,7 +15,7 @@ ASBackeGroundMusic. A sample scene must be listed in content/project.json after 
 import json
 import os
 
-from .. import art, sounds
+from .. import art, hub, sounds
 from ..builder import Scene, camera, canvas, comp, label, rect, ref
 from ..output import ContentError
 
@@ -60,6 +60,26 @@ def picture(out, path, source, inputs, draw):
     return {"asset": path}
 
 
+def emoji(out, path, codepoint, px):
+    """An emoji picture of `px` pixels (the longer side; 100 px a world unit), made once per run."""
+    return picture(out, path, "emoji U+%X" % codepoint, {"codepoint": codepoint, "px": px},
+                   lambda: art.emoji([codepoint], px))
+
+
+def button_face(out, path, size, colour, icon):
+    """A HUD-style round button picture (an emoji code point, or "right"/"left" for an arrow), made
+    once per run and remade whenever the hub's drawing changes."""
+    if path + ".sprite.json" not in out.files:
+        def make():
+            img = hub.button_face(size, art.rgba(colour), icon if isinstance(icon, str) else [icon])
+            return art.png(img), {"size": list(img.size)}
+        source = "drawn" if isinstance(icon, str) else "emoji U+%X on drawn" % icon
+        facts = out.made(path + ".png", hub.__file__, {"size": list(size), "colour": colour, "icon": icon,
+                                                       "source": source}, make)
+        out.sprite(path, path.rsplit("/", 1)[-1] + ".png", facts, source)
+    return {"asset": path}
+
+
 def build_list(out):
     with open(os.path.join(out.content, "project.json"), encoding="utf-8") as f:
         return json.load(f).get("scenes", [])
@@ -67,7 +87,7 @@ def build_list(out):
 
 class Sample:
     def __init__(self, out, name, caption, slot="Game1", letter="ba", first_visit=False, bg=(0.62, 0.84, 0.96, 1),
-                 sound_manager=False, faa_sound_manager=False):
+                 sound_manager=False, faa_sound_manager=False, rig=False, camera_at=(0, 0), size=5):
         if not name.startswith("Kit_"):
             raise ContentError(f"sample scene {name}: its name must start with Kit_")
         self.name = name
@@ -75,7 +95,17 @@ class Sample:
         self.sc = sc = Scene()
         self.host = sc.obj("KitHost", components=[comp("KitSampleHost", slot=slot, letter=letter,
                                                        firstVisit=first_visit)])
-        self.camera = camera(sc, bg)
+        # With `rig` the camera is the child of "CameraRig" (at z 0), so a mover can carry the rig
+        # while a shake works on the camera's own local position.
+        self.rig = sc.obj("CameraRig", p=[camera_at[0], camera_at[1], 0]) if rig else None
+        if rig:
+            self.camera = sc.obj("Main Camera", parent=self.rig, p=[0, 0, -10], tag="MainCamera")
+            sc.add(self.camera, comp("Camera", orthographic_size=size, background=list(bg)))
+            sc.add(self.camera, comp("AudioListener"))
+        else:
+            self.camera = camera(sc, bg)
+            self.camera["transform"]["p"] = [camera_at[0], camera_at[1], -10]
+            self.camera["components"][0]["fields"]["orthographic_size"] = size
         self.canvas = canvas(sc, "CaptionCanvas")
         self.caption = label(sc, self.canvas, caption, font_size=64, color=(0.12, 0.2, 0.42, 1),
                              area=rect((0.5, 1), (0, -80), (1000, 110)), name="Caption")
@@ -90,6 +120,12 @@ class Sample:
         self.faa_sound_manager = self._sound_manager(out, "SoundManagerFaaGame1", {
             "CorrectSFX": "Correct", "InCorrectSFX": "Wrong", "EndGameSound": "End", "ParticleGameSound": "Particle",
             "HitTapGameSound": "Hit", "PopBubbleGameSound": "Pop"}) if faa_sound_manager else None
+
+    def button(self, out, name, pos, icon, colour, on_click, size=(170, 150), anchor=(0.5, 0), extra=()):
+        """A picture button on the sample's canvas (anchored bottom-centre by default)."""
+        face = button_face(out, f"Sprites/Kits/{self.name}/{name}", size, colour, icon)
+        return self.sc.obj(name, parent=self.canvas, rect=rect(anchor, pos, size),
+                           components=[comp("Image", sprite=face), comp("Button", on_click=on_click)] + list(extra))
 
     def _sound_manager(self, out, type_, clips):
         o = self.sc.obj(type_)
