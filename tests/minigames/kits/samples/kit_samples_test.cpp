@@ -1,6 +1,6 @@
-// The letter-stream sample scenes of the real content, played by a child who taps every 0.4 s (and
-// presses the start button where there is one): each ends its screen exactly once, after seven right
-// letters and a star.
+// The kit sample scenes of the real content, played by a child who taps at a steady pace (and presses
+// the start button where there is one): each ends its screen exactly once, the letter streams after
+// seven right letters and a star, the runners after eleven letters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,9 +33,16 @@ int count(const std::vector<std::string>& calls, const std::string& c) {
 
 }  // namespace
 
-TEST(LetterStreamSamples, ATappingChildWinsEachWithOneEndScreen) {
-  for (const char* scene : {"Kit_LetterStream_Crocodile", "Kit_LetterStream_Fish", "Kit_LetterStream_Goose",
-                            "Kit_LetterStream_Monster"}) {
+TEST(KitSamples, ATappingChildWinsEachWithOneEndScreen) {
+  struct Case {
+    const char* scene;
+    double every;  // seconds between taps
+    int chest;     // at least this many chest trails
+  };
+  for (const Case& k : {Case{"Kit_LetterStream_Crocodile", 0.4, 8}, Case{"Kit_LetterStream_Fish", 0.4, 8},
+                        Case{"Kit_LetterStream_Goose", 0.4, 8}, Case{"Kit_LetterStream_Monster", 0.4, 8},
+                        Case{"Kit_Platformer", 0.9, 11}, Case{"Kit_Unicycle", 0.9, 11}}) {
+    const char* scene = k.scene;
     TestApp t({.types = {register_game_types}});
     const std::string path = (std::filesystem::path(t.data_dir()) / "trace.jsonl").string();
     ASSERT_TRUE(trace().open(path));
@@ -48,7 +55,7 @@ TEST(LetterStreamSamples, ATappingChildWinsEachWithOneEndScreen) {
         t.pointer_down({960, 560});
         t.step(2);
         t.pointer_up();
-        next_tap += 0.4;
+        next_tap += k.every;
       }
       t.step(1);
     }
@@ -56,7 +63,7 @@ TEST(LetterStreamSamples, ATappingChildWinsEachWithOneEndScreen) {
     EXPECT_NE(t.world().active_scene_name(), scene);
     const std::vector<std::string> calls = hub_calls(path);
     EXPECT_EQ(count(calls, "ShowEndScreen"), 1) << scene;
-    EXPECT_GE(count(calls, "CollectToChest"), 8) << scene;  // seven right letters and the star
+    EXPECT_GE(count(calls, "CollectToChest"), k.chest) << scene;
     EXPECT_EQ(calls.front(), "EnableChest") << scene;
   }
 }

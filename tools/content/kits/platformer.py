@@ -1,0 +1,302 @@
+"""The platformer kit's samples: Kit_Platformer (the runner) and Kit_Unicycle.
+
+The player runs left on an endless ground the platform spawner lays ahead of the camera; letters
+float over the ground and are taken by running into them, rocks are jumped over with a tap (a hit
+knocks back, or shows the stars). The eleventh letter wins: the runner's manager ends the screen, the
+unicycle rides on to the flag planted ahead of it.
+"""
+import math
+
+from .. import art, letters
+from ..builder import call, canvas, comp, rect, ref
+from . import sample
+from . import letter_stream
+from .letter_stream import FORMS, STAR, bubble_letter, fit, hive_ui, letter_sprite, once, px, stars_over_head
+
+NAME = "platformer"
+
+GROUND = "Sprites/Kits/GroundStrip"
+ROCK = "Sprites/Kits/Rock"
+BIRD = "Sprites/Kits/Bird"
+TREE = "Sprites/Kits/Tree"
+FLOWER = "Sprites/Kits/Flower"
+FLAG = "Sprites/Kits/Flag"
+WHEEL = "Sprites/Kits/Wheel"
+RUNNER = "Sprites/Kits/Monster"
+HILLS = "Sprites/Kits/Hills"
+GROUND_LAYER = 8
+GROUND_TOP = -2.4
+PIECE = 8.0          # one ground piece: 8 units wide, 1.2 high
+PIECE_H = 1.2
+RUN_FRAMES = 12      # 1..6 run, 7..12 jump
+
+
+def pictures(out):
+    def ground():
+        img = art.gradient((400, 60), art.rgba("#9B6B3D"), art.rgba("#6E4524"))
+        Image, ImageDraw, _, _ = art._pil()
+        d = ImageDraw.Draw(img)
+        d.rectangle((0, 0, 399, 12), fill=art.rgba("#5DBB4A"))
+        for x in range(0, 400, 25):
+            d.polygon([(x, 12), (x + 12, 0), (x + 25, 12)], fill=art.rgba("#4FA83D"))
+        return img
+
+    def hills():
+        img = art.gradient((512, 160), art.rgba("#BFE6FF"), art.rgba("#E8F7E0"))
+        Image, ImageDraw, _, _ = art._pil()
+        d = ImageDraw.Draw(img)
+        for cx, r, c in ((90, 110, "#9ED38A"), (300, 150, "#8CCB76"), (470, 100, "#A8DA95")):
+            d.ellipse((cx - r, 160 - r // 2, cx + r, 160 + r), fill=art.rgba(c))
+        return img
+
+    sample.picture(out, GROUND, "drawn", {"kind": "ground"}, ground)
+    sample.picture(out, HILLS, "drawn", {"kind": "hills"}, hills)
+    for path, code, size in ((ROCK, 0x1FAA8, 160), (BIRD, 0x1F426, 140), (TREE, 0x1F333, 256),
+                             (FLOWER, 0x1F337, 140), (FLAG, 0x1F6A9, 220), (WHEEL, 0x1F6DE, 160)):
+        sample.picture(out, path, f"emoji U+{code:X}", {"emoji": code}, lambda c=code, s=size: art.emoji([c], s))
+
+
+def _draw(image, x=0.0, y=0.0, rot=0.0, sx=1.0, sy=None):
+    return {"image": image, "position": [round(x, 3), round(y, 3)], "rotation": round(rot, 2),
+            "scale": [round(sx, 4), round(sy if sy is not None else sx, 4)], "alpha": 1}
+
+
+def runner_timeline(out, path, wheel):
+    """Frames 1..6 the run (a bounce, or the wheel turning), 7..12 the jump (a tuck and a stretch)."""
+    body = fit(out, RUNNER, 1.6)
+    w = fit(out, WHEEL, 1.0)
+    frames = []
+    for f in range(1, RUN_FRAMES + 1):
+        if f <= 6:
+            k = math.sin(2 * math.pi * (f - 1) / 6)
+            draws = [_draw(RUNNER, y=0.08 * abs(k) + (0.5 if wheel else 0), rot=4 * k, sx=-body, sy=body)]
+            if wheel:
+                draws.insert(0, _draw(WHEEL, y=-0.45, rot=-60 * (f - 1), sx=w))
+        else:
+            k = math.sin(math.pi * (f - 7) / 5)
+            draws = [_draw(RUNNER, y=(0.5 if wheel else 0), rot=-12 * k, sx=-body * (1 - 0.1 * k), sy=body * (1 + 0.15 * k))]
+            if wheel:
+                draws.insert(0, _draw(WHEEL, y=-0.45, rot=-40 * (f - 7), sx=w))
+        frames.append(draws)
+    once(out, path + ".vector.json", {"frame_count": RUN_FRAMES, "size": [2, 2.4], "frames": frames,
+                                      "sequences": [{"name": "Run", "first": 1, "last": 6},
+                                                    {"name": "Jump", "first": 7, "last": 12}]})
+    return {"asset": path}
+
+
+def flag_timeline(out):
+    s = fit(out, FLAG, 2.2)
+    frames = [[_draw(FLAG, rot=4 * math.sin(2 * math.pi * f / 12), sx=s * (1 - 0.06 * abs(math.sin(math.pi * f / 12))),
+                     sy=s)] for f in range(12)]
+    once(out, "Animations/Kits/Flag.vector.json", {"frame_count": 12, "size": [2, 2.4], "frames": frames})
+    return {"asset": "Animations/Kits/Flag"}
+
+
+def layer(o, n):
+    o["layer"] = n
+    return o
+
+
+def ground_piece(sc, out, name, width, x, active):
+    """A stretch of ground: its top at GROUND_TOP, on the ground layer."""
+    g = px(out, GROUND)
+    o = layer(sc.obj(name, p=[x, GROUND_TOP - PIECE_H / 2, 0], active=active), GROUND_LAYER)
+    sc.add(o, comp("BoxCollider", size=[width, PIECE_H]))
+    sc.add(o, comp("Shared_Platform", spawnHeight=GROUND_TOP - PIECE_H / 2, coverDistance=width))
+    # The picture reaches below the collider to the bottom of the screen.
+    sc.obj("Picture", parent=o, p=[0, -(3 - PIECE_H) / 2, 0], s=[round(width * 100 / g[0], 4), round(3 * 100 / g[1], 4), 1],
+           components=[comp("SpriteRenderer", sprite={"asset": GROUND}, sorting_order=-2)])
+    return o
+
+
+def letter_pickup(sc, out, letter):
+    """"LetterPickup": a bubble whose letter is one of the host letter's four forms, each with the
+    letter's spoken name, fading away at the end."""
+    o = bubble_letter(sc, out, "LetterPickup", letter, FORMS[0], body=False)
+    glyph = next(c for c in sc.objects if c["parent"] == o["id"] and c["name"] == "Glyph")
+    voice = {"asset": "Audio/Letters/" + letter}
+    sc.add(o, comp("Shared_PickableItem", letterSprite=ref(glyph["components"][0]),
+                   letterSprites=[{"asset": letter_sprite(letter, f)} for f in FORMS],
+                   letterCorrespondingSFX=[voice] * len(FORMS)))
+    sc.add(o, comp("Shared_LetterVanish"))
+    return o
+
+
+def rock(sc, out):
+    o = sc.obj("Rock", active=False)
+    sc.add(o, comp("BoxCollider", size=[0.9, 0.8], is_trigger=True))
+    sc.add(o, comp("Shared_ObstacleObject", obstacleHitSound=sample.effect(out, "Audio/Kits/Hit")))
+    s = fit(out, ROCK, 1.1)
+    sc.obj("Picture", parent=o, s=[s, s, 1], components=[comp("SpriteRenderer", sprite={"asset": ROCK}, sorting_order=3)])
+    return o
+
+
+def backdrop(sc, out, cam):
+    """The hills ride with the camera."""
+    h = px(out, HILLS)
+    sc.obj("Hills", parent=cam, p=[0, 0.4, 15], s=[round(22 * 100 / h[0], 4), round(9 * 100 / h[1], 4), 1],
+           components=[comp("SpriteRenderer", sprite={"asset": HILLS}, sorting_order=-20)])
+
+
+def effects(sc):
+    wrong = sc.obj("HitEffect", components=[comp(
+        "ParticleSystem", looping=False, duration=0.3, start_lifetime=0.5, start_speed=3, start_size=0.3,
+        rate_over_time=80, start_color=[0.6, 0.55, 0.5, 1], play_on_awake=False, sorting_order=30)])
+    pop = sc.obj("PopEffect", components=[comp(
+        "ParticleSystem", looping=False, duration=0.2, start_lifetime=0.5, start_speed=3, start_size=0.3,
+        rate_over_time=90, start_color=[1, 0.9, 0.3, 1], play_on_awake=False, sorting_order=30)])
+    return wrong, pop
+
+
+def spawner(sc, out, letter, container, extra=None):
+    pickup = letter_pickup(sc, out, letter)
+    obstacle = rock(sc, out)
+    tmpl = ground_piece(sc, out, "GroundPiece", PIECE, 0, active=False)
+    fields = dict(coveredDistance=19, coverThreshHold=15, garbageSize=4, platformPrefabs=[ref(tmpl)],
+                  platformContainer=ref(container), itemSpawnPosition=[-PIECE / 2, 1.6], itemSpawnChance=0.95,
+                  goodItemSpawnChance=0.7, randomize=True, useSecondarySpawnPosition=True,
+                  SecondaryItemSpawnPosition=[-PIECE / 2, 1.1], pickableItemPrefab=ref(pickup),
+                  obstaclePrefabs=[ref(obstacle)], useCustomSpawnPosForObstacle=True, obstacleSpawnPos=[-1.5, 1.0])
+    fields.update(extra or {})
+    return sc.obj("PlatformSpawner", components=[comp("Shared_PlatformSpawner", **fields)])
+
+
+def hive_driver(sc, out, ui, player, hive):
+    flag = sc.obj("FlagParticle", active=False, components=[
+        comp("AudioSource", clip=sample.effect(out, "Audio/Kits/Pop"), play_on_awake=False),
+        comp("FlagParticleToHive", travelTime=0.6)])
+    s = fit(out, STAR, 0.7)
+    sc.obj("Star", parent=flag, s=[s, s, 1], components=[comp("SpriteRenderer", sprite={"asset": STAR}, sorting_order=40)])
+    item = sc.obj("UIItem", parent=ui, rect=rect((0.5, 0.5), (0, 0), (1, 1)), active=False, components=[
+        comp("Image", sprite={"asset": STAR}, raycast_target=False), comp("ItemToHive", travelTime=1.0)])
+    spawn = sc.obj("ItemSpawner", parent=ui, rect={"anchor_min": [0, 0], "anchor_max": [1, 1], "pos": [0, 0],
+                                                    "size": [0, 0]},
+                   components=[comp("CollectedItemSpawnerUI", particleObjectPrefab=ref(item))])
+    controller = next(c for c in hive["components"] if c["type"] == "HiveController")
+    d = sc.obj("HiveDriver")
+    return sc.add(d, comp("KitSampleHiveDriver", player=ref(player), flagParticle=ref(flag),
+                          itemSpawner=ref(spawn["components"][0]), hiveController=ref(controller)))
+
+
+def follow_camera(s, player):
+    s.camera["name"] = "MainCamera"
+    s.sc.add(s.camera, comp("Shared_PlatformCameraController", target=ref(player), offSet=[-3.5, 0, 0],
+                            followSpeed=4, ignoreY=True))
+
+
+JUMP = {"keys": [[0, 0, 4, 4], [0.5, 1, 0, 0], [1, 0, -4, -4]]}
+
+
+def kit_platformer(out, letter):
+    s = sample.Sample(out, "Kit_Platformer", "Platformer: run, jump, take the letters", slot="Game2", letter=letter)
+    sc = s.sc
+    backdrop(sc, out, s.camera)
+    ui = canvas(sc, "GameCanvas", order=5)
+    hive = hive_ui(sc, out, ui)
+    hit, pop = effects(sc)
+    player = sc.obj("PlatformerPlayer", p=[0, GROUND_TOP + 0.75, 0], tag="Player")
+    body = sc.add(player, comp("RigidBody", freeze_rotation=True, gravity_scale=2))
+    # A round foot glides over the seams between ground pieces (a box would catch on them).
+    sc.add(player, comp("CircleCollider", radius=0.7))
+    sc.add(player, comp("AudioSource", play_on_awake=False))
+    clip = sc.obj("RunnerClip", parent=player, components=[comp(
+        "VectorAnimationPlayer", timeline=runner_timeline(out, "Animations/Kits/Runner", False),
+        play_automatically=False, sorting_order=10)])
+    stars = stars_over_head(sc, out, player, 1.5)
+    sc.add(player, comp("Shared_PlatformController", runAnim={"startFrame": 1, "endFrame": 6},
+                        actionAnim={"startFrame": 7, "endFrame": 12}, gafAnimation=ref(clip["components"][0]),
+                        forwardVelocity=3, jumpForce=2.6, jumpCurve=JUMP, jumpDuration=0.8,
+                        groundLayer=1 << GROUND_LAYER, rigidBody=ref(body), starsOverHeadReference=ref(stars),
+                        jumpSound=sample.effect(out, "Audio/Kits/Particle"), jumpLand=sample.effect(out, "Audio/Kits/Hit")))
+    # The first stretch ends where the spawner's first piece begins.
+    ground_piece(sc, out, "Ground", 34, 2, active=True)
+    container = sc.obj("Platforms")
+    platforms = spawner(sc, out, letter, container)
+    driver = hive_driver(sc, out, ui, player, hive)
+    sc.add(player, comp("Shared_PlatformerGameManager", gameCorrespondingLetter=letter, hiveReference=ref(hive),
+                        particleToHiveReference=ref(sc.obj("HiveTrail")), wrongParticleEffect=ref(hit),
+                        popParticleEffect=ref(pop["components"][0]), vanishSpawnedItemsOnEnd=True,
+                        itemPickEvent=[call(driver, "OnItemPicked")], gameEndEvent=[call(driver, "OnGameEnd")],
+                        bubblePopSfx=sample.effect(out, "Audio/Kits/Pop"),
+                        objectCollideSound=sample.effect(out, "Audio/Kits/Hit")))
+    props(sc, out, platforms)
+    bird = sc.obj("Bird", active=False, components=[comp("Shared_FloatMotion", horizontalSpeed=-1.0, yRange=0.3,
+                                                         motionCurve={"keys": [[0, 0, 6, 6], [0.5, 1, 0, 0], [1, 0, -6, -6]],
+                                                                      "pre": "loop", "post": "loop"})])
+    b = fit(out, BIRD, 0.9)
+    sc.obj("Picture", parent=bird, s=[b, b, 1], components=[comp("SpriteRenderer", sprite={"asset": BIRD}, sorting_order=2)])
+    sc.obj("BirdSpawner", components=[comp("PlatformerBirdSpawner", birdPrefab=ref(bird), playerReference=ref(player),
+                                           spawnChance=0.5, spawnPosOffset=[-9, 3.2], reverseScale=False)])
+    follow_camera(s, player)
+    s.write(out)
+
+
+def props(sc, out, platforms):
+    """Trees and flowers along the ground, one combination on most new platforms."""
+    kinds = []
+    for name, path, units in (("TreeProp", TREE, 2.6), ("FlowerProp", FLOWER, 0.8)):
+        o = sc.obj(name, active=False, components=[comp("Shared_PlatformProp", spawnHeight=GROUND_TOP + units / 2)])
+        sc.obj("Picture", parent=o, s=[fit(out, path, units)] * 2 + [1],
+               components=[comp("SpriteRenderer", sprite={"asset": path}, sorting_order=-3)])
+        kinds.append(o)
+    tree, flower = kinds
+    combos = [[(tree, 0)], [(flower, 1.5), (flower, 2.5)], [(tree, 2), (flower, 0.5)], [(flower, 3)]]
+    sp = sc.obj("PropSpawner", components=[comp("Shared_PropSpawner", combinationProps=[
+        {"combinations": [{"prefab": ref(o), "positionOffset": [x, 0]} for o, x in c]} for c in combos],
+        destroyAfter20Seconds=True)])
+    spawner_comp = platforms["components"][0]
+    spawner_comp["fields"]["OnPlatformSpawn"] = [call(sp["components"][0], "SpawnProps")]
+
+
+def kit_unicycle(out, letter):
+    s = sample.Sample(out, "Kit_Unicycle", "Unicycle: ride, jump, take the letters", slot="Game2", letter=letter)
+    sc = s.sc
+    backdrop(sc, out, s.camera)
+    ui = canvas(sc, "GameCanvas", order=5)
+    hive = hive_ui(sc, out, ui)
+    hit, pop = effects(sc)
+    ride = sc.obj("Unicycle", p=[0, GROUND_TOP + 0.75, 0], tag="Player")
+    body = sc.add(ride, comp("RigidBody", freeze_rotation=True, gravity_scale=2))
+    sc.add(ride, comp("CircleCollider", radius=0.7))
+    sc.add(ride, comp("AudioSource", play_on_awake=False))
+    clip = sc.obj("UnicycleClip", parent=ride, p=[0, 0.1, 0])
+    sc.add(clip, comp("VectorAnimationPlayer", timeline=runner_timeline(out, "Animations/Kits/Unicycle", True),
+                      play_automatically=False, sorting_order=10))
+    player = sc.add(clip, comp("Shared_AnimationPlayer", clip={"startFrame": 1, "endFrame": 6}, playFrameEach=0.06))
+    stars = stars_over_head(sc, out, ride, 1.8)
+    flag = sc.obj("Flag", p=[40, GROUND_TOP + 1.0, 0])
+    sc.add(flag, comp("BoxCollider", size=[1.2, 5], is_trigger=True))
+    flag_clip = sc.obj("FlagClip", parent=flag, p=[0, 0.2, 0], components=[
+        comp("VectorAnimationPlayer", timeline=flag_timeline(out), play_automatically=True, fps=12, sorting_order=4)])
+    del flag_clip
+    uni = sc.add(ride, comp("UniCycle_Controller", forwardVelocity=3, jumpForce=2.6, jumpCurve=JUMP, jumpDuration=0.8,
+                            groundLayer=1 << GROUND_LAYER, animationPlayer=ref(player),
+                            jumpClip={"startFrame": 7, "endFrame": 12}, rigidBody=ref(body), flag=ref(flag),
+                            starsOverHeadReference=ref(stars), jumpSFX=sample.effect(out, "Audio/Kits/Particle"),
+                            landSFX=sample.effect(out, "Audio/Kits/Hit")))
+    sc.add(flag, comp("OnTriggerEnterEvent", checkForPlayerTag=True, action=[call(uni, "OnFlagEnter")]))
+    # The first stretch ends where the spawner's first piece begins.
+    ground_piece(sc, out, "Ground", 34, 2, active=True)
+    container = sc.obj("Platforms")
+    spawner(sc, out, letter, container)
+    driver = hive_driver(sc, out, ui, ride, hive)
+    manager = sc.obj("PlatformerManager")
+    sc.add(manager, comp("AudioSource", play_on_awake=False))
+    sc.add(manager, comp("Shared_PlatformerGameManager", gameCorrespondingLetter=letter, hiveReference=ref(hive),
+                         particleToHiveReference=ref(sc.obj("HiveTrail")), wrongParticleEffect=ref(hit),
+                         popParticleEffect=ref(pop["components"][0]), vanishSpawnedItemsOnEnd=True,
+                         useCustomEventOnPickup=True, endScreenHandlesInEvents=True,
+                         itemPickEvent=[call(driver, "OnItemPicked")],
+                         gameEndEvent=[call(uni, "TriggerGameEndEvents"), call(driver, "OnGameEnd")],
+                         pickUpEvent=[call(uni, "OnObstacleHit")],
+                         bubblePopSfx=sample.effect(out, "Audio/Kits/Pop"),
+                         objectCollideSound=sample.effect(out, "Audio/Kits/Hit")))
+    follow_camera(s, ride)
+    s.write(out)
+
+
+def build(out):
+    letter_stream.pictures(out)  # the shared pictures, made once whichever module runs first
+    pictures(out)
+    kit_platformer(out, letters.island_letters(0)[1])
+    kit_unicycle(out, "aeen")
