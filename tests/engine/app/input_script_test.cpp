@@ -135,8 +135,14 @@ TEST(InputScriptVerbs, HoldsAndStraightSwipes) {
     Vec2 release;
     int frames;  // press to release
   };
-  Fixture probe;
-  const Vec2 cow1 = probe.at(4, 0), cow0 = probe.at(-4, 0);
+  // The screen points come from a fixture that is gone before the rows' own: two apps alive at once
+  // share the engine's globals, and the first one's teardown would free what the other still lists.
+  Vec2 cow1, cow0;
+  {
+    Fixture probe;
+    cow1 = probe.at(4, 0);
+    cow0 = probe.at(-4, 0);
+  }
   const Row rows[] = {
       {"hold 100 200 0.5", {100, 200}, {100, 200}, {100, 200}, 30},
       {"hold-object Cow*@*/taa_* 0.25", cow1, cow1, cow1, 15},
@@ -161,17 +167,20 @@ TEST(InputScriptVerbs, HoldsAndStraightSwipes) {
 }
 
 TEST(InputScriptVerbs, FollowObjectChasesTheMatchHorizontallyFromFrom) {
-  Fixture fx;
-  auto s = run(fx, "1 follow-object Cow*@*/taa_* 0.5 Pad\n", 10);
-  ASSERT_EQ(presses(s), (std::vector<int>{0}));
-  expect_near(s[0].position, fx.at(2, -3), "press on FROM");
-  expect_near(s[5].position, {fx.at(4, 0).x, fx.at(2, -3).y}, "moved in x only");
-  // The match moves: the finger follows it.
-  fx.t.world().find_by_path("Cow1")->transform().set_position({-1, 0, 0});
-  fx.t.step(2);
-  EXPECT_NEAR(Input::get().position().x, fx.at(-1, 0).x, 0.6f);
-  fx.t.step(30);
-  EXPECT_FALSE(Input::get().held());
+  {
+    // One app at a time: the first is gone before the second starts (they share engine globals).
+    Fixture fx;
+    auto s = run(fx, "1 follow-object Cow*@*/taa_* 0.5 Pad\n", 10);
+    ASSERT_EQ(presses(s), (std::vector<int>{0}));
+    expect_near(s[0].position, fx.at(2, -3), "press on FROM");
+    expect_near(s[5].position, {fx.at(4, 0).x, fx.at(2, -3).y}, "moved in x only");
+    // The match moves: the finger follows it.
+    fx.t.world().find_by_path("Cow1")->transform().set_position({-1, 0, 0});
+    fx.t.step(2);
+    EXPECT_NEAR(Input::get().position().x, fx.at(-1, 0).x, 0.6f);
+    fx.t.step(30);
+    EXPECT_FALSE(Input::get().held());
+  }
 
   Fixture free;
   auto f = run(free, "1 follow-object Cow*@*/ba_* 0.5\n", 10);
@@ -204,16 +213,18 @@ TEST(InputScriptVerbs, RepeatRunsNTimesAndSkipsMissesSilently) {
 }
 
 TEST(InputScriptVerbs, DragToTakesSuccessivePairsInARepeat) {
-  Fixture fx;
-  auto s = run(fx, "1 repeat 5 0.5 drag-to Cow* Slot* 0.2\n", 160);
-  const auto p = presses(s);
-  ASSERT_EQ(p, (std::vector<int>{0, 30, 60, 90, 120}));
-  const Vec2 src[] = {fx.at(-4, 0), fx.at(-4, 0), fx.at(4, 0), fx.at(4, 0), fx.at(-4, 0)};
-  const Vec2 dst[] = {fx.at(-6, 4), fx.at(6, 4), fx.at(-6, 4), fx.at(6, 4), fx.at(-6, 4)};
-  for (int k = 0; k < 5; ++k) {
-    expect_near(s[p[k]].position, src[k], "source " + std::to_string(k));
-    EXPECT_TRUE(s[p[k] + 12].released) << k;
-    expect_near(s[p[k] + 12].position, dst[k], "target " + std::to_string(k));
+  {  // one app at a time (they share engine globals)
+    Fixture fx;
+    auto s = run(fx, "1 repeat 5 0.5 drag-to Cow* Slot* 0.2\n", 160);
+    const auto p = presses(s);
+    ASSERT_EQ(p, (std::vector<int>{0, 30, 60, 90, 120}));
+    const Vec2 src[] = {fx.at(-4, 0), fx.at(-4, 0), fx.at(4, 0), fx.at(4, 0), fx.at(-4, 0)};
+    const Vec2 dst[] = {fx.at(-6, 4), fx.at(6, 4), fx.at(-6, 4), fx.at(6, 4), fx.at(-6, 4)};
+    for (int k = 0; k < 5; ++k) {
+      expect_near(s[p[k]].position, src[k], "source " + std::to_string(k));
+      EXPECT_TRUE(s[p[k] + 12].released) << k;
+      expect_near(s[p[k] + 12].position, dst[k], "target " + std::to_string(k));
+    }
   }
   // Outside a repeat: the source nearest the pointer, the target nearest that source.
   Fixture one;
