@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 
 #include "engine/core/trace.h"
 #include "tests/lessons/lesson_fixture.h"
+#include "tests/minigames/kits/kit_fixture.h"
 
 namespace hub_calls {
 
@@ -29,10 +29,8 @@ struct Screen : lesson_fixture::Lesson {
   // The hub calls named `call` so far, with "at" = game seconds since the first frame.
   std::vector<nlohmann::json> calls(const std::string& call) const {
     std::vector<nlohmann::json> out;
-    std::ifstream in(path_);
-    for (std::string line; std::getline(in, line);) {
-      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-      if (j.is_discarded() || j["kind"] != "hub" || j["call"] != call) continue;
+    for (nlohmann::json& j : kit_fixture::hub_events(path_)) {
+      if (j["call"] != call) continue;
       j["at"] = j["t"].get<double>() - t0;
       out.push_back(j);
     }
