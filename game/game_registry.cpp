@@ -126,6 +126,7 @@
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/kits/samples/PlatformerSamples.h"
 #include "minigames/kits/samples/Register.h"
+#include "minigames/puzzle/cow_mouths/Register.h"
 #include "minigames/puzzle/matching/Register.h"
 #include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
@@ -345,6 +346,7 @@ void register_game_types(eng::Registry& r) {
   register_catch_kit(r);
   register_tapflight_kit(r);
   // Games: drag and puzzle.
+  register_cow_mouths_game(r);
   register_matching_game(r);
   register_sheep_sorting_game(r);
   register_peacock_game(r);

@@ -115,13 +115,15 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   // stands on island 1 about 17.4 s after the menu's first frame), island 1 opens and its
   // instruction is skipped by a double tap; Home from the comic book comes back straight into the
   // letter view; the second visit plays the story and song before Next. The flash cards wait out their
-  // first instruction and each card is tapped on top (the screen's centre). On their first visits the stand-in games play the instruction: it is skipped by a
-  // double tap in the first game and waited out in the second (a press while it plays is ignored).
+  // first instruction and each card is tapped on top (the screen's centre). The first game is ba's
+  // cow mouths: its instruction is skipped by a double tap, then its winning script taps the cows
+  // showing ba until the end screen. The second game (a stand-in) plays its instruction, waited out
+  // (a press while it plays is ignored).
   // Tracing plays its demonstration (the first visit of ba on island 1), then the walk traces the
   // three forms along their checkpoints.
   const fs::path in = fs::path(ENG_FIXTURES_DIR) / "letter_walk.txt", tr = dir() / "walk.jsonl";
   std::string out;
-  ASSERT_EQ(run_game("--seconds 200 --data-dir " + (dir() / "a").string() + " --input " + in.string() + " --trace " +
+  ASSERT_EQ(run_game("--seconds 260 --data-dir " + (dir() / "a").string() + " --input " + in.string() + " --trace " +
                          tr.string(),
                      out),
             0)
@@ -142,18 +144,19 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   // end (every resource it asked for was there: see the log check below).
   EXPECT_TRUE(t.has("store", "key", "TracingTutorialSeenIsland0_Baa"));
   EXPECT_TRUE(t.logged("<b>ON GAME COMPLETED!</b>"));
-  // The stand-in games ran the minigame protocol: the instruction skipped, then waited out, each
-  // marking its screen seen (Game1 and Game2 of island 0 for ba), and one trail into the chest each;
-  // the flash cards sent theirs after the last word, and Tracing one at its end.
+  // Both games ran the minigame protocol: the instruction skipped, then waited out, each marking its
+  // screen seen (Game1 and Game2 of island 0 for ba); the cows sent a trail into the chest for each
+  // of their twelve right taps, the stand-in one, the flash cards theirs after the last word, and
+  // Tracing one at its end.
   EXPECT_TRUE(t.logged("Double Tap"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_4_1"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_6_1"));
-  // One trail into the chest from each stand-in game, and the reward screen's own opening.
+  // Twelve trails from the cows, one from each other screen, and the reward screen's own opening.
   const int64_t reward = t.loaded_frame("RewardScreen");
   int chest_opens = 0, reward_opens = 0;
   for (auto& j : t.lines)
     if (j["kind"] == "audio" && j["op"] == "play" && j["clip"] == "ChestOpen") ++(j["f"] < reward ? chest_opens : reward_opens);
-  EXPECT_EQ(chest_opens, 4);  // the flash cards send one after the last word, Tracing one at its end
+  EXPECT_EQ(chest_opens, 15);
   EXPECT_EQ(reward_opens, 1);
   // The comic told its five panels and the cards spoke their three words and the instruction.
   for (const char* clip : {"Story0", "Story1", "Story2", "Story3", "Song", "FlashCards", "0", "1", "2"})
@@ -214,7 +217,7 @@ TEST(LetterPath, TheRewardScreenFillsHatchesAndDressesTheAvatarThenGoesHomeByIts
   const fs::path in = dir() / "reward.txt", tr = dir() / "reward.jsonl";
   script(in, text);
   std::string out;
-  ASSERT_EQ(run_game("--seconds 220 --data-dir " + (dir() / "r").string() + " --input " + in.string() + " --trace " +
+  ASSERT_EQ(run_game("--seconds 280 --data-dir " + (dir() / "r").string() + " --input " + in.string() + " --trace " +
                          tr.string(),
                      out),
             0)

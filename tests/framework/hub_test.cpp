@@ -155,7 +155,8 @@ TEST(Score, SavedValueIsTheDifferenceTruncatedAndClamped) {
 TEST(Hub, StandInMinigameRunsTheMinigameProtocol) {
   Hub h;
   h.until_loaded("MainMenu");
-  h.prefs().activeLetter = ActiveLetter::ba;
+  // A letter of another island: its game in this scene is the stand-in.
+  h.prefs().activeLetter = ActiveLetter::alf;
   UIMonsterController* monster = h.g->GetMonsterController();
   for (bool first : {true, false}) {
     h.flow().currentSceneIndex = static_cast<int>(SceneName::Game1);
@@ -172,7 +173,7 @@ TEST(Hub, StandInMinigameRunsTheMinigameProtocol) {
           UIMonsterController::kTalkDelay + ScaffoldScreen::kInstructionSeconds + UIMonsterController::kPopOutDelay;
       h.t.step(static_cast<int>(std::lround(instruction * 60)) + 1);
       EXPECT_FALSE(h.g->tutorialPlaying);
-      EXPECT_FALSE(h.g->IsFirstRun(ActiveLetter::ba));  // seen when the instruction ended
+      EXPECT_FALSE(h.g->IsFirstRun(ActiveLetter::alf));  // seen when the instruction ended
       EXPECT_FALSE(monster->IsEndScreenActive());
     }
     s->Done();
@@ -181,7 +182,7 @@ TEST(Hub, StandInMinigameRunsTheMinigameProtocol) {
     EXPECT_FALSE(monster->IsEndScreenActive()) << first;
     h.t.step(2);
     EXPECT_TRUE(monster->IsEndScreenActive()) << first;
-    EXPECT_TRUE(h.g->IsGameCompleted(ActiveLetter::ba)) << first;
+    EXPECT_TRUE(h.g->IsGameCompleted(ActiveLetter::alf)) << first;
     ASSERT_GE(h.until_loaded("Tracing"), 0) << first;
   }
 }

@@ -1,0 +1,97 @@
+#include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/object.h"
+#include "framework/GlobalManager.h"
+#include "framework/utils/CameraUtils.h"
+#include "minigames/kits/audio/EventStartGame.h"
+#include "minigames/kits/hooks/SceneService.h"
+#include "minigames/puzzle/cow_mouths/ControlCowsAnimationBaaGame1.h"
+
+using Vennrit::Utils::CameraUtils;
+
+void BaaGame1Manager::describe(eng::FieldBinder& b) {
+  b.field("Racoon", Racoon);
+  b.field("controlCowsAnimation", controlCowsAnimation);
+  b.field("MonsterInstructionAudio", MonsterInstructionAudio);
+  b.field("gameCompleted", gameCompleted);
+  b.field("Score", Score);
+  b.field("letterRequired", letterRequired);
+}
+
+void BaaGame1Manager::reflect(eng::ClassBuilder<BaaGame1Manager>& b) {
+  b.method("callBack", &BaaGame1Manager::callBack)
+      .method("AddScore", &BaaGame1Manager::AddScore)
+      .method("OnTutorialSkipped", &BaaGame1Manager::OnTutorialSkipped)
+      .method("EndGame", &BaaGame1Manager::EndGame)
+      .method("ShowEndScreen", &BaaGame1Manager::ShowEndScreen)
+      .method("FixScreenRatio", &BaaGame1Manager::FixScreenRatio);
+}
+
+void BaaGame1Manager::on_create() { kits::register_service(Ins, this); }
+
+void BaaGame1Manager::on_disable() {
+  skip_.leave();
+  kits::release_service(Ins, this);
+}
+
+void BaaGame1Manager::on_first_frame() {
+  skip_.join(this, [this] { OnTutorialSkipped(); });
+  GlobalManager* g = GlobalManager::Instance();
+  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
+  if (!g || !g->IsFirstRun(Letter())) {
+    if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
+    return;
+  }
+  eng::AudioSource* voice = MonsterInstructionAudio.get();
+  float talk = 0;
+  if (voice) {
+    voice->play();
+    if (voice->clip()) talk = voice->clip()->length();
+  }
+  eng::Handle<BaaGame1Manager> self(this);
+  g->PlayMonsterInstruction(1, talk, 1, [self] {
+    if (BaaGame1Manager* m = self.get()) m->callBack();
+  });
+}
+
+void BaaGame1Manager::OnTutorialSkipped() {
+  if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
+  callBack();
+}
+
+void BaaGame1Manager::callBack() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(Letter());
+}
+
+void BaaGame1Manager::AddScore() {
+  ++Score;
+  if (Score < letterRequired || gameCompleted) return;
+  gameCompleted = true;
+  EndGame();
+  eng::log_info(std::to_string(Score));
+  invoke("ShowEndScreen", 2.0f);
+}
+
+void BaaGame1Manager::EndGame() {
+  if (!OnStopGame.empty()) OnStopGame.raise(1);
+  if (ControlCowsAnimationBaaGame1* row = controlCowsAnimation.get()) row->AllowNextCowOpenMouth = false;
+}
+
+void BaaGame1Manager::ShowEndScreen() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+}
+
+void BaaGame1Manager::FixScreenRatio() {
+  eng::Object* r = Racoon.get();
+  if (!r) return;
+  eng::Renderer* rend = r->get_component<eng::Renderer>();
+  const float right = CameraUtils::GetWorldPosition({1, 0, CameraUtils::GetScreenBounds().z}).x;
+  const float edge = rend ? rend->bounds().max.x : r->transform().position().x;
+  const eng::Vec3 p = r->transform().position();
+  r->transform().set_position({right - edge / 1.25f, p.y, p.z});
+}

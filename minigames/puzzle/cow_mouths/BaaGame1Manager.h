@@ -1,0 +1,57 @@
+// The cow mouths game's manager, and the collect-twelve template other games derive from: a
+// registered instance, a score of right answers up to letterRequired, OnStopGame(1) raised once at
+// the win, and the end screen 2 s later.
+// - Registration: the kit scene-service rule (a second manager stays unregistered with one warning,
+//   and is not carried into later scenes); Ins is cleared when the registered manager is disabled.
+// - First frame: the skip handler joins the hub's OnTutorialSkipped; EnableChest(main, 100, 10);
+//   a repeat visit (or no hub) raises EventStartGame.StartPlay and nothing else; a first visit plays
+//   MonsterInstructionAudio and PlayMonsterInstruction(1, its clip's length, 1, callBack).
+// - Skip handler (every skip, no scene or letter test): stop the instruction, then callBack.
+// - AddScore counts on after the win; the win (Stop, log of the score, "ShowEndScreen" 2 s later)
+//   happens once. The music is stopped by the sound player on OnStopGame, not here.
+// - Racoon/FixScreenRatio: the raccoon is placed at the right screen edge; nothing here calls it.
+// Our choice: a first visit whose instruction source has no clip talks for 0 s (the callback still
+// marks the screen seen).
+#pragma once
+
+#include "engine/audio/audio.h"
+#include "engine/core/event.h"
+#include "engine/data/field_binder.h"
+#include "engine/scene/component.h"
+#include "framework/Enums.h"
+#include "minigames/kits/catch/GameManager.h"
+
+class ControlCowsAnimationBaaGame1;
+
+class BaaGame1Manager : public eng::Component {
+  ENG_COMPONENT(BaaGame1Manager, eng::Component)
+ public:
+  static inline eng::Handle<BaaGame1Manager> Ins;
+  eng::Event<int> OnStopGame;
+  eng::Handle<eng::Object> Racoon;
+  eng::Handle<ControlCowsAnimationBaaGame1> controlCowsAnimation;
+  eng::Handle<eng::AudioSource> MonsterInstructionAudio;
+  bool gameCompleted = false;
+  int Score = 0;
+  int letterRequired = 12;
+
+  void describe(eng::FieldBinder& b) override;
+  void on_create() override;
+  void on_disable() override;
+  void on_first_frame() override;
+  virtual void callBack();
+
+  void AddScore();
+  void OnTutorialSkipped();
+  void EndGame();
+  void ShowEndScreen();
+  void FixScreenRatio();
+  static void reflect(eng::ClassBuilder<BaaGame1Manager>& b);
+
+ protected:
+  // The letter whose screen this manager plays (ba; the winged characters' manager plays sadd).
+  virtual ActiveLetter Letter() const { return ActiveLetter::ba; }
+
+ private:
+  kits::SkipSubscription skip_;
+};
