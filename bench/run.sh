@@ -6,8 +6,10 @@
 #   - every scene of the build list headless, ms per frame without start-up (bench/scene_bench.cpp);
 #   - a 2,000-deep UI chain;
 #   - the letter walk with the store on disk and in memory, and their ratio (BENCH_WALK_RUNS=7);
-#   - the Tracing screen for sheen with its three forms self-traced (bench/tracing_bench.cpp).
-#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing runs one part.
+#   - the Tracing screen for sheen with its three forms self-traced (bench/tracing_bench.cpp);
+#   - every game row of the slot table playing its winning script, beside the stress scene at
+#     N = 1000 of the same run (bench/games_bench.cpp).
+#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing|games runs one part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
@@ -17,7 +19,7 @@ ONLY=${BENCH_ONLY:-all}
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DENG_BUILD_TESTS=OFF -DENG_BUILD_BENCH=ON >/dev/null
 fi
-targets=(engine_bench scene_bench letter_walk_bench tracing_bench)
+targets=(engine_bench scene_bench letter_walk_bench tracing_bench games_bench)
 PEERS_DIR=${PEERS_DIR:-../shared/bench/peers}
 [ "${BENCH_PEER:-1}" = 1 ] && [ -f "$PEERS_DIR/box2d/raw.cpp" ] && targets+=(box2d_peer)
 if ! build_log=$(cmake --build "$BUILD_DIR" -j"$JOBS" --target "${targets[@]}" 2>&1); then
@@ -39,6 +41,7 @@ if [ "$ONLY" = all ] || [ "$ONLY" = stress ]; then
       fi
     done
     e=$(printf '%s\n' "${e_all[@]}" | median)
+    [ "$n" = 1000 ] && stress_1000=$e
     echo "stress engine N=$n ms_per_frame=$e (median of $REPEAT: ${e_all[*]})"
     if [ ${#p_all[@]} -gt 0 ]; then
       p=$(printf '%s\n' "${p_all[@]}" | median)
@@ -62,4 +65,11 @@ fi
 
 if [ "$ONLY" = all ] || [ "$ONLY" = tracing ]; then
   "$BUILD_DIR/bench/tracing_bench"
+fi
+
+if [ "$ONLY" = all ] || [ "$ONLY" = games ]; then
+  if [ -z "${stress_1000:-}" ]; then
+    stress_1000=$(ms_of "$(BENCH_N=1000 "$BUILD_DIR/bench/engine_bench" stress)")
+  fi
+  BENCH_STRESS_MS=$stress_1000 "$BUILD_DIR/bench/games_bench"
 fi
