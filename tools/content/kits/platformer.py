@@ -25,6 +25,7 @@ WHEEL = "Sprites/Kits/Wheel"
 RUNNER = "Sprites/Kits/Monster"
 HILLS = "Sprites/Kits/Hills"
 GROUND_LAYER = 8
+FOOT = 0.45          # the runner's round foot
 GROUND_TOP = -2.4
 PIECE = 8.0          # one ground piece: 8 units wide, 1.2 high
 PIECE_H = 1.2
@@ -187,39 +188,48 @@ def follow_camera(s, player):
 JUMP = {"keys": [[0, 0, 4, 4], [0.5, 1, 0, 0], [1, 0, -4, -4]]}
 
 
-def kit_platformer(out, letter):
-    s = sample.Sample(out, "Kit_Platformer", "Platformer: run, jump, take the letters", slot="Game2", letter=letter)
+def kit_platformer(out, letter, logs=False):
+    name, caption = (("Kit_PlatformerLogs", "Platformer: hop along the logs") if logs else
+                     ("Kit_Platformer", "Platformer: run, jump, take the letters"))
+    s = sample.Sample(out, name, caption, slot="Game2", letter=letter)
     sc = s.sc
     backdrop(sc, out, s.camera)
     ui = canvas(sc, "GameCanvas", order=5)
     hive = hive_ui(sc, out, ui)
     hit, pop = effects(sc)
-    player = sc.obj("PlatformerPlayer", p=[0, GROUND_TOP + 0.75, 0], tag="Player")
+    player = sc.obj("PlatformerPlayer", p=[0, GROUND_TOP + FOOT, 0], tag="Player")
     body = sc.add(player, comp("RigidBody", freeze_rotation=True, gravity_scale=2))
-    # A round foot glides over the seams between ground pieces (a box would catch on them).
-    sc.add(player, comp("CircleCollider", radius=0.7))
+    # A round foot glides over the seams between ground pieces (a box would catch on them); small
+    # enough that the 0.5 ground probe reaches the ground from its centre.
+    sc.add(player, comp("CircleCollider", radius=FOOT))
     sc.add(player, comp("AudioSource", play_on_awake=False))
-    clip = sc.obj("RunnerClip", parent=player, components=[comp(
+    clip = sc.obj("RunnerClip", parent=player, p=[0, 0.8 - FOOT, 0], components=[comp(
         "VectorAnimationPlayer", timeline=runner_timeline(out, "Animations/Kits/Runner", False),
         play_automatically=False, sorting_order=10)])
     stars = stars_over_head(sc, out, player, 1.5)
     sc.add(player, comp("Shared_PlatformController", runAnim={"startFrame": 1, "endFrame": 6},
                         actionAnim={"startFrame": 7, "endFrame": 12}, gafAnimation=ref(clip["components"][0]),
-                        forwardVelocity=3, jumpForce=2.6, jumpCurve=JUMP, jumpDuration=0.8,
+                        forwardVelocity=4 if logs else 3, jumpForce=2.6, jumpCurve=JUMP, jumpDuration=0.8,
                         groundLayer=1 << GROUND_LAYER, rigidBody=ref(body), starsOverHeadReference=ref(stars),
                         jumpSound=sample.effect(out, "Audio/Kits/Particle"), jumpLand=sample.effect(out, "Audio/Kits/Hit")))
-    # The first stretch ends where the spawner's first piece begins.
-    ground_piece(sc, out, "Ground", 34, 2, active=True)
+    # The first stretch ends where the spawner's first piece begins (logs: two units before it).
+    ground_piece(sc, out, "Ground", 40 if logs else 34, -1 if logs else 2, active=True)
     container = sc.obj("Platforms")
-    platforms = spawner(sc, out, letter, container)
+    platforms = log_spawner(sc, out, letter, container) if logs else spawner(sc, out, letter, container)
     driver = hive_driver(sc, out, ui, player, hive)
     sc.add(player, comp("Shared_PlatformerGameManager", gameCorrespondingLetter=letter, hiveReference=ref(hive),
+                        # On the logs a crocodile bites and the hub hears of it, but the run goes on.
+                        obstacleAnimated=logs, useCustomEventOnPickup=logs,
                         particleToHiveReference=ref(sc.obj("HiveTrail")), wrongParticleEffect=ref(hit),
                         popParticleEffect=ref(pop["components"][0]), vanishSpawnedItemsOnEnd=True,
                         itemPickEvent=[call(driver, "OnItemPicked")], gameEndEvent=[call(driver, "OnGameEnd")],
                         bubblePopSfx=sample.effect(out, "Audio/Kits/Pop"),
                         objectCollideSound=sample.effect(out, "Audio/Kits/Hit")))
-    props(sc, out, platforms)
+    if logs:
+        sc.obj("LogTrigger", components=[comp("KitSampleLogTrigger")])
+        water_floor(sc, out, s.camera)
+    else:
+        props(sc, out, platforms)
     bird = sc.obj("Bird", active=False, components=[comp("Shared_FloatMotion", horizontalSpeed=-1.0, yRange=0.3,
                                                          motionCurve={"keys": [[0, 0, 6, 6], [0.5, 1, 0, 0], [1, 0, -6, -6]],
                                                                       "pre": "loop", "post": "loop"})])
@@ -229,6 +239,90 @@ def kit_platformer(out, letter):
                                            spawnChance=0.5, spawnPosOffset=[-9, 3.2], reverseScale=False)])
     follow_camera(s, player)
     s.write(out)
+
+
+LOG = "Sprites/Kits/Log"
+LOG_END = "Sprites/Kits/LogEnd"
+WATER_STRIP = "Sprites/Kits/WaterStrip"
+LOG_Y = GROUND_TOP - 0.5     # the log's centre: its top is level with the ground
+
+
+def log_pictures(out):
+    def log():
+        img = art.rounded((240, 60), art.rgba("#8B5A2B"), 26)
+        Image, ImageDraw, _, _ = art._pil()
+        d = ImageDraw.Draw(img)
+        for y in (18, 32, 44):
+            d.line((30, y, 210, y), fill=art.rgba("#6B4020"), width=3)
+        return img
+
+    def end():
+        Image, ImageDraw, _, _ = art._pil()
+        img = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+        d = ImageDraw.Draw(img)
+        d.ellipse((2, 2, 61, 61), fill=art.rgba("#C8915A"), outline=art.rgba("#6B4020"), width=5)
+        d.ellipse((20, 20, 43, 43), outline=art.rgba("#8B5A2B"), width=3)
+        return img
+
+    # Sliced: the rounded ends keep their size however long the log is stretched.
+    art.picture(out, LOG, "drawn", {"kind": "log"}, log, border=[30, 0, 30, 0])
+    sample.picture(out, LOG_END, "drawn", {"kind": "log end"}, end)
+    sample.picture(out, WATER_STRIP, "drawn", {"kind": "water strip"},
+                   lambda: art.gradient((64, 64), art.rgba("#4FA3E0"), art.rgba("#1D5F9E")))
+
+
+def croc_obstacle(sc, out):
+    """"CrocObstacle": a crocodile in the water between the logs that bites ("mouth open") and goes
+    back to "Crocodile_idle"."""
+    image = "Sprites/Kits/Crocodile"
+    k = fit(out, image, 1.8)
+    frames = [[_draw(image, y=0.04 * math.sin(2 * math.pi * f / 10), sx=k)] for f in range(10)]
+    frames += [[_draw(image, rot=30 * math.sin(math.pi * f / 16), sx=k * (1 + 0.1 * math.sin(math.pi * f / 16)))]
+               for f in range(16)]
+    once(out, "Animations/Kits/CrocObstacle.vector.json", {
+        "frame_count": 26, "size": [2, 2], "frames": frames,
+        "sequences": [{"name": "Crocodile_idle", "first": 1, "last": 10}, {"name": "mouth open", "first": 11, "last": 26}]})
+    o = sc.obj("CrocObstacle", active=False)
+    sc.add(o, comp("BoxCollider", size=[1.2, 1.0], is_trigger=True))
+    sc.add(o, comp("Shared_ObstacleObject", obstacleHitSound=sample.effect(out, "Audio/Kits/Hit")))
+    sc.obj("CrocClip", parent=o, p=[0, 0.3, 0], components=[comp(
+        "VectorAnimationPlayer", timeline={"asset": "Animations/Kits/CrocObstacle"}, sequence="Crocodile_idle",
+        fps=30, sorting_order=3)])
+    return o
+
+
+def log_spawner(sc, out, letter, container):
+    """"LogSpawner": 12-unit sliced logs stretched by 0..3, two units apart; a letter or a crocodile on
+    most of them. Its first-child anchor, left and right ends follow the stretch."""
+    log_pictures(out)
+    pickup = letter_pickup(sc, out, letter)
+    croc = croc_obstacle(sc, out)
+    t = layer(sc.obj("Log", p=[0, LOG_Y, 0], active=False), GROUND_LAYER)
+    sc.add(t, comp("SpriteRenderer", sprite={"asset": LOG}, draw_mode="Sliced", size=[12, 1], sorting_order=-1))
+    sc.add(t, comp("BoxCollider", size=[12, 1]))
+    sc.add(t, comp("BoxCollider", size=[12, 1], offset=[0, 1], is_trigger=True))
+    sc.add(t, comp("OnTriggerEnterInvoke"))
+    sc.obj("ItemAnchor", parent=t, p=[0, 0.388, 0])
+    e = fit(out, LOG_END, 1.0)
+    for side, x in (("LeftEnd", -6), ("RightEnd", 6)):
+        sc.obj(side, parent=t, p=[x, -0.64, 0], s=[e, e, 1],
+               components=[comp("SpriteRenderer", sprite={"asset": LOG_END}, sorting_order=0)])
+    return sc.obj("LogSpawner", components=[comp(
+        "Shared_SlicedPlatformSpawner", coveredDistance=19, coverThreshHold=18, minExtraLength=0, maxExtraLength=2,
+        garbageSize=4, slicedPlatformPrefabs=[ref(t)], platformContainer=ref(container), itemSpawnChance=0.95,
+        itemSpawnPosition=[0, 1.2],
+        goodItemSpawnChance=0.85, spawnAnExtraItemRandomlyInTheMiddle=True, pickableItemPrefab=ref(pickup),
+        obstaclePrefabs=[ref(croc)], Notes="Logs over the river; crocodiles bite but do not stop the run")])
+
+
+def water_floor(sc, out, cam):
+    """The river under the logs: its surface is level with the logs' tops, so a runner that misses
+    a log runs on over the water and can still jump. Its picture rides with the camera."""
+    o = layer(sc.obj("River", p=[-1000, LOG_Y - 0.02, 1]), GROUND_LAYER)
+    sc.add(o, comp("BoxCollider", size=[2100, 1]))
+    w = px(out, WATER_STRIP)
+    sc.obj("RiverPicture", parent=cam, p=[0, LOG_Y - 1.1, 14], s=[round(22 * 100 / w[0], 4), round(2.6 * 100 / w[1], 4), 1],
+           components=[comp("SpriteRenderer", sprite={"asset": WATER_STRIP}, sorting_order=-4, color=[1, 1, 1, 0.95])])
 
 
 def props(sc, out, platforms):
@@ -299,4 +393,5 @@ def build(out):
     letter_stream.pictures(out)  # the shared pictures, made once whichever module runs first
     pictures(out)
     kit_platformer(out, letters.island_letters(0)[1])
+    kit_platformer(out, letters.island_letters(1)[0], logs=True)
     kit_unicycle(out, "aeen")
