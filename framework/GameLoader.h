@@ -1,4 +1,7 @@
 // Creates the minigame of the active letter when its island game scene loads.
+// Our choice: a game that brings its own main camera (an object tagged "MainCamera" with a Camera)
+// replaces the scene's: every other main camera of the scene is deactivated, so Camera::main() and
+// the camera fitters see the game's. A game without one plays under the scene's camera.
 #pragma once
 
 #include <string>
@@ -22,5 +25,6 @@ class GameLoader : public eng::Component {
   eng::Object* created() const { return created_.get(); }
 
  private:
+  void HandOverCamera(eng::Object& game);
   eng::Handle<eng::Object> created_;
 };

@@ -130,6 +130,7 @@
 #include "minigames/puzzle/matching/Register.h"
 #include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
+#include "minigames/runner/fox_platforms/Register.h"
 
 void register_game_types(eng::Registry& r) {
   // One line per game component, grouped by subsystem.
@@ -350,4 +351,6 @@ void register_game_types(eng::Registry& r) {
   register_matching_game(r);
   register_sheep_sorting_game(r);
   register_peacock_game(r);
+  // Games: the fox platforms (thaa).
+  register_fox_platforms(r);
 }

@@ -1,0 +1,122 @@
+#include "minigames/runner/fox_platforms/VerticalJumping_GameManager.h"
+
+#include "engine/data/field_binder.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "framework/Enums.h"
+#include "framework/GlobalManager.h"
+#include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/letter_stream/Shared_LetterVanish.h"
+#include "minigames/runner/fox_platforms/VerticalJumping_FoxController.h"
+#include "minigames/runner/fox_platforms/VerticalJumping_Platform.h"
+#include "minigames/runner/fox_platforms/VerticalJumping_PlatformManager.h"
+
+void VerticalJumping_GameManager::describe(eng::FieldBinder& b) {
+  b.field("wrongEffect", wrongEffect);
+  b.field("buzzSound", buzzSound);
+  b.field("tutorialAudio", tutorialAudio);
+  b.field("lettersToCollect", lettersToCollect);
+  b.field("lettersCollected", lettersCollected);
+  b.field("skipped", skipped);
+  b.field("count", count);
+  b.field("spawnedFirst", spawnedFirst);
+}
+
+eng::AudioSource* VerticalJumping_GameManager::Audio() const { return object()->get_component<eng::AudioSource>(); }
+
+void VerticalJumping_GameManager::on_first_frame() {
+  preventInput = true;
+  GlobalManager* g = GlobalManager::Instance();
+  if (g) {
+    eng::Handle<VerticalJumping_GameManager> self(this);
+    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
+      if (VerticalJumping_GameManager* m = self.get()) m->OnTutorialSkipped();
+    });
+    subscribed_ = true;
+  }
+  for (int i = 0; i < 8; ++i) SpawnPlatform();
+  if (g && g->IsFirstRun(ActiveLetter::thaa)) {
+    start_routine(ShowInstructions());
+  } else {
+    preventInput = false;
+  }
+}
+
+void VerticalJumping_GameManager::on_disable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+}
+
+void VerticalJumping_GameManager::SpawnPlatform() {
+  if (VerticalJumping_PlatformManager* m = eng::world().find_first<VerticalJumping_PlatformManager>())
+    m->Spawn(count < 3);
+  count += 1;
+  if (!spawnedFirst) {
+    spawnedFirst = true;
+    if (auto* region = eng::world().find_first<VerticalJumping_PlatformClickRegion>())
+      firstPlatform = eng::Handle<eng::Transform>(&region->transform());
+  }
+}
+
+eng::Routine VerticalJumping_GameManager::ShowInstructions() {
+  co_await eng::Seconds{0.5};
+  const float len = tutorialAudio ? tutorialAudio->length() : 0.0f;
+  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
+  co_await eng::Seconds{0.65};
+  if (eng::AudioSource* a = Audio(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
+  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::thaa);
+  co_await eng::Seconds{len};
+  if (!skipped) preventInput = false;
+  eng::Transform* first = firstPlatform.get();
+  VerticalJumping_FoxController* fox = eng::world().find_first<VerticalJumping_FoxController>();
+  if (first && fox) {
+    const eng::Vec3 p = first->position();
+    fox->JumpTo({p.x, p.y});
+  }
+}
+
+void VerticalJumping_GameManager::OnTutorialSkipped() {
+  if (eng::AudioSource* a = Audio()) a->stop();
+  preventInput = false;
+  skipped = true;
+}
+
+void VerticalJumping_GameManager::OnLetterCollect(eng::Vec3 pos) {
+  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({pos.x, pos.y}, 1.5f);
+  SpawnPlatform();
+  lettersCollected += 1;
+  if (lettersCollected >= lettersToCollect) {
+    if (!ended_) {
+      ended_ = true;
+      start_routine(GameEndEvents());
+    }
+  } else if (lettersToCollect - lettersCollected == 1) {
+    if (auto* m = eng::world().find_first<VerticalJumping_PlatformManager>()) m->invoke("ShowFlag", 0.2f);
+  }
+}
+
+void VerticalJumping_GameManager::OnObstacleHit(eng::Vec3 pos, eng::Object* platform) {
+  platformToDisable = eng::Handle<eng::Object>(platform);
+  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  if (eng::ParticleSystem* p = wrongEffect.get()) p->transform().set_position(pos);
+  invoke("wrongEvent", 0.15f);
+}
+
+void VerticalJumping_GameManager::wrongEvent() {
+  if (eng::ParticleSystem* p = wrongEffect.get()) p->play();
+  if (eng::AudioSource* a = Audio(); a && buzzSound) a->play_one_shot(buzzSound);
+  if (eng::Object* o = platformToDisable.get()) o->set_active(false);
+  if (VerticalJumping_FoxController* fox = eng::world().find_first<VerticalJumping_FoxController>())
+    fox->JumpToPreviousPlatform();
+  SpawnPlatform();
+}
+
+eng::Routine VerticalJumping_GameManager::GameEndEvents() {
+  for (Shared_LetterVanish* v : eng::world().find_all<Shared_LetterVanish>()) v->Vanish();
+  preventInput = true;
+  co_await eng::Seconds{0.25};
+  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
+  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+}
