@@ -49,9 +49,9 @@ def form_sound(out, form):
 
 
 def pictures(out):
-    Image, ImageDraw = art._pil()[0], art._pil()[1]
-
+    # Pillow only inside the drawings: the content check runs on the standard library alone.
     def slab():
+        Image = art._pil()[0]
         w, h = SLAB
         img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
         body = art.rounded((w - 8, h - 14), art.rgba("#8B5A2B"), 30)
@@ -61,12 +61,14 @@ def pictures(out):
         return art.soft_shadow(img, offset=(0, 5), blur=5)
 
     def ground():
+        ImageDraw = art._pil()[1]
         img = art.gradient((2800, 260), art.rgba("#6CC551"), art.rgba("#3F8F33"))
         ImageDraw.Draw(img).rectangle([0, 0, 2800, 14], fill=art.rgba("#8FE070"))
         return img
 
     def sky():
         # Light at top and bottom alike, so the two sections stack without a seam.
+        Image, ImageDraw = art._pil()[:2]
         img = Image.new("RGBA", (960, 540), art.rgba("#BFE6FA"))
         d = ImageDraw.Draw(img)
         for cx, cy, r in ((150, 90, 40), (620, 200, 52), (300, 380, 36), (820, 460, 44), (480, 60, 30)):
