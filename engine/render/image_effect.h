@@ -10,12 +10,15 @@
 //   when the frame's effects are done), a plain stretched copy, and a four-tap draw: every output
 //   pixel is the material's mix of four samples of the source at (+-o, +-o) source texels around
 //   the point it maps to. The Blur shader averages the four; any other material copies (our choice).
-// - SoftwareImages is the same on the CPU over float RGBA pixels, bilinear with clamped edges: what
-//   tests and tools run effects on; it records every temporary it made and counts the draws.
+// - mix_argb is the one CPU form of both draws over 8-bit ARGB pixels (rows top-down), bilinear with
+//   clamped edges and rounded to the nearest level: SoftwareImages (what tests and tools run effects
+//   on; it records every temporary it made and counts the draws) and the painter's four-tap draws
+//   use it, so a uniform image stays exactly uniform.
 // - Camera::post_process (a Blur material) runs on the same draws: "_Passes" (1 to 4) full-size
 //   four-tap passes at offsets "_Size" x k for pass k from 1.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -66,16 +69,19 @@ class SoftwareImages : public RenderImages {
  private:
   struct Pixels {
     int w = 1, h = 1;
-    std::vector<Color> px;
+    std::vector<uint32_t> px;
   };
   Image make(int w, int h, Color c);
   const Pixels* at(Image i) const;
-  Color sample(const Pixels& p, float x, float y) const;
   void draw(Image src, Image dst, const Material* m, float offset);
   std::vector<Pixels> images_;
   std::vector<Size> temporaries_;
   int draws_ = 0;
 };
+
+// `dst` (dw x dh) from `src` (sw x sh): each pixel the source sampled at the point it maps to, or
+// with `blur` the average of four samples at (+-offset, +-offset) source texels around it.
+void mix_argb(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, bool blur, float offset);
 
 // The camera's post_process, if it is a Blur material, as draws on `images` from `source`; returns
 // the image that holds the result (`source` itself without one).

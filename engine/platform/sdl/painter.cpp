@@ -719,19 +719,19 @@ void Painter::draw_canvas(Canvas& c) {
   }
 }
 
-SDL_Texture* Painter::pooled_target(int w, int h) {
+SDL_Texture* Painter::pooled_target(int w, int h, int access) {
   w = std::max(1, w);
   h = std::max(1, h);
   for (PooledTarget& t : targets_) {
-    if (t.busy || t.w != w || t.h != h) continue;
+    if (t.busy || t.w != w || t.h != h || t.access != access) continue;
     t.busy = true;
     t.used = frame_;
     return t.tex;
   }
-  SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, access, w, h);
   if (!tex) return nullptr;
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  targets_.push_back({tex, w, h, frame_, true});
+  targets_.push_back({tex, w, h, access, frame_, true});
   return tex;
 }
 
@@ -765,36 +765,25 @@ class Painter::EffectImages : public RenderImages {
     SDL_SetTextureAlphaMod(texture(src), 255);
     SDL_RenderCopy(p_.r_, texture(src), nullptr, nullptr);
   }
+  // The taps are mixed on the CPU (mix_argb): blending many weighted copies would lose a level to
+  // truncation at every copy and darken the picture.
   void four_tap(Image src, Image dst, const Material& m, float offset) override {
     if (m.shader != ShaderKind::Blur) {
       copy(src, dst);
       return;
     }
-    if (!begin(src, dst)) return;
-    SDL_SetRenderDrawColor(p_.r_, 0, 0, 0, 255);
-    SDL_RenderClear(p_.r_);
-    SDL_Texture* t = texture(src);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
-    SDL_SetTextureColorMod(t, 64, 64, 64);
-    SDL_SetTextureAlphaMod(t, 255);
-    // Offsets are in source texels; the draw is in whole destination pixels. The strips a shifted
-    // copy leaves uncovered repeat the source's edge, so the borders keep their brightness.
-    const int w = width(dst), h = height(dst), sw = width(src), sh = height(src);
-    const int ox = static_cast<int>(std::lround(offset * static_cast<float>(w) / static_cast<float>(sw)));
-    const int oy = static_cast<int>(std::lround(offset * static_cast<float>(h) / static_cast<float>(sh)));
-    for (const int dx : {-ox, ox})
-      for (const int dy : {-oy, oy}) {
-        const SDL_Rect all{dx, dy, w, h};
-        SDL_RenderCopy(p_.r_, t, nullptr, &all);
-        const int ex = dx > 0 ? 0 : sw - 1, ey = dy > 0 ? 0 : sh - 1;  // the edge column and row
-        const SDL_Rect strip_x{dx > 0 ? 0 : w + dx, dy, std::abs(dx), h}, col{ex, 0, 1, sh};
-        const SDL_Rect strip_y{dx, dy > 0 ? 0 : h + dy, w, std::abs(dy)}, row{0, ey, sw, 1};
-        const SDL_Rect corner{strip_x.x, strip_y.y, std::abs(dx), std::abs(dy)}, px{ex, ey, 1, 1};
-        if (dx) SDL_RenderCopy(p_.r_, t, &col, &strip_x);
-        if (dy) SDL_RenderCopy(p_.r_, t, &row, &strip_y);
-        if (dx && dy) SDL_RenderCopy(p_.r_, t, &px, &corner);
-      }
-    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_Texture* up = p_.pooled_target(width(dst), height(dst), SDL_TEXTUREACCESS_STREAMING);
+    if (!up || !texture(src) || !texture(dst) || src == dst) return;
+    const int sw = width(src), sh = height(src), dw = width(dst), dh = height(dst);
+    in_.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+    out_.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+    SDL_SetRenderTarget(p_.r_, texture(src));
+    if (SDL_RenderReadPixels(p_.r_, nullptr, SDL_PIXELFORMAT_ARGB8888, in_.data(), sw * 4) != 0) return;
+    mix_argb(in_.data(), sw, sh, out_.data(), dw, dh, true, offset);
+    SDL_UpdateTexture(up, nullptr, out_.data(), dw * 4);
+    SDL_SetRenderTarget(p_.r_, texture(dst));
+    SDL_SetTextureBlendMode(up, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(p_.r_, up, nullptr, nullptr);
   }
 
  private:
@@ -810,6 +799,7 @@ class Painter::EffectImages : public RenderImages {
   }
   Painter& p_;
   std::vector<Entry> images_;
+  std::vector<uint32_t> in_, out_;
 };
 
 void Painter::draw_camera(Camera& cam) {

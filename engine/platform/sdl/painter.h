@@ -17,9 +17,9 @@
 //   frames (dropped 120 frames after their last use), so a text is measured once, not every frame.
 // - Camera image effects (image_effect.h: the camera's post_process material, then the ImageEffect
 //   components of its object): the camera draws into a target texture, the effects draw between
-//   pooled target textures (a four-tap draw is four additive copies at a quarter of their colour
-//   over opaque black, with linear filtering, so an effect's image is opaque), and the result is
-//   drawn over what the earlier cameras drew. Pooled textures unused for 120 frames are freed.
+//   pooled target textures (a plain copy is a scaled draw with linear filtering; a four-tap draw is
+//   read back and mixed on the CPU, image_effect.h's mix_argb), and the result is drawn over what
+//   the earlier cameras drew. Pooled textures unused for 120 frames are freed.
 #pragma once
 
 #include <SDL.h>
@@ -81,7 +81,7 @@ class Painter {
   void draw_camera(Camera& cam);
   // The targets the effects of one camera draw between; handed back to the pool at the end.
   class EffectImages;
-  SDL_Texture* pooled_target(int w, int h);
+  SDL_Texture* pooled_target(int w, int h, int access = SDL_TEXTUREACCESS_TARGET);
   void draw_renderer(Camera& cam, Renderer& r);
   void draw_sprite(Camera& cam, SpriteRenderer& s);
   bool draw_vector_frame(Camera& cam, VectorAnimationPlayer& v);
@@ -118,6 +118,7 @@ class Painter {
   struct PooledTarget {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    int access = SDL_TEXTUREACCESS_TARGET;
     int64_t used = 0;
     bool busy = false;
   };

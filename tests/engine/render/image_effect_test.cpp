@@ -1,10 +1,15 @@
-// The camera image-effect draws on the CPU images: the four-tap mix and the post-process material.
+// The camera image-effect draws on the CPU images (8-bit levels): the four-tap mix and the
+// post-process material.
 #include <gtest/gtest.h>
 
 #include "engine/render/image_effect.h"
 #include "engine/render/material.h"
 
 using namespace eng;
+
+namespace {
+constexpr float kLevel = 1.0f / 255;  // one 8-bit level
+}  // namespace
 
 TEST(ImageEffect, FourTapSpreadsAPointToItsFourDiagonalsAndOtherShadersCopy) {
   SoftwareImages im;
@@ -15,8 +20,8 @@ TEST(ImageEffect, FourTapSpreadsAPointToItsFourDiagonalsAndOtherShadersCopy) {
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 9; ++x) {
       const bool diagonal = (x == 3 || x == 5) && (y == 3 || y == 5);
-      EXPECT_NEAR(im.pixel(blurred, x, y).r, diagonal ? 0.25f : 0.0f, 1e-5f) << x << "," << y;
-      EXPECT_NEAR(im.pixel(blurred, x, y).a, 1.0f, 1e-5f);
+      EXPECT_NEAR(im.pixel(blurred, x, y).r, diagonal ? 0.25f : 0.0f, kLevel) << x << "," << y;
+      EXPECT_NEAR(im.pixel(blurred, x, y).a, 1.0f, kLevel);
     }
   const auto copied = im.temporary(9, 9);
   im.four_tap(src, copied, Material(ShaderKind::Sprite), 1.0f);
@@ -27,7 +32,7 @@ TEST(ImageEffect, FourTapSpreadsAPointToItsFourDiagonalsAndOtherShadersCopy) {
   const auto block = im.create(2, 2, {0, 0, 0, 1});
   im.set_pixel(block, 0, 0, {1, 0, 0, 1});
   im.copy(block, small);
-  EXPECT_NEAR(im.pixel(small, 0, 0).r, 0.25f, 1e-5f);
+  EXPECT_NEAR(im.pixel(small, 0, 0).r, 0.25f, kLevel);
   EXPECT_EQ(im.temporaries(), (std::vector<SoftwareImages::Size>{{9, 9}, {9, 9}, {1, 1}}));
   EXPECT_EQ(im.draws(), 3);
 }
@@ -40,15 +45,16 @@ TEST(ImageEffect, PostProcessMaterialRunsItsPassesAtFullSize) {
   } cases[] = {{ShaderKind::Blur, 2, 2}, {ShaderKind::Blur, 9, 4}, {ShaderKind::Blur, 0, 1}, {ShaderKind::Sprite, 2, 0}};
   for (const Case& c : cases) {
     SoftwareImages im;
-    const auto src = im.create(16, 8, {0.2f, 0.4f, 0.6f, 1});
+    const Color colour{51 * kLevel, 102 * kLevel, 153 * kLevel, 1};
+    const auto src = im.create(16, 8, colour);
     Material m(c.shader);
     m.set_float("_Passes", c.passes);
     const auto out = run_post_process_material(&m, im, src);
     EXPECT_EQ(im.temporaries().size(), c.temporaries);
     EXPECT_EQ(out == src, c.temporaries == 0);
     // A uniform image stays uniform.
-    EXPECT_EQ(im.pixel(out, 0, 0), Color(0.2f, 0.4f, 0.6f, 1));
-    EXPECT_EQ(im.pixel(out, 15, 7), Color(0.2f, 0.4f, 0.6f, 1));
+    EXPECT_EQ(im.pixel(out, 0, 0), colour);
+    EXPECT_EQ(im.pixel(out, 15, 7), colour);
   }
   SoftwareImages im;
   const auto src = im.create(4, 4);

@@ -12,7 +12,7 @@ TEST(BlurController, QuarterSizeThenItsPassesAndAUniformImageStaysUniform) {
   auto* blur = k.with<BlurController>("Camera");
   blur->blurShader = "Blur";
   SoftwareImages im;
-  const Color c{0.3f, 0.6f, 0.9f, 1};
+  const Color c{77 / 255.0f, 153 / 255.0f, 230 / 255.0f, 1};  // whole 8-bit levels
   const auto src = im.create(400, 300, c);
   const auto out = im.create(400, 300);
   blur->render_image(im, src, out);
