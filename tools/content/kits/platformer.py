@@ -389,9 +389,118 @@ def kit_unicycle(out, letter):
     s.write(out)
 
 
+ROPE_SEG = "Sprites/Kits/RopeSegment"
+BEAM = "Sprites/Kits/RopeBeam"
+ROPE_TOP = 4.6       # the anchor's height
+ROPE_LINKS = 5       # links of 0.8 units: the end hangs 4 below the anchor
+ROPE_GAP = 6.0       # between ropes
+HINGE_OFFSET = [0, -1.55, 0]
+
+
+def rope_pictures(out):
+    def seg():
+        Image, ImageDraw, _, _ = art._pil()
+        img = Image.new("RGBA", (24, 80), (0, 0, 0, 0))
+        d = ImageDraw.Draw(img)
+        d.rounded_rectangle((2, 0, 21, 79), 8, fill=art.rgba("#C8A060"), outline=art.rgba("#7A5A2A"), width=3)
+        for y in (14, 40, 66):
+            d.line((4, y - 6, 19, y + 6), fill=art.rgba("#7A5A2A"), width=3)
+        return img
+
+    sample.picture(out, ROPE_SEG, "drawn", {"kind": "rope link"}, seg)
+    sample.picture(out, BEAM, "drawn", {"kind": "beam"}, lambda: art.rounded((120, 40), art.rgba("#8B5A2B"), 14))
+
+
+def rope(sc, out, name, x, active):
+    """A rope: a static anchor (the root) and a hinged chain of links ending in "RopeEnd"."""
+    root = sc.obj(name, p=[x, ROPE_TOP, 0], active=active)
+    sc.add(root, comp("RigidBody", body_type="Static"))
+    sc.add(root, comp("Shared_Platform", spawnHeight=ROPE_TOP, coverDistance=ROPE_GAP))
+    b = px(out, BEAM)
+    sc.obj("Beam", parent=root, p=[0, 0.2, 0], s=[round(1.2 * 100 / b[0], 4), round(0.4 * 100 / b[1], 4), 1],
+           components=[comp("SpriteRenderer", sprite={"asset": BEAM}, sorting_order=1)])
+    g = px(out, ROPE_SEG)
+    prev, parent = None, root
+    for k in range(ROPE_LINKS):
+        last = k == ROPE_LINKS - 1
+        link = sc.obj("RopeEnd" if last else f"Link{k + 1}", parent=root, p=[0, -0.8 * (k + 1), 0])
+        body = sc.add(link, comp("RigidBody", mass=0.4, angular_drag=0.5))
+        sc.add(link, comp("HingeJoint", connected_body=ref(prev) if prev else ref(root["components"][0]),
+                          anchor=[0, 0.4], connected_anchor=[0, -0.4] if prev else [0, 0]))
+        sc.obj("Picture", parent=link, s=[round(0.24 * 100 / g[0], 4), round(0.8 * 100 / g[1], 4), 1],
+               components=[comp("SpriteRenderer", sprite={"asset": ROPE_SEG}, sorting_order=2)])
+        prev = body
+    end = next(o for o in sc.objects if o["parent"] == root["id"] and o["name"] == "RopeEnd")
+    sc.add(root, comp("Shared_Rope", ropeEnd=ref(end)))
+    return root, end
+
+
+def kit_rope_swing(out, letter):
+    rope_pictures(out)
+    s = sample.Sample(out, "Kit_RopeSwing", "Rope swing: tap to leap", slot="Game2", letter=letter)
+    sc = s.sc
+    backdrop(sc, out, s.camera)
+    ui = canvas(sc, "GameCanvas", order=5)
+    hive = hive_ui(sc, out, ui)
+    hit, pop = effects(sc)
+    # The monster starts on a ledge and leaps to the first listed rope.
+    ledge = layer(sc.obj("Ledge", p=[3, -2.4, 0]), GROUND_LAYER)
+    sc.add(ledge, comp("BoxCollider", size=[4, 1]))
+    g = px(out, GROUND)
+    sc.obj("Picture", parent=ledge, s=[round(4 * 100 / g[0], 4), round(1 * 100 / g[1], 4), 1],
+           components=[comp("SpriteRenderer", sprite={"asset": GROUND}, sorting_order=-2)])
+    monster = sc.obj("Monster", p=[3, -1.4, 0], tag="Player")
+    body = sc.add(monster, comp("RigidBody", gravity_scale=1.5, angular_drag=1))
+    sc.add(monster, comp("CircleCollider", radius=0.5))
+    k = fit(out, RUNNER, 1.5)
+    idle = sc.obj("MonsterIdle", parent=monster, s=[-k, k, 1],
+                  components=[comp("SpriteRenderer", sprite={"asset": RUNNER}, sorting_order=10)])
+    roll = sc.obj("MonsterRolling", parent=monster, active=False)
+    frames = [[_draw(RUNNER, rot=-30 * f, sx=-fit(out, RUNNER, 1.3), sy=fit(out, RUNNER, 1.3))] for f in range(12)]
+    once(out, "Animations/Kits/MonsterRoll.vector.json", {"frame_count": 12, "size": [1.6, 1.6], "frames": frames})
+    sc.add(roll, comp("VectorAnimationPlayer", timeline={"asset": "Animations/Kits/MonsterRoll"}, fps=24,
+                      sorting_order=10))
+    ropes = [rope(sc, out, f"Rope{i}", -ROPE_GAP * (i - 1) - 1, True) for i in (1, 2, 3)]
+    template, _ = rope(sc, out, "Rope", 0, False)
+    flag = sc.obj("Flag", p=[0, -20, 0])
+    sc.obj("FlagClip", parent=flag, p=[0, 1.1, 0], components=[
+        comp("VectorAnimationPlayer", timeline=flag_timeline(out), play_automatically=True, fps=12, sorting_order=4)])
+    swing_obj = sc.obj("RopeSwing")
+    sc.add(swing_obj, comp("AudioSource", play_on_awake=False))
+    loop = sc.add(swing_obj, comp("AudioSource", clip=sample.effect(out, "Audio/Kits/Chime"), loop=True, volume=0.25,
+                                  play_on_awake=False))
+    swing = sc.add(swing_obj, comp(
+        "Shared_RopeSwingController", spawnedRopesEnd=[ref(e) for _, e in ropes], monsterReference=ref(monster),
+        idleMonsterReference=ref(idle), rollingMonsterReference=ref(roll), hingeOffset=HINGE_OFFSET, flag=ref(flag),
+        ropeGrabSounds=[sample.effect(out, "Audio/Kits/Hit"), sample.effect(out, "Audio/Kits/Pop")],
+        monsterJumpSound=sample.effect(out, "Audio/Kits/Particle"), ropeSwingAudioSource=ref(loop)))
+    del body
+    container = sc.obj("Platforms")
+    pickup = letter_pickup(sc, out, letter)
+    # A letter halfway along the arc to each new rope (the arc's top is 3.5 above the hanging point).
+    sc.obj("PlatformSpawner", components=[comp(
+        "Shared_PlatformSpawner", coveredDistance=ROPE_GAP * 3 + 1, coverThreshHold=16, garbageSize=5,
+        platformPrefabs=[ref(template)], platformContainer=ref(container),
+        itemSpawnPosition=[ROPE_GAP / 2, -0.8 * ROPE_LINKS - 1.55 + 3.4], itemSpawnChance=1, goodItemSpawnChance=1,
+        pickableItemPrefab=ref(pickup))])
+    driver = hive_driver(sc, out, ui, monster, hive)
+    manager = sc.obj("PlatformerManager")
+    sc.add(manager, comp("AudioSource", play_on_awake=False))
+    sc.add(manager, comp("Shared_PlatformerGameManager", gameCorrespondingLetter=letter, hiveReference=ref(hive),
+                         particleToHiveReference=ref(sc.obj("HiveTrail")), wrongParticleEffect=ref(hit),
+                         popParticleEffect=ref(pop["components"][0]), useCustomEventOnPickup=True,
+                         endScreenHandlesInEvents=True, vanishSpawnedItemsOnEnd=True,
+                         itemPickEvent=[call(swing, "ItemPickUpEvent"), call(driver, "OnItemPicked")],
+                         gameEndEvent=[call(swing, "TriggerGameEndEvents"), call(driver, "OnGameEnd")],
+                         bubblePopSfx=sample.effect(out, "Audio/Kits/Pop")))
+    follow_camera(s, monster)
+    s.write(out)
+
+
 def build(out):
     letter_stream.pictures(out)  # the shared pictures, made once whichever module runs first
     pictures(out)
     kit_platformer(out, letters.island_letters(0)[1])
     kit_platformer(out, letters.island_letters(1)[0], logs=True)
     kit_unicycle(out, "aeen")
+    kit_rope_swing(out, "tha")

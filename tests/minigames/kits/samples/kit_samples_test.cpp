@@ -42,7 +42,7 @@ TEST(KitSamples, ATappingChildWinsEachWithOneEndScreen) {
   for (const Case& k : {Case{"Kit_LetterStream_Crocodile", 0.4, 8}, Case{"Kit_LetterStream_Fish", 0.4, 8},
                         Case{"Kit_LetterStream_Goose", 0.4, 8}, Case{"Kit_LetterStream_Monster", 0.4, 8},
                         Case{"Kit_Platformer", 0.9, 11}, Case{"Kit_PlatformerLogs", 0.9, 11},
-                        Case{"Kit_Unicycle", 0.9, 11}}) {
+                        Case{"Kit_Unicycle", 0.9, 11}, Case{"Kit_RopeSwing", 1.3, 11}}) {
     const char* scene = k.scene;
     TestApp t({.types = {register_game_types}});
     const std::string path = (std::filesystem::path(t.data_dir()) / "trace.jsonl").string();
