@@ -242,3 +242,5 @@ void FishGameController::PlayCorrectFeedback() {
   eng::Camera* cam = eng::Camera::main();
   eng::play_clip_at_point(feedbackSfx[0], cam ? cam->transform().position() : eng::Vec3{}, 0.6f);
 }
+
+FishController* FishGameController::GetFishController() const { return fishController.get(); }

@@ -87,7 +87,7 @@ class FishGameController : public eng::Component, public IAspectRatio {
   void OnPostTutorial();
   void Instance_OnTutorialSkipped();
   void OnTutorialCompleted();
-  FishController* GetFishController() const { return fishController.get(); }
+  FishController* GetFishController() const;
   static void reflect(eng::ClassBuilder<FishGameController>& b);
 
  protected:
