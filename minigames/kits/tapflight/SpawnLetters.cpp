@@ -84,7 +84,7 @@ void LetterStream::MoveToEndPos(eng::Transform* GO, eng::Transform* to, float sp
 void LetterStream::MoveToEndPos(eng::Transform*, const std::vector<eng::Handle<eng::Transform>>&) {}
 
 void LetterStream::HideAllLetter() {
-  for (AnswerType* a : eng::world().find_all<AnswerType>(true)) eng::world().destroy(a->object());
+  for (AnswerType* a : eng::world().find_all<AnswerType>()) eng::world().destroy(a->object());
 }
 
 }  // namespace kits

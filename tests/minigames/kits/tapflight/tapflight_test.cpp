@@ -403,6 +403,7 @@ TEST(SpawnLetters, FirstTwoRightThenSixtyPercentAndTheSeventhSwitchesToOneASecon
   EXPECT_GT(total(), 0);
   g.to(g.at() + 0.1);
   EXPECT_EQ(total(), 0);
+  EXPECT_EQ(g.world().find_all<AnswerType>(true).size(), 6u);  // the inactive templates stay
   g.to(40);
   EXPECT_EQ(total(), 0);
 }
