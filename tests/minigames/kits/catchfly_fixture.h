@@ -93,6 +93,15 @@ struct Game {
   }
   eng::World& world() { return t.world(); }
   eng::Object* find(const std::string& name) { return world().find_by_name(name); }
+  // Also among inactive objects (the templates).
+  eng::Object* find_any(const std::string& name) {
+    eng::Object* found = nullptr;
+    world().visit_all(true, [&](const eng::Object& o) {
+      if (o.name() == name) found = const_cast<eng::Object*>(&o);
+      return found == nullptr;
+    });
+    return found;
+  }
   template <class T>
   T* get(const std::string& name) {
     eng::Object* o = find(name);

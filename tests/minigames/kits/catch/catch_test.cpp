@@ -13,6 +13,7 @@
 #include "minigames/kits/catch/CatchItems.h"
 #include "minigames/kits/catch/CatchSpawners.h"
 #include "minigames/kits/catch/GameManager.h"
+#include "minigames/kits/effects/Effects.h"
 #include "minigames/kits/hooks/Neighbours.h"
 #include "framework/GlobalManager.h"
 #include "tests/minigames/kits/catchfly_fixture.h"
@@ -39,7 +40,8 @@ std::vector<json> items() {
     out.push_back(obj(id, name,
                       {comp(id + 1, "RigidBody", {{"gravity_scale", 0}, {"mass", 2}}), comp(id + 2, "ConstantForce"),
                        comp(id + 3, "SpriteRenderer"), comp(id + 4, "ForceIn3d"),
-                       comp(id + 5, "EggType", {{"type", std::string(name) == "EggRight" ? "TrueEgg" : "FalseEgg"}})},
+                       comp(id + 5, "EggType", {{"type", std::string(name) == "EggRight" ? "TrueEgg" : "FalseEgg"}}),
+                       comp(id + 6, "CircleCollider", {{"radius", 0.5}})},
                       {{"active", false}}));
     id += 10;
   }
@@ -396,4 +398,76 @@ TEST(EggType, TheMarkAndItsColour) {
   EXPECT_EQ(g.get<EggType>("Wrong")->GetEggType(), TypeE::FalseEgg);
   EXPECT_FLOAT_EQ(g.get<eng::SpriteRenderer>("Right")->color.g, 0);
   EXPECT_FLOAT_EQ(g.get<eng::SpriteRenderer>("Wrong")->color.g, 1);
+}
+
+TEST(CatchGameManager, AScoreFromAStopHandlerRaisesNoSecondWin) {
+  CatchGame g;
+  g.open(manager());
+  GameManager* m = g.gm();
+  int raised = 0;
+  m->OnStopGame.add([&](int) {
+    ++raised;
+    m->AddScore();
+  });
+  for (int i = 0; i < 12; ++i) m->AddScore();
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(m->Score, 13);
+}
+
+TEST(CatchGameManager, AnInstructionWithoutAClipOpensPlayAtOnce) {
+  CatchGame g;
+  std::vector<json> objs = manager();
+  objs[0]["components"][1]["fields"].erase("clip");
+  g.open(objs, {.on = true, .slot = "Game2", .firstVisit = true});
+  EXPECT_TRUE(g.gm()->IsStartedGamePlay);
+  EXPECT_TRUE(g.hub("PlayMonsterInstruction").empty());
+  EXPECT_EQ(g.t.log().count("GameManager: HaveInstruction without an instruction clip; play opens at once"), 1);
+}
+
+TEST(SpawnEgg, AnEmptyItemListSpawnsNothingAndSaysSoOnce) {
+  CatchGame g;
+  g.open(join({manager(), points(1), {spawner("SpawnEgg", {{"LetterEggs", json::array()}})}}));
+  g.to(6);
+  EXPECT_EQ(g.get<SpawnEgg>("Spawner")->countEggs, 0);
+  EXPECT_EQ(g.t.log().count("SpawnEgg: LetterEggs is empty; nothing spawns"), 1);
+}
+
+TEST(KitSampleCatchTrigger, AnswersEachFallingItemOnce) {
+  CatchGame g;
+  g.t.add_resource("Fx/Poff", "prefab", R"({"format": 1, "objects": [{"id": 1, "name": "Poff"}]})");
+  g.t.add_resource("Fx/Star", "prefab", R"({"format": 1, "objects": [{"id": 1, "name": "Star"}]})");
+  std::vector<json> objs = manager();
+  for (auto& t : items()) {
+    t["components"].push_back(comp(t["id"].get<int>() + 7, "PoffParticels", {{"Poff", {{"asset", "Fx/Poff"}}}, {"StarPoof", {{"asset", "Fx/Star"}}}}));
+    objs.push_back(t);
+  }
+  objs.push_back(obj(80, "Basket", {comp(81, "BoxCollider", {{"size", {3, 1}}, {"is_trigger", true}}), comp(82, "KitSampleCatchTrigger")},
+                     {{"transform", at(0, -3)}}));
+  objs.push_back(obj(85, "Shake", {comp(86, "CameraShake")}));
+  g.open(objs, {.on = true, .slot = "Game2"});
+  auto drop = [&](const char* name, float vy) {
+    eng::Object* o = g.world().instantiate(*g.find_any(name), eng::InstantiateOptions::at({0, -1.5f, 0}));
+    o->set_active(true);
+    o->get_component<eng::RigidBody>()->set_velocity({0, vy});
+    return eng::Handle<eng::Object>(o);
+  };
+  auto rising = drop("EggRight", 0);
+  rising.get()->transform().set_position({0, -4.5f, 0});
+  rising.get()->get_component<eng::RigidBody>()->set_velocity({0, 40});  // passes up through the basket
+  g.t.step(20);
+  EXPECT_EQ(g.gm()->Score, 0);
+  EXPECT_NE(rising.get(), nullptr);
+  auto right = drop("EggRight", -8);
+  g.t.step(10);
+  EXPECT_EQ(g.gm()->Score, 1);
+  EXPECT_EQ(right.get(), nullptr);
+  ASSERT_EQ(g.find("Basket")->transform().children().size(), 1u);  // the star poof, under the basket
+  auto wrong = drop("EggWrong", -8);
+  g.t.step(6);
+  EXPECT_TRUE(g.get<CameraShake>("Shake")->shaking());
+  g.t.step(20);
+  EXPECT_EQ(g.gm()->Score, 1);
+  EXPECT_EQ(g.hub("OnIncorrect").size(), 1u);
+  EXPECT_EQ(g.count_named("Poff(Clone)"), 1);
+  EXPECT_NE(wrong.get(), nullptr);  // a wrong item falls on
 }

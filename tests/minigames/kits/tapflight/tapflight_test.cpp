@@ -592,3 +592,24 @@ TEST(SelectFlower, AnyColliderWobblesTheFlowerAndItSettles) {
   g.to(g.at() + 0.4);
   EXPECT_NEAR(g.find("Flower")->transform().local_scale().y, 1, 1e-4);
 }
+
+TEST(SelectLetter, ALetterTouchedByTwoCollidersAtOnceAnswersOnce) {
+  FlyGame g;
+  json f = flyer();
+  f["components"].push_back(comp(24, "BoxCollider", {{"size", {1, 1}}}));
+  g.open(join({manager(), {f, letter(70, "Letter", true, 6)}}), {.on = true});
+  g.find("Letter")->transform().set_position({0.2f, 0, 0});
+  g.t.step(4);
+  EXPECT_EQ(g.m()->Score, 1);
+  EXPECT_EQ(g.hub("CollectToChest").size(), 1u);
+}
+
+TEST(Game1ManagerFaa, AnInstructionWithoutAClipStartsAsARepeatVisit) {
+  FlyGame g;
+  std::vector<json> objs = manager("Game1ManagerFaa", {{"HaveInstruction", true}});
+  objs[0]["components"][1]["fields"].erase("clip");
+  g.open(objs, {.on = true, .slot = "Game2", .firstVisit = true});
+  EXPECT_TRUE(g.logged("StartPlay"));
+  EXPECT_TRUE(g.hub("PlayMonsterInstruction").empty());
+  EXPECT_EQ(g.t.log().count("Game1ManagerFaa: HaveInstruction without an instruction clip"), 1);
+}
