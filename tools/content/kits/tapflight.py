@@ -124,7 +124,7 @@ def build_scene(out, name, caption, obstacles):
     wrong = [letter(sc, f"LetterWrong{k + 1}", w, False, pics) for k, w in enumerate(WRONG)]
     right = letter(sc, "LetterRight", LETTER, True, pics)
     spawner = sc.obj("LetterSpawner2" if obstacles else "LetterSpawner", p=[11, 0, 0])
-    for k, y in enumerate((-2.6, -0.4, 1.8) if obstacles else (-2.8, -0.8, 1.2, 3.0)):
+    for k, y in enumerate((-2.1, -0.2, 1.8) if obstacles else (-2.3, -0.6, 1.2, 3.0)):
         sc.obj(f"SpawnPoint{k + 1}", parent=spawner, p=[0, y, 0])
     if obstacles:
         bird = sc.obj("Bird", p=[0, 30, 0], active=False)
