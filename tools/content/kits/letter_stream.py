@@ -9,7 +9,8 @@ Shared with the platformer samples: the letter bubbles, the UI hive and the star
 import math
 
 from .. import art, letters
-from ..builder import call, canvas, comp, rect, ref
+from ..builder import Scene, call, canvas, comp, rect, ref
+from ..output import ContentError
 from ..hub import anim_clip, go
 from . import sample
 
@@ -199,7 +200,7 @@ def actor_timeline(out, actor, scale):
             k = math.sin(2 * math.pi * (f - 21) / 5)
             frames.append([_draw(image, x=0.1 * k, rot=6 * k, sx=scale)])
     path = f"Animations/Kits/{actor}"
-    out.json(path + ".vector.json", {"frame_count": ACTOR_FRAMES, "size": [2.5, 2.5], "frames": frames,
+    once(out, path + ".vector.json", {"frame_count": ACTOR_FRAMES, "size": [2.5, 2.5], "frames": frames,
                                      "sequences": [{"name": "Idle", "first": 1, "last": 10},
                                                    {"name": "Action", "first": 11, "last": 20},
                                                    {"name": "After", "first": 21, "last": 30}]})
@@ -346,10 +347,36 @@ def floaters(sc, out, stream_y):
         verticalSpeed=0.2, horizontalSpeed=-0.6, verticalRange=0.3, spriteLayer=-5)])
 
 
+class _Rooted(Scene):
+    """A prefab's scene: every object made without a parent goes under its one root."""
+
+    def __init__(self, note, root_name):
+        super().__init__(note)
+        self.root = None
+        self.root = self.obj(root_name)
+
+    def obj(self, name, parent=None, **kw):
+        return super().obj(name, parent=self.root if parent is None else parent, **kw)
+
+
 def build_sample(out, scene, actor, letter, caption):
-    stream_y, settings = SETTINGS[actor]
     s = sample.Sample(out, scene, caption, slot="Game2", letter=letter)
-    sc = s.sc
+    build_game(out, s.sc, actor, letter)
+    s.write(out)
+
+
+def build_prefab(out, actor, letter):
+    """The island slot's game: the sample's objects under one root, with its own music."""
+    sc = _Rooted(f"The letter stream of {letter} with the {actor.lower()}: tap to act, take the right letters.",
+                 "LetterStream")
+    sc.obj("Music", components=[comp("AudioSource", clip=sample.music(out), loop=True, volume=0.35, play_on_awake=True),
+                                comp("MusicLoopManager")])
+    build_game(out, sc, actor, letter)
+    return sc
+
+
+def build_game(out, sc, actor, letter):
+    stream_y, settings = SETTINGS[actor]
     backdrop(sc, out, water_top=-3.0 if actor != "Monster" else -4.2)
     timeline = actor_timeline(out, actor, fit(out, ACTORS[actor][1], 2.4 if actor != "Fish" else 1.8))
     root, events = BUILDERS[actor](sc, out, timeline, stream_y)
@@ -392,7 +419,6 @@ def build_sample(out, scene, actor, letter, caption):
         comp("Image", sprite={"asset": "Sprites/Kits/Retry"}), comp("Button", on_click=[call(m, "RetryGame")])])
     if not settings.get("autoStartGameOnAwake"):
         start_button(sc, out, ui, m)
-    s.write(out)
 
 
 def start_button(sc, out, ui, manager):
@@ -429,8 +455,22 @@ def buttons(out):
     sample.picture(out, "Sprites/Kits/Retry", "drawn", {"kind": "retry"}, retry)
 
 
+# The slot rows this game fills: their "game" text names the actor.
+ROW_ACTORS = {"letter stream, crocodile actor": "Crocodile", "letter stream, fish actor": "Fish",
+              "letter stream, goose actor": "Goose", "letter stream, monster actor": "Monster"}
+PREFABS = "Prefabs/Minigames/LetterStream"
+
+
 def build(out):
     pictures(out)
     buttons(out)
     for scene, (actor, letter, caption) in SAMPLES.items():
         build_sample(out, scene, actor, letter, caption)
+    for row in letters.SLOT_ROWS:
+        actor = ROW_ACTORS.get(row["game"])
+        if actor is None:
+            continue
+        if row["prefab"] != f"{PREFABS}/{row['letter']}":
+            raise ContentError(f"slots.json: {row['scene']} {row['letter']} ({row['game']}) names {row['prefab']}, "
+                               f"expected {PREFABS}/{row['letter']}")
+        out.json(row["prefab"] + ".prefab.json", build_prefab(out, actor, row["letter"]))
