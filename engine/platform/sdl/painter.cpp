@@ -401,16 +401,24 @@ void Painter::draw_sprite(Camera& cam, SpriteRenderer& s) {
     }
 }
 
-void Painter::draw_masked(Camera& cam, SpriteRenderer& s) {
-  // Bounding box on screen of what the sprite draws.
-  const Bounds b = s.bounds();
-  const Vec3 a = cam.world_to_screen(b.min), c = cam.world_to_screen(b.max);
-  SDL_Rect box;
-  box.x = std::max(0, static_cast<int>(std::floor(std::min(a.x, c.x))) - 1);
-  box.w = std::min(w_, static_cast<int>(std::ceil(std::max(a.x, c.x))) + 1) - box.x;
-  const int top = h_ - static_cast<int>(std::ceil(std::max(a.y, c.y))) - 1;
-  box.y = std::max(0, top);
-  box.h = std::min(h_, h_ - static_cast<int>(std::floor(std::min(a.y, c.y))) + 1) - box.y;
+// A run of masked sprites next to each other in the draw order (all with the same interaction) is
+// drawn in one pass: into the scratch target together, read back once over the union of their
+// boxes, cut by the masks once and copied back once. The result is the same as one pass each (the
+// masks cut every pixel the same way and nothing else is drawn between them), without a read-back
+// per sprite: a traced letter's ink is many small masked discs.
+void Painter::draw_masked(Camera& cam, const std::vector<SpriteRenderer*>& run) {
+  if (run.empty()) return;
+  // Bounding box on screen of what the sprites draw.
+  int x0 = w_, y0 = h_, x1 = 0, y1 = 0;
+  for (SpriteRenderer* s : run) {
+    const Bounds b = s->bounds();
+    const Vec3 a = cam.world_to_screen(b.min), c = cam.world_to_screen(b.max);
+    x0 = std::min(x0, std::max(0, static_cast<int>(std::floor(std::min(a.x, c.x))) - 1));
+    x1 = std::max(x1, std::min(w_, static_cast<int>(std::ceil(std::max(a.x, c.x))) + 1));
+    y0 = std::min(y0, std::max(0, h_ - static_cast<int>(std::ceil(std::max(a.y, c.y))) - 1));
+    y1 = std::max(y1, std::min(h_, h_ - static_cast<int>(std::floor(std::min(a.y, c.y))) + 1));
+  }
+  SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
   if (box.w <= 0 || box.h <= 0) return;
   if (!scratch_ || scratch_w_ != w_ || scratch_h_ != h_) {
     if (scratch_) SDL_DestroyTexture(scratch_);
@@ -424,7 +432,7 @@ void Painter::draw_masked(Camera& cam, SpriteRenderer& s) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
   SDL_RenderFillRect(r_, &box);
-  draw_sprite(cam, s);
+  for (SpriteRenderer* s : run) draw_sprite(cam, *s);
   std::vector<uint32_t> px(static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
   SDL_RenderReadPixels(r_, &box, SDL_PIXELFORMAT_ARGB8888, px.data(), box.w * 4);
   SDL_SetRenderTarget(r_, prev);
@@ -456,7 +464,7 @@ void Painter::draw_masked(Camera& cam, SpriteRenderer& s) {
     if (mm.img && !m->sprite->has_rect) mm.rect = {0, 0, static_cast<float>(mm.img->w), static_cast<float>(mm.img->h)};
     maps.push_back(mm);
   }
-  const bool inside_wanted = s.mask_interaction == MaskInteraction::VisibleInsideMask;
+  const bool inside_wanted = run.front()->mask_interaction == MaskInteraction::VisibleInsideMask;
   for (int y = 0; y < box.h; ++y)
     for (int x = 0; x < box.w; ++x) {
       uint32_t& p = px[static_cast<size_t>(y) * static_cast<size_t>(box.w) + static_cast<size_t>(x)];
@@ -538,7 +546,7 @@ void Painter::draw_renderer(Camera& cam, Renderer& r) {
     return to_sdl({s.x, s.y});
   };
   if (auto* s = component_cast<SpriteRenderer>(&r)) {
-    if (s->mask_interaction != MaskInteraction::None) draw_masked(cam, *s);
+    if (s->mask_interaction != MaskInteraction::None) draw_masked(cam, {s});
     else draw_sprite(cam, *s);
     return;
   }
@@ -822,10 +830,23 @@ void Painter::draw_camera(Camera& cam) {
     SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
     SDL_RenderFillRect(r_, nullptr);
   }
+  std::vector<SpriteRenderer*> masked;  // the run of masked sprites not drawn yet
+  auto flush = [&] {
+    draw_masked(cam, masked);
+    masked.clear();
+  };
   for (const DrawEntry& e : build_draw_list(cam)) {
+    auto* s = e.renderer ? component_cast<SpriteRenderer>(e.renderer) : nullptr;
+    if (s && s->mask_interaction != MaskInteraction::None) {
+      if (!masked.empty() && masked.front()->mask_interaction != s->mask_interaction) flush();
+      masked.push_back(s);
+      continue;
+    }
+    flush();
     if (e.renderer) draw_renderer(cam, *e.renderer);
     else if (Canvas* c = e.unit ? component_cast<Canvas>(e.unit) : nullptr) draw_canvas(*c);
   }
+  flush();
   if (!images) return;
   cur = run_post_process_material(cam.post_process.get(), *images, cur);
   for (ImageEffect* e : effects) {

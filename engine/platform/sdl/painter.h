@@ -89,7 +89,7 @@ class Painter {
   // One sprite at a position, rotation (degrees), scale and alpha in a transform's local space.
   void draw_local_sprite(Camera& cam, const Transform& tr, const std::string& image, Vec2 pos, float rot, Vec2 scale,
                          float alpha);
-  void draw_masked(Camera& cam, SpriteRenderer& s);
+  void draw_masked(Camera& cam, const std::vector<SpriteRenderer*>& run);
   void draw_canvas(Canvas& c);
   void draw_image(Canvas& c, Object& o, Image& im);
   void draw_text(Canvas& c, Object& o, Text& t);
