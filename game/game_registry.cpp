@@ -128,6 +128,7 @@
 #include "minigames/kits/samples/Register.h"
 #include "minigames/puzzle/cow_mouths/Register.h"
 #include "minigames/puzzle/matching/Register.h"
+#include "minigames/puzzle/honey_pancakes/Register.h"
 #include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
@@ -353,4 +354,5 @@ void register_game_types(eng::Registry& r) {
   register_peacock_game(r);
   // Games: the fox platforms (thaa).
   register_fox_platforms(r);
+  register_honey_pancakes_game(r);
 }

@@ -1,0 +1,270 @@
+"""The honey pancakes game (Prefabs/Minigames/HoneyPancakes/<letter>): a belt brings pancakes under
+a honey spoon; the child holds the spoon, moves it and drips honey on the pancake of the letter,
+which a hungry monster then eats.
+
+The spoon is a picture on a world-space canvas whose press and release are bound to the manager's
+StartMovingHoneySpoon and StopMovinghoney. Right pancakes show the hosting letter in its isolated,
+initial and final forms; wrong ones three other letters of its island. Pancakes, spoon, honey and
+the monster's faces are emoji pictures and drawn shapes stepped by vector timelines.
+"""
+import hashlib
+import math
+import os
+
+from .. import art, letters, sounds
+from ..builder import Scene, asset, call, comp, ref
+from . import parts
+from .puzzle_parts import curve, music
+
+NAME = "honey_pancakes"
+GAME = "HoneyPancakes"
+BASE = "Minigames/HoneyPancakes"
+BELT_Y = -2.6
+PANCAKE_Y = BELT_Y + 0.55
+SPAWN_X = 11.0                  # batches arrive from the right, off screen
+SLOT_DX = 2.7
+SPOON_Y = 3.2
+MONSTER = (-7.5, -0.2)
+STAGES = 3
+LETTER_SCALE = 0.8              # aeen's initial form (123 px) stays above 90 px
+MONSTER_FRAMES = 160            # the manager reads its thresholds (26, 45, 108, 146) against this
+TUTORIAL = "امْسِكِ المِلْعَقَةَ وَضَعِ العَسَلَ عَلَى فَطِيرَةِ حَرْفِ {name}"
+with open(__file__, "rb") as _f:
+    DRAWING = hashlib.sha256(_f.read()).hexdigest()[:16]
+
+
+# ---- pictures ----
+
+def draw_stage(k):
+    """The pancake with honey poured on it: a golden glaze that grows with the stage."""
+    def draw():
+        Image, ImageDraw, _, _ = art._pil()
+        img = art.emoji([0x1F95E], 240, shadow=False)
+        layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+        d = ImageDraw.Draw(layer)
+        w, h = img.size
+        r = 0.18 + 0.13 * k
+        d.ellipse((w * (0.5 - r * 1.6), h * (0.22 - r * 0.3), w * (0.5 + r * 1.6), h * (0.22 + r * 0.9)),
+                  fill=(255, 176, 20, 230))
+        for i in range(k + 2):
+            x = w * (0.3 + 0.4 * i / (k + 1))
+            d.rounded_rectangle((x - 8, h * 0.25, x + 8, h * (0.45 + 0.1 * k)), 8, fill=(255, 176, 20, 230))
+        return art.soft_shadow(Image.alpha_composite(img, layer), offset=(0, 4), blur=4)
+    return draw
+
+
+def draw_drop():
+    return art.blob((36, 36), art.rgba("#FFB014"))
+
+
+def draw_belt():
+    Image, ImageDraw, _, _ = art._pil()
+    w, h = 1800, 90
+    img = art.rounded((w, h), art.rgba("#5B6573"), 40, highlight=True)
+    d = ImageDraw.Draw(img)
+    for x in range(30, w - 30, 60):
+        d.line((x, 14, x + 20, h - 14), fill=art.rgba("#48505C"), width=6)
+    return img
+
+
+def draw_roller():
+    Image, ImageDraw, _, _ = art._pil()
+    img = Image.new("RGBA", (70, 70), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((2, 2, 67, 67), fill=art.rgba("#C9CED6"), outline=art.rgba("#6B7380"), width=5)
+    d.line((35, 8, 35, 62), fill=art.rgba("#6B7380"), width=6)
+    d.line((8, 35, 62, 35), fill=art.rgba("#6B7380"), width=6)
+    return img
+
+
+# ---- sounds ----
+
+def synth(out, name, make):
+    def made():
+        data, length = make()
+        return data, {"length": round(length, 4)}
+    path = f"Audio/{BASE}/{name}"
+    facts = out.made(path + ".wav", __file__, {"effect": name}, made)
+    out.audio(path, os.path.basename(path) + ".wav", facts, "synthesised")
+    return asset(path)
+
+
+def tone(f0, f1, length, volume=0.4, wobble=0.0):
+    def make():
+        rate = sounds.RATE
+        n = int(length * rate)
+        out, phase = [], 0.0
+        for i in range(n):
+            t = i / rate
+            f = f0 + (f1 - f0) * t / length + wobble * math.sin(2 * math.pi * 30 * t)
+            phase += 2 * math.pi * f / rate
+            env = min(1.0, t / 0.01) * (1 - t / length)
+            out.append(volume * env * math.sin(phase))
+        return sounds.wav_bytes(out, rate), n / rate
+    return make
+
+
+# ---- timelines and clips ----
+
+def monster_clip(out, name, face, accept):
+    frames = []
+    for f in range(1, MONSTER_FRAMES + 1):
+        if f <= 26:
+            s, dy, rot = 1 + 0.3 * f / 26, 0.0, 0.0                    # leaning in, mouth wide
+        elif accept:
+            s, dy, rot = 1.3 - 0.1 * math.sin(f / 4), 0.08 * math.sin(f / 3), 0.0   # munching
+        else:
+            s, dy, rot = 1.2, 0.0, 12 * math.sin(f / 2.5)             # head shaking: no
+        frames.append([{"image": face, "position": [0, round(dy, 4)], "rotation": round(rot, 3),
+                        "scale": [round(s, 4), round(s, 4)], "alpha": 1}])
+    out.json(f"Animations/{BASE}/{name}.vector.json", {"frame_count": len(frames), "size": [3, 3], "frames": frames})
+    return asset(f"Animations/{BASE}/{name}")
+
+
+def anim(out, name, length, curves):
+    doc = {"length": length, "loop": False, "events": [],
+           "curves": [{"path": "", "property": p, "curve": {"keys": k}} for p, k in curves]}
+    out.json(f"Animations/{BASE}/{name}.anim.json", doc)
+    return asset(f"Animations/{BASE}/{name}")
+
+
+def spoon_animator(out, squeeze):
+    doc = {"parameters": [{"name": "Squeeze", "type": "trigger"}],
+           "states": [{"name": "Idle"}, {"name": "Squeeze", "clip": squeeze["asset"], "loop": False}],
+           "default": "Idle",
+           "transitions": [{"from": "Idle", "to": "Squeeze", "conditions": [{"param": "Squeeze"}]},
+                           {"from": "Squeeze", "to": "Squeeze", "conditions": [{"param": "Squeeze"}]},
+                           {"from": "Squeeze", "to": "Idle", "exit_time": 1.0}]}
+    out.json(f"Animations/{BASE}/Spoon.animator.json", doc)
+    return asset(f"Animations/{BASE}/Spoon")
+
+
+def shared(out):
+    m = {
+        "stages": [parts.drawn(out, f"Sprites/{BASE}/Stage{k}", {"stage": k, "drawing": DRAWING}, draw_stage(k))
+                   for k in range(STAGES)],
+        "pancake": parts.emoji_sprite(out, f"Sprites/{BASE}/Pancake", [0x1F95E], 240),
+        "spoon": parts.emoji_sprite(out, f"Sprites/{BASE}/Spoon", [0x1F944], 200),
+        "pot": parts.emoji_sprite(out, f"Sprites/{BASE}/HoneyPot", [0x1F36F], 150),
+        "drop": parts.drawn(out, f"Sprites/{BASE}/Drop", {"drawing": DRAWING}, draw_drop),
+        "belt": parts.drawn(out, f"Sprites/{BASE}/Belt", {"drawing": DRAWING}, draw_belt),
+        "roller": parts.drawn(out, f"Sprites/{BASE}/Roller", {"drawing": DRAWING}, draw_roller),
+        "idle": parts.emoji_sprite(out, f"Sprites/{BASE}/MonsterIdle", [0x1F642], 260),
+        "yum": parts.emoji_sprite(out, f"Sprites/{BASE}/MonsterYum", [0x1F60B], 260),
+        "no": parts.emoji_sprite(out, f"Sprites/{BASE}/MonsterNo", [0x1F616], 260),
+        "splat": synth(out, "Splat", tone(420, 180, 0.12, 0.3)),
+        "gulp": synth(out, "Gulp", tone(220, 90, 0.3, 0.5)),
+        "slurp": synth(out, "Slurp", tone(300, 900, 0.45, 0.35, wobble=60)),
+        "buzz": synth(out, "Buzz", tone(150, 140, 0.5, 0.3, wobble=40)),
+        "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
+        "music": parts.effect(out, f"Audio/{BASE}/Music", [392, 494, 587, 494, 440, 392, 349, 392, 440, 494, 392, 330],
+                              0.36),
+        "land": anim(out, "DropLand", 0.4, [("scale.x", [[0, 1, 0, 0], [0.4, 1.8, 0, 0]]),
+                                           ("scale.y", [[0, 1, 0, 0], [0.4, 0.5, 0, 0]])]),
+        "squeeze": anim(out, "Squeeze", 0.12, [("rotation.z", [[0, 0, 0, 0], [0.06, -12, 0, 0], [0.12, 0, 0, 0]])]),
+    }
+    m["accept"] = monster_clip(out, "MonsterAccept", m["yum"]["asset"], True)
+    m["reject"] = monster_clip(out, "MonsterReject", m["no"]["asset"], False)
+    m["animator"] = spoon_animator(out, m["squeeze"])
+    m["drop_prefab"] = drop_prefab(out, m)
+    m["container"] = container_prefab(out)
+    return m
+
+
+def drop_prefab(out, m):
+    sc = Scene("One honey drop: four particles the manager frees and pushes down.")
+    d = sc.obj("HoneyDrop")
+    for k, (dx, dy) in enumerate(((0, 0), (0.12, 0.1), (-0.12, 0.1), (0, 0.22))):
+        sc.obj("HoneyParticle", parent=d, p=[dx, dy, 0], tag="honeyParticle", components=[
+            comp("SpriteRenderer", sprite=m["drop"], sorting_order=15),
+            comp("RigidBody", body_type="Dynamic", gravity_scale=1.5),
+            comp("CircleCollider", radius=0.09),
+            comp("ClipAnimation", clips=[m["land"]], play_automatically=False),
+            # Honey that misses every pancake falls off the screen and is gone.
+            comp("Shared_DestroyOutOfBounds", negativeY=-6.0, activeOnNegativeY=True)])
+    path = f"Prefabs/{BASE}/HoneyDrop"
+    out.json(path + ".prefab.json", sc)
+    return asset(path)
+
+
+def container_prefab(out):
+    sc = Scene("A batch of pancakes: five slots along the belt, spawned at the belt's right.")
+    c = sc.obj("PancakesContainer", p=[SPAWN_X, PANCAKE_Y, 0])
+    for k in range(5):
+        sc.obj(f"Slot{k}", parent=c, p=[SLOT_DX * k, 0, 0])
+    path = f"Prefabs/{BASE}/PancakesContainer"
+    out.json(path + ".prefab.json", sc)
+    return asset(path)
+
+
+def pancake_prefab(out, host, m):
+    sc = Scene("One pancake with its letter; honey landing on it fills it stage by stage.")
+    p = sc.obj("Pancake", components=[
+        comp("RigidBody", body_type="Kinematic"), comp("BoxCollider", size=[2.1, 0.5], offset=[0, 0.05]),
+        comp("AudioSource", play_on_awake=False)])
+    base = sc.obj("Base", parent=p, components=[comp("SpriteRenderer", sprite=m["pancake"], sorting_order=10)])
+    over = sc.obj("Honey", parent=p, components=[comp("SpriteRenderer", sprite=m["stages"][0],
+                                                      color=[1, 1, 1, 0], sorting_order=11)])
+    letter = sc.obj("Letter", parent=p, p=[0, 1.55, 0], s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
+        comp("SpriteRenderer", sprite=parts.letter_sprite(host), sorting_order=12)])
+    sc.add(p, comp("HoneyDecorate_Pancake", stageParticleCount=10, pancakeStagesSprite=m["stages"],
+                   stagesSpriteRenderer=ref(base["components"][0]), fadeIntoSpriteRenderer=ref(over["components"][0]),
+                   letterSprite=ref(letter["components"][0]), spritesToHide=[ref(base), ref(over), ref(letter)],
+                   fluidSplatSfx=m["splat"], playEvery=1))
+    path = f"Prefabs/{BASE}/Pancake_{host}"
+    out.json(path + ".prefab.json", sc)
+    return asset(path)
+
+
+def prefab(out, row, m):
+    host = row["letter"]
+    sc = Scene(f"The honey pancakes game of {host}: drip honey on the pancake of the letter.")
+    root = sc.obj("HoneyPancakes")
+    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.5),
+             sorting_order=-10)])
+    sc.obj("Belt", parent=root, p=[0, BELT_Y, 0], components=[comp("SpriteRenderer", sprite=m["belt"], sorting_order=1)])
+    rollers = [sc.obj("Roller", parent=root, p=[x, BELT_Y - 0.05, 0], components=[
+        comp("SpriteRenderer", sprite=m["roller"], sorting_order=2)]) for x in range(-8, 9, 2)]
+    sc.obj("MonsterIdle", parent=root, p=[MONSTER[0], MONSTER[1], 0], components=[
+        comp("SpriteRenderer", sprite=m["idle"], sorting_order=20)])
+    accept = sc.obj("MonsterAccept", parent=root, p=[MONSTER[0], MONSTER[1], 0])
+    acc = sc.add(accept, comp("VectorAnimationPlayer", timeline=m["accept"], sorting_order=21))
+    reject = sc.obj("MonsterReject", parent=root, p=[MONSTER[0], MONSTER[1], 0], active=False)
+    rej = sc.add(reject, comp("VectorAnimationPlayer", timeline=m["reject"], sorting_order=21))
+    hive = sc.obj("ParticleToHive", parent=root, p=[MONSTER[0], MONSTER[1] + 0.6, 0])
+    pool = sc.obj("LiquidPool", parent=root)
+    sc.obj("HoneyPot", parent=root, p=[5.4, 3.7, 0], components=[comp("SpriteRenderer", sprite=m["pot"], sorting_order=3)])
+    mgr = sc.obj("GameManager", parent=root)
+    canvas = sc.obj("SpoonCanvas", parent=root, rect={"anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
+                                                      "pos": [0, 0], "size": [18, 10]}, components=[
+        comp("Canvas", render_mode="World", sorting_order=30)])
+    spoon = sc.obj("Spoon", parent=canvas, rect={"anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
+                                                 "pos": [0, SPOON_Y], "size": [2.2, 2.2]}, components=[
+        comp("Image", sprite=m["spoon"]),
+        comp("Animator", controller=m["animator"]),
+        comp("EventTrigger", on_pointer_down=[call(mgr, "StartMovingHoneySpoon")],
+             on_pointer_up=[call(mgr, "StopMovinghoney")])])
+    belt = sc.obj("PancakeManager", parent=root)
+    sc.add(belt, comp("AudioSource", play_on_awake=False))
+    others = parts.other_letters(host, 3)
+    sc.add(belt, comp(
+        "HoneyDecorating_PancakeManager", pancakePrefab=pancake_prefab(out, host, m),
+        correctLetterSprites=[parts.letter_sprite(host, f) for f in ("isolated", "initial", "final")],
+        wrongLetterSprites=[parts.letter_sprite(n) for n in others], conveyorRollersReference=[ref(r) for r in rollers],
+        pancakesContainerPrefab=m["container"], monsterAcceptAnimation=ref(acc), monsterRejectAnimation=ref(rej),
+        eatingGulpSfx=m["gulp"], tongueSlurpSfx=m["slurp"], buzzSoundSfx=m["buzz"]))
+    sc.add(mgr, comp("AudioSource", play_on_awake=False))
+    name = letters.BY_NAME[host]["arabic_name"]
+    sc.add(mgr, comp(
+        "HoneyDecorating_GameManager", honeySpoon=ref(spoon), honeyDropPrefab=m["drop_prefab"], liquidPool=ref(pool),
+        honeyDropOffset=[0.35, -0.9], particleToHive=ref(hive),
+        correctLetterSFX=parts.letter_voice(host), wrongSFX=m["wrong"],
+        tutorialAudio=parts.instruction(out, f"Audio/{BASE}/Tutorial_{host}", TUTORIAL.format(name=name))))
+    music(sc, root, m["music"])
+    return sc
+
+
+def build(out):
+    m = shared(out)
+    parts.write_prefabs(out, GAME, lambda row: prefab(out, row, m))
