@@ -352,7 +352,7 @@ void register_game_types(eng::Registry& r) {
   register_matching_game(r);
   register_sheep_sorting_game(r);
   register_peacock_game(r);
+  register_honey_pancakes_game(r);
   // Games: the fox platforms (thaa).
   register_fox_platforms(r);
-  register_honey_pancakes_game(r);
 }

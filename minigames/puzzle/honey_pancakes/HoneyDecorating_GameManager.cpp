@@ -57,21 +57,13 @@ void HoneyDecorating_GameManager::on_first_frame() {
   if (g) g->EnableChest(eng::Camera::main(), 150, 10);
   if (HoneyDecorating_PancakeManager* pm = pancakesManager.get()) pm->SpawnNewBatchOfPancakes(1);
   if (g) {
-    eng::Handle<HoneyDecorating_GameManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (HoneyDecorating_GameManager* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-    subscribed_ = true;
+    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   }
   if (g && g->IsFirstRun(ActiveLetter::aeen)) start_routine(ShowInstructions());
   else gameStarted = true;
 }
 
-void HoneyDecorating_GameManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
-}
+void HoneyDecorating_GameManager::on_disable() { skip_.leave(); }
 
 eng::Routine HoneyDecorating_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;

@@ -24,6 +24,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/catch/GameManager.h"
 
 namespace eng {
 class Animator;
@@ -79,8 +80,7 @@ class HoneyDecorating_GameManager : public eng::Component {
 
  private:
   eng::AudioSource* Audio() const;
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  kits::SkipSubscription skip_;
 };
 
 class HoneyDecorating_PancakeManager : public eng::Component {

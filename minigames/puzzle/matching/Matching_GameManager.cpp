@@ -56,21 +56,13 @@ void Matching_GameManager::on_first_frame() {
   if (g) g->EnableChest(eng::Camera::main(), 150, 10);
   allowedToPlay = false;
   if (g) {
-    eng::Handle<Matching_GameManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (Matching_GameManager* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-    subscribed_ = true;
+    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   }
   if (g && g->IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
   else invoke("ChangeLettersResume", 0.5f);
 }
 
-void Matching_GameManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
-}
+void Matching_GameManager::on_disable() { skip_.leave(); }
 
 eng::Routine Matching_GameManager::ShowInstructions() {
   co_await eng::Seconds{0.5};

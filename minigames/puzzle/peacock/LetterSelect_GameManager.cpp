@@ -30,21 +30,13 @@ void LetterSelect_GameManager::on_first_frame() {
   GlobalManager* g = GlobalManager::Instance();
   if (g) {
     g->EnableChest(eng::Camera::main(), 150, 10);
-    eng::Handle<LetterSelect_GameManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (LetterSelect_GameManager* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-    subscribed_ = true;
+    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   }
   if (g && g->IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
   else StartCycle(false);
 }
 
-void LetterSelect_GameManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
-}
+void LetterSelect_GameManager::on_disable() { skip_.leave(); }
 
 void LetterSelect_GameManager::StartCycle(bool instantStart) {
   if (cycleStarted_) return;

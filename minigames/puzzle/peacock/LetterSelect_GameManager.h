@@ -20,6 +20,7 @@
 #include "engine/data/event_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/catch/GameManager.h"
 #include "framework/Enums.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 
@@ -69,8 +70,7 @@ class LetterSelect_GameManager : public eng::Component {
  private:
   void StartCycle(bool instantStart);
   eng::AudioSource* Audio() const;
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  kits::SkipSubscription skip_;
   bool cycleStarted_ = false;
   bool ended_ = false;
 };

@@ -60,22 +60,14 @@ void Sorting_GameManager::on_first_frame() {
   GlobalManager* g = GlobalManager::Instance();
   if (g) {
     g->EnableChest(eng::Camera::main(), 150, 10);
-    eng::Handle<Sorting_GameManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (Sorting_GameManager* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-    subscribed_ = true;
+    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   }
   start_routine(ChangeLetterPositions(true));
   if (g && g->IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
   else StopGame = false;
 }
 
-void Sorting_GameManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
-}
+void Sorting_GameManager::on_disable() { skip_.leave(); }
 
 eng::Vec2 Sorting_GameManager::AnchorPoint(int barn) const {
   if (barn < 0 || barn >= static_cast<int>(barnLocationReferences.size())) return letterOffset;

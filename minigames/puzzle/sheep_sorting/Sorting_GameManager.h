@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/catch/GameManager.h"
 #include "framework/Enums.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 
@@ -88,7 +89,6 @@ class Sorting_GameManager : public eng::Component {
   void OpenDoor(int barn);
   eng::Vec2 AnchorPoint(int barn) const;
   eng::RoutineHandle demo_;
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  kits::SkipSubscription skip_;
   bool ended_ = false;
 };
