@@ -6,6 +6,8 @@ The cows rise from below the screen (the row moves each 9.5 units up when the ga
 cow's first vector animation is its shadow, the second its poses ("Open", "OpenMouth", "Close",
 "Idle", "Eat", "IdleAnimation", "Dance", "ReactWrong", "Walk"). Half the letter templates are the
 hosting letter, the others three letters of its island, right and wrong in turn.
+
+Everything sorts below 10: the game's chest call renders the HUD (and its monster) at order 10.
 """
 import math
 
@@ -88,7 +90,7 @@ def wrong_poof(out):
     sc = Scene("The grey puff of a wrong cow, made where its mouth is; it removes itself.")
     sc.obj("WrongPoof", components=[
         comp("ParticleSystem", looping=False, duration=0.3, start_lifetime=0.7, start_speed=2.5, start_size=0.35,
-             rate_over_time=70, start_color=[0.55, 0.55, 0.6, 1], play_on_awake=True, sorting_order=40),
+             rate_over_time=70, start_color=[0.55, 0.55, 0.6, 1], play_on_awake=True, sorting_order=9),
         comp("ParticleTimer", timer=1.5, destroyOnTimeOut=True)])
     path = f"Prefabs/{BASE}/WrongPoof"
     if path + ".prefab.json" not in out.files:
@@ -113,10 +115,10 @@ def prefab(out, row, m):
     slots = []
     for k, name in enumerate(template_order(host)):
         t = sc.obj("Letter", parent=templates, s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
-            comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=22),
+            comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=8),
             comp("AnswerType", type="True" if name == host else "False")])
         sc.obj("Bubble", parent=t, s=[1 / LETTER_SCALE * 1.15, 1 / LETTER_SCALE * 1.15, 1], components=[
-            comp("SpriteRenderer", sprite=m["bubble"], sorting_order=21)])
+            comp("SpriteRenderer", sprite=m["bubble"], sorting_order=7)])
         slots.append(ref(t))
     sc.obj("LetterSupplier", parent=root, components=[comp("SpawnlettersBaaCowGame1", AllLetters=slots)])
     row_obj = sc.obj("Cows", parent=root)
@@ -128,9 +130,9 @@ def prefab(out, row, m):
         sc.add(cow, comp("CowBaaGame", LetterPos=ref(mouth)))
         sc.add(cow, comp("SelectCow"))
         sc.obj("Shadow", parent=cow, p=[0, -1.35, 0], components=[
-            comp("VectorAnimationPlayer", timeline=m["shadow"], sorting_order=9)])
+            comp("VectorAnimationPlayer", timeline=m["shadow"], sorting_order=1)])
         sc.obj("Body", parent=cow, components=[
-            comp("VectorAnimationPlayer", timeline=m["cow_clip"], sorting_order=10 + k, sequence="Idle", wrap=1,
+            comp("VectorAnimationPlayer", timeline=m["cow_clip"], sorting_order=2 + k, sequence="Idle", wrap=1,
                  play_automatically=True)])
     row_c = sc.add(row_obj, comp("ControlCowsAnimationBaaGame1"))
     voice = comp("AudioSource", play_on_awake=False,
