@@ -8,8 +8,11 @@
 #   - the letter walk with the store on disk and in memory, and their ratio (BENCH_WALK_RUNS=7);
 #   - the Tracing screen for sheen with its three forms self-traced (bench/tracing_bench.cpp);
 #   - every game row of the slot table playing its winning script, beside the stress scene at
-#     N = 1000 of the same run (bench/games_bench.cpp).
-#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing|games runs one part.
+#     N = 1000 of the same run (bench/games_bench.cpp);
+#   - every "Kit_" sample of the build list with its scripted taps, beside the same stress figure,
+#     and Kit_Common drawn headless with its blur (bench/kit_bench.cpp).
+#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing|games|kits runs one
+#   part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
@@ -19,7 +22,7 @@ ONLY=${BENCH_ONLY:-all}
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DENG_BUILD_TESTS=OFF -DENG_BUILD_BENCH=ON >/dev/null
 fi
-targets=(engine_bench scene_bench letter_walk_bench tracing_bench games_bench)
+targets=(engine_bench scene_bench letter_walk_bench tracing_bench games_bench kit_bench)
 PEERS_DIR=${PEERS_DIR:-../shared/bench/peers}
 [ "${BENCH_PEER:-1}" = 1 ] && [ -f "$PEERS_DIR/box2d/raw.cpp" ] && targets+=(box2d_peer)
 if ! build_log=$(cmake --build "$BUILD_DIR" -j"$JOBS" --target "${targets[@]}" 2>&1); then
@@ -67,9 +70,19 @@ if [ "$ONLY" = all ] || [ "$ONLY" = tracing ]; then
   "$BUILD_DIR/bench/tracing_bench"
 fi
 
-if [ "$ONLY" = all ] || [ "$ONLY" = games ]; then
+# The stress figure the game and kit lines are divided by: this run's, measured once.
+stress_figure() {
   if [ -z "${stress_1000:-}" ]; then
     stress_1000=$(ms_of "$(BENCH_N=1000 "$BUILD_DIR/bench/engine_bench" stress)")
   fi
+}
+
+if [ "$ONLY" = all ] || [ "$ONLY" = games ]; then
+  stress_figure
   BENCH_STRESS_MS=$stress_1000 "$BUILD_DIR/bench/games_bench"
+fi
+
+if [ "$ONLY" = all ] || [ "$ONLY" = kits ]; then
+  stress_figure
+  BENCH_STRESS_MS=$stress_1000 "$BUILD_DIR/bench/kit_bench"
 fi

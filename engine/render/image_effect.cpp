@@ -19,44 +19,69 @@ Color from_argb(uint32_t p) {
   return {f(16), f(8), f(0), f(24)};
 }
 
-// One channel sum of a bilinear sample, in levels x 1 (as a float).
-struct Sampler {
-  const uint32_t* px;
-  int w, h;
-  void add(float x, float y, float weight, float acc[4]) const {
-    x = std::clamp(x, 0.0f, static_cast<float>(w - 1));
-    y = std::clamp(y, 0.0f, static_cast<float>(h - 1));
-    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-    const uint32_t p[4] = {px[y0 * w + x0], px[y0 * w + x1], px[y1 * w + x0], px[y1 * w + x1]};
-    for (int k = 0; k < 4; ++k)
-      for (int c = 0; c < 4; ++c) acc[c] += weight * wt[k] * static_cast<float>((p[k] >> (8 * c)) & 255u);
-  }
+// One output coordinate's source texels and weights along one axis: the bilinear sample at the
+// point it maps to, or the mean of two at -offset and +offset (clamped at the edges).
+struct Taps {
+  int at[4] = {0, 0, 0, 0};
+  float weight[4] = {0, 0, 0, 0};
+  int n = 0;
 };
+
+std::vector<Taps> axis_taps(int out, int in, bool blur, float offset) {
+  std::vector<Taps> taps(static_cast<size_t>(out));
+  const float k = static_cast<float>(in) / static_cast<float>(out);
+  for (int i = 0; i < out; ++i) {
+    Taps& t = taps[static_cast<size_t>(i)];
+    const float centre = (static_cast<float>(i) + 0.5f) * k - 0.5f;
+    const int count = blur ? 2 : 1;
+    for (int p = 0; p < count; ++p) {
+      const float at = blur ? centre + (p == 0 ? -offset : offset) : centre;
+      const float x = std::clamp(at, 0.0f, static_cast<float>(in - 1));
+      const int x0 = static_cast<int>(x);
+      const float f = x - static_cast<float>(x0), share = 1.0f / static_cast<float>(count);
+      t.at[t.n] = x0;
+      t.weight[t.n++] = share * (1 - f);
+      if (f > 0) {
+        t.at[t.n] = std::min(x0 + 1, in - 1);
+        t.weight[t.n++] = share * f;
+      }
+    }
+  }
+  return taps;
+}
 
 }  // namespace
 
+// The four diagonal taps of bilinear samples make a separable kernel (the mean of two taps along x
+// times the mean of two along y), so the mix runs as a pass along x and then one along y.
 void mix_argb(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, bool blur, float offset) {
   if (!src || !dst || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-  const Sampler s{src, sw, sh};
-  const float kx = static_cast<float>(sw) / static_cast<float>(dw);
-  const float ky = static_cast<float>(sh) / static_cast<float>(dh);
-  for (int y = 0; y < dh; ++y) {
-    for (int x = 0; x < dw; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) * kx - 0.5f, v = (static_cast<float>(y) + 0.5f) * ky - 0.5f;
-      float acc[4] = {0, 0, 0, 0};
-      if (blur) {
-        for (const float ox : {-offset, offset})
-          for (const float oy : {-offset, offset}) s.add(u + ox, v + oy, 0.25f, acc);
-      } else {
-        s.add(u, v, 1.0f, acc);
+  const std::vector<Taps> tx = axis_taps(dw, sw, blur, offset), ty = axis_taps(dh, sh, blur, offset);
+  thread_local std::vector<float> rows;  // dw x sh x 4 channels, mixed along x only
+  rows.assign(static_cast<size_t>(dw) * static_cast<size_t>(sh) * 4, 0.0f);
+  for (int y = 0; y < sh; ++y) {
+    const uint32_t* line = src + static_cast<size_t>(y) * static_cast<size_t>(sw);
+    float* out = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(dw) * 4;
+    for (int x = 0; x < dw; ++x, out += 4) {
+      const Taps& t = tx[static_cast<size_t>(x)];
+      for (int k = 0; k < t.n; ++k) {
+        const uint32_t p = line[t.at[k]];
+        for (int c = 0; c < 4; ++c) out[c] += t.weight[k] * static_cast<float>((p >> (8 * c)) & 255u);
       }
-      uint32_t out = 0;
-      for (int c = 0; c < 4; ++c)
-        out |= static_cast<uint32_t>(std::clamp(std::lround(acc[c]), 0L, 255L)) << (8 * c);
-      dst[static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)] = out;
+    }
+  }
+  for (int y = 0; y < dh; ++y) {
+    const Taps& t = ty[static_cast<size_t>(y)];
+    uint32_t* line = dst + static_cast<size_t>(y) * static_cast<size_t>(dw);
+    for (int x = 0; x < dw; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int k = 0; k < t.n; ++k) {
+        const float* in = rows.data() + (static_cast<size_t>(t.at[k]) * static_cast<size_t>(dw) + static_cast<size_t>(x)) * 4;
+        for (int c = 0; c < 4; ++c) acc[c] += t.weight[k] * in[c];
+      }
+      uint32_t v = 0;
+      for (int c = 0; c < 4; ++c) v |= static_cast<uint32_t>(std::clamp(acc[c], 0.0f, 255.0f) + 0.5f) << (8 * c);
+      line[x] = v;
     }
   }
 }

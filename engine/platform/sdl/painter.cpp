@@ -856,7 +856,8 @@ void Painter::draw_camera(Camera& cam) {
   }
   SDL_SetRenderTarget(r_, prev);
   SDL_Texture* result = images->texture(cur);
-  SDL_SetTextureBlendMode(result, SDL_BLENDMODE_BLEND);
+  // A camera that clears to its colour covers the screen anyway: its image replaces what is there.
+  SDL_SetTextureBlendMode(result, cam.clear == CameraClear::SolidColor ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(result, 255, 255, 255);
   SDL_SetTextureAlphaMod(result, 255);
   SDL_RenderCopy(r_, result, nullptr, nullptr);

@@ -1,0 +1,126 @@
+// Every kit sample of the build list (each scene whose name starts with "Kit_", found by itself)
+// loaded with the hub its KitHost creates, seed 1, its scripted taps (tests/fixtures/kits/<scene>.input
+// when there is one), then BENCH_FRAMES frames (default 600) of 1/60 s, timed. One line per sample:
+//   kit scene=<scene> frames=600 ms_per_frame=... ratio_to_stress=...
+// ratio_to_stress divides by BENCH_STRESS_MS, the stress scene's figure of the same run (bench/run.sh
+// passes it; "n/a" without it). BENCH_KITS=Kit_A,... picks samples.
+// Kit_Common is also drawn: BENCH_DRAW_FRAMES frames (default 120) rendered headless through the
+// painter on SDL's software renderer at 1920 x 1080, with its blur on and then off (the blur's cost
+// is the difference), each frame's update and draw timed:
+//   kit-draw scene=Kit_Common frames=120 blur=on|off ms_per_frame=... update_ms=... draw_ms=...
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+#include "engine/data/project.h"
+#include "engine/platform/sdl/painter.h"
+#include "engine/scene/world.h"
+#include "game/game_registry.h"
+#include "minigames/kits/effects/BlurController.h"
+#include "support/test_app.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int env_int(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v ? std::atoi(v) : fallback;
+}
+
+bool picked(const std::string& scene) {
+  const char* only = std::getenv("BENCH_KITS");
+  if (!only) return true;
+  std::stringstream ss(only);
+  for (std::string s; std::getline(ss, s, ',');)
+    if (s == scene) return true;
+  return false;
+}
+
+std::string script_of(const std::string& scene) {
+  std::ifstream in(std::filesystem::path(ENG_KIT_SCRIPTS) / (scene + ".input"));
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Sample {
+  eng::TestApp t;
+  explicit Sample(const std::string& scene)
+      : t({.seed = 1, .types = {register_game_types}, .log_level = eng::LogLevel::error}) {
+    const std::string script = script_of(scene);
+    std::string error;
+    if (!script.empty() && !t.app().set_input_script(script, scene + ".input", error))
+      std::fprintf(stderr, "%s.input: %s\n", scene.c_str(), error.c_str());
+    if (!t.load(scene).ok) std::fprintf(stderr, "%s: does not load\n", scene.c_str());
+  }
+};
+
+double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// Kit_Common drawn every frame, as a window would.
+void draw_common(int frames, bool blur) {
+  Sample s("Kit_Common");
+  s.t.step(1);
+  for (BlurController* b : s.t.world().find_all<BlurController>(true)) b->set_enabled(blur);
+  if (TTF_WasInit() == 0) TTF_Init();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!r) {
+    std::printf("kit-draw scene=Kit_Common skipped=no-software-renderer\n");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  double update = 0, draw = 0;
+  {
+    eng::Painter p(r);
+    for (int i = 0; i < frames; ++i) {
+      const auto t0 = Clock::now();
+      s.t.step(1);
+      const auto t1 = Clock::now();
+      p.draw_frame();
+      SDL_RenderFlush(r);
+      update += std::chrono::duration<double>(t1 - t0).count();
+      draw += seconds_since(t1);
+    }
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+  std::printf("kit-draw scene=Kit_Common frames=%d blur=%s ms_per_frame=%.4f update_ms=%.4f draw_ms=%.4f\n", frames,
+              blur ? "on" : "off", (update + draw) * 1000 / frames, update * 1000 / frames, draw * 1000 / frames);
+}
+
+}  // namespace
+
+int main() {
+  const int frames = env_int("BENCH_FRAMES", 600);
+  const char* stress = std::getenv("BENCH_STRESS_MS");
+  const double stress_ms = stress ? std::atof(stress) : 0.0;
+  std::vector<std::string> kits;
+  {
+    eng::TestApp probe({.types = {register_game_types}, .log_level = eng::LogLevel::error});
+    for (const auto& [name, file] : eng::project_settings().scenes)
+      if (name.rfind("Kit_", 0) == 0 && picked(name)) kits.push_back(name);
+  }
+  for (const std::string& name : kits) {
+    Sample s(name);
+    const auto t0 = Clock::now();
+    s.t.step(frames);
+    const double ms = seconds_since(t0) * 1000.0 / frames;
+    char ratio[32] = "n/a";
+    if (stress_ms > 0) std::snprintf(ratio, sizeof ratio, "%.3f", ms / stress_ms);
+    std::printf("kit scene=%s frames=%d ms_per_frame=%.4f ratio_to_stress=%s\n", name.c_str(), frames, ms, ratio);
+    std::fflush(stdout);
+  }
+  if (picked("Kit_Common") && !kits.empty())
+    for (const bool blur : {true, false}) draw_common(env_int("BENCH_DRAW_FRAMES", 120), blur);
+  return kits.empty() ? 1 : 0;
+}
