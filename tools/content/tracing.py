@@ -518,6 +518,8 @@ def _dot_form(sc, parent, out, name, k, shared, sfx, strips, pictures):
     animal = sc.obj("Animal", form, p=[round(w / 2 / glyphs.PPU + PICTURE_W / 2 + 0.3, 3), 0, 0])
     parts = [ref(sc.obj(f"Part{n}", animal, p=[round(x, 3), 0, 0], components=[
         comp("SpriteRenderer", sprite=spr, sorting_order=18)])) for n, (spr, x) in enumerate(strips)]
+    # The pieces pop in on completion. `fullAnimal` is left empty: the form sets it to scale 0 when it
+    # starts and nothing shows it again, so the pieces' parent must not be it.
     sc.add(animal, comp("AnimalPartsController", listParts=parts))
     pen = sc.obj("Pen", form, p=[0, 20, 0])
     sc.add(pen, comp("RigidBody", body_type="Kinematic"))
@@ -528,7 +530,7 @@ def _dot_form(sc, parent, out, name, k, shared, sfx, strips, pictures):
                                               start_color=ink, play_on_awake=False)])
     return sc.add(form, comp("SymbolController", drawingDotPref=asset(f"{PREFABS}/Dots/DrawingDot"),
                       listOnSuccessPrefs=[asset(f"{PREFABS}/SuccessStars"), asset(f"{PREFABS}/SuccessConfetti")],
-                      drawingColor=ink, line=asset(f"{PREFABS}/Dots/Line"), inner=ref(inner), fullAnimal=ref(animal),
+                      drawingColor=ink, line=asset(f"{PREFABS}/Dots/Line"), inner=ref(inner),
                       sfxParticle=sfx["success"]), index=0)
 
 

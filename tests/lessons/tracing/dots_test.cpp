@@ -54,3 +54,67 @@ TEST(DotTracing, AReleaseWithADotUntouchedFailsAndTheLastDotCompletesTheStroke) 
   EXPECT_EQ(form->activePartIndex, 1);
   EXPECT_TRUE(form->listLines.empty());  // the stroke's free lines are gone
 }
+
+TEST(DotTracing, FormCompletionPopsItsPiecesThenTheNextFormSlidesInUntilTheLast) {
+  DotScene s;
+  eng::Object* letters = s.t.world().find_by_name("Letters");
+  ASSERT_NE(letters, nullptr);
+  auto* counter = letters->get_component<LettersCounter>();
+  ASSERT_NE(counter, nullptr);
+  ASSERT_EQ(counter->symbolController.size(), 5u);
+  // Traces every stroke of the form being shown, each in one drag over all its dots.
+  auto trace_form = [&](SymbolController* form) {
+    const int strokes = static_cast<int>(form->listParts.size());
+    for (int k = 0; k < strokes && form->activePartIndex == k; ++k) {
+      const auto dots = form->getDotsInActivePart();
+      if (dots.empty()) break;
+      s.drag(dots, 0, dots.size() - 1);
+    }
+  };
+  SymbolController* first = counter->symbolController[0].get();
+  const int before = s.t.log().count("onShowSymbol");
+  trace_form(first);
+  ASSERT_EQ(s.t.log().count("onShowSymbol"), before + 1);
+  // The completion runs from the frame the last stroke was done: a dot piece every 0.23 s from 0.3 s,
+  // then 0.6 s later the picture pieces pop in (part i after i x 0.1 s, 0.375 s each), the clip 1 s
+  // later and the driver 1.5 s after that.
+  const auto dots = first->listAnimatedParts.size();
+  ASSERT_GE(dots, 2u);
+  const double pieces = 0.3 + static_cast<double>(dots - 1) * 0.23 + 0.6;
+  auto* animal = first->object()->get_component_in_children<AnimalPartsController>();
+  ASSERT_NE(animal, nullptr);
+  ASSERT_EQ(animal->listParts.size(), 3u);
+  eng::Object* piece = animal->listParts[2].get();
+  ASSERT_NE(piece, nullptr);
+  s.t.run_seconds(pieces - 0.1);
+  EXPECT_NEAR(piece->transform().lossy_scale().x, 0, 1e-4);
+  EXPECT_FALSE(s.t.log().contains("OnSymbolCompleted"));
+  s.t.run_seconds(0.1 + 0.2 + 0.375 + 0.05);
+  // The pieces show on the screen: nothing above them is left at scale 0.
+  EXPECT_NEAR(piece->transform().lossy_scale().x, animal->defScale.x, 0.02);
+  s.t.run_seconds(2.5 - 0.2 - 0.375 - 0.05 - 0.05);
+  EXPECT_FALSE(s.t.log().contains("OnSymbolCompleted"));
+  s.t.run_seconds(0.1);
+  EXPECT_TRUE(s.t.log().contains("OnSymbolCompleted"));
+  SymbolController* second = counter->symbolController[1].get();
+  ASSERT_NE(second, nullptr);
+  s.t.run_seconds(0.45);
+  EXPECT_TRUE(s.t.log().contains("Enable Next Symbol"));
+  EXPECT_FALSE(first->object()->active_self());
+  s.t.run_seconds(0.45);
+  const eng::Vec3 at = second->transform().position(), sc = second->transform().local_scale();
+  EXPECT_NEAR(at.x, 0, 1e-3);
+  EXPECT_NEAR(at.y, -0.38, 1e-3);
+  EXPECT_NEAR(sc.x, 1, 1e-3);
+  // The other four forms, one after the other; after the last only "Done with all Symbols".
+  for (size_t k = 1; k < 5; ++k) {
+    SymbolController* form = counter->symbolController[k].get();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->object()->active_self()) << k;
+    trace_form(form);
+    s.t.run_seconds(0.3 + static_cast<double>(form->listAnimatedParts.size()) * 0.23 + 0.6 + 2.5 + 1);
+  }
+  EXPECT_EQ(s.t.log().count("OnSymbolCompleted"), 5);
+  EXPECT_EQ(s.t.log().count("Enable Next Symbol"), 4);
+  EXPECT_EQ(s.t.log().count("Done with all Symbols"), 1);
+}
