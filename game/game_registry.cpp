@@ -132,6 +132,7 @@
 #include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
+#include "minigames/runner/jump_collecting/Register.h"
 
 void register_game_types(eng::Registry& r) {
   // One line per game component, grouped by subsystem.
@@ -355,4 +356,6 @@ void register_game_types(eng::Registry& r) {
   register_honey_pancakes_game(r);
   // Games: the fox platforms (thaa).
   register_fox_platforms(r);
+  // Games: jump collecting (alf, ta).
+  register_jump_collecting(r);
 }

@@ -5,6 +5,7 @@
 #include "engine/data/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "framework/utils/CollectionsUtils.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_Platform.h"
 
 void VerticalJumping_PlatformManager::describe(eng::FieldBinder& b) {
@@ -24,11 +25,7 @@ void VerticalJumping_PlatformManager::on_first_frame() {
 void VerticalJumping_PlatformManager::FillBag() {
   filled_ = true;
   lettersNotUsed = {0, 1, 2, 3, 4, 5};
-  // Fisher-Yates: every order equally likely.
-  for (int i = static_cast<int>(lettersNotUsed.size()) - 1; i > 0; --i) {
-    const int j = eng::random().range_int(0, i + 1);
-    std::swap(lettersNotUsed[static_cast<size_t>(i)], lettersNotUsed[static_cast<size_t>(j)]);
-  }
+  IListExtensions::Shuffle(lettersNotUsed);
 }
 
 int VerticalJumping_PlatformManager::GenerateRandomBowlCorrectness() {

@@ -5,11 +5,9 @@ obstacles: landing on one sends the fox back.
 World units at 1920 x 1080: the camera fitter makes the view 25.6 x 14.4 units (75 px per unit).
 A platform's origin is its top surface, where the fox stands and where a tap sends it; its slab
 hangs below, the letter or the cactus stands on it.
-
-Our choice: the six forms of the letter are its four positional forms and the isolated letter with
-fatha and with damma, each with its own spoken sound.
 """
-from .. import art, letters, sounds, speech
+from .. import art, sounds, speech
+from . import parts
 from ..builder import Scene, asset, call, comp, ref
 
 NAME = "fox_platforms"
@@ -29,23 +27,8 @@ LANE = (2.3, 5.0)
 CAMERA_LEAD = 5.8      # the view's centre above the fox: its own row and the next one in view
 SLAB = (360, 96)       # px at 100 per unit: 3.6 x 0.96 units
 SKY_SECTION = 14.4     # one background section is one view high
-VOWELS = {"fatha": "\u064e", "damma": "\u064f"}
-FORMS = ("isolated", "initial", "medial", "final", "fatha", "damma")
 FOX_FRAMES = 21        # the jump clip, frames 1-21: crouch 1-5, flight 6-16, landing 17-21
 INSTRUCTION = "اضْغَطْ عَلَى الْمِنَصَّةِ الَّتِي عَلَيْهَا حَرْفُ الثَّاءِ، فَيَقْفِزُ الثَّعْلَبُ إِلَيْهَا"
-
-
-def form_sprite(out, form):
-    if form in VOWELS:
-        path = f"Sprites/Letters/{HOST}_{form}"
-        return art.letter_sprite(out, path, letters.BY_NAME[HOST]["glyph"] + VOWELS[form])
-    return asset(f"Sprites/Letters/{HOST}_{form}")
-
-
-def form_sound(out, form):
-    if form in VOWELS:
-        return speech.line(out, f"{AUDIO}/{HOST}_{form}", letters.BY_NAME[HOST]["glyph"] + VOWELS[form])
-    return asset(f"Audio/Letters/{HOST}")
 
 
 def pictures(out):
@@ -165,8 +148,7 @@ def platform_template(sc, parent, pics, forms, voices, snd):
 def prefab(out):
     pics = pictures(out)
     snd = sounds_of(out)
-    forms = [form_sprite(out, f) for f in FORMS]
-    voices = [form_sound(out, f) for f in FORMS]
+    forms, voices = parts.six_forms(out, HOST)
     fox_tl = fox_timeline(out, pics["fox"])
     sc = Scene("The fox platforms game of thaa: tap a platform with the letter and the fox jumps onto it.")
     root = sc.obj("FoxPlatforms")

@@ -141,6 +141,31 @@ def letter_voice(name):
     return asset(f"Audio/Letters/{name}")
 
 
+# The six forms a letter is drilled in where a game shows "its six forms": the four positional
+# forms and the isolated letter with fatha and with damma, each with its own sound.
+SIX_FORMS = ("isolated", "initial", "medial", "final", "fatha", "damma")
+VOWELS = {"fatha": "\u064e", "damma": "\u064f"}
+
+
+def six_forms(out, name):
+    """([sprite, ...], [voice, ...]) of SIX_FORMS, index for index. The vowelled forms are drawn and
+    spoken here (Sprites/Letters/<name>_<vowel>, Audio/Letters/<name>_<vowel>); the positional ones
+    are the shared sprites and the letter's spoken name."""
+    sprites, voices = [], []
+    glyph = letters.BY_NAME[name]["glyph"]
+    for form in SIX_FORMS:
+        if form in VOWELS:
+            text = glyph + VOWELS[form]
+            path = f"Sprites/Letters/{name}_{form}"
+            sprites.append(_once(out, path, ".sprite.json", lambda: art.letter_sprite(out, path, text)))
+            voice = f"Audio/Letters/{name}_{form}"
+            voices.append(_once(out, voice, ".audio.json", lambda: speech.line(out, voice, text)))
+        else:
+            sprites.append(letter_sprite(name, form))
+            voices.append(letter_voice(name))
+    return sprites, voices
+
+
 def other_letters(host, n=3):
     """n other letters of the host's island, in island order from the one after the host."""
     island = letters.island_letters(letters.BY_NAME[host]["island"])

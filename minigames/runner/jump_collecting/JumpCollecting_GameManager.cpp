@@ -1,0 +1,113 @@
+#include "minigames/runner/jump_collecting/JumpCollecting_GameManager.h"
+
+#include "engine/data/field_binder.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "framework/GlobalManager.h"
+#include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/runner/jump_collecting/JumpCollecting_LetterManager.h"
+#include "minigames/runner/jump_collecting/JumpCollecting_PickableLetter.h"
+
+void JumpCollecting_GameManager::describe(eng::FieldBinder& b) {
+  b.field("correspondingLetter", correspondingLetter);
+  b.field("lettersToCollect", lettersToCollect);
+  b.field("lettersCollected", lettersCollected);
+  b.field("wrongEffect", wrongEffect);
+  b.field("buzzSound", buzzSound);
+  b.field("tutorialAudio", tutorialAudio);
+  b.field("onInstructionStart", onInstructionStart);
+  b.field("hideMonsterInEndScreen", hideMonsterInEndScreen);
+  b.field("hasEndingStar", hasEndingStar);
+  b.field("skipped", skipped);
+}
+
+eng::AudioSource* JumpCollecting_GameManager::Audio() const { return object()->get_component<eng::AudioSource>(); }
+
+void JumpCollecting_GameManager::on_first_frame() {
+  preventInput = true;
+  finishedCollecting = false;
+  GlobalManager* g = GlobalManager::Instance();
+  if (g) {
+    eng::Handle<JumpCollecting_GameManager> self(this);
+    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
+      if (JumpCollecting_GameManager* m = self.get()) m->OnTutorialSkipped();
+    });
+    subscribed_ = true;
+  }
+  if (g && g->IsFirstRun(correspondingLetter)) {
+    start_routine(ShowInstructions());
+  } else {
+    preventInput = false;
+  }
+  if (auto* letters = eng::world().find_first<JumpCollecting_LetterManager>()) letters->SpawnLetters();
+}
+
+void JumpCollecting_GameManager::on_disable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+}
+
+eng::Routine JumpCollecting_GameManager::ShowInstructions() {
+  co_await eng::Seconds{0.5};
+  onInstructionStart.invoke();
+  const float len = tutorialAudio ? tutorialAudio->length() : 0.0f;
+  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
+  co_await eng::Seconds{0.65};
+  if (eng::AudioSource* a = Audio(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
+  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(correspondingLetter);
+  co_await eng::Seconds{len};
+  if (!skipped) preventInput = false;
+}
+
+void JumpCollecting_GameManager::OnTutorialSkipped() {
+  if (eng::AudioSource* a = Audio()) a->stop();
+  preventInput = false;
+  skipped = true;
+}
+
+void JumpCollecting_GameManager::OnLetterCollect(eng::Vec3 pos, JumpCollecting_PickableLetter* pl, eng::Object* letter) {
+  // After the end only the star that started it is still taken.
+  if (!pl || (ended_ && !pl->gameEnder)) return;
+  if (!pl->correct) {
+    OnObstacleHit(pos, letter);
+    return;
+  }
+  if (!finishedCollecting)
+    if (eng::AudioSource* a = Audio(); a && pl->correspondingSFX) a->play_one_shot(pl->correspondingSFX);
+  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({pos.x, pos.y}, 1.5f);
+  if (letter) eng::world().destroy(letter);
+  lettersCollected += 1;
+  if (lettersCollected >= lettersToCollect) {
+    if (!hasEndingStar) StartEnd();
+    else finishedCollecting = true;
+  }
+}
+
+void JumpCollecting_GameManager::OnObstacleHit(eng::Vec3 pos, eng::Object* o) {
+  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  if (eng::AudioSource* a = Audio(); a && buzzSound) a->play_one_shot(buzzSound);
+  if (eng::ParticleSystem* p = wrongEffect.get()) {
+    p->transform().set_position(pos);
+    p->play();
+  }
+  if (o) eng::world().destroy(o);
+}
+
+void JumpCollecting_GameManager::EndGameUsingEndingStar() {
+  if (finishedCollecting) StartEnd();
+}
+
+void JumpCollecting_GameManager::StartEnd() {
+  if (ended_) return;
+  ended_ = true;
+  start_routine(GameEndEvents());
+}
+
+eng::Routine JumpCollecting_GameManager::GameEndEvents() {
+  preventInput = true;
+  co_await eng::Seconds{0.25};
+  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
+  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, !hideMonsterInEndScreen);
+}

@@ -1,0 +1,8 @@
+// The jump collecting game's classes, for scene data.
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_jump_collecting(eng::Registry& r);
