@@ -307,7 +307,8 @@ void PhysicsWorld::log_static_solid_overlaps() {
     }
   } q;
   for (RigidBody* b : bodies_) {
-    if (b->body_type() != BodyType::Kinematic || !b->b2body()) continue;
+    // A body out of the simulation has no broad-phase proxies to query from.
+    if (b->body_type() != BodyType::Kinematic || !b->b2body() || !b->b2body()->IsEnabled()) continue;
     for (b2Fixture* f = b->b2body()->GetFixtureList(); f; f = f->GetNext()) {
       if (f->IsSensor() || f->GetShape()->GetChildCount() != 1) continue;
       q.fixture = f;

@@ -429,6 +429,10 @@ TEST(Bodies, SolidOverlapWithoutDynamicSideIsLoggedOnceInDebugBuilds) {
   s.box(st);
   s.steps(5);
   EXPECT_EQ(s.t->log().count("Solid colliders without a dynamic body overlap and are not reported: K and S"), 1);
+  // Out of the simulation the kinematic body has nothing to overlap with, and the check passes it by.
+  k->get_component<RigidBody>()->set_simulated(false);
+  s.steps(5);
+  EXPECT_EQ(s.t->log().count("Solid colliders without a dynamic body overlap and are not reported: K and S"), 1);
 }
 #endif
 
