@@ -257,9 +257,7 @@ void SlidingGameManager::late_update() {
   if (body) body->set_mass(vx < -30.0f ? 6.0f : 3.0f);
   underLimitVelocity = vx >= -30.0f;
   const eng::Input& in = eng::Input::get();
-  if (canPlay && underLimitVelocity) {
-    if (in.pressed()) p->Jump();
-    if (!in.pointer_down())
-      if (eng::Object* fx = p->ps.get(); fx && fx->active_self()) fx->set_active(false);
-  }
+  if (canPlay && underLimitVelocity && in.pressed()) p->Jump();
+  if (!in.pointer_down())
+    if (eng::Object* fx = p->ps.get(); fx && fx->active_self()) fx->set_active(false);
 }

@@ -301,7 +301,7 @@ def _scenery(out, s):
 
 
 def build(out):
-    s = sample.Sample(out, SCENE, "Slide and collect the letters", slot="Game2", letter=LETTER)
+    s = sample.Sample(out, SCENE, "Slide and collect the letters", slot="Game2", letter=LETTER, sound_manager=True)
     sc = s.sc
     course = sc.obj("Course")
     # The container exists before the manager lays the course into it.

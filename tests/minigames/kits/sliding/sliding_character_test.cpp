@@ -432,3 +432,31 @@ TEST(SlidingObstacle, EasesTheCharacterAwayWhileItStaysInContact) {
     EXPECT_NEAR(p.y - p0.y, want.y, 0.05f) << back;
   }
 }
+
+TEST(SlidingGameManager, LateStepSetsTheMassByTheSpeedAndPassesTapsOnOnlyWhilePlayIsAllowedAndSlowEnough) {
+  struct Case {
+    bool canPlay;
+    float vx;
+    float mass;
+    bool jumps;
+  };
+  for (const Case k : {Case{true, -10, 3, true}, Case{true, -31, 6, false}, Case{false, -10, 3, false}}) {
+    Course c(CourseOptions{.playerType = "TestSlidingPlayer"}, false, SceneName::Game2, with_derived());
+    auto* p = static_cast<TestSlidingPlayer*>(c.player());
+    eng::Object* trail = c.t.world().create_object("Trail");
+    p->ps = eng::Handle<eng::Object>(trail);
+    c.body()->set_body_type(eng::BodyType::Kinematic);
+    c.body()->transform().set_position({0, 50, 0});
+    c.m->canPlay = k.canPlay;
+    c.body()->set_velocity({k.vx, 0});
+    const int before = p->jumps;
+    c.t.pointer_down({960, 400});
+    c.t.step(1);
+    EXPECT_EQ(c.body()->mass(), k.mass) << k.vx;
+    EXPECT_EQ(p->jumps - before, k.jumps ? 1 : 0) << k.canPlay << " " << k.vx;
+    EXPECT_TRUE(trail->active_self());  // held: kept
+    c.t.pointer_up();
+    c.t.step(1);
+    EXPECT_FALSE(trail->active_self());  // no pointer: hidden
+  }
+}

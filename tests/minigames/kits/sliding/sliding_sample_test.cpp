@@ -17,7 +17,7 @@ TEST(KitSlidingSample, HoldsItsStableObjectsAndIsWonByTapsWithOneEndScreen) {
   ASSERT_TRUE(eng::trace().open(path));
   t.step(1);
   eng::World& w = t.world();
-  for (const char* n : {"KitHost", "Music", "MainCamera", "Course", "AutoJumpPoint", "Scenery", "EndRelay", "WinHide",
+  for (const char* n : {"KitHost", "Music", "SoundManager", "MainCamera", "Course", "AutoJumpPoint", "Scenery", "EndRelay", "WinHide",
                         "RetryButton"})
     EXPECT_NE(w.find_by_name(n), nullptr) << n;
   for (const char* n : {"Templates/SlopeA", "Templates/SlopeB", "Templates/SlopeMiddle", "Templates/SlopeSpecial",
