@@ -9,7 +9,6 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/GlobalManager.h"
-#include "framework/RuntimePrefsController.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/sliding/SlidingCameraConroller.h"
 #include "minigames/kits/sliding/SlidingItems.h"
@@ -104,15 +103,12 @@ void SlidingGameManager::MakeNewGame() {
 }
 
 void SlidingGameManager::on_first_frame() {
+  eng::Handle<SlidingGameManager> self(this);
+  skip_.join(this, [self] {
+    if (SlidingGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
+  });
   GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    eng::Handle<SlidingGameManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (SlidingGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-    subscribed_ = true;
-    g->EnableChest(eng::Camera::main(), 1, 10);
-  }
+  if (g) g->EnableChest(eng::Camera::main(), 1, 10);
   if (!g || !g->IsFirstRun(activeLetter)) {
     callBack();
     return;
@@ -123,23 +119,15 @@ void SlidingGameManager::on_first_frame() {
     if (voice->clip()) len = voice->clip()->length();
     voice->play_delayed(1.0f);
   }
-  eng::Handle<SlidingGameManager> self(this);
   g->PlayMonsterInstruction(1, len, 1, [self] {
     if (SlidingGameManager* m = self.get()) m->callBack();
   });
 }
 
-void SlidingGameManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
-}
+void SlidingGameManager::on_disable() { skip_.leave(); }
 
 void SlidingGameManager::Instance_OnTutorialSkipped() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || g->GetActiveScene() != SceneName::Game2) return;
-  RuntimePrefsController* prefs = g->prefsController.get();
-  if (!prefs || prefs->activeLetter != activeLetter) return;
+  if (!kits::skip_is_for(false, activeLetter)) return;
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
   callBack();
 }

@@ -30,6 +30,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/Enums.h"
+#include "minigames/kits/catch/GameManager.h"
 
 namespace eng {
 class Camera;
@@ -107,8 +108,7 @@ class SlidingGameManager : public eng::Component {
   void ToggleCanPlay() { canPlay = !canPlay; }
   void PlayAnswerSFX(bool isTrue);
   void Instance_OnTutorialSkipped();
-  eng::EventToken skipToken_{};
-  bool subscribed_ = false;
+  kits::SkipSubscription skip_;
   bool playStarted_ = false;
   bool endScreenDue_ = false;
   bool endRoutineRan_ = false;
