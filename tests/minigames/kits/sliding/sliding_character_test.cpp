@@ -460,3 +460,39 @@ TEST(SlidingGameManager, LateStepSetsTheMassByTheSpeedAndPassesTapsOnOnlyWhilePl
     EXPECT_FALSE(trail->active_self());  // no pointer: hidden
   }
 }
+
+TEST(SectionsGenarator, ATemplateWithoutItsEndPointStopsTheSceneryWithOneWarning) {
+  kit_fixture::Kit k;
+  eng::Object* holder = k.make("Templates");
+  eng::Object* tmpl = k.make("Bare", holder);
+  holder->set_active(false);
+  eng::Object* first = k.make("First");
+  k.make("LastspawnPoint", first)->transform().set_local_position({10, 0, 0});
+  eng::Object* gen = k.make("Scenery");
+  gen->set_active(false);
+  auto* g = gen->add_component<SectionsGenarator>();
+  g->FirstSectionsPart = eng::Handle<eng::Transform>(&first->transform());
+  g->Sections = {eng::Handle<eng::Object>(tmpl)};
+  g->Player = eng::Handle<eng::Transform>(&first->transform());
+  gen->set_active(true);
+  k.step(5);
+  EXPECT_EQ(gen->transform().child_count(), 1);
+  EXPECT_EQ(lines_with(k.t.log(), "has no child \"LastspawnPoint\"; no more scenery is made"), 1);
+}
+
+TEST(SlidingPlayer, TheJumpClipStartsOncePerJumpNotEveryStep) {
+  Course c;
+  c.t.run_seconds(1.0);
+  SlidingPlayer* p = c.player();
+  eng::VectorAnimationPlayer* roll = p->rollingClip.get();
+  c.t.tap_world({0, 0, 0});
+  ASSERT_EQ(p->NumThisJump, 1);
+  EXPECT_EQ(roll->sequence_name(), "Monkey run jump");
+  c.t.run_seconds(0.15);  // off the ground: the per-frame step no longer stops the clip
+  ASSERT_FALSE(p->IsGrounded());
+  const uint64_t serial = roll->play_serial();
+  const int frame = roll->frame();
+  c.t.run_seconds(0.2);
+  EXPECT_EQ(roll->play_serial(), serial);
+  EXPECT_GT(roll->frame(), frame);
+}
