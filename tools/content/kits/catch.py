@@ -174,13 +174,13 @@ def throw(out):
     bubble = sc.obj("Bubble", p=[0, 20, 0], active=False, components=[
         comp("SpriteRenderer", sprite=pics["bubble"], color=[1, 1, 1, 0.85], sorting_order=EGG_LETTER + 1),
         comp("RigidBody", gravity_scale=0, linear_drag=0.8, mass=2, freeze_rotation=True), comp("CircleCollider", radius=0.6),
-        comp("FloatBubble"), comp("DestroyAfterSpawn", lifeInSeconds=12)])
+        comp("FloatBubble"), comp("DestroyAfterSpawn", lifeInSeconds=10)])
     sc.obj("Letter", parent=bubble, s=[0.6, 0.6, 1],
            components=[comp("SpriteRenderer", sprite=asset(alphabet.sprite(LETTER)), sorting_order=EGG_LETTER + 2)])
-    spawner = sc.obj("BubbleSpawner", p=[9.5, 0.5, 0])
+    spawner = sc.obj("BubbleSpawner", p=[9.5, -2.5, 0])
     end = sc.obj("BubbleEnd", parent=spawner, p=[-3, 0.5, 0])
     targets = sc.obj("BubbleTargets", parent=spawner)
-    points = [sc.obj(f"Target{k + 1}", parent=targets, p=[x, y, 0]) for k, (x, y) in enumerate(((-12, 2), (-16, -0.5), (-8, 2.5)))]
+    points = [sc.obj(f"Target{k + 1}", parent=targets, p=[x, y, 0]) for k, (x, y) in enumerate(((-12, -1), (-16, -3), (-8, 0)))]
     sc.add(spawner, comp("KitSampleBubbleSpawner", bubbles=[ref(bubble)], EndPoint=ref(end),
                          BubbleTargets=[ref(p) for p in points]))
     s.write(out)

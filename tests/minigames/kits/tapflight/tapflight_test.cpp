@@ -247,6 +247,7 @@ TEST(TapContrroller, CollisionsSlowTimeUntilTheNextTapAndTheFlyerNeverLeavesItSl
   EXPECT_FLOAT_EQ(eng::Time::time_scale(), 0.99f);
   // The derived flyer's slots ran, its collision step after the base's.
   EXPECT_EQ(calls()[0], "flyer first frame");
+  EXPECT_NE(std::find(calls().begin(), calls().end(), "flyer frame"), calls().end());
   EXPECT_NE(std::find(calls().begin(), calls().end(), "flyer collision"), calls().end());
   g.t.press_world({5, 0, 0});
   g.t.step(1);
