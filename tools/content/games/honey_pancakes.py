@@ -9,12 +9,11 @@ the monster's faces are emoji pictures and drawn shapes stepped by vector timeli
 """
 import hashlib
 import math
-import os
 
-from .. import art, letters, sounds
+from .. import art, letters
 from ..builder import Scene, asset, call, comp, ref
 from . import parts
-from .puzzle_parts import curve, music
+from .puzzle_parts import music, tone
 
 NAME = "honey_pancakes"
 GAME = "HoneyPancakes"
@@ -77,33 +76,6 @@ def draw_roller():
     return img
 
 
-# ---- sounds ----
-
-def synth(out, name, make):
-    def made():
-        data, length = make()
-        return data, {"length": round(length, 4)}
-    path = f"Audio/{BASE}/{name}"
-    facts = out.made(path + ".wav", __file__, {"effect": name}, made)
-    out.audio(path, os.path.basename(path) + ".wav", facts, "synthesised")
-    return asset(path)
-
-
-def tone(f0, f1, length, volume=0.4, wobble=0.0):
-    def make():
-        rate = sounds.RATE
-        n = int(length * rate)
-        out, phase = [], 0.0
-        for i in range(n):
-            t = i / rate
-            f = f0 + (f1 - f0) * t / length + wobble * math.sin(2 * math.pi * 30 * t)
-            phase += 2 * math.pi * f / rate
-            env = min(1.0, t / 0.01) * (1 - t / length)
-            out.append(volume * env * math.sin(phase))
-        return sounds.wav_bytes(out, rate), n / rate
-    return make
-
-
 # ---- timelines and clips ----
 
 def monster_clip(out, name, face, accept):
@@ -152,10 +124,10 @@ def shared(out):
         "idle": parts.emoji_sprite(out, f"Sprites/{BASE}/MonsterIdle", [0x1F642], 260),
         "yum": parts.emoji_sprite(out, f"Sprites/{BASE}/MonsterYum", [0x1F60B], 260),
         "no": parts.emoji_sprite(out, f"Sprites/{BASE}/MonsterNo", [0x1F616], 260),
-        "splat": synth(out, "Splat", tone(420, 180, 0.12, 0.3)),
-        "gulp": synth(out, "Gulp", tone(220, 90, 0.3, 0.5)),
-        "slurp": synth(out, "Slurp", tone(300, 900, 0.45, 0.35, wobble=60)),
-        "buzz": synth(out, "Buzz", tone(150, 140, 0.5, 0.3, wobble=40)),
+        "splat": tone(out, f"Audio/{BASE}/Splat", 420, 180, 0.12, 0.3),
+        "gulp": tone(out, f"Audio/{BASE}/Gulp", 220, 90, 0.3, 0.5),
+        "slurp": tone(out, f"Audio/{BASE}/Slurp", 300, 900, 0.45, 0.35, wobble=60),
+        "buzz": tone(out, f"Audio/{BASE}/Buzz", 150, 140, 0.5, 0.3, wobble=40),
         "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
         "music": parts.effect(out, f"Audio/{BASE}/Music", [392, 494, 587, 494, 440, 392, 349, 392, 440, 494, 392, 330],
                               0.36),

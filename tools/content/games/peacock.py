@@ -7,12 +7,11 @@ petals stepped open and shut by a vector timeline; the peacock itself is the emo
 """
 import hashlib
 import math
-import os
 
 from .. import art, letters, sounds
 from ..builder import Scene, asset, comp, ref
 from . import parts
-from .puzzle_parts import burst, music
+from .puzzle_parts import burst, music, synth
 
 NAME = "peacock"
 GAME = "Peacock"
@@ -94,15 +93,6 @@ def whoosh_wav(rising):
     return sounds.wav_bytes(out, rate), n / rate
 
 
-def effect(out, path, make, key):
-    def made():
-        data, length = make()
-        return data, {"length": round(length, 4)}
-    facts = out.made(path + ".wav", __file__, {"effect": key}, made)
-    out.audio(path, os.path.basename(path) + ".wav", facts, "synthesised")
-    return asset(path)
-
-
 def pop_clip(out, name, keys):
     doc = {"length": keys[-1][0], "loop": False, "events": [],
            "curves": [{"path": "", "property": p, "curve": {"keys": keys}} for p in ("scale.x", "scale.y")]}
@@ -129,8 +119,8 @@ def shared(out):
         "tail": art.picture(out, f"Sprites/{BASE}/Tail", "drawn", {"drawing": DRAWING}, draw_tail),
         "bird": parts.emoji_sprite(out, f"Sprites/{BASE}/Peacock", [0x1F99A], 260),
         "slot": art.picture(out, f"Sprites/{BASE}/Slot", "drawn", {"drawing": DRAWING}, draw_slot),
-        "whooshIn": effect(out, f"Audio/{BASE}/WhooshIn", lambda: whoosh_wav(True), "whoosh in"),
-        "whooshOut": effect(out, f"Audio/{BASE}/WhooshOut", lambda: whoosh_wav(False), "whoosh out"),
+        "whooshIn": synth(out, f"Audio/{BASE}/WhooshIn", {"effect": "whoosh in", "drawing": DRAWING}, lambda: whoosh_wav(True)),
+        "whooshOut": synth(out, f"Audio/{BASE}/WhooshOut", {"effect": "whoosh out", "drawing": DRAWING}, lambda: whoosh_wav(False)),
         "reveal": parts.effect(out, f"Audio/{BASE}/Reveal", [523, 659, 784], 0.12),
         "hide": parts.effect(out, f"Audio/{BASE}/Hide", [784, 659, 523], 0.12),
         "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),

@@ -1,5 +1,10 @@
-"""Pieces the drag and puzzle games' prefabs share: effect bursts, curves and the music object."""
-from ..builder import comp
+"""Pieces the drag and puzzle games' prefabs share: effect bursts, curves, the music object and
+synthesised effects beyond the chimes of parts.effect."""
+import math
+import os
+
+from .. import sounds
+from ..builder import asset, comp
 
 
 def curve(*points):
@@ -22,3 +27,30 @@ def music(sc, parent, clip):
     """The looping music and the MusicLoopManager the games stop at their end."""
     return sc.obj("Music", parent=parent, components=[
         comp("AudioSource", clip=clip, loop=True, play_on_awake=True, volume=0.35), comp("MusicLoopManager")])
+
+
+def synth(out, path, inputs, make):
+    """A synthesised WAV effect at `path`: make() returns (bytes, length); `inputs` name everything
+    the sound depends on."""
+    def made():
+        data, length = make()
+        return data, {"length": round(length, 4)}
+    facts = out.made(path + ".wav", __file__, dict(inputs), made)
+    out.audio(path, os.path.basename(path) + ".wav", facts, "synthesised")
+    return asset(path)
+
+
+def tone(out, path, f0, f1, length, volume=0.4, wobble=0.0):
+    """A sine sliding from f0 to f1 Hz over `length` s, with an optional 30 Hz warble of `wobble` Hz."""
+    def make():
+        rate = sounds.RATE
+        n = int(length * rate)
+        samples, phase = [], 0.0
+        for i in range(n):
+            t = i / rate
+            f = f0 + (f1 - f0) * t / length + wobble * math.sin(2 * math.pi * 30 * t)
+            phase += 2 * math.pi * f / rate
+            env = min(1.0, t / 0.01) * (1 - t / length)
+            samples.append(volume * env * math.sin(phase))
+        return sounds.wav_bytes(samples, rate), n / rate
+    return synth(out, path, {"tone": [f0, f1, length, volume, wobble]}, make)

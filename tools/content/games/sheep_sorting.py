@@ -7,12 +7,11 @@ are vector timelines over drawn and emoji sprites, stepped by the game's frame-r
 """
 import hashlib
 import math
-import os
 
 from .. import art, letters, sounds
 from ..builder import Scene, asset, comp, ref
 from . import parts
-from .puzzle_parts import burst, curve, music
+from .puzzle_parts import burst, curve, music, synth
 
 NAME = "sheep_sorting"
 GAME = "SheepSorting"
@@ -111,15 +110,6 @@ def puff_wav():
     return sounds.wav_bytes(out, rate), n / rate
 
 
-def effect(out, path, make):
-    def made():
-        data, length = make()
-        return data, {"length": round(length, 4)}
-    facts = out.made(path + ".wav", __file__, {"effect": os.path.basename(path)}, made)
-    out.audio(path, os.path.basename(path) + ".wav", facts, "synthesised")
-    return asset(path)
-
-
 # ---- timelines ----
 
 def barn_timeline(out, door_sprite, barn_sprite):
@@ -166,8 +156,8 @@ def shared(out):
         "sign": art.picture(out, f"Sprites/{BASE}/Sign", "drawn", {"drawing": DRAWING}, draw_sign),
         "door": art.picture(out, f"Sprites/{BASE}/Door", "drawn", {"drawing": DRAWING}, draw_door),
         "sheep": parts.emoji_sprite(out, f"Sprites/{BASE}/Sheep", [0x1F411], SHEEP_PX),
-        "bleat": effect(out, f"Audio/{BASE}/Baa", bleat_wav),
-        "puff": effect(out, f"Audio/{BASE}/Puff", puff_wav),
+        "bleat": synth(out, f"Audio/{BASE}/Baa", {"effect": "bleat", "drawing": DRAWING}, bleat_wav),
+        "puff": synth(out, f"Audio/{BASE}/Puff", {"effect": "puff", "drawing": DRAWING}, puff_wav),
         "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
         "music": parts.effect(out, f"Audio/{BASE}/Music", [330, 392, 440, 392, 330, 294, 330, 392, 262, 294, 330, 294],
                               0.38),
