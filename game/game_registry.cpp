@@ -127,6 +127,7 @@
 #include "minigames/kits/samples/PlatformerSamples.h"
 #include "minigames/kits/samples/Register.h"
 #include "minigames/puzzle/cow_mouths/Register.h"
+#include "minigames/puzzle/winged_characters/Register.h"
 #include "minigames/puzzle/matching/Register.h"
 #include "minigames/puzzle/milk_bowls/Register.h"
 #include "minigames/puzzle/honey_pancakes/Register.h"
@@ -351,6 +352,7 @@ void register_game_types(eng::Registry& r) {
   register_tapflight_kit(r);
   // Games: drag and puzzle.
   register_cow_mouths_game(r);
+  register_winged_characters_game(r);
   register_matching_game(r);
   register_sheep_sorting_game(r);
   register_peacock_game(r);

@@ -51,7 +51,5 @@ class BaaGame1Manager : public eng::Component {
  protected:
   // The letter whose screen this manager plays (ba; the winged characters' manager plays sadd).
   virtual ActiveLetter Letter() const { return ActiveLetter::ba; }
-
- private:
   kits::SkipSubscription skip_;
 };

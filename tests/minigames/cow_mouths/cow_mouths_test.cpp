@@ -39,7 +39,10 @@ struct Cows {
   BaaGame1Manager& mgr() { return *BaaGame1Manager::Ins.get(); }
   ControlCowsAnimationBaaGame1& row() { return *mgr().controlCowsAnimation.get(); }
   double now() const { return eng::Time::now_d() - m.loaded_time(); }
-  std::string seq(int k) { return cows[static_cast<size_t>(k)]->GAFCowAnimation->sequence_name(); }
+  std::string seq(int k) {
+    auto* p = cows[static_cast<size_t>(k)]->GAFCowAnimation.get();
+    return p ? p->sequence_name() : std::string();
+  }
   int letters_alive() {
     int n = 0;
     for (const auto& r : m.world().scene_roots())

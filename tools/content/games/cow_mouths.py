@@ -104,6 +104,32 @@ def template_order(host):
     return [host, others[0], host, others[1], host, others[2], host, others[0]]
 
 
+def letter_supplier(sc, root, host, m):
+    """The letter templates (inactive, a bubble behind each letter) and the supplier that issues them."""
+    templates = sc.obj("Templates", parent=root, active=False)
+    slots = []
+    for name in template_order(host):
+        t = sc.obj("Letter", parent=templates, s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
+            comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=8),
+            comp("AnswerType", type="True" if name == host else "False")])
+        k = 1 / LETTER_SCALE * 1.15
+        sc.obj("Bubble", parent=t, s=[k, k, 1], components=[comp("SpriteRenderer", sprite=m["bubble"], sorting_order=7)])
+        slots.append(ref(t))
+    return sc.obj("LetterSupplier", parent=root, components=[comp("SpawnlettersBaaCowGame1", AllLetters=slots)])
+
+
+def sound_player(sc, root, host, m, call):
+    """The scene's sound player: effects on one source, the looping music on another; `call` is the
+    sound of an opening."""
+    sound = sc.obj("SoundManager", parent=root)
+    fx = sc.add(sound, comp("AudioSource", play_on_awake=False))
+    music = sc.add(sound, comp("AudioSource", clip=m["music"], loop=True, play_on_awake=True, volume=0.35))
+    sc.add(sound, comp("SoundManagerBaaGame1", AS=ref(fx), ASBackeGroundMusic=ref(music), CrrectSFX=m["correct"],
+                       InCrrectSFX=m["wrong"], letterSound=parts.letter_voice(host), EndGameSound=m["end"],
+                       ParticleGameSound=m["sparkle"], BengCartoonsound=m["bang"], MooCowSound=call))
+    return sound
+
+
 def prefab(out, row, m):
     host = row["letter"]
     sc = Scene(f"The cow mouths game of {host}: tap the cow whose mouth shows the letter.")
@@ -111,16 +137,7 @@ def prefab(out, row, m):
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
         comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.42),
              sorting_order=-10)])
-    templates = sc.obj("Templates", parent=root, active=False)
-    slots = []
-    for k, name in enumerate(template_order(host)):
-        t = sc.obj("Letter", parent=templates, s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
-            comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=8),
-            comp("AnswerType", type="True" if name == host else "False")])
-        sc.obj("Bubble", parent=t, s=[1 / LETTER_SCALE * 1.15, 1 / LETTER_SCALE * 1.15, 1], components=[
-            comp("SpriteRenderer", sprite=m["bubble"], sorting_order=7)])
-        slots.append(ref(t))
-    sc.obj("LetterSupplier", parent=root, components=[comp("SpawnlettersBaaCowGame1", AllLetters=slots)])
+    letter_supplier(sc, root, host, m)
     row_obj = sc.obj("Cows", parent=root)
     for k, x in enumerate(COW_X):
         cow = sc.obj(f"Cow{k}", parent=row_obj, p=[x, COW_Y - RISE, 0])
@@ -144,12 +161,7 @@ def prefab(out, row, m):
     sc.add(mgr, comp("Game1ManagerNoun"))
     sc.add(mgr, comp("EventStartGame"))
     sc.add(mgr, comp("ParticleManager", ParticleSelectIncurrect=m["poof"]))
-    sound = sc.obj("SoundManager", parent=root)
-    fx = sc.add(sound, comp("AudioSource", play_on_awake=False))
-    music = sc.add(sound, comp("AudioSource", clip=m["music"], loop=True, play_on_awake=True, volume=0.35))
-    sc.add(sound, comp("SoundManagerBaaGame1", AS=ref(fx), ASBackeGroundMusic=ref(music), CrrectSFX=m["correct"],
-                       InCrrectSFX=m["wrong"], letterSound=parts.letter_voice(host), EndGameSound=m["end"],
-                       ParticleGameSound=m["sparkle"], BengCartoonsound=m["bang"], MooCowSound=m["moo"]))
+    sound_player(sc, root, host, m, m["moo"])
     return sc
 
 
