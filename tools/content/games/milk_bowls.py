@@ -143,7 +143,8 @@ def prefab(out, row, m):
     sc.add(cat, comp("MilkDrinking_CatController", catHeadAnimation=ref(anim), catHeadTransform=ref(head),
                      idlePosition=list(HEAD_IDLE), drinkingPosition=list(HEAD_DRINK),
                      **{n: sub(a, b) for n, a, b in HEAD}))
-    sc.obj("BowlSpawner", parent=root, components=[
+    # Not "Bowl...": scripts find the bowls by name.
+    sc.obj("Conveyor", parent=root, components=[
         comp("MilkDrinking_BowlSpawner", bowlPrefab=bowl_prefab(out, host, m), spawnHeight=SPAWN_HEIGHT)])
     fx = sc.obj("Effects", parent=root)
     burst(sc, fx, "WrongBurst", (0.5, 0.5, 0.55, 1))
