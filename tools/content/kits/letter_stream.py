@@ -347,7 +347,7 @@ def floaters(sc, out, stream_y):
         verticalSpeed=0.2, horizontalSpeed=-0.6, verticalRange=0.3, spriteLayer=-5)])
 
 
-class _Rooted(Scene):
+class Rooted(Scene):
     """A prefab's scene: every object made without a parent goes under its one root."""
 
     def __init__(self, note, root_name):
@@ -367,7 +367,7 @@ def build_sample(out, scene, actor, letter, caption):
 
 def build_prefab(out, actor, letter):
     """The island slot's game: the sample's objects under one root, with its own music."""
-    sc = _Rooted(f"The letter stream of {letter} with the {actor.lower()}: tap to act, take the right letters.",
+    sc = Rooted(f"The letter stream of {letter} with the {actor.lower()}: tap to act, take the right letters.",
                  "LetterStream")
     sc.obj("Music", components=[comp("AudioSource", clip=sample.music(out), loop=True, volume=0.35, play_on_awake=True),
                                 comp("MusicLoopManager")])

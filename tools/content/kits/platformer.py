@@ -8,7 +8,8 @@ unicycle rides on to the flag planted ahead of it.
 import math
 
 from .. import art, letters
-from ..builder import call, canvas, comp, rect, ref
+from ..builder import call, camera, canvas, comp, rect, ref
+from ..output import ContentError
 from . import sample
 from . import letter_stream
 from .letter_stream import FORMS, STAR, bubble_letter, fit, hive_ui, letter_sprite, once, px, stars_over_head
@@ -179,9 +180,9 @@ def hive_driver(sc, out, ui, player, hive):
                           itemSpawner=ref(spawn["components"][0]), hiveController=ref(controller)))
 
 
-def follow_camera(s, player):
-    s.camera["name"] = "MainCamera"
-    s.sc.add(s.camera, comp("Shared_PlatformCameraController", target=ref(player), offSet=[-3.5, 0, 0],
+def follow_camera(sc, cam, player):
+    cam["name"] = "MainCamera"
+    sc.add(cam, comp("Shared_PlatformCameraController", target=ref(player), offSet=[-3.5, 0, 0],
                             followSpeed=4, ignoreY=True))
 
 
@@ -237,7 +238,7 @@ def kit_platformer(out, letter, logs=False):
     sc.obj("Picture", parent=bird, s=[b, b, 1], components=[comp("SpriteRenderer", sprite={"asset": BIRD}, sorting_order=2)])
     sc.obj("BirdSpawner", components=[comp("PlatformerBirdSpawner", birdPrefab=ref(bird), playerReference=ref(player),
                                            spawnChance=0.5, spawnPosOffset=[-9, 3.2], reverseScale=False)])
-    follow_camera(s, player)
+    follow_camera(sc, s.camera, player)
     s.write(out)
 
 
@@ -344,8 +345,12 @@ def props(sc, out, platforms):
 
 def kit_unicycle(out, letter):
     s = sample.Sample(out, "Kit_Unicycle", "Unicycle: ride, jump, take the letters", slot="Game2", letter=letter)
-    sc = s.sc
-    backdrop(sc, out, s.camera)
+    unicycle_game(out, s.sc, s.camera, letter)
+    s.write(out)
+
+
+def unicycle_game(out, sc, cam, letter):
+    backdrop(sc, out, cam)
     ui = canvas(sc, "GameCanvas", order=5)
     hive = hive_ui(sc, out, ui)
     hit, pop = effects(sc)
@@ -385,8 +390,7 @@ def kit_unicycle(out, letter):
                          pickUpEvent=[call(uni, "OnObstacleHit")],
                          bubblePopSfx=sample.effect(out, "Audio/Kits/Pop"),
                          objectCollideSound=sample.effect(out, "Audio/Kits/Hit")))
-    follow_camera(s, ride)
-    s.write(out)
+    follow_camera(sc, cam, ride)
 
 
 ROPE_SEG = "Sprites/Kits/RopeSegment"
@@ -438,8 +442,12 @@ def rope(sc, out, name, x, active):
 def kit_rope_swing(out, letter):
     rope_pictures(out)
     s = sample.Sample(out, "Kit_RopeSwing", "Rope swing: tap to leap", slot="Game2", letter=letter)
-    sc = s.sc
-    backdrop(sc, out, s.camera)
+    rope_swing_game(out, s.sc, s.camera, letter)
+    s.write(out)
+
+
+def rope_swing_game(out, sc, cam, letter):
+    backdrop(sc, out, cam)
     ui = canvas(sc, "GameCanvas", order=5)
     hive = hive_ui(sc, out, ui)
     hit, pop = effects(sc)
@@ -493,8 +501,22 @@ def kit_rope_swing(out, letter):
                          itemPickEvent=[call(swing, "ItemPickUpEvent"), call(driver, "OnItemPicked")],
                          gameEndEvent=[call(swing, "TriggerGameEndEvents"), call(driver, "OnGameEnd")],
                          bubblePopSfx=sample.effect(out, "Audio/Kits/Pop")))
-    follow_camera(s, monster)
-    s.write(out)
+    follow_camera(sc, cam, monster)
+
+
+# The slot rows these games fill, by their "game" text: (folder, builder).
+ROW_GAMES = {"unicycle": ("Unicycle", unicycle_game), "rope swing": ("RopeSwing", rope_swing_game)}
+
+
+def slot_prefab(out, builder, letter, note):
+    """The island slot's game: the sample's objects under one root, with its own following camera
+    (the loader then switches the scene's off) and its own music."""
+    sc = letter_stream.Rooted(note, "PlatformerGame")
+    cam = camera(sc, (0.62, 0.84, 0.96, 1))
+    sc.obj("Music", components=[comp("AudioSource", clip=sample.music(out), loop=True, volume=0.35, play_on_awake=True),
+                                comp("MusicLoopManager")])
+    builder(out, sc, cam, letter)
+    return sc
 
 
 def build(out):
@@ -504,3 +526,13 @@ def build(out):
     kit_platformer(out, letters.island_letters(1)[0], logs=True)
     kit_unicycle(out, "aeen")
     kit_rope_swing(out, "tha")
+    for row in letters.SLOT_ROWS:
+        if row["game"] not in ROW_GAMES:
+            continue
+        folder, builder = ROW_GAMES[row["game"]]
+        path = f"Prefabs/Minigames/{folder}/{row['letter']}"
+        if row["prefab"] != path:
+            raise ContentError(f"slots.json: {row['scene']} {row['letter']} ({row['game']}) names {row['prefab']}, "
+                               f"expected {path}")
+        out.json(path + ".prefab.json", slot_prefab(out, builder, row["letter"],
+                                                    f"The {row['game']} of {row['letter']}: tap to jump or leap."))
