@@ -19,32 +19,27 @@ void GameLoader::on_create() {
   if (l < 0 || l >= static_cast<int>(games.size())) return;
   const auto& tmpl = games[static_cast<size_t>(l)];
   if (!tmpl) return;
-  eng::Object* game = eng::world().instantiate(*tmpl);
-  created_ = eng::Handle<eng::Object>(game);
-  if (game) HandOverCamera(*game);
+  // Before the game's components are created, so those that take the main camera then get its.
+  if (BringsMainCamera(*tmpl)) RetireSceneCameras();
+  created_ = eng::Handle<eng::Object>(eng::world().instantiate(*tmpl));
 }
 
-namespace {
-bool IsMainCamera(const eng::Object& o) { return o.tag() == "MainCamera" && o.get_component<eng::Camera>(); }
-
-bool HasMainCamera(eng::Object& o) {
-  if (IsMainCamera(o)) return true;
-  for (eng::Transform* c : o.transform().children())
-    if (HasMainCamera(*c->object())) return true;
+bool GameLoader::BringsMainCamera(const eng::Prefab& game) {
+  const auto objects = game.doc().find("objects");
+  if (objects == game.doc().end() || !objects->is_array()) return false;
+  for (const auto& o : *objects) {
+    if (!o.is_object() || o.value("tag", std::string()) != "MainCamera") continue;
+    const auto comps = o.find("components");
+    if (comps == o.end() || !comps->is_array()) continue;
+    for (const auto& c : *comps)
+      if (c.is_object() && c.value("type", std::string()) == "Camera") return true;
+  }
   return false;
 }
 
-bool Within(const eng::Object& o, const eng::Object& root) {
-  for (const eng::Transform* t = &o.transform(); t; t = t->parent())
-    if (t == &root.transform()) return true;
-  return false;
-}
-}  // namespace
-
-void GameLoader::HandOverCamera(eng::Object& game) {
-  if (!HasMainCamera(game)) return;
+void GameLoader::RetireSceneCameras() {
   for (eng::Object* o : eng::world().find_all_by_tag("MainCamera"))
-    if (!Within(*o, game) && o->get_component<eng::Camera>()) o->set_active(false);
+    if (o->get_component<eng::Camera>()) o->set_active(false);
 }
 
 void GameLoader::UpdateLetterListTextBox() {

@@ -1,7 +1,8 @@
 // Creates the minigame of the active letter when its island game scene loads.
-// Our choice: a game that brings its own main camera (an object tagged "MainCamera" with a Camera)
-// replaces the scene's: every other main camera of the scene is deactivated, so Camera::main() and
-// the camera fitters see the game's. A game without one plays under the scene's camera.
+// Our choice: a game that brings its own main camera (one of its objects tagged "MainCamera" with a
+// Camera) replaces the scene's: the scene's main cameras are deactivated before the game is created,
+// so Camera::main() is the game's from its components' creation on. A game without one plays under
+// the scene's camera.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ class GameLoader : public eng::Component {
   eng::Object* created() const { return created_.get(); }
 
  private:
-  void HandOverCamera(eng::Object& game);
+  static bool BringsMainCamera(const eng::Prefab& game);
+  static void RetireSceneCameras();
   eng::Handle<eng::Object> created_;
 };

@@ -133,6 +133,7 @@
 #include "minigames/puzzle/honey_pancakes/Register.h"
 #include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
+#include "minigames/runner/bee_path/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
 #include "minigames/runner/jump_collecting/Register.h"
 
@@ -362,4 +363,6 @@ void register_game_types(eng::Registry& r) {
   register_fox_platforms(r);
   // Games: jump collecting (alf, ta).
   register_jump_collecting(r);
+  // Games: the bee path (noon).
+  register_bee_path(r);
 }

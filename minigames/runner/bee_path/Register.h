@@ -1,0 +1,8 @@
+// The bee path game's classes, for scene data.
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_bee_path(eng::Registry& r);
