@@ -71,10 +71,9 @@ void Shared_LetterSequenceGameManager::on_first_frame() {
   GlobalManager* g = GlobalManager::Instance();
   if (g) {
     eng::Handle<Shared_LetterSequenceGameManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
+    skip_.join(this, [self] {
       if (Shared_LetterSequenceGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
     });
-    subscribed_ = true;
     g->EnableChest(eng::Camera::main(), 150, 10);
   }
   if (g && g->IsFirstRun(gameCorrespondingLetter)) {
@@ -85,11 +84,7 @@ void Shared_LetterSequenceGameManager::on_first_frame() {
   if (autoStartGameOnAwake) StartWithMusic();
 }
 
-void Shared_LetterSequenceGameManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
-}
+void Shared_LetterSequenceGameManager::on_disable() { skip_.leave(); }
 
 void Shared_LetterSequenceGameManager::StartWithMusic() {
   StartGame();

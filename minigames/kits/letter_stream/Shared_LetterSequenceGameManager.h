@@ -23,6 +23,7 @@
 #include "engine/data/event_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/catch/GameManager.h"
 #include "framework/Enums.h"
 
 namespace eng {
@@ -93,7 +94,6 @@ class Shared_LetterSequenceGameManager : public eng::Component {
   void StartWithMusic();
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c) const;
   bool ReachedTarget() const { return correctLettersCollected >= correctLettersToCollect; }
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  kits::SkipSubscription skip_;
   bool won_ = false;
 };

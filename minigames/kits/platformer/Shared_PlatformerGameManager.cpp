@@ -52,10 +52,9 @@ void Shared_PlatformerGameManager::on_first_frame() {
   if (g) {
     g->EnableChest(eng::Camera::main(), 100, 10);
     eng::Handle<Shared_PlatformerGameManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
+    skip_.join(this, [self] {
       if (Shared_PlatformerGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
     });
-    subscribed_ = true;
   }
   if (g && g->IsFirstRun(gameCorrespondingLetter) && tutorialAudio) {
     start_routine(ShowInstructions());
@@ -64,11 +63,7 @@ void Shared_PlatformerGameManager::on_first_frame() {
   }
 }
 
-void Shared_PlatformerGameManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
-}
+void Shared_PlatformerGameManager::on_disable() { skip_.leave(); }
 
 void Shared_PlatformerGameManager::StartPlay() {
   startGame = true;

@@ -19,6 +19,7 @@
 #include "engine/data/event_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/catch/GameManager.h"
 #include "framework/Enums.h"
 
 namespace eng {
@@ -73,6 +74,5 @@ class Shared_PlatformerGameManager : public eng::Component {
   eng::Routine ResetAnimation(eng::Handle<eng::VectorAnimationPlayer> clip, std::string sequence, float delay);
   void StartPlay();
   eng::AudioSource* Audio() const;
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  kits::SkipSubscription skip_;
 };
