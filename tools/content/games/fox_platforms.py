@@ -61,23 +61,13 @@ def pictures(out):
                 d.ellipse([x - rr, cy - rr * 0.8, x + rr, cy + rr * 0.8], fill=(255, 255, 255, 235))
         return img
 
-    def flag():
-        return art.emoji([0x1F6A9], 130)
-
-    def fox():
-        return art.emoji([0x1F98A], 210)
-
-    def cactus():
-        return art.emoji([0x1F335], 150)
-
-    drawn = {"drawing": 1}
     return {
-        "slab": art.picture(out, f"{ROOT}/Platform", "drawn", dict(drawn, size=SLAB), slab, pivot=[0.5, 1.0]),
-        "ground": art.picture(out, f"{ROOT}/Ground", "drawn", drawn, ground, pivot=[0.5, 1.0]),
-        "sky": art.picture(out, f"{ROOT}/Sky", "drawn", drawn, sky, ppu=960 / 25.6),
-        "flag": art.picture(out, f"{ROOT}/Flag", "emoji U+1F6A9", {"px": 130}, flag, pivot=[0.2, 0.0]),
-        "fox": art.picture(out, f"{ROOT}/Fox", "emoji U+1F98A", {"px": 210}, fox, pivot=[0.5, 0.0]),
-        "cactus": art.picture(out, f"{ROOT}/Cactus", "emoji U+1F335", {"px": 150}, cactus, pivot=[0.5, 0.0]),
+        "slab": parts.drawn(out, f"{ROOT}/Platform", {"size": SLAB}, slab, pivot=[0.5, 1.0]),
+        "ground": parts.drawn(out, f"{ROOT}/Ground", {}, ground, pivot=[0.5, 1.0]),
+        "sky": parts.drawn(out, f"{ROOT}/Sky", {}, sky, ppu=960 / 25.6),
+        "flag": parts.emoji_sprite(out, f"{ROOT}/Flag", [0x1F6A9], 130, pivot=[0.2, 0.0]),
+        "fox": parts.emoji_sprite(out, f"{ROOT}/Fox", [0x1F98A], 210, pivot=[0.5, 0.0]),
+        "cactus": parts.emoji_sprite(out, f"{ROOT}/Cactus", [0x1F335], 150, pivot=[0.5, 0.0]),
     }
 
 

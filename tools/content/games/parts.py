@@ -18,6 +18,7 @@
   row of data/slots.json that names one (write_prefabs); the row is the one place a game is hosted.
 Every helper makes a shared resource once per run, whichever prefab asks first.
 """
+import hashlib
 import math
 
 from .. import art, letters, sounds, speech
@@ -44,8 +45,16 @@ def emoji_sprite(out, path, codepoints, px, shadow=True, **extra):
         lambda: art.emoji(codepoints, px, shadow), **extra))
 
 
+def _source_hash(fn):
+    """The hash of the file that defines fn, so editing a drawing remakes its picture."""
+    with open(fn.__code__.co_filename, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()[:16]
+
+
 def drawn(out, path, inputs, draw, **extra):
-    """A picture drawn with Pillow by draw(); `inputs` name everything the drawing depends on."""
+    """A picture drawn with Pillow by draw(); `inputs` name everything the drawing depends on, and
+    the source of the module that defines draw() counts as one of them."""
+    inputs = dict(inputs, drawing=_source_hash(draw))
     return _once(out, path, ".sprite.json", lambda: art.picture(out, path, "drawn", inputs, draw, **extra))
 
 
