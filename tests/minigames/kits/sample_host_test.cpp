@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "framework/GlobalManager.h"
@@ -35,8 +37,10 @@ TEST(KitSampleHost, StartedAloneItCreatesTheHubAndCountsAsItsSlot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
     kit_fixture::Kit k;
-    // The screen was seen before: only a first visit clears that.
+    // The screen was seen before: only a first visit clears that (and, with it, the flash cards'
+    // tutorial flag, as the store's reset of a screen always does).
     PT::SetScreenTutorialSeen(PT::GetIslandProgress(), id(c.slot), id(c.letter));
+    PT::SetFlashCardsTutorialSeen();
     k.t.add_scene("Sample", host_scene(c.fields));
     ASSERT_TRUE(k.t.load("Sample").ok);
     GlobalManager* g = GlobalManager::Instance();
@@ -45,6 +49,7 @@ TEST(KitSampleHost, StartedAloneItCreatesTheHubAndCountsAsItsSlot) {
     EXPECT_EQ(g->GetTransitionController()->currentSceneIndex, id(c.slot));
     EXPECT_EQ(GlobalManager::Prefs()->activeLetter, c.letter);
     EXPECT_EQ(g->IsFirstRun(c.letter), c.firstVisit);
+    EXPECT_EQ(PT::IsFlashCardsTutorialSeen(), !c.firstVisit);
     k.step(2);
     EXPECT_EQ(k.world().active_scene_name(), "Sample");  // the root does not move on by itself
   }
@@ -62,4 +67,21 @@ TEST(KitSampleHost, AnExistingHubIsKeptAndTheEndMovesOnAsFromTheSlot) {
   g->OnScreenChange(true);
   k.run(3);
   EXPECT_EQ(k.world().active_scene_name(), "Tracing");
+}
+
+TEST(KitSampleHost, WithoutTheRootPrefabItSaysSoAndTheSampleRunsOn) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kit-host-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "project.json") << R"({"scenes": [], "tags": ["Untagged", "MainCamera"]})";
+  {
+    kit_fixture::Kit k({.content_dir = dir.string()});
+    k.t.add_scene("Sample", host_scene("{}"));
+    ASSERT_TRUE(k.t.load("Sample").ok);
+    k.step(2);
+    EXPECT_EQ(GlobalManager::Instance(), nullptr);
+    EXPECT_TRUE(k.logged("KitSampleHost: no hub and no prefab Prefabs/Hub/PersistentRoot"));
+    EXPECT_EQ(k.world().active_scene_name(), "Sample");
+  }
+  std::filesystem::remove_all(dir);
 }
