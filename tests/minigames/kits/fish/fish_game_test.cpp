@@ -17,6 +17,7 @@
 #include "minigames/kits/fish/FishGameController.h"
 #include "minigames/kits/fish/FishItem.h"
 #include "minigames/kits/fish/FishSpawnDirection.h"
+#include "game/game_registry.h"
 #include "support/probes.h"
 #include "tests/minigames/kits/hub_calls.h"
 
@@ -499,4 +500,31 @@ TEST(FishGame, TheKitCallsTheDerivedClassesSlots) {
   k.game->OnCollect({0, 0}, true);
   k.until(k.at() + 2.1);
   EXPECT_NE(std::find(j.begin(), j.end(), "ShowEndScreen"), j.end());
+}
+
+TEST(FishGame, AnInstructionEndingBeforeAnyLetterOpensTheGameAtOnce) {
+  Options o;
+  o.firstVisit = true;
+  Fish k(o);
+  ASSERT_FALSE(k.game->tutorialCompleted);
+  k.g->SkipTutorial();  // before the first letter (0.2 s)
+  EXPECT_TRUE(k.game->tutorialCompleted);
+  EXPECT_TRUE(k.eater->fishCanMove);
+  k.until(6);
+  EXPECT_EQ(k.game->tutorialFish.get(), nullptr);  // no demonstration letter once the game is open
+  EXPECT_EQ(k.count("CollectToChest"), 0);
+  EXPECT_EQ(k.count("SetScreenSeen"), 1);
+}
+
+TEST(FishGame, WithoutAHubTheGameOpensAtOnce) {
+  eng::TestApp t({.types = {register_game_types}});
+  t.add_scene("S", R"({"format": 1, "objects": [
+    {"id": 1, "name": "Cam", "tag": "MainCamera", "transform": {"p": [0, 0, -10]}, "components": [{"id": 2, "type": "Camera"}]},
+    {"id": 3, "name": "Eater", "components": [{"id": 4, "type": "FishController"}]},
+    {"id": 5, "name": "FishGame", "components": [{"id": 6, "type": "FishGameController", "fields": {"fishController": {"ref": 4}}}]}]})");
+  ASSERT_TRUE(t.load("S").ok);
+  t.step(1);
+  FishGameController* g = t.world().find_first<FishGameController>();
+  EXPECT_TRUE(g->tutorialCompleted && g->tutorialFishCollected);
+  EXPECT_TRUE(t.world().find_first<FishController>()->fishCanMove);
 }

@@ -241,3 +241,13 @@ TEST(MemoryAnimators, HoneyJarCallsTheSpoonOverShakesRingsAndSendsItBack) {
   EXPECT_NEAR(sp.position().x, -4.0f, 1e-3);
   EXPECT_NEAR(sp.position().y, 2.0f, 1e-3);
 }
+
+TEST(MemoryAnimators, ASubClipWithoutDurationCompletesAtItsFirstUpdate) {
+  Anim k("Falcon", {{"revealClip", sub(10, 20, 2, 4, false, 0.0f)}, {"animationStartTime", 5}});
+  k.call("PlayRevealAnimation");
+  k.t.step(1);
+  EXPECT_FALSE(k.anim()->playStandUp);
+  EXPECT_EQ(k.clip()->frame(), 20);
+  EXPECT_EQ(k.obj("Clip")->transform().local_position(), (eng::Vec3{2, 4, 0}));
+  EXPECT_EQ(k.sounds("Letter"), 1);
+}

@@ -348,17 +348,26 @@ TEST(MemorySequence, APairIsAppendedAtTheNextExtensionAndNeverDrawnFromTheRest) 
 }
 
 TEST(MemorySequence, AStageNamingAMissingItemSkipsItAndPlaysWithTheRest) {
-  Memory k(json::object(), {{0, 7, 1}});
-  k.ready();
-  const auto lines = k.t.log().texts();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("names a missing item 7") != std::string::npos; }),
-            1);
-  EXPECT_EQ(k.m->currentSelectedItems.size(), 2u);
-  EXPECT_EQ(k.item(1)->get_component<Shared_MemorySequenceItem>()->value, 1);
-  k.m->SelectSequenceItem(k.next());
-  k.until(k.at() + 1.5);
-  EXPECT_EQ(k.count("ShowEndScreen"), 1);
+  {
+    Memory k(json::object(), {{0, 7, 1}});
+    k.ready();
+    const auto lines = k.t.log().texts();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("names a missing item 7") != std::string::npos; }),
+              1);
+    EXPECT_EQ(k.m->currentSelectedItems.size(), 2u);
+    EXPECT_EQ(k.item(1)->get_component<Shared_MemorySequenceItem>()->value, 1);
+    k.m->SelectSequenceItem(k.next());
+    k.until(k.at() + 1.5);
+    EXPECT_EQ(k.count("ShowEndScreen"), 1);
+  }
+  // (One app at a time.) A stage left with no item at all counts as passed: the game moves on.
+  Memory none(json::object(), {{7}, {0, 1}});
+  none.when([&] { return none.m->currentRoundNumber == 1; });
+  EXPECT_LT(none.at(), 3.0);
+  EXPECT_TRUE(none.m->sequence.empty());
+  none.ready();
+  EXPECT_EQ(none.m->currentSelectedItems.size(), 2u);
 }
 
 TEST(MemorySequence, FirstVisitPlaysTheInstructionAndASkipOpensOnceOnlyWhileItRuns) {
