@@ -128,6 +128,7 @@
 #include "minigames/kits/samples/Register.h"
 #include "minigames/puzzle/cow_mouths/Register.h"
 #include "minigames/puzzle/winged_characters/Register.h"
+#include "minigames/puzzle/item_bubbles/Register.h"
 #include "minigames/puzzle/matching/Register.h"
 #include "minigames/puzzle/milk_bowls/Register.h"
 #include "minigames/puzzle/honey_pancakes/Register.h"
@@ -359,6 +360,7 @@ void register_game_types(eng::Registry& r) {
   register_peacock_game(r);
   register_honey_pancakes_game(r);
   register_milk_bowls_game(r);
+  register_item_bubbles_game(r);
   // Games: the fox platforms (thaa).
   register_fox_platforms(r);
   // Games: jump collecting (alf, ta).

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_item_bubbles_game(eng::Registry& r);
