@@ -135,6 +135,7 @@
 #include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
 #include "minigames/runner/bee_path/Register.h"
+#include "minigames/runner/bee_flap_thal/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
 #include "minigames/runner/jump_collecting/Register.h"
 
@@ -367,4 +368,6 @@ void register_game_types(eng::Registry& r) {
   register_jump_collecting(r);
   // Games: the bee path (noon).
   register_bee_path(r);
+  // Games: the bee flap (faa).
+  register_bee_flap_thal(r);
 }

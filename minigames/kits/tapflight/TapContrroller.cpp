@@ -78,16 +78,16 @@ void TapContrroller::HandleOnStopGameChanged(int) {
 
 void TapContrroller::HitAnimation() {
   stop_all_routines();
-  start_routine(Hit());
+  start_routine(kits::DropOnHit(transform()));
 }
 
-eng::Routine TapContrroller::Hit() {
-  transform().set_position(transform().position() - eng::Vec3{0, kHitDrop, 0});
+eng::Routine kits::DropOnHit(eng::Transform& t) {
+  t.set_position(t.position() - eng::Vec3{0, kHitDrop, 0});
   float elapsed = 0;
   while (true) {
     co_await eng::Seconds{0.01};
     elapsed += eng::Time::dt();
     if (elapsed > 0.2f) break;
-    transform().set_position(transform().position() - eng::Vec3{0, kHitDrop, 0});
+    t.set_position(t.position() - eng::Vec3{0, kHitDrop, 0});
   }
 }

@@ -22,7 +22,8 @@
 
 namespace eng {
 class RigidBody;
-}
+class Transform;
+}  // namespace eng
 
 class TapContrroller : public eng::Component {
   ENG_COMPONENT(TapContrroller, eng::Component)
@@ -51,6 +52,9 @@ class TapContrroller : public eng::Component {
         .method("HandleOnStopGameChanged", &TapContrroller::HandleOnStopGameChanged);
   }
 
- private:
-  eng::Routine Hit();
 };
+
+namespace kits {
+// The family's hit routine on `t` (started by the flyer that owns it, so it ends with the flyer).
+eng::Routine DropOnHit(eng::Transform& t);
+}  // namespace kits

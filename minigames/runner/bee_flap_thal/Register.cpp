@@ -1,0 +1,9 @@
+#include "minigames/runner/bee_flap_thal/Register.h"
+
+#include "engine/data/registry.h"
+#include "minigames/runner/bee_flap_thal/BeeControllers.h"
+
+void register_bee_flap_thal(eng::Registry& r) {
+  r.add<BeeControllers>();
+  r.add<WinStarsForBee>();
+}

@@ -1,0 +1,92 @@
+"""The bee flap game of faa (Prefabs/Minigames/BeeFlap/faa): a bee hovers in a little loop at the
+top left of a meadow while letters float in from the right, lower down; each tap sends the bee on a
+quick swoop down through them and back home. Twelve faa letters win; stars sweep in at the end.
+
+World units: the camera's view is 10 units high (17.8 wide at 16:9). The bee's home is high on the
+left, the letters' lanes lie within its dive (down 4.4, left 1.3 of home, though the climb starts at about 3.3 down).
+"""
+from ..builder import Scene, comp, ref
+from ..kits import catch, tapflight
+from . import parts
+
+NAME = "bee_flap"
+GAME = "BeeFlap"
+ROOT = "Sprites/Minigames/BeeFlap"
+AUDIO = "Audio/Minigames/BeeFlap"
+HOME = (-5.0, 1.6)
+LANES = (-2.6, -0.8, 1.0)      # spawn heights at the right edge
+END = (-14.0, -0.6)            # every letter's flight ends here, past the left edge
+# The hover loops: out to the right of home and back, the second one smaller.
+LOOPS = ([(0, 0), (0.6, 0.8), (1.6, 0.8), (1.6, 0), (1.6, -0.8), (0.6, -0.6), (0, 0)],
+         [(0, 0), (0.4, 0.5), (1.0, 0.5), (1.0, 0), (1.0, -0.5), (0.4, -0.4), (0, 0)])
+TEXT = "اُنْقُرْ لِتَنْقَضَّ النَّحْلَةُ عَلَى حَرْفِ الفَاءِ"
+
+
+def prefab(out, row):
+    host = row["letter"]
+    pics, fx = tapflight.pictures(out), catch.effects(out)
+    meadow = parts.meadow(out, f"{ROOT}/Meadow_{host}", host, ppu=540 / 10)
+    snd = {"correct": parts.effect(out, f"{AUDIO}/Correct", [523, 659, 784], 0.08),
+           "wrong": parts.effect(out, f"{AUDIO}/Wrong", [220, 196], 0.1),
+           "tap": parts.effect(out, f"{AUDIO}/Whoosh", [880, 660], 0.04),
+           "win": parts.effect(out, f"{AUDIO}/Win", [523, 659, 784, 1047], 0.12),
+           "music": parts.effect(out, f"{AUDIO}/Music", [392, 494, 587, 659, 587, 494, 440, 523], 0.3)}
+    voice = parts.instruction(out, f"{AUDIO}/Instruction_{host}", TEXT)
+
+    sc = Scene(f"The bee flap game of {host}: tap and the bee swoops down onto the letters.")
+    root = sc.obj(GAME)
+    cam = sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera")
+    sc.add(cam, comp("Camera", orthographic_size=5, background=[0.62, 0.84, 0.96, 1]))
+    sc.add(cam, comp("AudioListener"))
+    sc.obj("Meadow", parent=root, p=[0, 0, 10], components=[comp("SpriteRenderer", sprite=meadow,
+                                                                   sorting_order=tapflight.SKY)])
+    music_o = sc.obj("Music", parent=root)
+    music = sc.add(music_o, comp("AudioSource", clip=snd["music"], loop=True, play_on_awake=True, volume=0.35))
+    sc.add(music_o, comp("MusicLoopManager"))
+    sm = sc.obj("SoundManagerFaaGame1", parent=root)
+    sm_as = sc.add(sm, comp("AudioSource", play_on_awake=False))
+    sc.add(sm, comp("SoundManagerFaaGame1", AS=ref(sm_as), ASBackeGroundMusic=ref(music), CorrectSFX=snd["correct"],
+                    InCorrectSFX=snd["wrong"], HitTapGameSound=snd["tap"], EndGameSound=snd["win"],
+                    letterSound=parts.letter_voice(host)))
+    mgr = sc.obj("FlyManager", parent=root)
+    mgr_voice = sc.add(mgr, comp("AudioSource", play_on_awake=False, clip=voice))
+    sc.add(mgr, comp("Game1ManagerFaa", activeLetter=host, Game1=True, HaveInstruction=True,
+                     MonsterInstructionAudio=ref(mgr_voice)))
+    sc.obj("ParticleManager", parent=root, components=[comp("ParticleManager", ParticleSelectCurrect=fx["good"],
+                                                            ParticleSelectIncurrect=fx["bad"], Particle01=fx["star"])])
+    stars = tapflight.stars_template(out, sc, pics)
+
+    home = sc.obj("BeeHome", parent=root, p=[HOME[0], HOME[1], 0])
+    splines = []
+    for k, loop in enumerate(LOOPS):
+        s = sc.obj(f"HoverPath{k + 1}", parent=root, p=[HOME[0], HOME[1], 0])
+        splines.append(sc.add(s, comp("BezierSpline", points=[[x, y, 0] for x, y in loop],
+                                      modes=["Free", "Free", "Free"])))
+    bee = sc.obj("Bee", parent=root, p=[HOME[0], HOME[1], 0])
+    sc.add(bee, comp("RigidBody", gravity_scale=0.9, mass=1, freeze_rotation=True))
+    sc.add(bee, comp("CircleCollider", radius=0.7))
+    walker = sc.add(bee, comp("SplineWalker", duration=3, mode="Loop", canFollow=True, isGlobal=True))
+    sc.add(bee, comp("BeeControllers", OrigenalPos=ref(home), TapSound=True, beeObj=ref(walker),
+                     bezierSplinesPoints=[ref(s) for s in splines]))
+    sc.add(bee, comp("WinStarsForBee", Stars=ref(stars), Left=True, Ypos=0))
+    sc.obj("Wings", parent=bee, s=[0.6, 0.6, 1], components=[
+        comp("VectorAnimationPlayer", timeline=tapflight.flap(out, "Kits/TapFly/BeeFlap", pics["bee"], True), fps=16,
+             sorting_order=tapflight.FLYER)])
+    sc.obj("DeadZone", parent=root, p=[0, -6.5, 0], tag="DeadZone",
+           components=[comp("BoxCollider", size=[40, 1], is_trigger=True)])
+
+    end = sc.obj("EndPoint", parent=root, p=[END[0], END[1], 0])
+    wrong = [tapflight.letter(sc, f"LetterWrong{k + 1}", w, False, pics) for k, w in enumerate(parts.other_letters(host, 5))]
+    right = tapflight.letter(sc, "LetterRight", host, True, pics)
+    spawner = sc.obj("LetterSpawner", parent=root, p=[11, 0, 0])
+    for k, y in enumerate(LANES):
+        sc.obj(f"SpawnPoint{k + 1}", parent=spawner, p=[0, y, 0])
+    # The kit's helpers make their templates at the top; a prefab has one root.
+    for o in wrong + [right, stars]:
+        o["parent"] = root["id"]
+    sc.add(spawner, comp("SpawnLetters", Letters=[ref(o) for o in wrong + [right]], endPos=ref(end), SpawnRate=2.2))
+    return sc
+
+
+def build(out):
+    parts.write_prefabs(out, GAME, lambda row: prefab(out, row))
