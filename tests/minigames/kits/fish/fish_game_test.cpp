@@ -372,6 +372,9 @@ TEST(FishGame, TheTwelfthRightBiteWinsOnceWhileABiteUnderWayCompletes) {
   EXPECT_EQ(k.eater->transform().position(), (eng::Vec3{0, 0, 0}));
   EXPECT_EQ(k.sounds("Letter").size(), 2u);
   EXPECT_FALSE(k.eater->isEating);
+  // After the win no tap reaches the eater.
+  if (FishItem* late = k.visible(true)) late->OnClicked();
+  EXPECT_FALSE(k.eater->isEating);
   const size_t made = k.spawned.size();
   k.until(W + 2.5);
   auto end = k.calls("ShowEndScreen");
@@ -381,12 +384,7 @@ TEST(FishGame, TheTwelfthRightBiteWinsOnceWhileABiteUnderWayCompletes) {
   EXPECT_EQ(end[0]["playSpeedEnding"], true);
   EXPECT_EQ(end[0]["playSadReaction"], false);
   EXPECT_EQ(end[0]["showMonster"], true);
-  k.until(W + 8);
-  EXPECT_EQ(k.spawned.size(), made);
-  // After the win no tap reaches the eater.
-  FishItem* late = k.visible(true);
-  if (late) late->OnClicked();
-  EXPECT_FALSE(k.eater->isEating);
+  EXPECT_EQ(k.spawned.size(), made);  // nothing spawned since the win (the hub then leaves the screen)
   EXPECT_EQ(k.count("ShowEndScreen"), 1);
 }
 

@@ -57,6 +57,7 @@ TEST(FishSample, AChildTappingTheRightBubblesWinsWithOneEndScreen) {
     }
     t.step(1);
   }
+  const int eaten = game->correctCounter;  // read before the hub leaves the screen
   t.run_seconds(3);
   trace().close();
   std::vector<std::string> calls;
@@ -64,5 +65,5 @@ TEST(FishSample, AChildTappingTheRightBubblesWinsWithOneEndScreen) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowEndScreen"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "CollectToChest"), 12);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnIncorrect"), 0);
-  EXPECT_EQ(game->correctCounter, 12);
+  EXPECT_EQ(eaten, 12);
 }
