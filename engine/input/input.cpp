@@ -40,6 +40,7 @@ void Input::begin_frame() {
           pressed_ = true;
           down_ = true;
           held_ = true;
+          press_position_ = e.p;
         }
         position_ = e.p;
         break;
@@ -49,6 +50,7 @@ void Input::begin_frame() {
       case Ev::Up:
         if (e.s != "keep") position_ = e.p;
         if (down_) {
+          release_position_ = position_;
           released_ = true;
           down_ = false;
           held_ = false;

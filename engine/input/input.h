@@ -4,6 +4,9 @@
 // - pressed()/released() are true only in the frame of the event; held() from the press frame up to
 //   the frame before the release. A press and a release in the same frame set both flags.
 // - position() keeps its last value when no finger is down.
+// - press_position()/release_position(): where this frame's press (release) happened, position()
+//   when there was none. Several events can reach one frame (a slow frame): a press, a release and
+//   a move away all in one frame still tap where the finger went down and up.
 // - Events are queued by the platform (window) or the harness script / TestApp (headless) and applied
 //   in the input phase of the frame, through the same code path.
 #pragma once
@@ -29,6 +32,8 @@ class Input {
   bool held() const { return held_; }
   bool released() const { return released_; }
   Vec2 position() const { return position_; }
+  Vec2 press_position() const { return pressed_ ? press_position_ : position_; }
+  Vec2 release_position() const { return released_ ? release_position_ : position_; }
   bool pointer_down() const { return down_; }  // a finger is down now (held or pressed this frame)
 
   bool key_down(const std::string& name) const { return keys_down_.count(name) > 0; }
@@ -65,6 +70,7 @@ class Input {
   std::vector<Ev> queue_;
   bool pressed_ = false, held_ = false, released_ = false, down_ = false;
   Vec2 position_{};
+  Vec2 press_position_{}, release_position_{};
   std::set<std::string> keys_down_, keys_held_, keys_up_;
   std::vector<std::string> text_;
 };

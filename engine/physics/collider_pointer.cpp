@@ -108,7 +108,7 @@ void ColliderPointerRouter::run() {
   if (!in.pressed() && !in.released()) return;
   if (in.pressed()) {
     reset();
-    if (Collider* c = collider_at_screen(in.position())) {
+    if (Collider* c = collider_at_screen(in.press_position())) {
       pressed_object_ = c->object();
       pressed_collider_ = c;
       send(c->object(), &Component::on_pointer_press);
@@ -120,7 +120,7 @@ void ColliderPointerRouter::run() {
     reset();
     if (!o || !o->active_in_hierarchy()) return;  // the press is dropped
     send(o, &Component::on_pointer_release);
-    Collider* under = collider_at_screen(in.position());
+    Collider* under = collider_at_screen(in.release_position());
     if (under && under == pc.get()) {
       Object* now = pc.get() ? pc.get()->object() : nullptr;
       if (now && now->active_in_hierarchy()) send(now, &Component::on_pointer_tap);

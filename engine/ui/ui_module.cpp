@@ -197,12 +197,13 @@ void UiModule::phase(Phase p) {
   std::vector<ScrollView*> scrolls = w->find_all_cached<ScrollView>();
 
   if (in.pressed()) {
-    Object* hit = ui_raycast(pos);
+    const Vec2 at = in.press_position();
+    Object* hit = ui_raycast(at);
     s = PointerState{};
     s.active = true;
     s.pressed = hit;
-    s.press_px = pos;
-    UiPointerEvent ev{pos, pos, hit};
+    s.press_px = at;
+    UiPointerEvent ev{at, at, hit};
     Component* owner = nullptr;
     if (hit) {
       if (bubble(hit, [](UiPointerHandler& h) { return h.handles_ui_up(); }, &owner)) s.up_target = owner;
@@ -217,20 +218,21 @@ void UiModule::phase(Phase p) {
       if (!sv->is_active_and_enabled()) continue;
       Object* vp = sv->viewport_object();
       Vec2 q[4];
-      const bool over = vp->has_rect() && screen_corners(*vp, q) && inside_quad(q, pos);
+      const bool over = vp->has_rect() && screen_corners(*vp, q) && inside_quad(q, at);
       const bool ours = hit && hit->transform().is_child_of(&sv->transform());
-      if (ours || (over && !hit)) sv->pointer_pressed(pos);
+      if (ours || (over && !hit)) sv->pointer_pressed(at);
     }
   }
   if (in.pointer_down() || in.released())
     for (ScrollView* sv : scrolls)
       if (sv->press_pending()) sv->pointer_moved(pos);
   if (in.released() && s.active) {
+    const Vec2 at = in.release_position();
     s.active = false;
-    UiPointerEvent ev{pos, s.press_px, s.pressed.get()};
+    UiPointerEvent ev{at, s.press_px, s.pressed.get()};
     if (UiPointerHandler* h = handler_of(s.up_target.get())) h->on_ui_pointer_up(ev);
     if (Component* ct = s.click_target.get()) {
-      Object* over = ui_raycast(pos);
+      Object* over = ui_raycast(at);
       if (over && over->transform().is_child_of(&ct->transform()))
         if (UiPointerHandler* h = handler_of(ct)) h->on_ui_pointer_click(ev);
     }

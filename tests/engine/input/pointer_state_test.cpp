@@ -126,3 +126,35 @@ TEST(InputScriptParse, RefusedLinesNameFileLineAndReason) {
   std::string err;
   EXPECT_TRUE(ok.parse("scene Menu\n+0 tap 1 2\n@1.5 move -3 4e2", "s.txt", err)) << err;
 }
+
+namespace {
+class TapCounter : public Component {
+  ENG_COMPONENT(TapCounter, Component)
+ public:
+  int taps = 0;
+  bool wants_pointer() const override { return true; }
+  void on_pointer_tap() override { ++taps; }
+};
+}  // namespace
+
+TEST(PointerState, ASlowFrameTapsWhereTheFingerWentDownAndUp) {
+  // Press, release and a move away reach one frame (the window was busy): the tap lands at the
+  // press and release points, not where the pointer ended.
+  TestApp t({.types = {[](Registry& r) { r.add<TapCounter>(); }}});
+  t.add_scene("S", probes::scene_of(R"([
+    {"id": 1, "name": "Cam", "tag": "MainCamera", "transform": {"p": [0, 0, -10]},
+     "components": [{"id": 2, "type": "Camera", "fields": {"orthographic_size": 5}}]},
+    {"id": 3, "name": "Target", "components": [{"id": 4, "type": "BoxCollider", "fields": {"size": [2, 2]}},
+                                            {"id": 5, "type": "TapCounter"}]}])"));
+  t.load("S");
+  t.step(1);
+  Input& in = Input::get();
+  in.queue_down({960, 540});
+  in.queue_up_at({960, 540});
+  in.queue_move({100, 100});
+  t.step(1);
+  EXPECT_EQ(in.press_position(), (Vec2{960, 540}));
+  EXPECT_EQ(in.release_position(), (Vec2{960, 540}));
+  EXPECT_EQ(in.position(), (Vec2{100, 100}));
+  EXPECT_EQ(t.world().find_by_path("Target")->get_component<TapCounter>()->taps, 1);
+}
