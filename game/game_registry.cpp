@@ -136,6 +136,7 @@
 #include "minigames/puzzle/sheep_sorting/Register.h"
 #include "minigames/runner/bee_path/Register.h"
 #include "minigames/runner/bee_flap_thal/Register.h"
+#include "minigames/runner/camel_slide/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
 #include "minigames/runner/jump_collecting/Register.h"
 
@@ -362,6 +363,8 @@ void register_game_types(eng::Registry& r) {
   register_honey_pancakes_game(r);
   register_milk_bowls_game(r);
   register_item_bubbles_game(r);
+  // Games: the camel slide (geem).
+  register_camel_slide(r);
   // Games: the fox platforms (thaa).
   register_fox_platforms(r);
   // Games: jump collecting (alf, ta).

@@ -19,14 +19,10 @@
 #include "framework/GlobalManager.h"
 #include "minigames/kits/sliding/SlidingGameManager.h"
 
-namespace {
-
-bool InstructionPlays() {
+bool SlidingPlayer::InstructionPlays() {
   GlobalManager* g = GlobalManager::Instance();
   return g && g->tutorialPlaying;
 }
-
-}  // namespace
 
 void SlidingPlayer::describe(eng::FieldBinder& b) {
   b.field("characterAnim", characterAnim);
@@ -201,8 +197,7 @@ void SlidingPlayer::Jump() {
   }
 }
 
-void SlidingPlayer::late_update() {
-  if (Stop) return;
+void SlidingPlayer::Tilt() {
   const eng::Vec3 p = transform().position();
   if (p.y > lastYPos) curentRotation -= 1.5f;
   if (p.y < lastYPos) curentRotation += 1.5f;
@@ -212,6 +207,11 @@ void SlidingPlayer::late_update() {
   if (eng::Transform* art = characterAnim.get()) art->set_local_euler_angles({0.0f, 0.0f, curentRotation * DirectionFactor});
   lastXPos = p.x;
   lastYPos = p.y;
+}
+
+void SlidingPlayer::late_update() {
+  if (Stop) return;
+  Tilt();
   const eng::RigidBody* body = rb.get();
   const float vx = body ? body->velocity().x : 0.0f;
   AnimationSpeed = std::clamp(std::fabs(vx) * 1.5f, MinFPS, 30.0f);

@@ -111,6 +111,10 @@ class SlidingPlayer : public eng::Component {
   static void reflect(eng::ClassBuilder<SlidingPlayer>& b);
 
  protected:
+  // The hub's instruction is playing (derived characters hold still as the kit's does).
+  static bool InstructionPlays();
+  // The late step's tilt of the art with the change of height and direction, then the position kept.
+  void Tilt();
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c) const;
   static void Show(const eng::Handle<eng::Object>& o, bool on);
   eng::Handle<eng::CircleCollider> circle_;

@@ -257,15 +257,7 @@ def _character(out, s, templates):
                                      sorting_order=8))
     rope = sc.obj("OnRope", parent=art_root, active=False,
                   components=[comp("SpriteRenderer", sprite=penguin, sorting_order=8)])
-    stars = _particles(sc, "Stars", ch, (1, 0.95, 0.3, 1), p=(0, 1.2, 0), looping=True, duration=1, start_speed=0.8,
-                       start_size=0.3, rate_over_time=12, gravity_modifier=0)
-    dust = sc.obj("Dust", parent=ch, p=[0.3, -0.4, 0])
-    sc.add(dust, comp("ParticleSystem", looping=True, start_lifetime=0.4, start_speed=1, start_size=0.18,
-                      rate_over_time=25, start_color=[1, 1, 1, 0.8], sorting_order=7, play_on_awake=True))
-    confetti = sc.obj("Confetti", parent=templates)
-    sc.add(confetti, comp("ParticleSystem", looping=False, duration=0.2, start_lifetime=1.2, start_speed=4,
-                          start_size=0.2, rate_over_time=80, start_color=[1, 0.5, 0.7, 1], gravity_modifier=0.5,
-                          sorting_order=30, play_on_awake=True, stop_action="Destroy"))
+    stars, dust, confetti = character_effects(sc, ch, templates)
     player = sc.add(ch, comp("SlidingPlayer", characterAnim=ref(art_root), idleAnim=ref(idle), RunningAnim=ref(running),
                              rollingAnim=ref(rolling), clip=ref(clip), rollingClip=ref(roll_clip), OnRope=ref(rope),
                              ForwardVelocity=30, maxSpeed=8, rb=ref(rb), jumpForce=6, jumpDuration=0.6,
@@ -276,6 +268,22 @@ def _character(out, s, templates):
                     SoundWheneClickAS=ref(tap_src)))
     del own
     return player
+
+
+def character_effects(sc, ch, templates, stars_at=(0, 1.2, 0), dust_at=(0.3, -0.4, 0), dust_size=0.18,
+                      dust_colour=(1, 1, 1, 0.8)):
+    """A sliding character's stars over its head (after a hit), its ground dust and the finish
+    confetti template (under `templates`): (stars, dust object, confetti object)."""
+    stars = _particles(sc, "Stars", ch, (1, 0.95, 0.3, 1), p=stars_at, looping=True, duration=1, start_speed=0.8,
+                       start_size=0.3, rate_over_time=12, gravity_modifier=0)
+    dust = sc.obj("Dust", parent=ch, p=list(dust_at))
+    sc.add(dust, comp("ParticleSystem", looping=True, start_lifetime=0.4, start_speed=1, start_size=dust_size,
+                      rate_over_time=25, start_color=list(dust_colour), sorting_order=7, play_on_awake=True))
+    confetti = sc.obj("Confetti", parent=templates)
+    sc.add(confetti, comp("ParticleSystem", looping=False, duration=0.2, start_lifetime=1.2, start_speed=4,
+                          start_size=0.2, rate_over_time=80, start_color=[1, 0.5, 0.7, 1], gravity_modifier=0.5,
+                          sorting_order=30, play_on_awake=True, stop_action="Destroy"))
+    return stars, dust, confetti
 
 
 def _scenery(out, s):

@@ -1,0 +1,15 @@
+#include "minigames/runner/camel_slide/Register.h"
+
+#include "engine/data/registry.h"
+#include "minigames/runner/camel_slide/CamelPits.h"
+#include "minigames/runner/camel_slide/GeemCamelSlidingPlayer.h"
+#include "minigames/runner/camel_slide/GeemGame2SlidingGameManager.h"
+
+void register_camel_slide(eng::Registry& r) {
+  r.add<GeemGame2SlidingGameManager>();
+  r.add<GeemCamelSlidingPlayer>();
+  r.add<SlidingCollectableItemGeemGame2>();
+  r.add<FallingSpawnCamelGeem>();
+  r.add<GeemGame2HitGroundFalling>();
+  r.add<PlatformarFlag>();
+}

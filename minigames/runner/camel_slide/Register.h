@@ -1,0 +1,8 @@
+// The camel slide's classes, for scene data.
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_camel_slide(eng::Registry& r);
