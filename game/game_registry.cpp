@@ -371,6 +371,6 @@ void register_game_types(eng::Registry& r) {
   register_jump_collecting(r);
   // Games: the bee path (noon).
   register_bee_path(r);
-  // Games: the bee flap (faa).
+  // Games: the bee flap (faa) and the thal flight (thal).
   register_bee_flap_thal(r);
 }

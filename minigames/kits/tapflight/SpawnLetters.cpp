@@ -87,6 +87,25 @@ void LetterStream::HideAllLetter() {
   for (AnswerType* a : eng::world().find_all<AnswerType>()) eng::world().destroy(a->object());
 }
 
+eng::Transform* LetterStream::CreateEndPosetion(eng::Vec2 spawnPosition, eng::Vec2 Endposition) {
+  eng::Object* marker = eng::world().create_object("EndPosetion");
+  marker->transform().set_position({Endposition.x, spawnPosition.y, 0.0f});
+  return &marker->transform();
+}
+
+void LetterStream::FlyTo(eng::Object* item, eng::Vec2 spawnPosition, eng::Vec2 Endposition, float seconds) {
+  if (!item) return;
+  eng::Transform* marker = CreateEndPosetion(spawnPosition, Endposition);
+  const eng::Vec3 p = marker->position();
+  eng::Tween flight = eng::tweens().move(item->transform(), {p.x, p.y, 0.0f}, seconds);
+  start_routine(DropMarker(flight, eng::Handle<eng::Object>(marker->object())));
+}
+
+eng::Routine LetterStream::DropMarker(eng::Tween flight, eng::Handle<eng::Object> marker) {
+  co_await flight;
+  if (eng::Object* m = marker.get()) eng::world().destroy(m);
+}
+
 }  // namespace kits
 
 // ---- SpawnLetters ----
@@ -131,37 +150,18 @@ void SpawnletterGame2::on_first_frame() {
   Begin(2.0f, [this](int v) { HandleOnStopGameChanged(v); });
 }
 
-eng::Transform* SpawnletterGame2::CreateEndPosetion(eng::Vec2 spawnPosition, eng::Vec2 Endposition) {
-  eng::Object* marker = eng::world().create_object("EndPosetion");
-  marker->transform().set_position({Endposition.x, spawnPosition.y, 0.0f});
-  return &marker->transform();
-}
-
-void SpawnletterGame2::FlyTo(eng::Object* item, eng::Vec2 spawnPosition, eng::Vec2 Endposition) {
-  if (!item) return;
-  eng::Transform* marker = CreateEndPosetion(spawnPosition, Endposition);
-  const eng::Vec3 p = marker->position();
-  eng::Tween flight = eng::tweens().move(item->transform(), {p.x, p.y, 0.0f}, kFlight);
-  start_routine(DropMarker(flight, eng::Handle<eng::Object>(marker->object())));
-}
-
-eng::Routine SpawnletterGame2::DropMarker(eng::Tween flight, eng::Handle<eng::Object> marker) {
-  co_await flight;
-  if (eng::Object* m = marker.get()) eng::world().destroy(m);
-}
-
 void SpawnletterGame2::LetterSpawn() {
   eng::Transform* point = TickPoint();
   if (!point || Letters.empty()) return;
   const eng::Vec3 at = point->position();
   const float endX = endPos.get() ? endPos.get()->position().x : at.x;
   if (countEggs < 0 || countEggs >= static_cast<int>(Letters.size())) countEggs = 0;
-  FlyTo(Make(Letters[static_cast<size_t>(countEggs)].get(), at), {at.x, at.y}, {endX, at.y});
+  FlyTo(Make(Letters[static_cast<size_t>(countEggs)].get(), at), {at.x, at.y}, {endX, at.y}, kFlight);
   const float v = eng::random().value();
   if ((v > 0.9f || v < 0.1f) && !Obastacles.empty()) {
     eng::Object* tmpl = Obastacles[static_cast<size_t>(eng::random().range_int(0, static_cast<int>(Obastacles.size())))].get();
     const eng::Vec3 up{at.x, at.y + kObstacleRise, 0.0f};
-    FlyTo(Make(tmpl, up), {up.x, up.y}, {2.1f * endX, up.y});
+    FlyTo(Make(tmpl, up), {up.x, up.y}, {2.1f * endX, up.y}, kFlight);
   }
   if (countEggs > static_cast<int>(Letters.size()) - 2) {
     countEggs = 0;

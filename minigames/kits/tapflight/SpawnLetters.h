@@ -60,6 +60,8 @@ class LetterStream : public eng::Component {
   void MoveToEndPos(eng::Transform* GO, eng::Transform* endPos, float speed);
   void MoveToEndPos(eng::Transform* GO, const std::vector<eng::Handle<eng::Transform>>& endPoss);
   void HideAllLetter();
+  // A new empty object at (Endposition x, spawnPosition y): the end of a flat flight.
+  eng::Transform* CreateEndPosetion(eng::Vec2 spawnPosition, eng::Vec2 Endposition);
 
  protected:
   // The first-frame work: the children as spawn points, the repetition, the stop handler.
@@ -70,6 +72,11 @@ class LetterStream : public eng::Component {
   eng::Object* Make(eng::Object* tmpl, eng::Vec3 at);
   // The second stage (once, from the seventh letter) and the count.
   void Advance(float restartDelay);
+  // Flies `item` flat to a new end marker over `seconds`; the marker goes with the flight.
+  void FlyTo(eng::Object* item, eng::Vec2 spawnPosition, eng::Vec2 Endposition, float seconds);
+
+ private:
+  eng::Routine DropMarker(eng::Tween flight, eng::Handle<eng::Object> marker);
 };
 
 }  // namespace kits
@@ -92,14 +99,8 @@ class SpawnletterGame2 : public SpawnLetters {
   void describe(eng::FieldBinder& b) override;
   void on_first_frame() override;
   void LetterSpawn() override;
-  eng::Transform* CreateEndPosetion(eng::Vec2 spawnPosition, eng::Vec2 Endposition);
   void HandleOnStopGameChanged(int);
   static void reflect(eng::ClassBuilder<SpawnletterGame2>& b);
-
- private:
-  // Flies `item` to a new end marker over 20 s; the marker goes with the flight.
-  void FlyTo(eng::Object* item, eng::Vec2 spawnPosition, eng::Vec2 Endposition);
-  eng::Routine DropMarker(eng::Tween flight, eng::Handle<eng::Object> marker);
 };
 
 class SpawnFlowers : public kits::LetterStream {

@@ -42,21 +42,24 @@ void TapContrroller::on_first_frame() {
 void TapContrroller::update() {
   GlobalManager* g = GlobalManager::Instance();
   if (g && g->tutorialPlaying) return;
-  if (eng::Input::get().pressed() && !FineshedGame) {
-    if (TapSound)
-      if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) s->PlayHitTapGameSound();
-    eng::RigidBody* rb = rigidbody.get();
-    if (rb) rb->set_gravity_scale(TempGravity);
-    if (eng::Time::time_scale() < 1) eng::Time::set_time_scale(1);
-    if (transform().position().y < kCeiling) {
-      transform().set_rotation(forwardRotation);
-      if (rb) {
-        rb->set_velocity({0, 0});
-        rb->add_force({0, TapForce});
-      }
+  if (eng::Input::get().pressed()) Tap(kCeiling);
+  transform().set_rotation(eng::slerp(transform().rotation(), downRotation, tiltSmooth * eng::Time::dt()));
+}
+
+void TapContrroller::Tap(float ceiling) {
+  if (FineshedGame) return;
+  if (TapSound)
+    if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) s->PlayHitTapGameSound();
+  eng::RigidBody* rb = rigidbody.get();
+  if (rb) rb->set_gravity_scale(TempGravity);
+  if (eng::Time::time_scale() < 1) eng::Time::set_time_scale(1);
+  if (transform().position().y < ceiling) {
+    transform().set_rotation(forwardRotation);
+    if (rb) {
+      rb->set_velocity({0, 0});
+      rb->add_force({0, TapForce});
     }
   }
-  transform().set_rotation(eng::slerp(transform().rotation(), downRotation, tiltSmooth * eng::Time::dt()));
 }
 
 void TapContrroller::on_trigger_enter(const eng::ContactInfo& other) {

@@ -52,6 +52,10 @@ class TapContrroller : public eng::Component {
         .method("HandleOnStopGameChanged", &TapContrroller::HandleOnStopGameChanged);
   }
 
+ protected:
+  // A press's work (not after the game): the tap sound, the gravity and the time scale back, and
+  // below `ceiling` the forward turn, a zeroed velocity and (0, TapForce) for one step.
+  void Tap(float ceiling);
 };
 
 namespace kits {

@@ -1,4 +1,4 @@
-// The bee flap game's classes, for scene data.
+// The bee flap and thal flight games' classes, for scene data.
 #pragma once
 
 namespace eng {

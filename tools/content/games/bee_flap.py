@@ -11,8 +11,6 @@ from . import parts
 
 NAME = "bee_flap"
 GAME = "BeeFlap"
-ROOT = "Sprites/Minigames/BeeFlap"
-AUDIO = "Audio/Minigames/BeeFlap"
 HOME = (-5.0, 1.6)
 LANES = (-2.6, -0.8, 1.0)      # spawn heights at the right edge
 END = (-14.0, -0.6)            # every letter's flight ends here, past the left edge
@@ -22,19 +20,22 @@ LOOPS = ([(0, 0), (0.6, 0.8), (1.6, 0.8), (1.6, 0), (1.6, -0.8), (0.6, -0.6), (0
 TEXT = "اُنْقُرْ لِتَنْقَضَّ النَّحْلَةُ عَلَى حَرْفِ الفَاءِ"
 
 
-def prefab(out, row):
+def stage(out, game, row, text, game1, caption):
+    """What both tap-to-fly games share: the camera, the meadow, the music, the family's sound player,
+    its manager with the instruction, the answer sparkles and the win stars' template."""
     host = row["letter"]
+    root_dir, audio = f"Sprites/Minigames/{game}", f"Audio/Minigames/{game}"
     pics, fx = tapflight.pictures(out), catch.effects(out)
-    meadow = parts.meadow(out, f"{ROOT}/Meadow_{host}", host, ppu=540 / 10)
-    snd = {"correct": parts.effect(out, f"{AUDIO}/Correct", [523, 659, 784], 0.08),
-           "wrong": parts.effect(out, f"{AUDIO}/Wrong", [220, 196], 0.1),
-           "tap": parts.effect(out, f"{AUDIO}/Whoosh", [880, 660], 0.04),
-           "win": parts.effect(out, f"{AUDIO}/Win", [523, 659, 784, 1047], 0.12),
-           "music": parts.effect(out, f"{AUDIO}/Music", [392, 494, 587, 659, 587, 494, 440, 523], 0.3)}
-    voice = parts.instruction(out, f"{AUDIO}/Instruction_{host}", TEXT)
+    meadow = parts.meadow(out, f"{root_dir}/Meadow_{host}", host, ppu=540 / 10)
+    snd = {"correct": parts.effect(out, f"{audio}/Correct", [523, 659, 784], 0.08),
+           "wrong": parts.effect(out, f"{audio}/Wrong", [220, 196], 0.1),
+           "tap": parts.effect(out, f"{audio}/Whoosh", [880, 660], 0.04),
+           "win": parts.effect(out, f"{audio}/Win", [523, 659, 784, 1047], 0.12),
+           "music": parts.effect(out, f"{audio}/Music", [392, 494, 587, 659, 587, 494, 440, 523], 0.3)}
+    voice = parts.instruction(out, f"{audio}/Instruction_{host}", text)
 
-    sc = Scene(f"The bee flap game of {host}: tap and the bee swoops down onto the letters.")
-    root = sc.obj(GAME)
+    sc = Scene(caption)
+    root = sc.obj(game)
     cam = sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera")
     sc.add(cam, comp("Camera", orthographic_size=5, background=[0.62, 0.84, 0.96, 1]))
     sc.add(cam, comp("AudioListener"))
@@ -50,12 +51,33 @@ def prefab(out, row):
                     letterSound=parts.letter_voice(host)))
     mgr = sc.obj("FlyManager", parent=root)
     mgr_voice = sc.add(mgr, comp("AudioSource", play_on_awake=False, clip=voice))
-    sc.add(mgr, comp("Game1ManagerFaa", activeLetter=host, Game1=True, HaveInstruction=True,
+    sc.add(mgr, comp("Game1ManagerFaa", activeLetter=host, Game1=game1, HaveInstruction=True,
                      MonsterInstructionAudio=ref(mgr_voice)))
     sc.obj("ParticleManager", parent=root, components=[comp("ParticleManager", ParticleSelectCurrect=fx["good"],
                                                             ParticleSelectIncurrect=fx["bad"], Particle01=fx["star"])])
     stars = tapflight.stars_template(out, sc, pics)
+    return {"sc": sc, "root": root, "pics": pics, "snd": snd, "stars": stars}
 
+
+def letter_stream(out, st, host, lanes, end, rate):
+    """The family's letter stream from the right: five other letters of the island and the host's."""
+    sc, root, pics = st["sc"], st["root"], st["pics"]
+    end_o = sc.obj("EndPoint", parent=root, p=[end[0], end[1], 0])
+    wrong = [tapflight.letter(sc, f"LetterWrong{k + 1}", w, False, pics) for k, w in enumerate(parts.other_letters(host, 5))]
+    right = tapflight.letter(sc, "LetterRight", host, True, pics)
+    # The kit's helpers make their templates at the top; a prefab has one root.
+    for o in wrong + [right, st["stars"]]:
+        o["parent"] = root["id"]
+    spawner = sc.obj("LetterSpawner", parent=root, p=[11, 0, 0])
+    for k, y in enumerate(lanes):
+        sc.obj(f"SpawnPoint{k + 1}", parent=spawner, p=[0, y, 0])
+    sc.add(spawner, comp("SpawnLetters", Letters=[ref(o) for o in wrong + [right]], endPos=ref(end_o), SpawnRate=rate))
+
+
+def prefab(out, row):
+    host = row["letter"]
+    st = stage(out, GAME, row, TEXT, True, f"The bee flap game of {host}: tap and the bee swoops down onto the letters.")
+    sc, root, pics, stars = st["sc"], st["root"], st["pics"], st["stars"]
     home = sc.obj("BeeHome", parent=root, p=[HOME[0], HOME[1], 0])
     splines = []
     for k, loop in enumerate(LOOPS):
@@ -75,16 +97,7 @@ def prefab(out, row):
     sc.obj("DeadZone", parent=root, p=[0, -6.5, 0], tag="DeadZone",
            components=[comp("BoxCollider", size=[40, 1], is_trigger=True)])
 
-    end = sc.obj("EndPoint", parent=root, p=[END[0], END[1], 0])
-    wrong = [tapflight.letter(sc, f"LetterWrong{k + 1}", w, False, pics) for k, w in enumerate(parts.other_letters(host, 5))]
-    right = tapflight.letter(sc, "LetterRight", host, True, pics)
-    spawner = sc.obj("LetterSpawner", parent=root, p=[11, 0, 0])
-    for k, y in enumerate(LANES):
-        sc.obj(f"SpawnPoint{k + 1}", parent=spawner, p=[0, y, 0])
-    # The kit's helpers make their templates at the top; a prefab has one root.
-    for o in wrong + [right, stars]:
-        o["parent"] = root["id"]
-    sc.add(spawner, comp("SpawnLetters", Letters=[ref(o) for o in wrong + [right]], endPos=ref(end), SpawnRate=2.2))
+    letter_stream(out, st, host, LANES, END, 2.2)
     return sc
 
 
