@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
+#include "minigames/kits/tapflight/Game1ManagerFaa.h"
 #include "minigames/runner/bee_flap_thal/ThalFlight.h"
 #include "support/minigame_harness.h"
 #include "support/scene_builder.h"
@@ -75,6 +76,32 @@ TEST(ThalFlight, ATapAtTheCeilingRestoresGravityAndClockWithoutAPush) {
   EXPECT_EQ(eng::Time::time_scale(), 1.0f);
   t.m.step(2);
   EXPECT_LT(t.rb->velocity().y, -1.0f) << "falling, no push";
+}
+
+TEST(ThalFlight, TrailsFollowTheTiltAndTheEndTurnsTheFlyBack) {
+  Thal t;
+  ASSERT_TRUE(t.fly && t.fly->cornParticals.get() && t.fly->cornParticals3.get());
+  EXPECT_TRUE(t.fly->cornParticals.get()->is_playing()) << "the start rotation (335 degrees) points down";
+  t.fly->transform().set_position({t.fly->transform().position().x, 2, 0});
+  t.tap();
+  t.m.step(5);
+  t.fly->transform().set_rotation(eng::Quat::euler(0, 0, 30));
+  t.m.step(1);
+  EXPECT_FALSE(t.fly->cornParticals.get()->is_playing()) << "pointing up (below 324 degrees)";
+  t.m.step(60);
+  EXPECT_TRUE(t.fly->cornParticals3.get()->is_playing()) << "tilted down again";
+
+  auto* mgr = Game1ManagerFaa::Instance.get();
+  ASSERT_TRUE(mgr);
+  for (int i = 0; i < mgr->letterRequired; ++i) mgr->AddScore();
+  EXPECT_TRUE(t.fly->FineshedGame);
+  EXPECT_EQ(t.rb->gravity_scale(), 0.0f);
+  EXPECT_EQ(t.rb->velocity().y, 0.0f);
+  t.fly->transform().set_rotation(eng::Quat::euler(0, 0, 10));
+  t.tap();
+  EXPECT_EQ(t.rb->gravity_scale(), 0.0f) << "taps do nothing after the end";
+  t.m.step(90);
+  EXPECT_NEAR(z_of(t.fly->transform()), t.fly->startRot_Z, 0.5f);
 }
 
 TEST(ThalFlight, TheClockRunsAtNormalSpeedOnceTheFlyIsGone) {

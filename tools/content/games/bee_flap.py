@@ -20,13 +20,13 @@ LOOPS = ([(0, 0), (0.6, 0.8), (1.6, 0.8), (1.6, 0), (1.6, -0.8), (0.6, -0.6), (0
 TEXT = "اُنْقُرْ لِتَنْقَضَّ النَّحْلَةُ عَلَى حَرْفِ الفَاءِ"
 
 
-def stage(out, game, row, text, game1, caption):
+def stage(out, game, row, text, game1, caption, size=5):
     """What both tap-to-fly games share: the camera, the meadow, the music, the family's sound player,
     its manager with the instruction, the answer sparkles and the win stars' template."""
     host = row["letter"]
     root_dir, audio = f"Sprites/Minigames/{game}", f"Audio/Minigames/{game}"
     pics, fx = tapflight.pictures(out), catch.effects(out)
-    meadow = parts.meadow(out, f"{root_dir}/Meadow_{host}", host, ppu=540 / 10)
+    meadow = parts.meadow(out, f"{root_dir}/Meadow_{host}", host, ppu=540 / (2 * size))
     snd = {"correct": parts.effect(out, f"{audio}/Correct", [523, 659, 784], 0.08),
            "wrong": parts.effect(out, f"{audio}/Wrong", [220, 196], 0.1),
            "tap": parts.effect(out, f"{audio}/Whoosh", [880, 660], 0.04),
@@ -37,7 +37,7 @@ def stage(out, game, row, text, game1, caption):
     sc = Scene(caption)
     root = sc.obj(game)
     cam = sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera")
-    sc.add(cam, comp("Camera", orthographic_size=5, background=[0.62, 0.84, 0.96, 1]))
+    sc.add(cam, comp("Camera", orthographic_size=size, background=[0.62, 0.84, 0.96, 1]))
     sc.add(cam, comp("AudioListener"))
     sc.obj("Meadow", parent=root, p=[0, 0, 10], components=[comp("SpriteRenderer", sprite=meadow,
                                                                    sorting_order=tapflight.SKY)])
@@ -59,7 +59,7 @@ def stage(out, game, row, text, game1, caption):
     return {"sc": sc, "root": root, "pics": pics, "snd": snd, "stars": stars}
 
 
-def letter_stream(out, st, host, lanes, end, rate):
+def letter_stream(out, st, host, lanes, end, rate, start_x=11):
     """The family's letter stream from the right: five other letters of the island and the host's."""
     sc, root, pics = st["sc"], st["root"], st["pics"]
     end_o = sc.obj("EndPoint", parent=root, p=[end[0], end[1], 0])
@@ -68,7 +68,7 @@ def letter_stream(out, st, host, lanes, end, rate):
     # The kit's helpers make their templates at the top; a prefab has one root.
     for o in wrong + [right, st["stars"]]:
         o["parent"] = root["id"]
-    spawner = sc.obj("LetterSpawner", parent=root, p=[11, 0, 0])
+    spawner = sc.obj("LetterSpawner", parent=root, p=[start_x, 0, 0])
     for k, y in enumerate(lanes):
         sc.obj(f"SpawnPoint{k + 1}", parent=spawner, p=[0, y, 0])
     sc.add(spawner, comp("SpawnLetters", Letters=[ref(o) for o in wrong + [right]], endPos=ref(end_o), SpawnRate=rate))
