@@ -137,6 +137,7 @@
 #include "minigames/runner/bee_path/Register.h"
 #include "minigames/runner/bee_flap_thal/Register.h"
 #include "minigames/runner/camel_slide/Register.h"
+#include "minigames/runner/raccoon_slide/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
 #include "minigames/runner/jump_collecting/Register.h"
 
@@ -365,6 +366,8 @@ void register_game_types(eng::Registry& r) {
   register_item_bubbles_game(r);
   // Games: the camel slide (geem).
   register_camel_slide(r);
+  // Games: the raccoon slide (raa).
+  register_raccoon_slide(r);
   // Games: the fox platforms (thaa).
   register_fox_platforms(r);
   // Games: jump collecting (alf, ta).

@@ -8,6 +8,7 @@ at run time: 0 to 3 open the run, 5 is the second segment, 3 and 4 hold a pit. T
 the kit sample (segment width, profiles, particles) is shared with tools/content/kits/sliding.py.
 """
 from ..builder import Scene, comp, ref
+from ..kits import sliding as kit
 from ..kits.sliding import (ART_TOP, GROUND_BOTTOM, PPU, SEG_W, _bump, _dip, _flat, _particles, _points,
                              character_effects)
 from . import parts
@@ -275,19 +276,10 @@ def prefab(out, row):
     items = [_pickup(out, sc, templates, f"Letter_{f}", forms[k], voices[k], bubble, source, sounds["drink"])
              for k, f in enumerate(parts.SIX_FORMS)]
     camel = _camel(out, sc, templates, sounds)
-    sc.add(cam, comp("GeemGame2SlidingGameManager", playerPrefab=ref(camel), instantiateContainer=ref(course),
-                     Items=[ref(i) for i in items], platforms=[ref(s["components"][-1]) for s in segments],
-                     MonsterInstructionAudio=ref(voice), activeLetter=host, ShowMons=True,
-                     lettersToCollect=LETTERS_TO_COLLECT, AS=ref(source), Winning=sounds["win"],
-                     Loosing=sounds["wrong"], YouLoseVO=sounds["wrong"], btnClick=sounds["tap"]))
+    kit.game_manager(sc, cam, "GeemGame2SlidingGameManager", camel, course, items, segments, voice, host,
+                     LETTERS_TO_COLLECT, source, sounds)
     _scenery(out, sc, root, cam)
-    music_o = sc.obj("Music", parent=root)
-    music = sc.add(music_o, comp("AudioSource", clip=sounds["music"], loop=True, play_on_awake=True, volume=0.35))
-    sc.add(music_o, comp("MusicLoopManager"))
-    sm = sc.obj("SoundManager", parent=root)
-    sm_source = sc.add(sm, comp("AudioSource", play_on_awake=False))
-    sc.add(sm, comp("SoundManager", AS=ref(sm_source), ASBackeGroundMusic=ref(music), CrrectSFX=sounds["drink"],
-                    InCrrectSFX=sounds["wrong"], EndGameSound=sounds["win"], letterSound=parts.letter_voice(host)))
+    kit.music_and_sounds(sc, root, sounds, sounds["drink"], host)
     return sc
 
 

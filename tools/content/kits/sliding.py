@@ -45,6 +45,8 @@ def _points(profile, n=24):
 
 
 def _slope_picture(out, name):
+    if ART + name + ".sprite.json" in out.files:  # made once per run, whichever scene asks first
+        return {"asset": ART + name}
     profile = PROFILES[name]
     top_c, bottom_c = SNOW[name]
 
@@ -98,6 +100,8 @@ def _hills(out):
 
 def _timelines(out, penguin):
     """The run (a waddle) and the roll ("Monkey run jump" one turn, "Swing flip" two) of the penguin."""
+    if ANIM + "Run.vector.json" in out.files:
+        return
     img = penguin["asset"]
     run = [[{"image": img, "position": [0, 0.05 * abs(math.sin(math.pi * f / 6))], "rotation": 8 * math.sin(2 * math.pi * f / 12),
              "scale": [1, 1], "alpha": 1}] for f in range(12)]
@@ -125,6 +129,8 @@ def _keys(pairs):
 def _roll_clip(out):
     """The penguin through the ice loop: in at the tunnel, once round a loop, out at EndPoint; the
     clip's end shows the real penguin again."""
+    if ANIM + "RollerLoop.anim.json" in out.files:
+        return {"asset": ANIM + "RollerLoop"}
     n = 16
     xs, ys, rs = [], [], []
     for i in range(n + 1):
@@ -284,6 +290,28 @@ def character_effects(sc, ch, templates, stars_at=(0, 1.2, 0), dust_at=(0.3, -0.
                           start_size=0.2, rate_over_time=80, start_color=[1, 0.5, 0.7, 1], gravity_modifier=0.5,
                           sorting_order=30, play_on_awake=True, stop_action="Destroy"))
     return stars, dust, confetti
+
+
+def game_manager(sc, cam, type_, player, course, items, slopes, voice, letter, goal, source, sounds):
+    """A sliding game's manager on its camera (type_: the kit's or a derived one); sounds holds the
+    clips "win", "wrong" and "tap"."""
+    return sc.add(cam, comp(type_, playerPrefab=ref(player), instantiateContainer=ref(course),
+                            Items=[ref(i) for i in items], platforms=[ref(x["components"][-1]) for x in slopes],
+                            MonsterInstructionAudio=ref(voice), activeLetter=letter, ShowMons=True,
+                            lettersToCollect=goal, AS=ref(source), Winning=sounds["win"], Loosing=sounds["wrong"],
+                            YouLoseVO=sounds["wrong"], btnClick=sounds["tap"]))
+
+
+def music_and_sounds(sc, parent, sounds, correct, letter):
+    """The looping "Music" (sounds["music"]) on a MusicLoopManager and the scene's "SoundManager",
+    which stops it at the finish."""
+    music_o = sc.obj("Music", parent=parent)
+    music = sc.add(music_o, comp("AudioSource", clip=sounds["music"], loop=True, play_on_awake=True, volume=0.35))
+    sc.add(music_o, comp("MusicLoopManager"))
+    sm = sc.obj("SoundManager", parent=parent)
+    sm_source = sc.add(sm, comp("AudioSource", play_on_awake=False))
+    sc.add(sm, comp("SoundManager", AS=ref(sm_source), ASBackeGroundMusic=ref(music), CrrectSFX=correct,
+                    InCrrectSFX=sounds["wrong"], EndGameSound=sounds["win"], letterSound={"asset": "Audio/Letters/" + letter}))
 
 
 def _scenery(out, s):

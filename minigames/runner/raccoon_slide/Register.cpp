@@ -1,0 +1,10 @@
+#include "minigames/runner/raccoon_slide/Register.h"
+
+#include "engine/data/registry.h"
+#include "minigames/runner/raccoon_slide/RaccoonSlide.h"
+
+void register_raccoon_slide(eng::Registry& r) {
+  r.add<RaGame2SlidingCollectableItem>();
+  r.add<CornParticals>();
+  r.add<ParallexRaGame2>();
+}

@@ -1,0 +1,8 @@
+// The raccoon slide's classes, for scene data.
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_raccoon_slide(eng::Registry& r);

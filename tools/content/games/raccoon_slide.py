@@ -1,0 +1,137 @@
+"""The raccoon slide (Prefabs/Minigames/RaccoonSlide/<letter>): a penguin slides down the kit's snowy
+slope and collects corn cobs that carry the letter; each cob flies to a hungry raccoon at the
+screen's right edge, which eats it, and dances when the goal is reached. Three hill layers trail
+the runner for depth.
+
+The course (segments, log, penguin) is the kit sample's, built with tools/content/kits/sliding.py's
+helpers; the manager is the kit's own on "Main Camera".
+"""
+import math
+from types import SimpleNamespace
+
+from ..builder import Scene, comp, ref
+from ..kits import sliding as kit
+from . import parts
+
+NAME = "raccoon_slide"
+GAME = "RaccoonSlide"
+ROOT = "Sprites/Minigames/RaccoonSlide"
+AUDIO = "Audio/Minigames/RaccoonSlide"
+CLIP = "Animations/Minigames/RaccoonSlide"
+INSTRUCTION = "اُنْقُرْ لِلْقَفْزِ، وَاجْمَعِ الذُّرَةَ بِحَرْفِ الرَّاءِ لِيَأْكُلَهَا الرَّاكُونُ"
+LETTERS_TO_COLLECT = 8
+HILLS = (("#A9D6B0", 1.6), ("#86C091", 1.0), ("#5FA56E", 0.4))  # far to near: colour, height
+
+
+def _hills(out, colour):
+    def draw():
+        Image, ImageDraw, _, _ = parts.art._pil()
+        w, h = 1000, 260
+        img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        d = ImageDraw.Draw(img)
+        # One period across the picture, so copies side by side join without a seam; a copy comes
+        # often enough (DelaySpawn) to stay ahead of the runner while the layer is still slow.
+        pts = [(x, 90 - 60 * math.cos(2 * math.pi * x / w)) for x in range(0, w + 1, 10)]
+        d.polygon(pts + [(w, h), (0, h)], fill=parts.art.rgba(colour))
+        return img
+    return parts.drawn(out, f"{ROOT}/Hills_{colour[1:]}", {"hills": colour, "v": 2}, draw, ppu=50)
+
+
+def _corn(sc, templates, name, form_sprite, cob, source, whip, voice):
+    it = sc.obj(name, parent=templates)
+    it["layer"] = "Letter"
+    sc.add(it, comp("RigidBody", body_type="Kinematic"))
+    sc.add(it, comp("BoxCollider", size=[1.4, 1.8], offset=[0, 0.6], is_trigger=True))
+    whip_src = sc.add(it, comp("AudioSource", clip=whip, play_on_awake=False))
+    # The cob is the first sprite (eaten last), the letter on it the second (hidden at the pickup).
+    cob_o = sc.obj("Cob", parent=it, p=[0, 0.6, 0], components=[comp("SpriteRenderer", sprite=cob, sorting_order=5)])
+    sc.obj("Letter", parent=cob_o, p=[0, 0, 0], s=[0.7, 0.7, 1],
+           components=[comp("SpriteRenderer", sprite=form_sprite, sorting_order=6)])
+    return sc.add(it, comp("RaGame2SlidingCollectableItem", frame=ref(cob_o["components"][0]), clip=voice, AS=ref(source),
+                           latter="raa", ASourceWhipCorn=ref(whip_src)))
+
+
+def _raccoon(out, sc, cam, sounds):
+    picture = parts.emoji_sprite(out, f"{ROOT}/Raccoon", [0x1F99D], 230)
+    shadow = parts.drawn(out, f"{ROOT}/Shadow", {"shadow": 1}, lambda: parts.art.blob((120, 40), (0, 0, 0, 70)))
+    eat = [parts.pose(sx=1 + 0.06 * (k % 2), sy=1 - 0.06 * (k % 2), dy=-0.03 * (k % 2)) for k in range(8)]
+    dance = [parts.pose(rot=12 * (1 if k % 4 < 2 else -1), dy=0.12 * (k % 2)) for k in range(8)]
+    body_clip = parts.pose_clip(out, f"{CLIP}/Raccoon", picture["asset"],
+                                [("RaccoonIdle", parts.bob(12)), ("Eat", eat), ("Dance", dance)], size=(2.2, 2.2))
+    shadow_clip = parts.pose_clip(out, f"{CLIP}/Shadow", shadow["asset"], [("Shadow", [parts.pose()])], size=(1.2, 0.4))
+    # Placed at run time: the right screen edge minus the right end of its first picture (the shadow,
+    # 0.6 wide each side) over Xoffset, which leaves the whole raccoon in sight.
+    # Above the HUD's corner button, on the slope's line.
+    raccoon = sc.obj("Raccoon", parent=cam, p=[0, -1.1, 10])
+    eater = sc.obj("Eater", parent=raccoon)
+    sc.add(eater, comp("AudioSource", clip=sounds["eat"], play_on_awake=False))
+    sc.obj("Shadow", parent=eater, p=[0, -1.0, 0],
+           components=[comp("VectorAnimationPlayer", timeline=shadow_clip, sorting_order=19)])
+    sc.obj("Body", parent=eater, components=[comp("VectorAnimationPlayer", timeline=body_clip, fps=10, sorting_order=20)])
+    mouth = sc.obj("Mouth", parent=eater, p=[-0.5, 0.2, 0])
+    crumbs = sc.obj("EatCrumbs", parent=eater, p=[-0.5, 0.2, 0], active=False)
+    sc.add(crumbs, comp("ParticleSystem", looping=True, start_lifetime=0.5, start_speed=2, start_size=0.18,
+                        rate_over_time=30, start_color=[1, 0.85, 0.2, 1], gravity_modifier=0.5, sorting_order=25,
+                        play_on_awake=True))
+    midway = sc.obj("CornFlightPoint", parent=cam, p=[2.0, 2.0, 10])
+    sc.add(eater, comp("CornParticals", ToPoint=[ref(midway), ref(mouth)], EatParticales=ref(crumbs), Xoffset=0.4))
+
+
+def _layers(out, sc, root):
+    for k, (colour, y) in enumerate(HILLS):
+        hills = _hills(out, colour)
+        layer = sc.obj(f"HillsLayer{k + 1}", parent=root, p=[0, y, 0])
+        first = sc.obj("Hills", parent=layer, p=[6, 0, 0],
+                       components=[comp("SpriteRenderer", sprite=hills, sorting_order=-25 + 3 * k)])
+        section = sc.obj("HillsPiece", parent=layer, active=False,
+                         components=[comp("SpriteRenderer", sprite=hills, sorting_order=-25 + 3 * k)])
+        sc.add(layer, comp("ParallexRaGame2", V=30, speedResponse=20, LockYAxis=True, SpawnSections=True,
+                           Section=ref(section), CurrentSection=ref(first), DelaySpawn=1.0 + k * 0.25,
+                           Offset=[-19.5, 0, 0]))
+
+
+def prefab(out, row):
+    host = row["letter"]
+    forms, voices = parts.six_forms(out, host)
+    sounds = {
+        "whip": parts.effect(out, f"{AUDIO}/Whip", [880, 1175, 1568], 0.04),
+        "eat": parts.effect(out, f"{AUDIO}/Eat", [330, 294, 330, 294], 0.07),
+        "win": parts.effect(out, f"{AUDIO}/Win", [523, 659, 784, 1047], 0.12),
+        "wrong": parts.effect(out, f"{AUDIO}/Wrong", [220, 185], 0.1),
+        "tap": parts.effect(out, f"{AUDIO}/Tap", [880], 0.04),
+        "music": parts.effect(out, f"{AUDIO}/Music", [523, 587, 659, 587, 523, 440, 494, 392], 0.3),
+    }
+    tutorial = parts.instruction(out, f"{AUDIO}/Instruction_{host}", INSTRUCTION)
+    cob = parts.emoji_sprite(out, f"{ROOT}/Corn", [0x1F33D], 170)
+
+    sc = Scene(f"The raccoon slide of {host}: collect the letter's corn, the raccoon eats it.")
+    s = SimpleNamespace(sc=sc)
+    root = sc.obj(GAME)
+    course = sc.obj("Course", parent=root)
+    cam = sc.obj("Main Camera", parent=root, p=[0, 1, -10], tag="MainCamera")
+    s.camera = cam
+    sc.add(cam, comp("Camera", orthographic_size=5, background=[0.72, 0.87, 0.98, 1]))
+    sc.add(cam, comp("AudioListener"))
+    source = sc.add(cam, comp("AudioSource", play_on_awake=False))
+    voice = sc.add(cam, comp("AudioSource", clip=tutorial, play_on_awake=False))
+    sc.add(cam, comp("SlidingCameraConroller", offSet=[-0.37, 0.11, 0], clampCameraY=True, minYValue=0.5, maxYValue=3))
+    sc.obj("TapHint", parent=cam, p=[-5.6, -3.3, 10], components=[
+        comp("SpriteRenderer", sprite=parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), sorting_order=40),
+        comp("DisableWhenWin")])
+
+    templates = sc.obj("Templates", parent=root, active=False)
+    log = kit._log(out, s, templates, source)
+    slopes = [kit._segment(out, s, templates, n, log, n == "SlopeSpecial") for n in kit.PROFILES]
+    items = [_corn(sc, templates, f"Corn_{f}", forms[k], cob, source, sounds["whip"], voices[k])
+             for k, f in enumerate(parts.SIX_FORMS)]
+    runner = kit._character(out, s, templates)
+    kit.game_manager(sc, cam, "SlidingGameManager", runner, course, items, slopes, voice, host, LETTERS_TO_COLLECT,
+                     source, sounds)
+    _raccoon(out, sc, cam, sounds)
+    _layers(out, sc, root)
+    kit.music_and_sounds(sc, root, sounds, sounds["whip"], host)
+    return sc
+
+
+def build(out):
+    parts.write_prefabs(out, GAME, lambda row: prefab(out, row))
