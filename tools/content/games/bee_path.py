@@ -80,7 +80,7 @@ def segment(sc, parent, name, origin, seg_id, templates):
     sc.add(s, comp("RigidBody", body_type="Kinematic"))
     ys = [BOTTOM + LENGTH * k / 40 for k in range(41)]
     for side in (-1, 1):
-        sc.add(s, comp("EdgeCollider", is_trigger=True, points=[[round(middle(y) + side * HALF, 3), round(y, 3)] for y in ys]))
+        sc.add(s, comp("EdgeCollider", points=[[round(middle(y) + side * HALF, 3), round(y, 3)] for y in ys]))
     sc.obj("Art", parent=s, p=[0, BOTTOM + LENGTH / 2, 2], components=[
         comp("SpriteRenderer", sprite={"asset": f"{ROOT}/Path"}, sorting_order=-5)])
     end = sc.obj("End", parent=s, p=[0, BOTTOM + LENGTH, 0])
