@@ -132,6 +132,7 @@
 #include "minigames/puzzle/matching/Register.h"
 #include "minigames/puzzle/milk_bowls/Register.h"
 #include "minigames/puzzle/honey_pancakes/Register.h"
+#include "minigames/puzzle/lemon_squeeze/Register.h"
 #include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
 #include "minigames/runner/bee_path/Register.h"
@@ -362,6 +363,7 @@ void register_game_types(eng::Registry& r) {
   register_sheep_sorting_game(r);
   register_peacock_game(r);
   register_honey_pancakes_game(r);
+  register_lemon_squeeze_game(r);
   register_milk_bowls_game(r);
   register_item_bubbles_game(r);
   // Games: the camel slide (geem).

@@ -21,6 +21,7 @@
 #include "framework/Enums.h"
 #include "framework/GlobalManager.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/puzzle/drip_belt/DripBelt.h"
 
 // ---- the game manager ----
 
@@ -96,15 +97,7 @@ void HoneyDecorating_GameManager::StopMovinghoney() {
 }
 
 void HoneyDecorating_GameManager::update() {
-  eng::Transform* spoon = honeySpoon.get();
-  if (isMovingHoneySpoon && spoon) {
-    if (eng::Camera* cam = eng::Camera::main()) {
-      const float x = eng::clamp(eng::Input::get().position().x, 0.0f, static_cast<float>(eng::Screen::width()));
-      const eng::Vec3 w = cam->screen_to_world({x, 0, 0});
-      const eng::Vec2 p = eng::lerp(spoon->position().xy(), eng::Vec2{w.x, spoon->position().y}, 20 * eng::Time::dt());
-      spoon->set_position({p.x, p.y, 0});
-    }
-  }
+  if (isMovingHoneySpoon) drip_belt::FollowPointer(honeySpoon.get());
   if (droppingHoney && eng::Time::now() - timeStartedSqueezing > 0.1f) {
     timeStartedSqueezing = eng::Time::now();
     DropHoney();
@@ -122,23 +115,7 @@ void HoneyDecorating_GameManager::DropHoney() {
 
 eng::Routine HoneyDecorating_GameManager::DropRoutine(eng::Vec2 at, float delay) {
   co_await eng::RealSeconds{delay};
-  eng::Transform* pool = liquidPool.get();
-  if (honeyDropPrefab && pool) {
-    const eng::Vec2 p = at + honeyDropOffset;
-    eng::InstantiateOptions o = eng::InstantiateOptions::under(pool, true);
-    if (eng::Object* drop = eng::world().instantiate(*honeyDropPrefab, o)) {
-      drop->transform().set_position({p.x, p.y, 0});
-      std::vector<eng::RigidBody*> bodies;
-      if (eng::RigidBody* rb = drop->get_component<eng::RigidBody>()) bodies.push_back(rb);
-      for (eng::RigidBody* rb : drop->get_components_in_children<eng::RigidBody>())
-        if (std::find(bodies.begin(), bodies.end(), rb) == bodies.end()) bodies.push_back(rb);
-      for (eng::RigidBody* rb : bodies) {
-        if (rb->object() != drop) rb->transform().set_parent(pool, true);
-        rb->add_force({0, -initialDropForce}, eng::ForceMode::Impulse);
-      }
-      eng::world().destroy(drop);
-    }
-  }
+  if (honeyDropPrefab) drip_belt::SpawnDrop(*honeyDropPrefab, liquidPool.get(), at + honeyDropOffset, initialDropForce);
   finishedSqueezing = true;
 }
 
@@ -225,25 +202,11 @@ void HoneyDecorating_PancakeManager::SpawnNewBatchOfPancakes(int n) {
   if (spawnedFirstContainer)
     if (eng::Object* old = containerToBeDeleted.get())
       for (HoneyDecorate_Pancake* p : old->get_components_in_children<HoneyDecorate_Pancake>(true)) p->finalised = true;
-  n = eng::clamp(n, 1, 5);
-  const int r = eng::random().range_int(0, n);
   if (!pancakesContainerPrefab) return;
   eng::Object* box = eng::world().instantiate(*pancakesContainerPrefab, eng::InstantiateOptions::under(&transform(), true));
   if (!box) return;
   upComingContainer = eng::Handle<eng::Object>(box);
-  auto slot = [&](int k) -> eng::Transform* {
-    if (k < box->transform().child_count()) return box->transform().child(k);
-    eng::log_warning_once("HoneyPancakes:slot", "Pancake container has no slot " + std::to_string(k), path());
-    return nullptr;
-  };
-  if (n == 1) {
-    Place(slot(0), true);
-  } else if (n == 2) {
-    Place(slot(0), r == 0);
-    Place(slot(eng::random().value() < 0.5f ? 2 : 1), r == 1);
-  } else {
-    for (int k = 0; k < n; ++k) Place(slot(k), k == r);
-  }
+  drip_belt::FillBatch(*box, n, [this](eng::Transform* slot, bool right) { Place(slot, right); }, "Pancake");
 }
 
 eng::Transform* HoneyDecorating_PancakeManager::Steering() const {
@@ -257,16 +220,8 @@ void HoneyDecorating_PancakeManager::update() {
 #ifndef NDEBUG
   if (eng::Input::get().key_down("space")) centerPancakes = !centerPancakes;
 #endif
-  for (const auto& h : conveyorRollersReference)
-    if (eng::Transform* r = h.get()) {
-      const eng::Vec3 e = r->local_euler_angles();
-      r->set_local_euler_angles({0, 0, e.z + dt * 1270 * conveyorSpeed});
-    }
-  auto slide = [&](eng::Object* o) {
-    if (!o) return;
-    const eng::Vec3 p = o->transform().position();
-    o->transform().set_position({p.x + dt * -18 * conveyorSpeed, p.y, 0});
-  };
+  drip_belt::TurnRollers(conveyorRollersReference, conveyorSpeed);
+  auto slide = [&](eng::Object* o) { drip_belt::Slide(o, conveyorSpeed); };
   if (spawnedFirstContainer && eng::Time::now() - deleteRequestTime < 2.3f) slide(containerToBeDeleted.get());
   slide(upComingContainer.get());
   eng::Transform* steer = Steering();

@@ -78,37 +78,40 @@ def draw_roller():
 
 # ---- timelines and clips ----
 
-def monster_clip(out, name, face, accept):
+def monster_clip(out, name, face, accept, base=BASE, frames=MONSTER_FRAMES):
+    """The monster leaning in, mouth wide, then munching (accept) or shaking its head, over `frames`."""
+    count, lean = frames, round(26 * frames / MONSTER_FRAMES)
     frames = []
-    for f in range(1, MONSTER_FRAMES + 1):
-        if f <= 26:
-            s, dy, rot = 1 + 0.3 * f / 26, 0.0, 0.0                    # leaning in, mouth wide
+    for f in range(1, count + 1):
+        if f <= lean:
+            s, dy, rot = 1 + 0.3 * f / lean, 0.0, 0.0                    # leaning in, mouth wide
         elif accept:
             s, dy, rot = 1.3 - 0.1 * math.sin(f / 4), 0.08 * math.sin(f / 3), 0.0   # munching
         else:
             s, dy, rot = 1.2, 0.0, 12 * math.sin(f / 2.5)             # head shaking: no
         frames.append([{"image": face, "position": [0, round(dy, 4)], "rotation": round(rot, 3),
                         "scale": [round(s, 4), round(s, 4)], "alpha": 1}])
-    out.json(f"Animations/{BASE}/{name}.vector.json", {"frame_count": len(frames), "size": [3, 3], "frames": frames})
-    return asset(f"Animations/{BASE}/{name}")
+    out.json(f"Animations/{base}/{name}.vector.json", {"frame_count": len(frames), "size": [3, 3], "frames": frames})
+    return asset(f"Animations/{base}/{name}")
 
 
-def anim(out, name, length, curves):
+def anim(out, name, length, curves, base=BASE):
     doc = {"length": length, "loop": False, "events": [],
            "curves": [{"path": "", "property": p, "curve": {"keys": k}} for p, k in curves]}
-    out.json(f"Animations/{BASE}/{name}.anim.json", doc)
-    return asset(f"Animations/{BASE}/{name}")
+    out.json(f"Animations/{base}/{name}.anim.json", doc)
+    return asset(f"Animations/{base}/{name}")
 
 
-def spoon_animator(out, squeeze):
+def spoon_animator(out, squeeze, base=BASE, name="Spoon"):
+    """Idle, and the squeeze clip once per "Squeeze" trigger (again when triggered mid-squeeze)."""
     doc = {"parameters": [{"name": "Squeeze", "type": "trigger"}],
            "states": [{"name": "Idle"}, {"name": "Squeeze", "clip": squeeze["asset"], "loop": False}],
            "default": "Idle",
            "transitions": [{"from": "Idle", "to": "Squeeze", "conditions": [{"param": "Squeeze"}]},
                            {"from": "Squeeze", "to": "Squeeze", "conditions": [{"param": "Squeeze"}]},
                            {"from": "Squeeze", "to": "Idle", "exit_time": 1.0}]}
-    out.json(f"Animations/{BASE}/Spoon.animator.json", doc)
-    return asset(f"Animations/{BASE}/Spoon")
+    out.json(f"Animations/{base}/{name}.animator.json", doc)
+    return asset(f"Animations/{base}/{name}")
 
 
 def shared(out):
@@ -159,12 +162,12 @@ def drop_prefab(out, m):
     return asset(path)
 
 
-def container_prefab(out):
-    sc = Scene("A batch of pancakes: five slots along the belt, spawned at the belt's right.")
-    c = sc.obj("PancakesContainer", p=[SPAWN_X, PANCAKE_Y, 0])
+def container_prefab(out, base=BASE, name="PancakesContainer", items="pancakes", y=PANCAKE_Y, dx=SLOT_DX):
+    sc = Scene(f"A batch of {items}: five slots along the belt, spawned at the belt's right.")
+    c = sc.obj(name, p=[SPAWN_X, y, 0])
     for k in range(5):
-        sc.obj(f"Slot{k}", parent=c, p=[SLOT_DX * k, 0, 0])
-    path = f"Prefabs/{BASE}/PancakesContainer"
+        sc.obj(f"Slot{k}", parent=c, p=[dx * k, 0, 0])
+    path = f"Prefabs/{base}/{name}"
     out.json(path + ".prefab.json", sc)
     return asset(path)
 
