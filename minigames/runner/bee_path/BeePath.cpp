@@ -66,20 +66,11 @@ eng::Routine BeeItem::HideItem() {
 
 // ---- waypoints, segments, triggers ----
 
-namespace {
-template <class T>
-eng::Handle<T> InParents(eng::Object* o) {
-  for (eng::Transform* t = &o->transform(); t; t = t->parent())
-    if (T* c = t->object()->get_component<T>()) return eng::Handle<T>(c);
-  return {};
-}
-}  // namespace
-
-void BeeWaypoint::on_create() { pathSegment = InParents<BeePathSegment>(object()); }
+void BeeWaypoint::on_create() { pathSegment = object()->get_component_in_parent<BeePathSegment>(true); }
 
 void BeeWaypoint::update() { transform().set_euler_angles({0, 0, -rotationVal}); }
 
-void BeeSegmentEndTrigger::on_create() { pathSegment = InParents<BeePathSegment>(object()); }
+void BeeSegmentEndTrigger::on_create() { pathSegment = object()->get_component_in_parent<BeePathSegment>(true); }
 
 void BeeSwitchTrigger::on_trigger_enter(const eng::ContactInfo& c) {
   BeeSegmentEndTrigger* end = On<BeeSegmentEndTrigger>(c);
@@ -268,20 +259,14 @@ void BeeGame2Controller::on_first_frame() {
   GlobalManager* g = GlobalManager::Instance();
   if (g) {
     g->EnableChest(eng::Camera::main(), 100, 155);
-    eng::Handle<BeeGame2Controller> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (BeeGame2Controller* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-    subscribed_ = true;
+    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   }
   CheckGameTutorial();
 }
 
 void BeeGame2Controller::on_disable() {
   if (_instance.get() == this) _instance = {};
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+  skip_.leave();
 }
 
 eng::Object* BeeGame2Controller::InstantiateWrongEffect() {

@@ -27,6 +27,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/catch/GameManager.h"
 #include "framework/bases/IAspectRatio.h"
 #include "framework/bases/ObjectBase.h"
 
@@ -162,6 +163,5 @@ class BeeGame2Controller : public eng::Component, public IAspectRatio {
  private:
   eng::Routine DelayGameStartAfterTutorial();
   static inline eng::Handle<BeeGame2Controller> _instance;
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  kits::SkipSubscription skip_;
 };

@@ -28,13 +28,7 @@ eng::AudioSource* VerticalJumping_GameManager::Audio() const { return object()->
 void VerticalJumping_GameManager::on_first_frame() {
   preventInput = true;
   GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    eng::Handle<VerticalJumping_GameManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (VerticalJumping_GameManager* m = self.get()) m->OnTutorialSkipped();
-    });
-    subscribed_ = true;
-  }
+  skip_.join(this, [this] { OnTutorialSkipped(); });
   for (int i = 0; i < 8; ++i) SpawnPlatform();
   if (g && g->IsFirstRun(ActiveLetter::thaa)) {
     start_routine(ShowInstructions());
@@ -44,9 +38,7 @@ void VerticalJumping_GameManager::on_first_frame() {
 }
 
 void VerticalJumping_GameManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+  skip_.leave();
 }
 
 void VerticalJumping_GameManager::SpawnPlatform() {

@@ -18,6 +18,7 @@
 #include "engine/routine/routine.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/catch/GameManager.h"
 
 namespace eng {
 class ParticleSystem;
@@ -56,7 +57,6 @@ class VerticalJumping_GameManager : public eng::Component {
   eng::Routine GameEndEvents();
   void OnTutorialSkipped();
   eng::AudioSource* Audio() const;
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  kits::SkipSubscription skip_;
   bool ended_ = false;
 };

@@ -28,13 +28,7 @@ void JumpCollecting_GameManager::on_first_frame() {
   preventInput = true;
   finishedCollecting = false;
   GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    eng::Handle<JumpCollecting_GameManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (JumpCollecting_GameManager* m = self.get()) m->OnTutorialSkipped();
-    });
-    subscribed_ = true;
-  }
+  skip_.join(this, [this] { OnTutorialSkipped(); });
   if (g && g->IsFirstRun(correspondingLetter)) {
     start_routine(ShowInstructions());
   } else {
@@ -44,9 +38,7 @@ void JumpCollecting_GameManager::on_first_frame() {
 }
 
 void JumpCollecting_GameManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+  skip_.leave();
 }
 
 eng::Routine JumpCollecting_GameManager::ShowInstructions() {

@@ -22,6 +22,7 @@
 #include "engine/data/event_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/catch/GameManager.h"
 #include "framework/Enums.h"
 
 namespace eng {
@@ -60,7 +61,6 @@ class JumpCollecting_GameManager : public eng::Component {
   void StartEnd();
   void OnTutorialSkipped();
   eng::AudioSource* Audio() const;
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  kits::SkipSubscription skip_;
   bool ended_ = false;
 };

@@ -191,16 +191,21 @@ def pancake_prefab(out, host, m):
     return asset(path)
 
 
+def belt_stage(sc, root, out, host, m, base, belt_y):
+    """The meadow behind, the belt and its rollers: the stage both belt games share. Returns the rollers."""
+    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, horizon=0.5),
+             sorting_order=-10)])
+    sc.obj("Belt", parent=root, p=[0, belt_y, 0], components=[comp("SpriteRenderer", sprite=m["belt"], sorting_order=1)])
+    return [sc.obj("Roller", parent=root, p=[x, belt_y - 0.05, 0], components=[
+        comp("SpriteRenderer", sprite=m["roller"], sorting_order=2)]) for x in range(-8, 9, 2)]
+
+
 def prefab(out, row, m):
     host = row["letter"]
     sc = Scene(f"The honey pancakes game of {host}: drip honey on the pancake of the letter.")
     root = sc.obj("HoneyPancakes")
-    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.5),
-             sorting_order=-10)])
-    sc.obj("Belt", parent=root, p=[0, BELT_Y, 0], components=[comp("SpriteRenderer", sprite=m["belt"], sorting_order=1)])
-    rollers = [sc.obj("Roller", parent=root, p=[x, BELT_Y - 0.05, 0], components=[
-        comp("SpriteRenderer", sprite=m["roller"], sorting_order=2)]) for x in range(-8, 9, 2)]
+    rollers = belt_stage(sc, root, out, host, m, BASE, BELT_Y)
     sc.obj("MonsterIdle", parent=root, p=[MONSTER[0], MONSTER[1], 0], components=[
         comp("SpriteRenderer", sprite=m["idle"], sorting_order=20)])
     accept = sc.obj("MonsterAccept", parent=root, p=[MONSTER[0], MONSTER[1], 0])

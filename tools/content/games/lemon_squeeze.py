@@ -13,7 +13,7 @@ import hashlib
 from ..builder import Scene, asset, call, comp, ref
 from .. import letters
 from . import parts
-from .honey_pancakes import anim, container_prefab, draw_belt, draw_roller, monster_clip, spoon_animator
+from .honey_pancakes import anim, belt_stage, container_prefab, draw_belt, draw_roller, monster_clip, spoon_animator
 from .puzzle_parts import music, tone
 
 NAME = "lemon_squeeze"
@@ -125,12 +125,7 @@ def prefab(out, row, m):
     host = row["letter"]
     sc = Scene(f"The lemon squeeze game of {host}: squeeze juice into the cup of the letter.")
     root = sc.obj("LemonSqueeze")
-    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.5),
-             sorting_order=-10)])
-    sc.obj("Belt", parent=root, p=[0, BELT_Y, 0], components=[comp("SpriteRenderer", sprite=m["belt"], sorting_order=1)])
-    rollers = [sc.obj("Roller", parent=root, p=[x, BELT_Y - 0.05, 0], components=[
-        comp("SpriteRenderer", sprite=m["roller"], sorting_order=2)]) for x in range(-8, 9, 2)]
+    rollers = belt_stage(sc, root, out, host, m, BASE, BELT_Y)
     sc.obj("Garbage", parent=root, p=[0, BELT_Y - 1.2, 0], components=[
         comp("BoxCollider", size=[40, 0.6], is_trigger=True), comp("LamSqueeze_GarbageHandler")])
     sc.obj("MonsterIdle", parent=root, p=[MONSTER[0], MONSTER[1], 0], components=[

@@ -10,7 +10,7 @@ timeline with the sequences "FishSwim" (1-20), "Eat" (21-30), "Satisfied" (31-40
 import math
 
 from .. import art, sounds, speech
-from ..builder import Scene, asset, comp, ref
+from ..builder import asset, comp, ref
 from . import sample
 
 NAME = "fish"
@@ -157,15 +157,8 @@ def game(out, sc, parent, host, m):
 
 
 def slot_prefab(out, host, m):
-    sc = Scene(f"The fish game of {host}: tap the bubbles of the letter and the fish eats them.")
-    root = sc.obj(GAME + "Game")
-    game(out, sc, root, host, m)
-    sc.obj("Music", parent=root, components=[
-        comp("AudioSource", clip=sample.music(out), loop=True, volume=0.35, play_on_awake=True),
-        comp("MusicLoopManager")])
-    path = f"Prefabs/Minigames/{GAME}/{host}"
-    out.json(path + ".prefab.json", sc)
-    return path
+    return sample.slot_prefab(out, GAME, host, f"The fish game of {host}: tap the bubbles of the letter and the fish eats them.",
+                              lambda sc, root: game(out, sc, root, host, m))
 
 
 def build(out):

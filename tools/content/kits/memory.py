@@ -11,7 +11,7 @@ the picture hops up, a hide the same range reversed while it settles (0.4 s each
 import math
 
 from .. import art, sounds, speech
-from ..builder import Scene, asset, call, comp, ref
+from ..builder import asset, call, comp, ref
 from . import sample
 
 NAME = "memory"
@@ -211,15 +211,8 @@ def game(out, sc, parent, letter, m):
 
 
 def slot_prefab(out, letter, m):
-    sc = Scene(f"The memory sequence game of {letter}: repeat the order in which the animals hop.")
-    root = sc.obj(GAME + "Game")
-    game(out, sc, root, letter, m)
-    sc.obj("Music", parent=root, components=[
-        comp("AudioSource", clip=sample.music(out), loop=True, volume=0.35, play_on_awake=True),
-        comp("MusicLoopManager")])
-    path = f"Prefabs/Minigames/{GAME}/{letter}"
-    out.json(path + ".prefab.json", sc)
-    return path
+    return sample.slot_prefab(out, GAME, letter, f"The memory sequence game of {letter}: repeat the order in which the animals hop.",
+                              lambda sc, root: game(out, sc, root, letter, m))
 
 
 def build(out):

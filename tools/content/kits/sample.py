@@ -53,6 +53,20 @@ def music(out):
     return _clip(out, MUSIC, *MUSIC_NOTES)
 
 
+def slot_prefab(out, game, host, caption, build_game):
+    """A kit game as one slot row's prefab, Prefabs/Minigames/<game>/<host>: build_game(sc, root) adds the
+    game's objects under "<game>Game", then comes the looping sample music. Returns the prefab's path."""
+    sc = Scene(caption)
+    root = sc.obj(game + "Game")
+    build_game(sc, root)
+    sc.obj("Music", parent=root, components=[
+        comp("AudioSource", clip=music(out), loop=True, volume=0.35, play_on_awake=True),
+        comp("MusicLoopManager")])
+    path = f"Prefabs/Minigames/{game}/{host}"
+    out.json(path + ".prefab.json", sc)
+    return path
+
+
 def picture(out, path, source, inputs, draw):
     """art.picture, made once per run whichever sample asks first."""
     if path + ".sprite.json" not in out.files:
