@@ -239,6 +239,7 @@ static std::string check_verb(const std::string& verb, const std::vector<std::st
 
 bool InputScript::parse(const std::string& text, const std::string& where, std::string& error) {
   lines_.clear();
+  where_ = where;
   std::istringstream in(text);
   std::string raw;
   int n = 0;
@@ -347,7 +348,7 @@ void InputScript::run_line(App& app, const Line& l, int64_t frame, double time, 
   auto find = [&](const std::string& pattern, Vec2 near) -> Object* {
     Object* o = resolve(world, pattern, near);
     if ((!o || !object_point(*o)) && in_repeat < 0)
-      log_error("Input script line " + std::to_string(l.number) + ": no active object " + short_piece(pattern));
+      log_error("Input script " + where_ + ":" + std::to_string(l.number) + ": no active object " + short_piece(pattern));
     return o && object_point(*o) ? o : nullptr;
   };
   auto path = [&](Vec2 from, Vec2 to, double seconds, Object* o) {
@@ -445,7 +446,7 @@ void InputScript::run_line(App& app, const Line& l, int64_t frame, double time, 
     }
     if (!s || !d) {
       if (in_repeat < 0)
-        log_error("Input script line " + std::to_string(l.number) + ": no active object " +
+        log_error("Input script " + where_ + ":" + std::to_string(l.number) + ": no active object " +
                   short_piece(s ? l.args[1] : l.args[0]));
       return;
     }

@@ -74,6 +74,7 @@ class InputScript {
 
  private:
   enum class When { Frame, At, After, Scene };
+  std::string where_;  // the script's file (or given name), for errors at run time
   struct Line {
     int number;
     When when;

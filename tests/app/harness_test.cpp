@@ -159,7 +159,9 @@ TEST(Harness, ConsoleLineWithANulByteKeepsItsEnd) {
   while (std::getline(lines, line)) {
     if (line.find("no active object") == std::string::npos) continue;
     ++messages;
-    if (line.find("st") != std::string::npos && line.find("Gh") != std::string::npos) ghost_whole = true;
+    // The script's path leads the message, so look for the end of the pattern after its start.
+    if (const size_t gh = line.find("Gh"); gh != std::string::npos && line.find("st", gh) != std::string::npos)
+      ghost_whole = true;
   }
   EXPECT_EQ(messages, 2) << r.out;
   EXPECT_TRUE(ghost_whole) << r.out;

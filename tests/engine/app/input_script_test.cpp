@@ -124,7 +124,7 @@ TEST(InputScriptVerbs, TapObjectKeepsTheExactPathAndChoosesByPattern) {
   expect_near(s[0].position, fx.at(2, -3), "plain path");
   expect_near(s[9].position, fx.at(4, 0), "pattern");
   EXPECT_TRUE(s[2].released && s[11].released);
-  EXPECT_TRUE(fx.t.log().contains("Input script line 3: no active object Zebra*"));
+  EXPECT_TRUE(fx.t.log().contains("Input script test:3: no active object Zebra*"));
 }
 
 TEST(InputScriptVerbs, HoldsAndStraightSwipes) {
