@@ -127,6 +127,7 @@
 #include "minigames/kits/samples/PlatformerSamples.h"
 #include "minigames/kits/samples/Register.h"
 #include "minigames/puzzle/cow_mouths/Register.h"
+#include "minigames/puzzle/eggs_pumpkins/Register.h"
 #include "minigames/puzzle/winged_characters/Register.h"
 #include "minigames/puzzle/item_bubbles/Register.h"
 #include "minigames/puzzle/matching/Register.h"
@@ -366,6 +367,8 @@ void register_game_types(eng::Registry& r) {
   register_lemon_squeeze_game(r);
   register_milk_bowls_game(r);
   register_item_bubbles_game(r);
+  // Games: the egg and pumpkin catching games (dal, yaa).
+  register_eggs_pumpkins_game(r);
   // Games: the camel slide (geem).
   register_camel_slide(r);
   // Games: the raccoon slide (raa).
