@@ -45,7 +45,7 @@ void SoundManager::on_create() { kits::register_service(Ins, this); }
 
 void SoundManager::on_first_frame() {
   hook_stop(GameManager::Ins, this, &SoundManager::HandleOnStopGameChanged);
-  hook_stop(RaaGameManager::Ins, this, &SoundManager::HandleOnStopGameChanged);
+  hook_stop(kits::RaaGameManager::Ins, this, &SoundManager::HandleOnStopGameChanged);
   hook_stop(GheinGame1Manager::Ins, this, &SoundManager::HandleOnStopGameChanged);
 }
 

@@ -1,6 +1,8 @@
 // What the kits call in the letter games above them. The kits may not include a game, so each
 // neighbour is a small base here holding exactly those members; the game's own class derives from
-// it and builds the rest. The stop events are raised by the derived games.
+// it and builds the rest. The stop events are raised by the derived games. A base whose game class
+// carries the same name lives in namespace kits (kits::RaaGameManager is what the kits see of the
+// popcorn game's RaaGameManager).
 // - RaaGameManager.Ins, GheinGame1Manager.Ins, GameManagerBaaGame2.Instance: set when a manager is
 //   created and the static is empty, cleared when that manager is disabled.
 // - GameManagerKhaaShepGame2.Instance: set when created and empty, never cleared by the manager.
@@ -20,6 +22,7 @@ class Object;
 class Transform;
 }  // namespace eng
 
+namespace kits {
 class RaaGameManager : public eng::Component {
   ENG_COMPONENT(RaaGameManager, eng::Component)
  public:
@@ -28,6 +31,7 @@ class RaaGameManager : public eng::Component {
   void on_create() override { kits::register_service(Ins, this, kits::Duplicate::Quiet); }
   void on_disable() override { kits::release_service(Ins, this); }
 };
+}  // namespace kits
 
 class GheinGame1Manager : public eng::Component {
   ENG_COMPONENT(GheinGame1Manager, eng::Component)

@@ -117,7 +117,7 @@ TEST(SceneServices, SecondInstanceStaysUnregisteredAndNextSceneRegisters) {
 TEST(SoundManager, OneShotsOverlapAndTheStopEventSilencesTheMusic) {
   Kit k;
   auto* gm = k.with<GameManager>("GM");
-  auto* raa = k.with<RaaGameManager>("Raa");
+  auto* raa = k.with<kits::RaaGameManager>("Raa");
   eng::Object* o = k.make("Sounds");
   auto* sm = o->add_component<SoundManager>();
   auto* as = o->add_component<eng::AudioSource>();
@@ -180,18 +180,18 @@ TEST(SoundManager, ADestroyedSubscriberIsSkipped) {
 
 TEST(NeighbourStatics, ClearedOnDisableOnlyWhereTheyShouldBe) {
   Kit k;
-  auto* raa = k.with<RaaGameManager>("Raa");
+  auto* raa = k.with<kits::RaaGameManager>("Raa");
   auto* ghein = k.with<GheinGame1Manager>("Ghein");
   auto* baa = k.with<GameManagerBaaGame2>("Baa");
   auto* khaa = k.with<GameManagerKhaaShepGame2>("Khaa");
-  auto* raa2 = k.with<RaaGameManager>("Raa2");
-  EXPECT_EQ(RaaGameManager::Ins.get(), raa);
+  auto* raa2 = k.with<kits::RaaGameManager>("Raa2");
+  EXPECT_EQ(kits::RaaGameManager::Ins.get(), raa);
   raa2->object()->set_active(false);  // not the registered one: nothing changes
-  EXPECT_EQ(RaaGameManager::Ins.get(), raa);
+  EXPECT_EQ(kits::RaaGameManager::Ins.get(), raa);
   for (eng::Component* c : {static_cast<eng::Component*>(raa), static_cast<eng::Component*>(ghein),
                             static_cast<eng::Component*>(baa), static_cast<eng::Component*>(khaa)})
     c->set_enabled(false);
-  EXPECT_FALSE(RaaGameManager::Ins.get());
+  EXPECT_FALSE(kits::RaaGameManager::Ins.get());
   EXPECT_FALSE(GheinGame1Manager::Ins.get());
   EXPECT_FALSE(GameManagerBaaGame2::Instance.get());
   EXPECT_EQ(GameManagerKhaaShepGame2::Instance.get(), khaa);

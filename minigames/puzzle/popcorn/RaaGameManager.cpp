@@ -1,0 +1,105 @@
+#include "minigames/puzzle/popcorn/RaaGameManager.h"
+
+#include <string>
+
+#include "engine/anim/vector_player.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/object.h"
+#include "framework/GlobalManager.h"
+#include "framework/utils/CameraUtils.h"
+
+using Vennrit::Utils::CameraUtils;
+
+RaaGameManager* RaaGameManager::Registered() { return dynamic_cast<RaaGameManager*>(Ins.get()); }
+
+void RaaGameManager::describe(eng::FieldBinder& b) {
+  b.field("Racoon", Racoon);
+  b.field("gameCompleted", gameCompleted);
+  b.field("Score", Score);
+  b.field("EggRequired", EggRequired);
+  b.field("MonsterInstructionAudio", MonsterInstructionAudio);
+  b.field("activeLetter", activeLetter);
+}
+
+void RaaGameManager::reflect(eng::ClassBuilder<RaaGameManager>& b) {
+  b.method("AddScore", &RaaGameManager::AddScore)
+      .method("EndGame", &RaaGameManager::EndGame)
+      .method("ShowEndScreen", &RaaGameManager::ShowEndScreen)
+      .method("callBack", &RaaGameManager::callBack)
+      .method("OnTutorialSkipped", &RaaGameManager::OnTutorialSkipped)
+      .method("FixScreenRatio", &RaaGameManager::FixScreenRatio);
+}
+
+void RaaGameManager::on_create() {
+  Super::on_create();
+  if (Ins.get() != this)
+    eng::log_warning("More than one RaaGameManager in the scene: " + path() + " stays unregistered");
+  FixScreenRatio();
+}
+
+void RaaGameManager::on_disable() {
+  skip_.leave();
+  Super::on_disable();
+}
+
+void RaaGameManager::on_first_frame() {
+  skip_.join(this, [this] { OnTutorialSkipped(); });
+  GlobalManager* g = GlobalManager::Instance();
+  if (!g) return;
+  g->EnableChest(eng::Camera::main(), 100, 10);
+  if (!g->IsFirstRun(activeLetter)) return;
+  eng::AudioSource* voice = MonsterInstructionAudio.get();
+  float talk = 0;
+  if (voice) {
+    voice->play();
+    if (voice->clip()) talk = voice->clip()->length();
+  }
+  eng::Handle<RaaGameManager> self(this);
+  g->PlayMonsterInstruction(1, talk, 1, [self] {
+    if (RaaGameManager* m = self.get()) m->callBack();
+  });
+}
+
+void RaaGameManager::OnTutorialSkipped() {
+  if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
+  callBack();
+}
+
+void RaaGameManager::callBack() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+}
+
+void RaaGameManager::AddScore() {
+  ++Score;
+  if (Score < EggRequired || gameCompleted) return;
+  gameCompleted = true;
+  EndGame();
+  eng::log_info(std::to_string(Score));
+  if (eng::Object* r = Racoon.get()) {
+    r->transform().translate({0, 1 / 2.75f, 0});
+    if (auto* clip = r->get_component<eng::VectorAnimationPlayer>()) clip->set_sequence("Dance", true);
+  }
+  invoke("ShowEndScreen", 1.0f);
+}
+
+void RaaGameManager::EndGame() {
+  if (!OnStopGame.empty()) OnStopGame.raise(1);
+}
+
+void RaaGameManager::ShowEndScreen() {
+  if (endShown_) return;
+  endShown_ = true;
+  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+}
+
+void RaaGameManager::FixScreenRatio() {
+  eng::Object* r = Racoon.get();
+  if (!r) return;
+  const eng::Renderer* rend = r->get_component<eng::Renderer>();
+  const float right = CameraUtils::GetWorldPosition({1, 0, CameraUtils::GetScreenBounds().z}).x;
+  const float edge = rend ? rend->bounds().max.x : r->transform().position().x;
+  const eng::Vec3 p = r->transform().position();
+  r->transform().set_position({right - 0.5f * edge, p.y, p.z});
+}

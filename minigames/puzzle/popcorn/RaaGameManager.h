@@ -1,0 +1,57 @@
+// The score keeper of the popcorn game, also used by the dog bones and bubbles games: the
+// collect-twelve manager with its raccoon.
+// - Registration: the first manager created becomes RaaGameManager::Ins (the kits' view of it, see
+//   kits::RaaGameManager); a second one stays unregistered with one warning and is not carried
+//   into later scenes. Ins is cleared when the registered manager is disabled. Every manager, also
+//   a second one, places the raccoon when created (FixScreenRatio): its x = the right screen edge's
+//   world x - 0.5 x its renderer's bounds max x, y and z kept.
+// - First frame: the skip handler joins the hub's OnTutorialSkipped; EnableChest(main, 100, 10);
+//   on a first visit of activeLetter the instruction source plays and
+//   PlayMonsterInstruction(1, its clip's length, 1, callBack). A repeat visit does nothing more:
+//   the spawners start by themselves.
+// - Skip handler (every skip, no scene or letter test): stop the instruction, then callBack, which
+//   marks the screen seen.
+// - AddScore counts on after the win. The win, once: Stop (OnStopGame(1) when subscribed), the
+//   score to the debug log, the raccoon 1/2.75 up in its own axes dancing ("Dance"), and
+//   "ShowEndScreen" 1 s later: ShowEndScreen(true, true, false, true), asked for once whatever
+//   calls it again.
+// Our choice: a first visit whose instruction source has no clip talks for 0 s (the callback still
+// marks the screen seen).
+#pragma once
+
+#include "engine/audio/audio.h"
+#include "engine/data/field_binder.h"
+#include "framework/Enums.h"
+#include "minigames/kits/catch/GameManager.h"
+#include "minigames/kits/hooks/Neighbours.h"
+
+class RaaGameManager : public kits::RaaGameManager {
+  ENG_COMPONENT(RaaGameManager, kits::RaaGameManager)
+ public:
+  eng::Handle<eng::Object> Racoon;
+  bool gameCompleted = false;
+  int Score = 0;
+  int EggRequired = 12;
+  eng::Handle<eng::AudioSource> MonsterInstructionAudio;
+  ActiveLetter activeLetter = ActiveLetter::raa;
+
+  // The registered manager (Ins holds it as the kits see it), or null.
+  static RaaGameManager* Registered();
+
+  void describe(eng::FieldBinder& b) override;
+  void on_create() override;
+  void on_disable() override;
+  void on_first_frame() override;
+
+  void AddScore();
+  void EndGame();
+  void ShowEndScreen();
+  void callBack();
+  void OnTutorialSkipped();
+  void FixScreenRatio();
+  static void reflect(eng::ClassBuilder<RaaGameManager>& b);
+
+ private:
+  kits::SkipSubscription skip_;
+  bool endShown_ = false;
+};
