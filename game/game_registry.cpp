@@ -127,6 +127,7 @@
 #include "minigames/kits/samples/PlatformerSamples.h"
 #include "minigames/kits/samples/Register.h"
 #include "minigames/puzzle/cow_mouths/Register.h"
+#include "minigames/puzzle/frog_tongue/Register.h"
 #include "minigames/puzzle/eggs_pumpkins/Register.h"
 #include "minigames/puzzle/winged_characters/Register.h"
 #include "minigames/puzzle/item_bubbles/Register.h"
@@ -361,6 +362,8 @@ void register_game_types(eng::Registry& r) {
   // Games: drag and puzzle.
   register_cow_mouths_game(r);
   register_winged_characters_game(r);
+  // Games: the frog tongue (dadd).
+  register_frog_tongue_game(r);
   register_matching_game(r);
   register_sheep_sorting_game(r);
   register_peacock_game(r);
