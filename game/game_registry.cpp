@@ -135,6 +135,7 @@
 #include "minigames/puzzle/matching/Register.h"
 #include "minigames/puzzle/milk_bowls/Register.h"
 #include "minigames/puzzle/honey_pancakes/Register.h"
+#include "minigames/puzzle/horse_race/Register.h"
 #include "minigames/puzzle/lemon_squeeze/Register.h"
 #include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
@@ -371,6 +372,7 @@ void register_game_types(eng::Registry& r) {
   register_lemon_squeeze_game(r);
   register_milk_bowls_game(r);
   register_item_bubbles_game(r);
+  register_horse_race_game(r);
   // Games: the egg and pumpkin catching games (dal, yaa).
   register_eggs_pumpkins_game(r);
   // Games: popcorn (raa, thal).

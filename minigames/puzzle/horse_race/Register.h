@@ -1,0 +1,7 @@
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_horse_race_game(eng::Registry& r);
