@@ -129,6 +129,7 @@
 #include "minigames/puzzle/cow_mouths/Register.h"
 #include "minigames/puzzle/frog_tongue/Register.h"
 #include "minigames/puzzle/eggs_pumpkins/Register.h"
+#include "minigames/puzzle/deer_rabbits/Register.h"
 #include "minigames/puzzle/winged_characters/Register.h"
 #include "minigames/puzzle/item_bubbles/Register.h"
 #include "minigames/puzzle/popcorn/Register.h"
@@ -365,6 +366,8 @@ void register_game_types(eng::Registry& r) {
   register_winged_characters_game(r);
   // Games: the frog tongue (dadd).
   register_frog_tongue_game(r);
+  // Games: deer and rabbits (gheen, tha).
+  register_deer_rabbits_game(r);
   register_matching_game(r);
   register_sheep_sorting_game(r);
   register_peacock_game(r);

@@ -1,0 +1,87 @@
+#include "minigames/puzzle/deer_rabbits/GheinGame1Manager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "framework/GlobalManager.h"
+#include "minigames/kits/audio/EventStartGame.h"
+#include "minigames/kits/hooks/SceneService.h"
+
+namespace deer_rabbits {
+
+void GheinGame1Manager::describe(eng::FieldBinder& b) {
+  b.field("gameCompleted", gameCompleted);
+  b.field("Score", Score);
+  b.field("EggRequired", EggRequired);
+  b.field("activeLetter", activeLetter);
+  b.field("MonsterInstructionAudio", MonsterInstructionAudio);
+}
+
+void GheinGame1Manager::reflect(eng::ClassBuilder<GheinGame1Manager>& b) {
+  b.method("callBack", &GheinGame1Manager::callBack)
+      .method("OnTutorialSkipped", &GheinGame1Manager::OnTutorialSkipped)
+      .method("AddScore", &GheinGame1Manager::AddScore)
+      .method("EndGame", &GheinGame1Manager::EndGame)
+      .method("ShowEndScreen", &GheinGame1Manager::ShowEndScreen)
+      .method("FixScreenRatio", &GheinGame1Manager::FixScreenRatio);
+}
+
+GheinGame1Manager* GheinGame1Manager::Current() { return dynamic_cast<GheinGame1Manager*>(Ins.get()); }
+
+void GheinGame1Manager::on_create() { kits::register_service(Ins, static_cast<::GheinGame1Manager*>(this)); }
+
+void GheinGame1Manager::on_disable() {
+  skip_.leave();
+  Super::on_disable();
+}
+
+void GheinGame1Manager::on_first_frame() {
+  skip_.join(this, [this] { OnTutorialSkipped(); });
+  GlobalManager* g = GlobalManager::Instance();
+  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
+  if (!g || !g->IsFirstRun(activeLetter)) {
+    if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
+    return;
+  }
+  eng::AudioSource* voice = MonsterInstructionAudio.get();
+  float talk = 0;
+  if (voice) {
+    voice->play();
+    if (voice->clip()) talk = voice->clip()->length();
+  }
+  eng::Handle<GheinGame1Manager> self(this);
+  g->PlayMonsterInstruction(1, talk, 1, [self] {
+    if (GheinGame1Manager* m = self.get()) m->callBack();
+  });
+}
+
+void GheinGame1Manager::callBack() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+  if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
+}
+
+void GheinGame1Manager::OnTutorialSkipped() {
+  if (!kits::skip_is_for(true, activeLetter)) return;
+  if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
+  callBack();
+}
+
+void GheinGame1Manager::AddScore() {
+  ++Score;
+  if (Score < EggRequired || gameCompleted) return;
+  gameCompleted = true;
+  EndGame();
+  eng::log_info(std::to_string(Score));
+  invoke("ShowEndScreen", 1.0f);
+}
+
+void GheinGame1Manager::EndGame() {
+  if (!OnStopGame.empty()) OnStopGame.raise(1);
+}
+
+void GheinGame1Manager::ShowEndScreen() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+}
+
+}  // namespace deer_rabbits

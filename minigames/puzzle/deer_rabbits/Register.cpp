@@ -1,0 +1,16 @@
+#include "minigames/puzzle/deer_rabbits/Register.h"
+
+#include "engine/data/registry.h"
+#include "minigames/puzzle/deer_rabbits/Animals.h"
+#include "minigames/puzzle/deer_rabbits/GheinGame1Manager.h"
+#include "minigames/puzzle/deer_rabbits/SelectAnimal.h"
+#include "minigames/puzzle/deer_rabbits/SpawnDeers.h"
+
+void register_deer_rabbits_game(eng::Registry& r) {
+  r.add<deer_rabbits::GheinGame1Manager>();
+  r.add<SpawnDeers>();
+  r.add<DeerWalk>();
+  r.add<MoveRabbit>();
+  r.add<SelectDeer>();
+  r.add<SelectRabbit>();
+}
