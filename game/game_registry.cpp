@@ -145,6 +145,7 @@
 #include "minigames/runner/camel_slide/Register.h"
 #include "minigames/runner/raccoon_slide/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
+#include "minigames/runner/platformers/Register.h"
 #include "minigames/runner/jump_collecting/Register.h"
 
 void register_game_types(eng::Registry& r) {
@@ -386,6 +387,8 @@ void register_game_types(eng::Registry& r) {
   register_raccoon_slide(r);
   // Games: the fox platforms (thaa).
   register_fox_platforms(r);
+  // Games: the platformers (waw goose, kaf monster on logs, haaa cat).
+  register_platformers(r);
   // Games: jump collecting (alf, ta).
   register_jump_collecting(r);
   // Games: the bee path (noon).

@@ -78,6 +78,7 @@ class AllLilies : public eng::Component {
   }
 };
 
+namespace kits {
 class GoslingManager : public eng::Component {
   ENG_COMPONENT(GoslingManager, eng::Component)
  public:
@@ -89,3 +90,4 @@ class Lam_BalloonGameManager : public eng::Component {
  public:
   virtual void OnObstacleCollide(eng::Object* o) = 0;
 };
+}  // namespace kits

@@ -1,9 +1,12 @@
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/data/field_binder.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
+#include "minigames/kits/hooks/Neighbours.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 
 void Shared_ObstacleObject::describe(eng::FieldBinder& b) {
@@ -14,12 +17,20 @@ void Shared_ObstacleObject::describe(eng::FieldBinder& b) {
 void Shared_ObstacleObject::on_trigger_enter(const eng::ContactInfo& c) { Touched(c.compare_tag("Player")); }
 void Shared_ObstacleObject::on_collision_enter(const eng::Collision& c) { Touched(c.compare_tag("Player")); }
 
-void Shared_ObstacleObject::Touched(bool player) {
-  if (!player || gameType != GameScript::Platformer) return;
-  if (Shared_PlatformerGameManager* m = eng::world().find_first<Shared_PlatformerGameManager>()) {
-    m->OnObstacleCollide(object());
-  } else if (!missingLogged_) {
-    missingLogged_ = true;
-    eng::log_warning("Shared_ObstacleObject: no Shared_PlatformerGameManager in the scene", object()->path());
+namespace {
+template <class Manager>
+void Report(eng::Object* self, bool& missingLogged) {
+  if (Manager* m = eng::world().find_first<Manager>()) {
+    m->OnObstacleCollide(self);
+  } else if (!missingLogged) {
+    missingLogged = true;
+    eng::log_warning(std::string("Shared_ObstacleObject: no ") + Manager::kTypeName + " in the scene", self->path());
   }
+}
+}  // namespace
+
+void Shared_ObstacleObject::Touched(bool player) {
+  if (!player) return;
+  if (gameType == GameScript::Platformer) Report<Shared_PlatformerGameManager>(object(), missingLogged_);
+  if (gameType == GameScript::LamBalloon) Report<kits::Lam_BalloonGameManager>(object(), missingLogged_);
 }

@@ -1,8 +1,7 @@
 // An obstacle: a touch by the player (collision or trigger) is reported to the manager its gameType
 // names, found by a search of the scene; it does nothing else.
 // Our choice (fault mended): without that manager in the scene the touch does nothing but log once,
-// naming the object. The balloon game's manager is not part of the kits: a LamBalloon obstacle
-// reports to nothing here.
+// naming the object. A LamBalloon obstacle reports to the balloon game through its hook base.
 #pragma once
 
 #include <memory>

@@ -48,6 +48,7 @@ void Shared_PlatformerGameManager::on_first_frame() {
   startGame = false;
   GameEnded = false;
   platformController = eng::Handle<Shared_PlatformController>(object()->get_component<Shared_PlatformController>());
+  goslingManager = eng::Handle<kits::GoslingManager>(eng::world().find_first<kits::GoslingManager>());
   GlobalManager* g = GlobalManager::Instance();
   if (g) {
     g->EnableChest(eng::Camera::main(), 100, 10);
@@ -113,6 +114,7 @@ void Shared_PlatformerGameManager::ItemPicketUp(eng::Object* o) {
   if (Shared_PickableItem* item = o->get_component<Shared_PickableItem>())
     if (audio && item->correspondingSFX) audio->play_one_shot(item->correspondingSFX);
   eng::world().destroy(o);
+  if (kits::GoslingManager* geese = goslingManager.get()) geese->AddGosling(&o->transform());
   correctItemsPickedUp += 1;
   if (correctItemsPickedUp > correctItemsToPickup && !GameEnded) {
     GameEnded = true;

@@ -3,7 +3,8 @@
 // the pickup that makes the count greater than correctItemsToPickup, and answers obstacle hits.
 // - startGame and GameEnded are class-wide and cleared by each manager's first frame.
 // - ItemPicketUp: pop sound and effect, chest trail (1.5 s), the item's own sound, the item destroyed
-//   (still readable until the frame's sweep), the count and
+//   (still readable until the frame's sweep), the scene's GoslingManager (found at the first frame)
+//   told of the item, the count and
 //   at most one win, then itemPickEvent after every pickup. The item's `correct` is not read.
 // - The hive report comes at the next per-frame step: particleToHiveReference hidden, "ItemCollected"
 //   set on the hive's state machine; several pickups before that step give one report.
@@ -21,6 +22,7 @@
 #include "engine/scene/component.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "framework/Enums.h"
+#include "minigames/kits/hooks/Neighbours.h"
 
 namespace eng {
 class ParticleSystem;
@@ -54,6 +56,7 @@ class Shared_PlatformerGameManager : public eng::Component {
   std::shared_ptr<eng::AudioClip> objectCollideSound2;
 
   eng::Handle<Shared_PlatformController> platformController;
+  eng::Handle<kits::GoslingManager> goslingManager;
   int correctItemsPickedUp = 0;
   bool skipped = false;
   bool moveParticle = false;

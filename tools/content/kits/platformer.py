@@ -266,7 +266,8 @@ def log_pictures(out):
         return img
 
     # Sliced: the rounded ends keep their size however long the log is stretched.
-    art.picture(out, LOG, "drawn", {"kind": "log"}, log, border=[30, 0, 30, 0])
+    if LOG + ".sprite.json" not in out.files:  # the platformer games' logs share it
+        art.picture(out, LOG, "drawn", {"kind": "log"}, log, border=[30, 0, 30, 0])
     sample.picture(out, LOG_END, "drawn", {"kind": "log end"}, end)
     sample.picture(out, WATER_STRIP, "drawn", {"kind": "water strip"},
                    lambda: art.gradient((64, 64), art.rgba("#4FA3E0"), art.rgba("#1D5F9E")))

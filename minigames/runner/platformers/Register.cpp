@@ -1,0 +1,12 @@
+#include "minigames/runner/platformers/Register.h"
+
+#include "engine/data/registry.h"
+#include "minigames/runner/platformers/CatPlatform_Controller.h"
+#include "minigames/runner/platformers/GoslingManager.h"
+#include "minigames/runner/platformers/MonsterPlatform_Controller.h"
+
+void register_platformers(eng::Registry& r) {
+  r.add<MonsterPlatform_Controller>();
+  r.add<CatPlatform_Controller>();
+  r.add<GoslingManager>();
+}
