@@ -126,6 +126,7 @@
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/kits/samples/PlatformerSamples.h"
 #include "minigames/kits/samples/Register.h"
+#include "minigames/puzzle/bubbles/Register.h"
 #include "minigames/puzzle/cow_mouths/Register.h"
 #include "minigames/puzzle/frog_tongue/Register.h"
 #include "minigames/puzzle/eggs_pumpkins/Register.h"
@@ -377,6 +378,8 @@ void register_game_types(eng::Registry& r) {
   register_milk_bowls_game(r);
   register_item_bubbles_game(r);
   register_horse_race_game(r);
+  // Games: the bubbles (taa, sheen, faa).
+  register_bubbles_game(r);
   // Games: the egg and pumpkin catching games (dal, yaa).
   register_eggs_pumpkins_game(r);
   // Games: popcorn (raa, thal).

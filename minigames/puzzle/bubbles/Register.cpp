@@ -1,0 +1,9 @@
+#include "minigames/puzzle/bubbles/Register.h"
+
+#include "engine/data/registry.h"
+#include "minigames/puzzle/bubbles/SpawnBubbles.h"
+
+void register_bubbles_game(eng::Registry& r) {
+  r.add<SpawnBubbles>();
+  r.add<SelectBubble>();
+}

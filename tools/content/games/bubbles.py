@@ -1,0 +1,89 @@
+"""The bubbles game (Prefabs/Minigames/Bubbles/<letter>): bubbles carrying letters rise out of the
+island's pond, grow while they glide to the middle of the water and then drift up and to the left
+in small pushes. The child pops the bubbles of the hosting letter; the raccoon on the right bank
+dances when twelve are popped.
+
+Every bubble is its own drawn picture with the letter inside (Sprites/Minigames/Bubbles/Bubble/
+<letter>_isolated), so a popped bubble vanishes whole when its renderer goes off. The templates are
+four other letters of the host's island, then the host's letter last (the spawner's right one).
+The popcorn game's score keeper, raccoon, sound players and letter fitting do the rest. Bubbles
+that drift out of the screen are removed.
+
+Sorting: scenery below 0, the raccoon 4, bubbles 5; all below 10, where the HUD sits.
+"""
+from .. import art
+from ..builder import Scene, comp, ref
+from . import parts, popcorn
+
+NAME = "bubbles"
+GAME = "Bubbles"
+BASE = f"Minigames/{GAME}"
+INSTRUCTION = "فَرْقِعِ الفُقَّاعَاتِ الَّتِي فِيهَا حَرْفُ {name}"
+SPAWN_RATE = 2.0
+BUBBLE_PX = 200       # 2 units at ppu 100: about 215 px on a 1080 px screen
+LETTER_BOX = (140, 125)
+BUBBLE_RADIUS = 0.95
+SPAWN_POINTS = ((-2.5, -4.6), (0.0, -4.8), (2.5, -4.6))
+GATHER = (0.5, -0.6)
+# Above the top of the screen, so the pull leads the bubbles out; they are removed once past it.
+DRIFT_TARGETS = ((-6.0, 9.0), (-2.5, 10.0), (0.5, 9.0))
+
+
+def draw_bubble():
+    """A clear soap bubble: a pale fill, a blue rim and a bright highlight."""
+    Image, ImageDraw, _, _ = art._pil()
+    img = Image.new("RGBA", (BUBBLE_PX, BUBBLE_PX), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((3, 3, BUBBLE_PX - 4, BUBBLE_PX - 4), fill=(235, 248, 255, 215), outline=(90, 170, 225, 255), width=6)
+    d.arc((18, 18, BUBBLE_PX - 19, BUBBLE_PX - 19), 200, 250, fill=(255, 255, 255, 255), width=8)
+    d.ellipse((BUBBLE_PX * 0.64, BUBBLE_PX * 0.66, BUBBLE_PX * 0.74, BUBBLE_PX * 0.76), fill=(255, 255, 255, 230))
+    return img
+
+
+def bubble(out, name):
+    path = f"Sprites/{BASE}/Bubble/{name}_isolated"
+
+    def draw():
+        base = draw_bubble()
+        return popcorn.with_letter(base, name, LETTER_BOX, (base.width / 2, base.height / 2))
+    return parts.drawn(out, path, {"bubble": name, "v": 2}, draw)
+
+
+def template(sc, parent, picture, right):
+    """One bubble template: a weightless body whose own renderer shows the letter bubble."""
+    return sc.obj("Letter", parent=parent, components=[
+        comp("SpriteRenderer", sprite=picture, sorting_order=5),
+        comp("CircleCollider", radius=BUBBLE_RADIUS),
+        comp("RigidBody", body_type="Dynamic", gravity_scale=0, linear_drag=0.5, mass=1.5, freeze_rotation=True),
+        comp("AnswerType", type="True" if right else "False"),
+        comp("FloatBubble"), comp("SelectBubble"),
+        comp("Shared_DestroyOutOfBounds", negativeX=-10.5, activeOnNegativeX=True, positiveY=6.3,
+             activeOnPositiveY=True)])
+
+
+def prefab(out, row, m):
+    host = row["letter"]
+    sc = Scene(f"The bubbles game of {host}: pop the bubbles that carry the letter.")
+    root = sc.obj(GAME)
+    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
+        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.45),
+             sorting_order=-10)])
+    templates = sc.obj("Templates", parent=root, active=False)
+    eggs = [ref(template(sc, templates, bubble(out, n), False)) for n in parts.other_letters(host, 4)]
+    eggs.append(ref(template(sc, templates, bubble(out, host), True)))
+    gather = sc.obj("Gather", parent=root, p=[GATHER[0], GATHER[1], 0])
+    drift = sc.obj("DriftTargets", parent=root)
+    targets = [ref(sc.obj(f"Target{k}", parent=drift, p=[x, y, 0])) for k, (x, y) in enumerate(DRIFT_TARGETS)]
+    spawner = sc.obj("Spawner", parent=root)
+    for k, (x, y) in enumerate(SPAWN_POINTS):
+        sc.obj(f"Point{k}", parent=spawner, p=[x, y, 0])
+    sc.add(spawner, comp("SpawnBubbles", SpawnRate=SPAWN_RATE, LetterEggs=eggs, endPos=ref(gather), endPos2=targets))
+    racoon = popcorn.raccoon_obj(sc, root, m["raccoon"])
+    popcorn.manager(out, sc, root, host, racoon, BASE, INSTRUCTION)
+    popcorn.sound_players(sc, root, host, m)
+    return sc
+
+
+def build(out):
+    m = popcorn.shared(out)
+    parts.write_prefabs(out, GAME, lambda row: prefab(out, row, m))
