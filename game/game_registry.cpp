@@ -134,6 +134,7 @@
 #include "minigames/puzzle/winged_characters/Register.h"
 #include "minigames/puzzle/item_bubbles/Register.h"
 #include "minigames/puzzle/popcorn/Register.h"
+#include "minigames/puzzle/lily_pads/Register.h"
 #include "minigames/puzzle/matching/Register.h"
 #include "minigames/puzzle/milk_bowls/Register.h"
 #include "minigames/puzzle/honey_pancakes/Register.h"
@@ -384,6 +385,8 @@ void register_game_types(eng::Registry& r) {
   register_eggs_pumpkins_game(r);
   // Games: popcorn (raa, thal).
   register_popcorn_game(r);
+  // Games: the lily pads (dal, dadd).
+  register_lily_pads_game(r);
   // Games: the camel slide (geem).
   register_camel_slide(r);
   // Games: the raccoon slide (raa).

@@ -86,7 +86,7 @@ void GameManager::OnTutorialSkipped() {
   if (!kits::skip_is_for(Game1, activeLetter)) return;
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
   callBack();
-  if (AllLilies* lilies = AllLilies::ins.get()) lilies->CancelAllowMove();
+  if (kits::AllLilies* lilies = kits::AllLilies::ins.get()) lilies->CancelAllowMove();
 }
 
 void GameManager::AddScore() {

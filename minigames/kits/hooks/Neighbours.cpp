@@ -1,5 +1,7 @@
 #include "minigames/kits/hooks/Neighbours.h"
 
+namespace kits {
+
 void AllLilies::AllowMove() {
   if (Selectliliess::FinishedGame) {
     ins.reset();
@@ -12,3 +14,5 @@ void AllLilies::CancelAllowMove() {
   cancel_invoke("AllowMove");
   AllowMove();
 }
+
+}  // namespace kits

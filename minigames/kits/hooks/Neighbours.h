@@ -6,8 +6,11 @@
 // - RaaGameManager.Ins, GheinGame1Manager.Ins, GameManagerBaaGame2.Instance: set when a manager is
 //   created and the static is empty, cleared when that manager is disabled.
 // - GameManagerKhaaShepGame2.Instance: set when created and empty, never cleared by the manager.
-// - AllLilies.ins: set by the first one created; CancelAllowMove grants the pending "AllowMove"
-//   at once (or, once the game is finished, clears AllLilies.ins).
+// - AllLilies.ins: set by the first one created, cleared when that one is disabled (so a registry
+//   of a scene left behind never answers for the next); CancelAllowMove grants the pending
+//   "AllowMove" at once (or, once the game is finished, clears AllLilies.ins).
+// - Selectliliess.AllowMove (true when the program loads) and Selectliliess.FinishedGame (false):
+//   the lily pads' input switches, shared by every pad and kept across scenes.
 // - GoslingManager and Lam_BalloonGameManager: operations the kits call on the scene's instance,
 //   found by type.
 #pragma once
@@ -15,6 +18,7 @@
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/scene/component.h"
+#include "framework/bases/ClickableItem.h"
 #include "minigames/kits/hooks/SceneService.h"
 
 namespace eng {
@@ -59,9 +63,12 @@ class GameManagerBaaGame2 : public eng::Component {
   void on_disable() override { kits::release_service(Instance, this); }
 };
 
-// The lily pads' input switches, class-wide.
-struct Selectliliess {
-  static inline bool AllowMove = false;
+namespace kits {
+// The tap handler on every lily pad; the game derives the rest.
+class Selectliliess : public ClickableItem {
+  ENG_COMPONENT(Selectliliess, ClickableItem)
+ public:
+  static inline bool AllowMove = true;
   static inline bool FinishedGame = false;
 };
 
@@ -70,6 +77,7 @@ class AllLilies : public eng::Component {
  public:
   static inline eng::Handle<AllLilies> ins;
   void on_create() override { kits::register_service(ins, this, kits::Duplicate::Quiet); }
+  void on_disable() override { kits::release_service(ins, this); }
   // The delayed grant of input after a first visit's instruction.
   void AllowMove();
   void CancelAllowMove();
@@ -77,6 +85,7 @@ class AllLilies : public eng::Component {
     b.method("AllowMove", &AllLilies::AllowMove).method("CancelAllowMove", &AllLilies::CancelAllowMove);
   }
 };
+}  // namespace kits
 
 namespace kits {
 class GoslingManager : public eng::Component {

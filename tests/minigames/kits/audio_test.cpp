@@ -199,19 +199,28 @@ TEST(NeighbourStatics, ClearedOnDisableOnlyWhereTheyShouldBe) {
 
 TEST(AllLilies, CancelAllowMoveGrantsAtOnceOrClearsWhenFinished) {
   Kit k;
-  auto* lilies = k.with<AllLilies>("Lilies");
-  EXPECT_EQ(AllLilies::ins.get(), lilies);
-  Selectliliess::AllowMove = false;
-  Selectliliess::FinishedGame = false;
+  auto* lilies = k.with<kits::AllLilies>("Lilies");
+  EXPECT_EQ(kits::AllLilies::ins.get(), lilies);
+  kits::Selectliliess::AllowMove = false;
+  kits::Selectliliess::FinishedGame = false;
   lilies->CancelAllowMove();
-  EXPECT_TRUE(Selectliliess::AllowMove);
-  EXPECT_EQ(AllLilies::ins.get(), lilies);
-  Selectliliess::AllowMove = false;
-  Selectliliess::FinishedGame = true;
+  EXPECT_TRUE(kits::Selectliliess::AllowMove);
+  EXPECT_EQ(kits::AllLilies::ins.get(), lilies);
+  kits::Selectliliess::AllowMove = false;
+  kits::Selectliliess::FinishedGame = true;
   lilies->CancelAllowMove();
-  EXPECT_FALSE(Selectliliess::AllowMove);
-  EXPECT_FALSE(AllLilies::ins.get());
-  Selectliliess::FinishedGame = false;
+  EXPECT_FALSE(kits::Selectliliess::AllowMove);
+  EXPECT_FALSE(kits::AllLilies::ins.get());
+  kits::Selectliliess::FinishedGame = false;
+}
+
+TEST(AllLilies, ADisabledRegistryLeavesTheSlotToTheNext) {
+  Kit k;
+  auto* first = k.with<kits::AllLilies>("First");
+  first->object()->set_active(false);
+  EXPECT_FALSE(kits::AllLilies::ins.get());
+  auto* next = k.with<kits::AllLilies>("Next");
+  EXPECT_EQ(kits::AllLilies::ins.get(), next);
 }
 
 TEST(MusicLoopManager, StopsOnlyItsOwnObjectsSource) {

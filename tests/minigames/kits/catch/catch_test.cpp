@@ -161,15 +161,15 @@ TEST(CatchGameManager, SkipAnswersOnlyItsScreenAndLetter) {
     CatchGame g;
     std::vector<json> objs = manager({{"Game1", c.game1}});
     g.open(objs, {.on = true, .slot = c.slot, .letter = c.letter, .firstVisit = true});
-    g.world().create_object("Lilies")->add_component<AllLilies>();
-    Selectliliess::AllowMove = false;
+    g.world().create_object("Lilies")->add_component<kits::AllLilies>();
+    kits::Selectliliess::AllowMove = false;
     g.to(1.2);
     GlobalManager::Instance()->OnTutorialSkipped.raise();
     g.t.step(1);
     EXPECT_EQ(g.gm()->IsStartedGamePlay, c.acts);
     EXPECT_EQ(g.logged("callBack"), c.acts);
     EXPECT_EQ(g.get<eng::AudioSource>("GameManager")->is_playing(), !c.acts);
-    EXPECT_EQ(Selectliliess::AllowMove, c.acts);
+    EXPECT_EQ(kits::Selectliliess::AllowMove, c.acts);
   }
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_lily_pads_game(eng::Registry& r);

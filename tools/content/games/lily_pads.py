@@ -1,0 +1,188 @@
+"""The lily pads game (Prefabs/Minigames/LilyPads/<letter>): a frog sits on a pad in the middle of a
+pond; lily pads float around it, some bearing a letter. The child taps a pad: the frog hops, the pad
+glides under it and the pond slides along; two new pads come up ahead, one with a letter. A letter
+that reaches the frog is judged.
+
+Pads shrink toward the far shore (the game scales them by height) and vanish past y 1.66, so the
+view is lowered: the frog's spot (0, -1.45) sits near the middle of the screen, the shore above.
+The pad templates are authored at scale PAD_SCALE (the game keeps that as the pad's own size), so
+a letter made 1.5 above a new pad sits on it, not above the frog's head.
+
+Half the letter templates are the hosting letter, the others three letters of its island. A letter's
+collider is on "Ignore Raycast": only the pad under it takes the tap, the catch zone still meets it.
+"""
+from .. import letters
+from ..builder import Scene, asset, comp, ref
+from . import parts
+
+NAME = "lily_pads"
+GAME = "LilyPads"
+BASE = f"Minigames/{GAME}"
+FROG_SPOT = (0.0, -1.45)
+CAMERA_Y = -1.0
+PAD_SCALE = 2.5          # the game's OriganelScale; OffsetScale stays 1
+PAD_PX = 120             # the pad picture at ppu 100: 1.2 units at scale 1, 2.9 at the frog
+LETTER_SCALE = 1.3       # a letter child's local scale on a pad (90 px or more on every new pad at 1080p)
+LETTER_RISE = 0.6        # 1.5 world units above a pad of scale PAD_SCALE
+# New pads: the spawner's two points under the frog's mark (left and right of it, a little ahead).
+SPAWN_POINTS = (("Left", (-4.4, -0.4)), ("Right", (2.9, -0.4)))
+# The pads of the opening pond: (name, x, y, letter slot or None); the first is under the frog.
+START_PADS = (("Pad", FROG_SPOT[0], FROG_SPOT[1], None), ("PadLetter", -3.0, -0.5, 0),
+              ("Pad", 3.0, -0.2, None), ("PadLetter", 3.4, -3.7, 1), ("Pad", -4.2, -3.6, None))
+INSTRUCTION = "اُنْقُرْ عَلَى وَرَقَةِ الزَّنْبَقِ الَّتِي عَلَيْهَا حَرْفُ {name}"
+
+ORDER_PAD, ORDER_RIPPLE, ORDER_LETTER, ORDER_FROG = 2, 3, 4, 5  # a judged letter stays behind the frog
+
+
+def _pad_image(flower):
+    def draw():
+        Image, ImageDraw, _, _ = parts.art._pil()
+        w, h = PAD_PX * 2, PAD_PX * 2
+        img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        d = ImageDraw.Draw(img)
+        box = (8, 40, w - 9, h - 41)
+        d.ellipse(box, fill=(56, 150, 62, 255), outline=(30, 96, 40, 255), width=6)
+        d.ellipse((30, 56, w - 60, h - 80), fill=(84, 182, 80, 255))
+        # The notch of a lily pad: a wedge from the centre to the rim.
+        cx, cy = w // 2, h // 2
+        d.polygon([(cx, cy), (cx + 34, 40), (cx - 4, 38)], fill=(0, 0, 0, 0))
+        for k in range(5):
+            d.line((cx, cy, cx + (k - 2) * 40, h - 50), fill=(40, 120, 48, 255), width=3)
+        if flower:
+            d.ellipse((w - 96, 64, w - 46, 104), fill=(255, 182, 214, 255), outline=(220, 110, 160, 255), width=3)
+            d.ellipse((w - 80, 74, w - 62, 92), fill=(255, 226, 90, 255))
+        return parts.art.soft_shadow(img, offset=(0, 5), blur=5)
+    return draw
+
+
+def _ripples():
+    Image, ImageDraw, _, _ = parts.art._pil()
+    img = Image.new("RGBA", (300, 110), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for k, a in ((0, 200), (24, 140), (48, 90)):
+        d.ellipse((k, k * 0.35, 299 - k, 109 - k * 0.35), outline=(255, 255, 255, a), width=5)
+    return img
+
+
+def frog_clip(out, picture):
+    p = parts.pose
+    lean = lambda side: [p(dx=side * 0.06 * k, dy=0.05 * k, sx=1 - 0.03 * k, sy=1 + 0.06 * k, rot=side * 6 * k)
+                         for k in range(4)]
+    sequences = [
+        ("Idle Front", parts.bob(20, height=0.04)),
+        ("Jump animation", lean(-1)),
+        ("Jump animation Right", lean(1)),
+    ]
+    return parts.pose_clip(out, f"Animations/{BASE}/Frog", picture, sequences, size=(1.8, 1.8))
+
+
+def _burst(out, name, colour, note):
+    sc = Scene(note)
+    sc.obj(name, components=[
+        comp("ParticleSystem", looping=False, duration=0.3, start_lifetime=0.7, start_speed=3, start_size=0.4,
+             rate_over_time=80, start_color=colour, play_on_awake=True, sorting_order=9)])
+    path = f"Prefabs/{BASE}/{name}"
+    if path + ".prefab.json" not in out.files:
+        out.json(path + ".prefab.json", sc)
+    return asset(path)
+
+
+def shared(out):
+    m = {
+        "pads": [parts.drawn(out, f"Sprites/{BASE}/Pad{k}", {"px": PAD_PX, "flower": k == 1, "v": 1},
+                             _pad_image(k == 1), ppu=90) for k in range(2)],
+        "ripples": parts.drawn(out, f"Sprites/{BASE}/Ripples", {"v": 1}, _ripples),
+        "frog": parts.emoji_sprite(out, f"Sprites/{BASE}/Frog", [0x1F438], 170),
+        "plop": parts.effect(out, f"Audio/{BASE}/Plop", [880, 1175], 0.06),
+        "hop": parts.effect(out, f"Audio/{BASE}/Hop", [392, 587], 0.07),
+        "splash": parts.effect(out, f"Audio/{BASE}/Splash", [330, 247], 0.09),
+        "correct": parts.effect(out, f"Audio/{BASE}/Correct", [659, 784, 1047], 0.12),
+        "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
+        "music": parts.effect(out, f"Audio/{BASE}/Music",
+                              [523, 587, 659, 523, 659, 698, 784, 659, 587, 523, 494, 523], 0.3),
+        "poff": _burst(out, "Poff", [0.55, 0.55, 0.6, 1], "The grey puff of a wrong letter at the frog."),
+        "star": _burst(out, "StarPoof", [1.0, 0.86, 0.2, 1], "The golden burst of a right letter at the frog."),
+    }
+    m["frog_clip"] = frog_clip(out, m["frog"]["asset"])
+    return m
+
+
+def letter_object(sc, parent, name, host, m, p=None, s=LETTER_SCALE, active=True):
+    letter = sc.obj("Letter", parent=parent, p=p, s=[s, s, 1], active=active)
+    letter["layer"] = "Ignore Raycast"
+    sc.add(letter, comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=ORDER_LETTER))
+    sc.add(letter, comp("CircleCollider", radius=0.6))
+    sc.add(letter, comp("AudioSource", play_on_awake=False))
+    sc.add(letter, comp("AnswerType", type="True" if name == host else "False", SoundAnswer=parts.letter_voice(name)))
+    sc.add(letter, comp("PoffParticels", Poff=m["poff"], StarPoof=m["star"]))
+    return letter
+
+
+def pad_object(sc, parent, name, picture, p=None, active=True):
+    pad = sc.obj(name, parent=parent, p=p, s=[PAD_SCALE, PAD_SCALE, PAD_SCALE], active=active)
+    sc.add(pad, comp("SpriteRenderer", sprite=picture, sorting_order=ORDER_PAD))
+    sc.add(pad, comp("CircleCollider", radius=1.25))
+    sc.add(pad, comp("MoveLilie"))
+    sc.add(pad, comp("Selectliliess"))
+    return pad
+
+
+def prefab(out, row, m):
+    host = row["letter"]
+    others = parts.other_letters(host)
+    sc = Scene(f"The lily pads game of {host}: tap the pad with the letter; the frog takes it.")
+    root = sc.obj(GAME)
+    rig = sc.obj("CameraRig", parent=root, p=[0, CAMERA_Y, 0])
+    cam = sc.obj("Main Camera", parent=rig, p=[0, 0, -10], tag="MainCamera")
+    sc.add(cam, comp("Camera", orthographic_size=5, background=[0.55, 0.8, 0.95, 1]))
+    sc.add(cam, comp("AudioListener"))
+    sc.add(cam, comp("CameraShake"))
+    sc.obj("Pond", parent=root, p=[0, CAMERA_Y, 5], s=[1.3, 1.3, 1], components=[
+        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.17),
+             sorting_order=-10)])
+
+    templates = sc.obj("Templates", parent=root, active=False)
+    pad_templates = [ref(pad_object(sc, templates, "Pad", pic)) for pic in m["pads"]]
+    letter_names = [host, others[0], host, others[1], host, others[2]]
+    letter_templates = [ref(letter_object(sc, templates, n, host, m, s=LETTER_SCALE * PAD_SCALE))
+                        for n in letter_names]
+
+    opening = [host, others[0]]
+    for k, (name, x, y, slot) in enumerate(START_PADS):
+        pad = pad_object(sc, root, name, m["pads"][k % 2], p=[x, y, 0])
+        if slot is not None:
+            letter_object(sc, pad, opening[slot], host, m, p=[0, LETTER_RISE, 0])
+
+    mark = sc.obj("SpawnPoint", parent=root, p=[FROG_SPOT[0], FROG_SPOT[1], 0])
+    points = [sc.obj(n, parent=mark, p=[x, y, 0]) for n, (x, y) in SPAWN_POINTS]
+    ripples = sc.obj("Ripples", parent=root, p=[FROG_SPOT[0], FROG_SPOT[1] - 0.2, 0], s=[0.9, 0.9, 1],
+                     components=[comp("SpriteRenderer", sprite=m["ripples"], sorting_order=ORDER_RIPPLE)])
+    frog = sc.obj("Frog", parent=root, p=[FROG_SPOT[0], FROG_SPOT[1] + 0.35, 0])
+    sc.add(frog, comp("FrogControllerr", Ripples=ref(ripples), SpawnPointpos=ref(mark)))
+    sc.obj("Clip", parent=frog, components=[
+        comp("VectorAnimationPlayer", timeline=m["frog_clip"], sequence="Idle Front", sorting_order=ORDER_FROG,
+             play_automatically=True)])
+    zone = sc.obj("CatchZone", parent=root, p=[FROG_SPOT[0], FROG_SPOT[1], 0])
+    sc.add(zone, comp("BoxCollider", size=[1.2, 2.0], is_trigger=True))
+    sc.add(zone, comp("RigidBody", body_type="Kinematic"))
+    sc.add(zone, comp("CheckLilies"))
+
+    clip = parts.instruction(out, f"Audio/{BASE}/Instruction_{host}",
+                             INSTRUCTION.format(name=letters.BY_NAME[host]["arabic_name"]))
+    mgr = sc.obj("Manager", parent=root)
+    voice = sc.add(mgr, comp("AudioSource", clip=clip, play_on_awake=False))
+    sc.add(mgr, comp("GameManager", activeLetter=host, Game1=False, MonsterInstructionAudio=ref(voice)))
+    sc.add(mgr, comp("AllLilies", activeLetter=host, audioClip=clip))
+    sc.add(mgr, comp("SpawnLilies", Lilies=pad_templates, Letter=letter_templates, SpawnPoints=[ref(p) for p in points]))
+
+    sound = sc.obj("SoundManager", parent=root)
+    fx = sc.add(sound, comp("AudioSource", play_on_awake=False))
+    music = sc.add(sound, comp("AudioSource", clip=m["music"], loop=True, play_on_awake=True, volume=0.35))
+    sc.add(sound, comp("SoundManager", AS=ref(fx), ASBackeGroundMusic=ref(music), CrrectSFX=m["correct"],
+                       InCrrectSFX=m["wrong"], HitBasketGameSound=m["splash"], Sound1=m["plop"], Sound3=m["hop"]))
+    return sc
+
+
+def build(out):
+    m = shared(out)
+    parts.write_prefabs(out, GAME, lambda row: prefab(out, row, m))
