@@ -133,6 +133,7 @@
 #include "minigames/puzzle/deer_rabbits/Register.h"
 #include "minigames/puzzle/winged_characters/Register.h"
 #include "minigames/puzzle/item_bubbles/Register.h"
+#include "minigames/puzzle/dog_bones/Register.h"
 #include "minigames/puzzle/popcorn/Register.h"
 #include "minigames/puzzle/lily_pads/Register.h"
 #include "minigames/puzzle/matching/Register.h"
@@ -383,8 +384,9 @@ void register_game_types(eng::Registry& r) {
   register_bubbles_game(r);
   // Games: the egg and pumpkin catching games (dal, yaa).
   register_eggs_pumpkins_game(r);
-  // Games: popcorn (raa, thal).
+  // Games: popcorn (raa, thal) and dog bones (kaf).
   register_popcorn_game(r);
+  register_dog_bones_game(r);
   // Games: the lily pads (dal, dadd).
   register_lily_pads_game(r);
   // Games: the camel slide (geem).

@@ -16,22 +16,26 @@
 
 // ---- flight, pop and fall ----
 
-void FallingCorn::describe(eng::FieldBinder& b) {
+namespace popcorn {
+
+void SeedFlight::describe(eng::FieldBinder& b) {
   b.field("IsStartMove", IsStartMove);
   b.field("Dir", Dir);
   b.field("timer", timer);
   b.field("finishshoot", finishshoot);
 }
 
-void FallingCorn::on_first_frame() {
+void SeedFlight::on_first_frame() {
   rigidbody = eng::Handle<eng::RigidBody>(object()->get_component<eng::RigidBody>());
   cornSeed = eng::Handle<CornSeed>(object()->get_component<CornSeed>());
 }
 
-eng::Vec2 FallingCorn::Bezier2(eng::Vec2 s, eng::Vec2 p, eng::Vec2 e, float t) {
+eng::Vec2 SeedFlight::Bezier2(eng::Vec2 s, eng::Vec2 p, eng::Vec2 e, float t) {
   const float u = 1 - t;
   return s * (u * u) + p * (2 * u * t) + e * (t * t);
 }
+
+}  // namespace popcorn
 
 void FallingCorn::MoveToEndPos(eng::Transform* ToPos1, const std::vector<eng::Handle<eng::Transform>>& ToPos2) {
   FirstPoint = eng::Handle<eng::Transform>(ToPos1);
@@ -78,10 +82,7 @@ void FallingCorn::Pop() {
 }
 
 eng::Routine FallingCorn::Nudge() {
-  if (eng::RigidBody* rb = rigidbody.get()) {
-    const eng::Vec2 u = eng::random().inside_unit_circle();
-    rb->add_force(eng::Vec2{u.x * 100 / 5, -175} + Dir);
-  }
+  popcorn::PushDown(rigidbody.get(), Dir);
   co_return;
 }
 
@@ -112,6 +113,12 @@ void CornSeed::HandleOnStopGameChanged(int) { object()->set_active(false); }
 // ---- the tap ----
 
 namespace popcorn {
+
+void PushDown(eng::RigidBody* body, eng::Vec2 dir) {
+  if (!body) return;
+  const eng::Vec2 u = eng::random().inside_unit_circle();
+  body->add_force(eng::Vec2{u.x * 100 / 5, -175} + dir);
+}
 
 void AnswerTap(ClickableItem& item, bool rightParticle) {
   SoundManager* sound = SoundManager::Ins.get();

@@ -37,11 +37,12 @@ class Transform;
 }  // namespace eng
 class CornSeed;
 
-class FallingCorn : public eng::Component {
-  ENG_COMPONENT(FallingCorn, eng::Component)
+namespace popcorn {
+// The flight fields a popcorn piece and a bone share (the bone's midPos is its aim point), their
+// first-frame lookups (the body and the CornSeed of the object) and the quadratic Bezier point.
+class SeedFlight : public eng::Component {
+  ENG_COMPONENT(SeedFlight, eng::Component)
  public:
-  static constexpr float kBelowScreen = 3.0f;
-
   bool IsStartMove = false;
   eng::Handle<eng::Transform> FirstPoint;
   std::vector<eng::Handle<eng::Transform>> targetPoint;
@@ -55,10 +56,18 @@ class FallingCorn : public eng::Component {
 
   void describe(eng::FieldBinder& b) override;
   void on_first_frame() override;
+  static eng::Vec2 Bezier2(eng::Vec2 s, eng::Vec2 p, eng::Vec2 e, float t);
+};
+}  // namespace popcorn
+
+class FallingCorn : public popcorn::SeedFlight {
+  ENG_COMPONENT(FallingCorn, popcorn::SeedFlight)
+ public:
+  static constexpr float kBelowScreen = 3.0f;
+
   void update() override;
 
   void MoveToEndPos(eng::Transform* ToPos1, const std::vector<eng::Handle<eng::Transform>>& ToPos2);
-  static eng::Vec2 Bezier2(eng::Vec2 s, eng::Vec2 p, eng::Vec2 e, float t);
   eng::Routine Nudge();
   void StartNudgeBubbel() { start_routine(Nudge()); }
   static void reflect(eng::ClassBuilder<FallingCorn>& b) { b.method("StartNudgeBubbel", &FallingCorn::StartNudgeBubbel); }
@@ -95,6 +104,9 @@ class SelectCorn : public ClickableItem {
 };
 
 namespace popcorn {
+// The falling push: a force of (u.x x 100 / 5, -175) + dir for one step, u a random point inside
+// the unit circle.
+void PushDown(eng::RigidBody* body, eng::Vec2 dir);
 // The tap answer of a popcorn piece or a bone: `rightParticle` says whether a right answer shows the
 // particle manager's right-answer particle.
 void AnswerTap(ClickableItem& item, bool rightParticle);

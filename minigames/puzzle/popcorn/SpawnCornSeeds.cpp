@@ -52,11 +52,15 @@ void SeedSpawner::Subscribe() {
 
 bool SeedSpawner::CanSpawn() {
   if (SpawnPoints.empty() || !startplay) return false;
-  const char* empty = LetterEggs.empty() ? "LetterEggs" : endPos1.empty() ? "endPos1" : nullptr;
+  const char* empty = EmptyList();
   if (!empty) return true;
   eng::log_warning_once(std::string("seed-spawner-empty:") + path(),
                         std::string(class_info().name) + ": " + empty + " is empty; nothing spawns", path());
   return false;
+}
+
+const char* SeedSpawner::EmptyList() const {
+  return LetterEggs.empty() ? "LetterEggs" : endPos1.empty() ? "endPos1" : nullptr;
 }
 
 int SeedSpawner::DrawPoint() {

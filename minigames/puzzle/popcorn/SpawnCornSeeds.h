@@ -74,6 +74,8 @@ class SeedSpawner : public eng::Component {
   void Subscribe();
   // False (one warning) when a list the spawn reads is empty, or play is held.
   bool CanSpawn();
+  // The name of the first empty list a spawn reads, or null.
+  virtual const char* EmptyList() const;
   // A point index with one redraw against tempPointPos, which it becomes.
   int DrawPoint();
   // Whether the next item is the right one (the first two always are).

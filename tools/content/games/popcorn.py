@@ -141,6 +141,22 @@ def letter_template(sc, parent, picture, right, body, behaviour, radius=PIECE_RA
         comp("AnswerType", type="True" if right else "False")] + [comp(b) for b in behaviour])
 
 
+def stage(out, game, base, host, caption):
+    """The prefab's scene, its root over the host's meadow, and the inactive holder of templates."""
+    sc = Scene(caption)
+    root = sc.obj(game)
+    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, horizon=0.6),
+             sorting_order=-10)])
+    return sc, root, sc.obj("Templates", parent=root, active=False)
+
+
+def letter_eggs(sc, templates, host, picture, body, behaviour, radius=PIECE_RADIUS):
+    """LetterEggs: a template of each of three other letters of the island, the host's last."""
+    names = parts.other_letters(host) + [host]
+    return [ref(letter_template(sc, templates, picture(n), n == host, body, behaviour, radius)) for n in names]
+
+
 def raccoon_obj(sc, root, clip):
     # FixScreenRatio puts x at (right edge - 0.5 x bounds max x): authored at x = w/2 + 0.4, the
     # raccoon's right side ends 0.2 inside the screen.
@@ -179,16 +195,10 @@ def manager(out, sc, root, host, racoon, base, instruction):
 
 def prefab(out, row, m):
     host = row["letter"]
-    sc = Scene(f"The popcorn game of {host}: tap the popcorn that carries the letter.")
-    root = sc.obj(GAME)
-    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.6),
-             sorting_order=-10)])
-    templates = sc.obj("Templates", parent=root, active=False)
-    body = {"gravity_scale": 0.15, "linear_drag": 1.5}
-    corn = ("FallingCorn", "CornSeed", "SelectCorn")
-    eggs = [ref(letter_template(sc, templates, piece(out, n), False, body, corn)) for n in parts.other_letters(host)]
-    eggs.append(ref(letter_template(sc, templates, piece(out, host), True, body, corn)))
+    sc, root, templates = stage(out, GAME, BASE, host,
+                                f"The popcorn game of {host}: tap the popcorn that carries the letter.")
+    eggs = letter_eggs(sc, templates, host, lambda n: piece(out, n), {"gravity_scale": 0.15, "linear_drag": 1.5},
+                       ("FallingCorn", "CornSeed", "SelectCorn"))
     landings = sc.obj("Landings", parent=root)
     ends = [ref(sc.obj(f"Landing{k}", parent=landings, p=[x, y, 0])) for k, (x, y) in enumerate(LANDINGS)]
     bucket = sc.obj("Bucket", parent=root, p=[BUCKET[0], BUCKET[1], 0], components=[
