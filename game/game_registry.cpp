@@ -147,6 +147,7 @@
 #include "minigames/runner/bee_flap_thal/Register.h"
 #include "minigames/runner/camel_slide/Register.h"
 #include "minigames/runner/raccoon_slide/Register.h"
+#include "minigames/runner/rope_slide/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
 #include "minigames/runner/platformers/Register.h"
 #include "minigames/runner/jump_collecting/Register.h"
@@ -393,6 +394,8 @@ void register_game_types(eng::Registry& r) {
   register_camel_slide(r);
   // Games: the raccoon slide (raa).
   register_raccoon_slide(r);
+  // Games: the rope slide (meem).
+  register_rope_slide(r);
   // Games: the fox platforms (thaa).
   register_fox_platforms(r);
   // Games: the platformers (waw goose, kaf monster on logs, haaa cat).

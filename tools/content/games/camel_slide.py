@@ -32,15 +32,7 @@ LETTERS_TO_COLLECT = 8
 
 def _dune_picture(out, name, profile, pit):
     def draw():
-        Image, ImageDraw, _, _ = parts.art._pil()
-        w, h = int(SEG_W * PPU), int((ART_TOP - GROUND_BOTTOM) * PPU)
-        img = parts.art.gradient((w, h), parts.art.rgba(SAND_TOP), parts.art.rgba(SAND_BOTTOM))
-        mask = Image.new("L", (w, h), 0)
-        pts = [(px, (ART_TOP - profile(SEG_W / 2 - px / PPU)) * PPU) for px in range(0, w + 1, 10)]
-        ImageDraw.Draw(mask).polygon(pts + [(w, h), (0, h)], fill=255)
-        img.putalpha(mask)
-        d = ImageDraw.Draw(img)
-        d.line(pts, fill=parts.art.rgba(SAND_EDGE), width=7)
+        img, d, w, h = kit.ground_image(profile, ART_TOP, GROUND_BOTTOM, SAND_TOP, SAND_BOTTOM, SAND_EDGE, 7, PPU)
         for k in range(5):  # ripples in the sand so the ground reads as moving
             x = (k + 0.5) * w / 5
             y = (ART_TOP - profile(SEG_W / 2 - x / PPU)) * PPU + 45 + 25 * (k % 2)
@@ -177,17 +169,8 @@ def _camel(out, sc, templates, sounds):
     shadow = _disc(out, "Shadow", "#000000", 120, alpha=70, outline=None)
     clips = _camel_clips(out, picture)
     parts.pose_clip(out, f"{CLIP}/Shadow", shadow["asset"], [("Shadow", [parts.pose(sx=1.2, sy=0.3)])], size=(1, 1))
-    ch = sc.obj("SlidingCharacter", parent=templates)
-    ch["layer"] = "Player"
-    rb = sc.add(ch, comp("RigidBody", mass=3, freeze_rotation=True, linear_drag=0.1))
-    sc.add(ch, comp("CircleCollider", radius=0.55, offset=[0, 0.1], material={"density": 1, "friction": 0, "bounciness": 0}))
-    sc.add(ch, comp("AudioSource", play_on_awake=False))
-    run_src = sc.add(ch, comp("AudioSource", clip=sounds["run"], loop=True, volume=0.3, play_on_awake=False))
-    fall_src = sc.add(ch, comp("AudioSource", clip=sounds["fall"], loop=True, volume=0.6, play_on_awake=False))
-    land_src = sc.add(ch, comp("AudioSource", clip=sounds["land"], play_on_awake=False))
-    tap_src = sc.add(ch, comp("AudioSource", clip=sounds["tap"], volume=0.5, play_on_awake=False))
-    hinge = sc.add(ch, comp("HingeJoint"))
-    hinge["enabled"] = False
+    ch, rb, (run_src, fall_src, land_src, tap_src) = kit.runner_body(sc, templates, 0.55, [
+        (sounds["run"], True, 0.3), (sounds["fall"], True, 0.6), (sounds["land"], False, None), (sounds["tap"], False, 0.5)])
     art_root = sc.obj("Art", parent=ch, p=[0, 0.45, 0])
     running = sc.obj("Running", parent=art_root)
     run_clip = sc.add(running, comp("VectorAnimationPlayer", timeline=clips["Run"], fps=15, sorting_order=8))
@@ -218,19 +201,7 @@ def _camel(out, sc, templates, sounds):
 def _scenery(out, sc, root, camera):
     palm = parts.emoji_sprite(out, f"{ROOT}/Palm", [0x1F334], 170)
     pyramid = parts.emoji_sprite(out, f"{ROOT}/PalmTall", [0x1F334], 230)
-    holder = sc.obj("SceneryTemplates", parent=root, active=False)
-    sections = []
-    for k, (x, y, pic) in enumerate(((-6, 0.4, palm), (-14, 0.9, pyramid))):
-        sec = sc.obj(f"Section{k + 1}", parent=holder)
-        sc.obj("Far", parent=sec, p=[x, y, 10], components=[comp("SpriteRenderer", sprite=pic, sorting_order=-10)])
-        sc.obj("LastspawnPoint", parent=sec, p=[-20, 0, 0])
-        sections.append(sec)
-    gen = sc.obj("Scenery", parent=root)
-    first = sc.obj("FirstSection", parent=gen, p=[15, 0, 0])
-    sc.obj("Far", parent=first, p=[-8, 0.4, 10], components=[comp("SpriteRenderer", sprite=palm, sorting_order=-10)])
-    sc.obj("LastspawnPoint", parent=first, p=[-20, 0, 0])
-    sc.add(gen, comp("SectionsGenarator", FirstSectionsPart=ref(first), Sections=[ref(x) for x in sections],
-                     Player=ref(camera)))
+    kit.scenery(sc, root, camera, [(-6, 0.4, palm), (-14, 0.9, pyramid)], (-8, 0.4, palm))
 
 
 def prefab(out, row):
@@ -256,18 +227,11 @@ def prefab(out, row):
     sc = Scene(f"The camel slide of {host}: tap to jump, collect the letter's bubbles, sit at the flag.")
     root = sc.obj(GAME)
     course = sc.obj("Course", parent=root)
-    cam = sc.obj("Main Camera", parent=root, p=[0, 1, -10], tag="MainCamera")
-    sc.add(cam, comp("Camera", orthographic_size=5, background=[0.75, 0.9, 0.98, 1]))
-    sc.add(cam, comp("AudioListener"))
-    source = sc.add(cam, comp("AudioSource", play_on_awake=False))
-    voice = sc.add(cam, comp("AudioSource", clip=tutorial, play_on_awake=False))
-    sc.add(cam, comp("SlidingCameraConroller", offSet=[-0.37, 0.11, 0], clampCameraY=True, minYValue=0.5, maxYValue=3))
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.75, 0.9, 0.98, 1])
     sc.add(cam, comp("CameraShake"))
     sc.obj("Desert", parent=cam, p=[0, 0, 30], s=[1.02, 1.02, 1],
            components=[comp("SpriteRenderer", sprite=_desert(out), sorting_order=-30)])
-    sc.obj("TapHint", parent=cam, p=[5.6, -3.3, 10], components=[
-        comp("SpriteRenderer", sprite=parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), sorting_order=40),
-        comp("DisableWhenWin")])
+    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), 5.6, -3.3)
 
     templates = sc.obj("Templates", parent=root, active=False)
     hit = sounds["hit"]

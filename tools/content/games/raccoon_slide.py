@@ -108,16 +108,9 @@ def prefab(out, row):
     s = SimpleNamespace(sc=sc)
     root = sc.obj(GAME)
     course = sc.obj("Course", parent=root)
-    cam = sc.obj("Main Camera", parent=root, p=[0, 1, -10], tag="MainCamera")
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.72, 0.87, 0.98, 1])
     s.camera = cam
-    sc.add(cam, comp("Camera", orthographic_size=5, background=[0.72, 0.87, 0.98, 1]))
-    sc.add(cam, comp("AudioListener"))
-    source = sc.add(cam, comp("AudioSource", play_on_awake=False))
-    voice = sc.add(cam, comp("AudioSource", clip=tutorial, play_on_awake=False))
-    sc.add(cam, comp("SlidingCameraConroller", offSet=[-0.37, 0.11, 0], clampCameraY=True, minYValue=0.5, maxYValue=3))
-    sc.obj("TapHint", parent=cam, p=[-5.6, -3.3, 10], components=[
-        comp("SpriteRenderer", sprite=parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), sorting_order=40),
-        comp("DisableWhenWin")])
+    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), -5.6, -3.3)
 
     templates = sc.obj("Templates", parent=root, active=False)
     log = kit._log(out, s, templates, source)

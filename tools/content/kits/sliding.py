@@ -51,15 +51,7 @@ def _slope_picture(out, name):
     top_c, bottom_c = SNOW[name]
 
     def draw():
-        Image, ImageDraw, _, _ = art._pil()
-        w, h = int(SEG_W * PPU), int((ART_TOP - GROUND_BOTTOM) * PPU)
-        img = art.gradient((w, h), art.rgba(top_c), art.rgba(bottom_c))
-        mask = Image.new("L", (w, h), 0)
-        pts = [(px, (ART_TOP - profile(SEG_W / 2 - px / PPU)) * PPU) for px in range(0, w + 1, 10)]
-        ImageDraw.Draw(mask).polygon(pts + [(w, h), (0, h)], fill=255)
-        img.putalpha(mask)
-        d = ImageDraw.Draw(img)
-        d.line(pts, fill=art.rgba("#8FB8E0"), width=5)
+        img, d, w, _ = ground_image(profile, ART_TOP, GROUND_BOTTOM, top_c, bottom_c, "#8FB8E0", 5)
         # A few soft snow drifts so the ground reads as moving.
         for k in range(4):
             x = (k + 0.5) * w / 4
@@ -72,6 +64,22 @@ def _slope_picture(out, name):
             d.rounded_rectangle((cx - 45, base - 105, cx + 45, base + 8), 40, fill=art.rgba("#2E5E8C"))
         return img
     return art.picture(out, ART + name, "drawn", {"profile": name, "ppu": PPU, "top": ART_TOP, "v": 3}, draw, ppu=PPU)
+
+
+def ground_image(profile, top, bottom, top_colour, bottom_colour, edge_colour, edge_width, ppu=PPU):
+    """A segment's ground picture, SEG_W wide from `top` down to `bottom` (units): a gradient under
+    the profile's line, transparent above it, with the line drawn. Returns (image, its draw, width
+    and height in pixels); callers add their texture with the draw."""
+    Image, ImageDraw, _, _ = art._pil()
+    w, h = int(SEG_W * ppu), int((top - bottom) * ppu)
+    img = art.gradient((w, h), art.rgba(top_colour), art.rgba(bottom_colour))
+    mask = Image.new("L", (w, h), 0)
+    pts = [(px, (top - profile(SEG_W / 2 - px / ppu)) * ppu) for px in range(0, w + 1, 10)]
+    ImageDraw.Draw(mask).polygon(pts + [(w, h), (0, h)], fill=255)
+    img.putalpha(mask)
+    d = ImageDraw.Draw(img)
+    d.line(pts, fill=art.rgba(edge_colour), width=edge_width)
+    return img, d, w, h
 
 
 def _emoji(out, name, codepoint, px):
@@ -240,19 +248,10 @@ def _character(out, s, templates):
     sc = s.sc
     penguin = _emoji(out, "Penguin", 0x1F427, 150)
     _timelines(out, penguin)
-    ch = sc.obj("SlidingCharacter", parent=templates)
-    ch["layer"] = "Player"
-    rb = sc.add(ch, comp("RigidBody", mass=3, freeze_rotation=True, linear_drag=0.1))
-    # Snow and ice: no friction, so landings keep the speed.
-    sc.add(ch, comp("CircleCollider", radius=0.5, offset=[0, 0.1], material={"density": 1, "friction": 0, "bounciness": 0}))
-    own = sc.add(ch, comp("AudioSource", play_on_awake=False))
     loop = sample._clip(out, "Audio/Kits/Sliding/Swish", [196, 220, 196, 175], 0.18)
-    run_src = sc.add(ch, comp("AudioSource", clip=loop, loop=True, volume=0.25, play_on_awake=False))
-    land_src = sc.add(ch, comp("AudioSource", clip=sample.effect(out, "Audio/Kits/Pop"), play_on_awake=False))
-    tap_src = sc.add(ch, comp("AudioSource", clip=sample.effect(out, "Audio/Kits/Particle"), volume=0.5,
-                              play_on_awake=False))
-    hinge = sc.add(ch, comp("HingeJoint"))
-    hinge["enabled"] = False
+    ch, rb, (run_src, land_src, tap_src) = runner_body(sc, templates, 0.5, [
+        (loop, True, 0.25), (sample.effect(out, "Audio/Kits/Pop"), False, None),
+        (sample.effect(out, "Audio/Kits/Particle"), False, 0.5)])
     art_root = sc.obj("Art", parent=ch, p=[0, 0.25, 0])
     running = sc.obj("Running", parent=art_root)
     clip = sc.add(running, comp("VectorAnimationPlayer", timeline={"asset": ANIM + "Run"}, fps=15, sorting_order=8))
@@ -272,8 +271,74 @@ def _character(out, s, templates):
                              playerJumpSFX=sample.effect(out, "Audio/Kits/Pop"), flagParticle=ref(confetti)))
     sc.add(ch, comp("PaticleSoundGroundSwich", particleObject=ref(dust), ASRun=ref(run_src), LandingAS=ref(land_src),
                     SoundWheneClickAS=ref(tap_src)))
-    del own
     return player
+
+
+def runner_body(sc, templates, radius, sources):
+    """A runner's object "SlidingCharacter" (layer Player) under `templates`: a body that does not turn,
+    a frictionless circle (snow, ice and sand keep a landing's speed), its own one-shot source, one
+    source per (clip, loop, volume or None) of `sources`, and the ropes' hinge, off.
+    Returns (object, body, [sources])."""
+    ch = sc.obj("SlidingCharacter", parent=templates)
+    ch["layer"] = "Player"
+    rb = sc.add(ch, comp("RigidBody", mass=3, freeze_rotation=True, linear_drag=0.1))
+    sc.add(ch, comp("CircleCollider", radius=radius, offset=[0, 0.1], material={"density": 1, "friction": 0, "bounciness": 0}))
+    sc.add(ch, comp("AudioSource", play_on_awake=False))
+    made = []
+    for clip, loop, volume in sources:
+        fields = {"clip": clip}
+        if loop:
+            fields["loop"] = True
+        if volume is not None:
+            fields["volume"] = volume
+        made.append(sc.add(ch, comp("AudioSource", **fields, play_on_awake=False)))
+    hinge = sc.add(ch, comp("HingeJoint"))
+    hinge["enabled"] = False
+    return ch, rb, made
+
+
+def slide_camera(sc, root, tutorial, background, ortho=5, clamp=(0.5, 3)):
+    """A slide's "Main Camera" under root: the camera, the listener, the game's one-shot source, the
+    instruction's voice and the runner follower (its height held to `clamp`). Returns (camera
+    object, source, voice)."""
+    cam = sc.obj("Main Camera", parent=root, p=[0, 1, -10], tag="MainCamera")
+    sc.add(cam, comp("Camera", orthographic_size=ortho, background=list(background)))
+    sc.add(cam, comp("AudioListener"))
+    source = sc.add(cam, comp("AudioSource", play_on_awake=False))
+    voice = sc.add(cam, comp("AudioSource", clip=tutorial, play_on_awake=False))
+    sc.add(cam, comp("SlidingCameraConroller", offSet=[-0.37, 0.11, 0], clampCameraY=True, minYValue=clamp[0],
+                     maxYValue=clamp[1]))
+    return cam, source, voice
+
+
+def tap_hint(sc, cam, picture, x, y):
+    """The pointing hand in a corner of the view while the run lasts."""
+    sc.obj("TapHint", parent=cam, p=[x, y, 10], components=[
+        comp("SpriteRenderer", sprite=picture, sorting_order=40), comp("DisableWhenWin")])
+
+
+def scenery(sc, root, camera, sections, first, tint=None):
+    """Far scenery the camera passes: a first section, then copies of `sections` ((x, y, picture)
+    each, one picture per section) laid on by a SectionsGenarator."""
+    def far(parent, x, y, pic):
+        fields = {"sprite": pic}
+        if tint is not None:
+            fields["color"] = list(tint)
+        sc.obj("Far", parent=parent, p=[x, y, 10], components=[comp("SpriteRenderer", **fields, sorting_order=-10)])
+
+    holder = sc.obj("SceneryTemplates", parent=root, active=False)
+    made = []
+    for k, (x, y, pic) in enumerate(sections):
+        sec = sc.obj(f"Section{k + 1}", parent=holder)
+        far(sec, x, y, pic)
+        sc.obj("LastspawnPoint", parent=sec, p=[-20, 0, 0])
+        made.append(sec)
+    gen = sc.obj("Scenery", parent=root)
+    start = sc.obj("FirstSection", parent=gen, p=[15, 0, 0])
+    far(start, *first)
+    sc.obj("LastspawnPoint", parent=start, p=[-20, 0, 0])
+    sc.add(gen, comp("SectionsGenarator", FirstSectionsPart=ref(start), Sections=[ref(x) for x in made],
+                     Player=ref(camera)))
 
 
 def character_effects(sc, ch, templates, stars_at=(0, 1.2, 0), dust_at=(0.3, -0.4, 0), dust_size=0.18,

@@ -1,0 +1,10 @@
+#include "minigames/runner/rope_slide/Register.h"
+
+#include "engine/data/registry.h"
+#include "minigames/runner/rope_slide/RopeSlide.h"
+
+void register_rope_slide(eng::Registry& r) {
+  r.add<SlidingPlatformControllerMeemGame1>();
+  r.add<SpawnRopePoint>();
+  r.add<RopeTrigger>();
+}
