@@ -146,6 +146,7 @@
 #include "minigames/runner/bee_path/Register.h"
 #include "minigames/runner/bee_flap_thal/Register.h"
 #include "minigames/runner/camel_slide/Register.h"
+#include "minigames/runner/cow_runner/Register.h"
 #include "minigames/runner/raccoon_slide/Register.h"
 #include "minigames/runner/rope_slide/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
@@ -390,6 +391,8 @@ void register_game_types(eng::Registry& r) {
   register_dog_bones_game(r);
   // Games: the lily pads (dal, dadd).
   register_lily_pads_game(r);
+  // Games: the cow runner (ba).
+  register_cow_runner(r);
   // Games: the camel slide (geem).
   register_camel_slide(r);
   // Games: the raccoon slide (raa).

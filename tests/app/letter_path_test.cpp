@@ -117,8 +117,8 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   // letter view; the second visit plays the story and song before Next. The flash cards wait out their
   // first instruction and each card is tapped on top (the screen's centre). The first game is ba's
   // cow mouths: its instruction is skipped by a double tap, then its winning script taps the cows
-  // showing ba until the end screen. The second game (a stand-in) plays its instruction, waited out
-  // (a press while it plays is ignored).
+  // showing ba until the end screen. The second game is ba's cow runner: its instruction is skipped
+  // the same way, then its winning script steers the cow onto ba's letters until the end screen.
   // Tracing plays its demonstration (the first visit of ba on island 1), then the walk traces the
   // three forms along their checkpoints.
   const fs::path in = fs::path(ENG_FIXTURES_DIR) / "letter_walk.txt", tr = dir() / "walk.jsonl";
@@ -145,18 +145,18 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
   EXPECT_TRUE(t.has("store", "key", "TracingTutorialSeenIsland0_Baa"));
   EXPECT_TRUE(t.logged("<b>ON GAME COMPLETED!</b>"));
   // Both games ran the minigame protocol: the instruction skipped, then waited out, each marking its
-  // screen seen (Game1 and Game2 of island 0 for ba); the cows sent a trail into the chest for each
-  // of their twelve right taps, the stand-in one, the flash cards theirs after the last word, and
+  // screen seen (Game1 and Game2 of island 0 for ba); the cows and the runner sent a trail into the
+  // chest for each of their twelve right letters, the flash cards theirs after the last word, and
   // Tracing one at its end.
   EXPECT_TRUE(t.logged("Double Tap"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_4_1"));
   EXPECT_TRUE(t.has("store", "key", "PrefsHashingKey_7_15_ProgressTrackerKey_ScreenIdKey_0_6_1"));
-  // Twelve trails from the cows, one from each other screen, and the reward screen's own opening.
+  // Twelve trails from each game, one from each other screen, and the reward screen's own opening.
   const int64_t reward = t.loaded_frame("RewardScreen");
   int chest_opens = 0, reward_opens = 0;
   for (auto& j : t.lines)
     if (j["kind"] == "audio" && j["op"] == "play" && j["clip"] == "ChestOpen") ++(j["f"] < reward ? chest_opens : reward_opens);
-  EXPECT_EQ(chest_opens, 15);
+  EXPECT_EQ(chest_opens, 26);
   EXPECT_EQ(reward_opens, 1);
   // The comic told its five panels and the cards spoke their three words and the instruction.
   for (const char* clip : {"Story0", "Story1", "Story2", "Story3", "Song", "FlashCards", "0", "1", "2"})
@@ -166,11 +166,11 @@ TEST(LetterPath, WalksEveryScreenAndReturnsHome) {
       EXPECT_EQ(j["text"].get<std::string>().rfind("Resource ", 0), std::string::npos) << j.dump();
     }
   }
-  // The reward screen records the letter at its opening (the scores of the stand-ins sum to 100);
+  // The reward screen records the letter at its opening (the screens' scores sum to 100);
   // the double tap on the avatar skips its introduction and home leads back to the map.
   EXPECT_GE(t.key_frame("PrefsHashingKey_7_15_ProgressTrackerKey_LetterCompletedKey_0_1"), reward);
   EXPECT_TRUE(t.logged("finalScore 100"));
-  EXPECT_EQ(t.count_logged("Double Tap"), 3);  // the map, the first game and the reward screen
+  EXPECT_EQ(t.count_logged("Double Tap"), 4);  // the map, both games and the reward screen
   // The silent return: the island's session at once, and no cloud call of the map's own (the one
   // play is the scene flow's opening of the clouds on the load).
   const int64_t back = t.loaded_frame("MainMenu", 2), left = t.loaded_frame("ComicBook", 2);

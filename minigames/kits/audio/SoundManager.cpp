@@ -93,7 +93,7 @@ void SoundManagerFaaGame1::describe(eng::FieldBinder& b) {
 void SoundManagerFaaGame1::on_create() { kits::register_service(Ins, this); }
 
 void SoundManagerFaaGame1::on_first_frame() {
-  hook_stop(GameManagerBaaGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
+  hook_stop(kits::GameManagerBaaGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
   hook_stop(Game1ManagerFaa::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
   hook_stop(GameManagerKhaaShepGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
 }

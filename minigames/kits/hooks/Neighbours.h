@@ -2,7 +2,7 @@
 // neighbour is a small base here holding exactly those members; the game's own class derives from
 // it and builds the rest. The stop events are raised by the derived games. A base whose game class
 // carries the same name lives in namespace kits (kits::RaaGameManager is what the kits see of the
-// popcorn game's RaaGameManager).
+// popcorn game's RaaGameManager, kits::GameManagerBaaGame2 of the cow runner's manager).
 // - RaaGameManager.Ins, GheinGame1Manager.Ins, GameManagerBaaGame2.Instance: set when a manager is
 //   created and the static is empty, cleared when that manager is disabled.
 // - GameManagerKhaaShepGame2.Instance: set when created and empty, never cleared by the manager.
@@ -54,6 +54,7 @@ class GameManagerKhaaShepGame2 : public eng::Component {
   void on_create() override { kits::register_service(Instance, this, kits::Duplicate::Quiet); }
 };
 
+namespace kits {
 class GameManagerBaaGame2 : public eng::Component {
   ENG_COMPONENT(GameManagerBaaGame2, eng::Component)
  public:
@@ -62,6 +63,7 @@ class GameManagerBaaGame2 : public eng::Component {
   void on_create() override { kits::register_service(Instance, this, kits::Duplicate::Quiet); }
   void on_disable() override { kits::release_service(Instance, this); }
 };
+}  // namespace kits
 
 namespace kits {
 // The tap handler on every lily pad; the game derives the rest.

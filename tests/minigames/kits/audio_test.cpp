@@ -182,7 +182,7 @@ TEST(NeighbourStatics, ClearedOnDisableOnlyWhereTheyShouldBe) {
   Kit k;
   auto* raa = k.with<kits::RaaGameManager>("Raa");
   auto* ghein = k.with<GheinGame1Manager>("Ghein");
-  auto* baa = k.with<GameManagerBaaGame2>("Baa");
+  auto* baa = k.with<kits::GameManagerBaaGame2>("Baa");
   auto* khaa = k.with<GameManagerKhaaShepGame2>("Khaa");
   auto* raa2 = k.with<kits::RaaGameManager>("Raa2");
   EXPECT_EQ(kits::RaaGameManager::Ins.get(), raa);
@@ -193,7 +193,7 @@ TEST(NeighbourStatics, ClearedOnDisableOnlyWhereTheyShouldBe) {
     c->set_enabled(false);
   EXPECT_FALSE(kits::RaaGameManager::Ins.get());
   EXPECT_FALSE(GheinGame1Manager::Ins.get());
-  EXPECT_FALSE(GameManagerBaaGame2::Instance.get());
+  EXPECT_FALSE(kits::GameManagerBaaGame2::Instance.get());
   EXPECT_EQ(GameManagerKhaaShepGame2::Instance.get(), khaa);
 }
 

@@ -1,0 +1,87 @@
+#include "minigames/runner/cow_runner/GameManagerBaaGame2.h"
+
+#include "engine/render/camera.h"
+#include "engine/time/time.h"
+#include "framework/GlobalManager.h"
+#include "minigames/kits/audio/EventStartGame.h"
+
+void GameManagerBaaGame2::describe(eng::FieldBinder& b) {
+  b.field("MonsterInstructionAudio", MonsterInstructionAudio);
+  b.field("gameCompleted", gameCompleted);
+  b.field("Score", Score);
+  b.field("letterRequired", letterRequired);
+}
+
+void GameManagerBaaGame2::reflect(eng::ClassBuilder<GameManagerBaaGame2>& b) {
+  b.method("callBack", &GameManagerBaaGame2::callBack)
+      .method("AddScore", &GameManagerBaaGame2::AddScore)
+      .method("OnTutorialSkipped", &GameManagerBaaGame2::OnTutorialSkipped)
+      .method("EndGame", &GameManagerBaaGame2::EndGame)
+      .method("ShowEndScreen", &GameManagerBaaGame2::ShowEndScreen);
+}
+
+GameManagerBaaGame2* GameManagerBaaGame2::Registered() { return dynamic_cast<GameManagerBaaGame2*>(Instance.get()); }
+
+void GameManagerBaaGame2::JoinStop(const eng::Component* who, std::function<void(int)> fn) {
+  if (kits::GameManagerBaaGame2* m = Instance.get()) m->OnStopGame.add(who, std::move(fn));
+}
+
+bool GameManagerBaaGame2::TutorialPlays() {
+  GlobalManager* g = GlobalManager::Instance();
+  return g && g->tutorialPlaying;
+}
+
+float GameManagerBaaGame2::SinceStop() {
+  GameManagerBaaGame2* m = Registered();
+  return m && m->stoppedAt_ >= 0.0f ? eng::Time::now() - m->stoppedAt_ : -1.0f;
+}
+
+void GameManagerBaaGame2::on_disable() {
+  skip_.leave();
+  Super::on_disable();
+}
+
+void GameManagerBaaGame2::on_first_frame() {
+  skip_.join(this, [this] { OnTutorialSkipped(); });
+  GlobalManager* g = GlobalManager::Instance();
+  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
+  if (!g || !g->IsFirstRun(ActiveLetter::ba)) {
+    if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
+    return;
+  }
+  float talk = 0;
+  if (eng::AudioSource* voice = MonsterInstructionAudio.get()) {
+    voice->play();
+    if (voice->clip()) talk = voice->clip()->length();
+  }
+  eng::Handle<GameManagerBaaGame2> self(this);
+  g->PlayMonsterInstruction(1, talk, 1, [self] {
+    if (GameManagerBaaGame2* m = self.get()) m->callBack();
+  });
+}
+
+void GameManagerBaaGame2::OnTutorialSkipped() {
+  if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
+  callBack();
+}
+
+void GameManagerBaaGame2::callBack() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::ba);
+}
+
+void GameManagerBaaGame2::AddScore() {
+  ++Score;
+  if (Score < letterRequired || gameCompleted) return;
+  gameCompleted = true;
+  EndGame();
+  invoke("ShowEndScreen", 2.5f);
+}
+
+void GameManagerBaaGame2::EndGame() {
+  stoppedAt_ = eng::Time::now();
+  if (!OnStopGame.empty()) OnStopGame.raise(1);
+}
+
+void GameManagerBaaGame2::ShowEndScreen() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+}

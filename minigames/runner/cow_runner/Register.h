@@ -1,0 +1,8 @@
+// The cow runner's classes, for scene data.
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_cow_runner(eng::Registry& r);

@@ -1,0 +1,124 @@
+#include "minigames/runner/cow_runner/SlidingPlayerBaaGame2.h"
+
+#include "engine/anim/animator.h"
+#include "engine/anim/skeleton.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween.h"
+#include "framework/utils/CameraUtils.h"
+#include "minigames/kits/audio/SoundManager.h"
+#include "minigames/runner/cow_runner/GameManagerBaaGame2.h"
+
+using Vennrit::Utils::CameraUtils;
+
+void SlidingPlayerBaaGame2::describe(eng::FieldBinder& b) {
+  Super::describe(b);
+  b.field("startPosY", startPosY);
+  b.field("AllowMove", AllowMove);
+  b.field("Speed", Speed);
+  b.field("PSBird", PSBird);
+  b.field("PSHitCow", PSHitCow);
+  b.field("ASRun", ASRun);
+  b.field("ACVictory", ACVictory);
+  b.field("SAPlayer", SAPlayer);
+  b.field("Flag", Flag);
+}
+
+void SlidingPlayerBaaGame2::reflect(eng::ClassBuilder<SlidingPlayerBaaGame2>& b) {
+  b.method("stopPlayer", &SlidingPlayerBaaGame2::stopPlayer)
+      .method("HandleOnStopGameChanged", &SlidingPlayerBaaGame2::HandleOnStopGameChanged);
+}
+
+void SlidingPlayerBaaGame2::on_create() {
+  Super::on_create();
+  startPosY = transform().local_position().y;
+  animator = eng::Handle<eng::Animator>(object()->get_component<eng::Animator>());
+}
+
+void SlidingPlayerBaaGame2::on_first_frame() {
+  GameManagerBaaGame2::JoinStop(this, [this](int v) { HandleOnStopGameChanged(v); });
+}
+
+void SlidingPlayerBaaGame2::update() {
+  if (GameManagerBaaGame2::TutorialPlays()) return;
+  const eng::Input& in = eng::Input::get();
+  if (in.pressed()) mouseDown = true;
+  if (in.released()) mouseDown = false;
+  if (!AllowMove) return;
+  if (mouseDown) FollowMouse();
+  const eng::Vec3 p = transform().local_position();
+  transform().set_local_position({p.x, startPosY, 0.0f});
+}
+
+void SlidingPlayerBaaGame2::FollowMouse() {
+  mousePos = eng::Input::get().position();
+  const float depth = CameraUtils::GetScreenBounds().z;
+  const eng::Vec3 pointer = CameraUtils::GetWorldPositionFromScreenPos({mousePos.x, mousePos.y, depth});
+  const float left = CameraUtils::GetWorldPosition(CameraUtils::GetLeftScreenBound()).x;
+  const float right = CameraUtils::GetWorldPosition(CameraUtils::GetRightScreenBound()).x;
+  if (!(pointer.x > left + 0.1f && pointer.x < right - 0.1f)) return;
+  worldPos = {pointer.x, pointer.y, worldPos.z};
+  const float t = eng::Time::dt() * Speed;
+  const eng::Vec3 at = transform().position();
+  transform().set_position({eng::lerp(at.x, worldPos.x, t), eng::lerp(at.y, worldPos.y, t), eng::lerp(at.z, worldPos.z, t)});
+}
+
+void SlidingPlayerBaaGame2::on_pointer_press() {
+  if (canDrag) mouseDown = true;
+}
+
+void SlidingPlayerBaaGame2::on_pointer_release() {
+  if (canDrag) mouseDown = false;
+}
+
+void SlidingPlayerBaaGame2::on_trigger_enter(const eng::ContactInfo& c) {
+  if (c.name() == "Cow") start_routine(PlayHitEffect());
+}
+
+eng::Routine SlidingPlayerBaaGame2::PlayHitEffect() {
+  if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) {
+    s->PlayHitTapGameSound();
+    s->PlayPopBubbleGameSound();
+    s->PlayincorrectSFX();
+  }
+  if (eng::ParticleSystem* birds = PSBird.get()) birds->play();
+  if (eng::ParticleSystem* hit = PSHitCow.get()) {
+    hit->object()->set_active(true);
+    hit->play();
+  }
+  co_await eng::Seconds{3};
+  if (eng::ParticleSystem* birds = PSBird.get()) birds->stop();
+  if (eng::ParticleSystem* hit = PSHitCow.get()) hit->stop();
+}
+
+void SlidingPlayerBaaGame2::HandleOnStopGameChanged(int) {
+  AllowMove = false;
+  if (eng::AudioSource* run = ASRun.get()) {
+    run->stop();
+    if (ACVictory) run->play_one_shot(ACVictory, 1.0f);
+  }
+  eng::Object* flag = Flag.get();
+  if (!flag) {
+    stopPlayer();
+    return;
+  }
+  invoke("stopPlayer", 1.85f);
+  const eng::Vec3 at = transform().position();
+  eng::Object* copy = eng::world().instantiate(*flag, eng::InstantiateOptions::at(at + eng::Vec3{0.0f, 15.0f, 0.0f}));
+  if (!copy) return;
+  copy->set_active(true);
+  eng::tweens().move(copy->transform(), at + eng::Vec3{0.0f, 2.4f, 0.0f}, 1.75f).ease(eng::Ease::Linear);
+}
+
+void SlidingPlayerBaaGame2::stopPlayer() {
+  if (eng::Animator* a = animator.get()) a->set_bool("Animation", true);
+  if (eng::Collider* c = object()->get_component<eng::Collider>()) c->set_enabled(false);
+  if (eng::SkeletonAnimation* s = SAPlayer.get()) s->set_time_scale(0.0f);
+  for (eng::ParticleSystem* ps : object()->get_components_in_children<eng::ParticleSystem>(true)) ps->stop();
+}
