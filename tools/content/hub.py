@@ -99,7 +99,8 @@ def persistent_root(out):
                     components=[comp("UILoadingScreen"), comp("Image", color=[0.97, 0.98, 1.0, 0.0], raycast_target=False),
                                 comp("Animator", controller={"asset": "Animations/Clouds"})])
     lm = sc.obj("LoadingMonster", parent=clouds, rect=rect((0.5, 0.5), (0, -700), (240, 240)),
-                components=[comp("UILoadingMonster"), comp("Image", color=[0.55, 0.35, 0.8, 1], raycast_target=False),
+                components=[comp("UILoadingMonster"),
+                            comp("Image", sprite={"asset": HUD_MONSTER}, preserve_aspect=True, raycast_target=False),
                             comp("Animator", controller={"asset": "Animations/LoadingMonster"})])
     sc.obj("Floating", parent=lm, components=[comp("CharacterFloating", canFloat=False)])
 
