@@ -140,6 +140,7 @@
 #include "minigames/puzzle/milk_bowls/Register.h"
 #include "minigames/puzzle/honey_pancakes/Register.h"
 #include "minigames/puzzle/horse_race/Register.h"
+#include "minigames/puzzle/camel_race/Register.h"
 #include "minigames/puzzle/lemon_squeeze/Register.h"
 #include "minigames/puzzle/peacock/Register.h"
 #include "minigames/puzzle/sheep_sorting/Register.h"
@@ -382,6 +383,7 @@ void register_game_types(eng::Registry& r) {
   register_milk_bowls_game(r);
   register_item_bubbles_game(r);
   register_horse_race_game(r);
+  register_camel_race_game(r);
   // Games: the bubbles (taa, sheen, faa).
   register_bubbles_game(r);
   // Games: the egg and pumpkin catching games (dal, yaa).

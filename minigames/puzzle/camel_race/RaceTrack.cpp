@@ -1,12 +1,15 @@
 #include "minigames/puzzle/camel_race/RaceTrack.h"
 
 #include "engine/anim/vector_player.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "framework/GlobalManager.h"
+#include "minigames/kits/audio/MusicLoopManager.h"
 
 namespace race_track {
 
@@ -45,8 +48,10 @@ void Race::Step() {
   eng::Transform* mine = l_.runner[2]->get();
   if (mine && mine->local_position().x > *l_.winPositionX && !*l_.stopGame) {
     *l_.stopGame = true;
+    if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
     if (Shared_AnimationPlayer* p = Player(2)) p->PlayClip(*l_.idle[2]);
-    if (l_.won) l_.won();
+    if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+    eng::log_info("Game Won", l_.owner->path());
   }
 }
 

@@ -3,7 +3,8 @@
 // three letter places and the copy of a board onto UI rectangles.
 // - Race step, once the race has begun and until it is over: every runner moves along local x at
 //   the base speed plus its burst; a rival past the line plus its own margin stops once (idle clip,
-//   its random bursts cut off); the child's runner past the line ends the race once.
+//   its random bursts cut off); the child's runner past the line ends the race once: it stands, the
+//   music stops, ShowEndScreen(true, true, false, false) and the log line "Game Won".
 // - A burst lasts 1 s: the burst value rises from its start to the peak over 0.5 s and falls back
 //   (ping-pong), the runner's animation speed 2p + 1.3; both keep their last step's values; a footstep
 //   clip is drawn per burst; new letters are dealt at its end when asked.
@@ -51,7 +52,6 @@ struct Lanes {
   bool* stopGame = nullptr;
   bool* initiated = nullptr;
   std::function<void()> dealLetters;  // a burst that deals new letters calls it at its end
-  std::function<void()> won;          // the child's runner crossed the line (stopGame already set)
 };
 
 class Race {

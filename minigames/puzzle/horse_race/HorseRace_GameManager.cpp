@@ -1,12 +1,10 @@
 #include "minigames/puzzle/horse_race/HorseRace_GameManager.h"
 
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/GlobalManager.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/puzzle/horse_race/HorseRacing_HorseShoeController.h"
 
 HorseRace_GameManager::HorseRace_GameManager()
@@ -26,8 +24,7 @@ HorseRace_GameManager::HorseRace_GameManager()
           .footSteps = &horseFootSteps,
           .stopGame = &stopGame,
           .initiated = &initiated,
-          .dealLetters = [this] { SpawnNewLetter(); },
-          .won = [this] { Won(); }}) {}
+          .dealLetters = [this] { SpawnNewLetter(); }}) {}
 
 void HorseRace_GameManager::describe(eng::FieldBinder& b) {
   b.field("myHorse", myHorse);
@@ -115,12 +112,6 @@ void HorseRace_GameManager::LetterCollected(int value) {
   }
   if (a && wrongBuzz) a->play_one_shot(wrongBuzz);
   if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
-}
-
-void HorseRace_GameManager::Won() {
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
-  eng::log_info("Game Won", path());
 }
 
 eng::Routine HorseRace_GameManager::ShowInstructions() {

@@ -80,7 +80,6 @@ class HorseRace_GameManager : public eng::Component {
   static void reflect(eng::ClassBuilder<HorseRace_GameManager>& b);
 
  private:
-  void Won();
   race_track::Race race_;
   kits::SkipSubscription skip_;
 };

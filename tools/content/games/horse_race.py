@@ -122,18 +122,13 @@ def prefab(out, row, pics, snd, clips):
     host = row["letter"]
     sc = Scene(f"The horse race of {host}: swipe the horseshoe onto the bolt of the letter.")
     root = sc.obj("HorseRace")
-    cam = rp.camera(sc, root)
-    (r1, g1), (r2, g2), (me, gme) = rp.track(out, sc, root, host, BASE, pics, clips["mine"], clips["rival"])
-
-    pos, scale = rp.board_world_place(BOARD_HALF)
-    board = sc.obj("Board", parent=root, p=pos, s=scale)
+    cam, ((r1, g1), (r2, g2), (me, gme)), board = rp.stage(out, sc, root, host, BASE, pics, clips, BOARD_HALF)
     bolts = []
     for k, b in enumerate(BOLTS):
         bolts.append(sc.obj(f"Bolt{k}", parent=board, p=[b[0], b[1], 0], components=[
             comp("SpriteRenderer", sprite=pics["bolt"], sorting_order=rp.ORDER_BOARD_WORLD), comp("HorseRacing_Bolt")]))
     misses = [sc.obj(f"Miss{k}", parent=board, p=[m[0], m[1], 0]) for k, m in enumerate(MISSES)]
-    right, right_anim = rp.world_letter(sc, board, host, clips["pop"])
-    others = [rp.world_letter(sc, board, n, clips["pop"]) for n in parts.other_letters(host, 2)]
+    (right, right_anim), *others = rp.letters_on(sc, board, host, clips["pop"])
     shoe = sc.obj("HorseShoe", parent=board, p=[SHOE_START[0], SHOE_START[1], 0])
     impact = sc.obj("Impact", parent=shoe, components=[
         comp("SpriteRenderer", sprite=pics["shoe"], sorting_order=ORDER_IMPACT)])
@@ -154,8 +149,7 @@ def prefab(out, row, pics, snd, clips):
                     canvasHaaLetter=ref(letter_copies[0]), canvasHorseShoe=ref(shoe_copy),
                     animatedCanvasHorseShoe=ref(impact_copy), otherLettersCanvas=[ref(o) for o in letter_copies[1:]]))
 
-    mgr = sc.obj("GameManager", parent=root)
-    sc.add(mgr, comp("AudioSource", play_on_awake=False))
+    mgr = rp.manager(sc, root)
     name = letters.BY_NAME[host]["arabic_name"]
     sc.add(mgr, comp(
         "HorseRace_GameManager", myHorse=me, myHorseGAF=gme, otherHorse1=r1, otherHorse1GAF=g1, otherHorse2=r2,

@@ -189,6 +189,26 @@ def track(out, sc, root, host, base, pics, clip_rider, clip_rival):
     return runners
 
 
+def stage(out, sc, root, host, base, pics, clips, board_half):
+    """The camera, the track with its runners and the world board's root; returns
+    (camera, runners as track() gives them, board)."""
+    cam = camera(sc, root)
+    runners = track(out, sc, root, host, base, pics, clips["mine"], clips["rival"])
+    pos, scale = board_world_place(board_half)
+    return cam, runners, sc.obj("Board", parent=root, p=pos, s=scale)
+
+
+def letters_on(sc, board, host, pop):
+    """The host's letter and its two wrong letters on the world board: [(object, clip)] in that order."""
+    return [world_letter(sc, board, n, pop) for n in [host] + parts.other_letters(host, 2)]
+
+
+def manager(sc, root):
+    mgr = sc.obj("GameManager", parent=root)
+    sc.add(mgr, comp("AudioSource", play_on_awake=False))
+    return mgr
+
+
 def mirror_canvas(sc, root, cam, pics):
     """The canvas on the camera and the board's panel on it; returns the panel."""
     cv = sc.obj("BoardCanvas", parent=root, rect={}, components=[

@@ -100,7 +100,9 @@ class Slots(unittest.TestCase):
         g = doc["objects"][1]["components"][0]["fields"]["games"]
         self.assertEqual(len(g), 28)
         self.assertEqual(g[letters.NAMES.index("ba")], {"asset": "Prefabs/Minigames/CowMouths/ba"})
-        self.assertEqual(g[letters.NAMES.index("geem")], {"asset": games.STAND_IN})
+        for r in rows:
+            if r["scene"] == "Island1_Game1":
+                self.assertEqual(g[letters.NAMES.index(r["letter"])], {"asset": r["prefab"]})
         self.assertEqual(g[letters.NAMES.index("alf")], {"asset": games.STAND_IN})  # not on this island
 
 
