@@ -131,6 +131,7 @@
 #include "minigames/puzzle/frog_tongue/Register.h"
 #include "minigames/puzzle/eggs_pumpkins/Register.h"
 #include "minigames/puzzle/deer_rabbits/Register.h"
+#include "minigames/puzzle/cow_feeding/Register.h"
 #include "minigames/puzzle/winged_characters/Register.h"
 #include "minigames/puzzle/item_bubbles/Register.h"
 #include "minigames/puzzle/dog_bones/Register.h"
@@ -375,6 +376,8 @@ void register_game_types(eng::Registry& r) {
   register_frog_tongue_game(r);
   // Games: deer and rabbits (gheen, tha).
   register_deer_rabbits_game(r);
+  // Games: cow feeding (qaf).
+  register_cow_feeding_game(r);
   register_matching_game(r);
   register_sheep_sorting_game(r);
   register_peacock_game(r);

@@ -1,0 +1,123 @@
+"""The cow feeding game (Prefabs/Minigames/CowFeeding/<letter>): food pops up on the island's meadow,
+one item every 5 s, each with a letter on a white badge. The child taps a food with the hosting
+letter; the cow walks to it (sideways, then up or down) and eats it. A tap on the grass walks the
+cow there.
+
+The game brings its own camera (10.8 units high through its AspectRatioHandler, which also shows
+the chest: the game itself shows none and plays no instruction); the music plays on that camera,
+which the end mutes. A food item is built at 1 / 0.58 of its size on screen, as it grows to 0.58.
+Food objects are named "Letter" (the item shows the letter); the letter on it is the "Glyph".
+Four templates carry the hosting letter, two others of the island. The cow's sequences: "Walk",
+"IdleAnimation", "Eat", "ReactRight", "ReactWrong". Everything sorts below the HUD's order 10.
+"""
+import math
+
+from ..builder import Scene, asset, comp, ref
+from . import parts
+
+NAME = "cow_feeding"
+GAME = "CowFeeding"
+BASE = f"Minigames/{GAME}"
+WIDTH = 1920             # the camera keeps 19.2 units across, 10.8 high at 16:9
+HALF_HEIGHT = 5.4
+COW_START = (-3.0, -2.6)
+COW_PX = 300
+FOOD_PX = 260
+BADGE_PX = 230
+GLYPH_SCALE = 0.85       # ~100 px high on screen once the food is at 0.58
+FOODS_RIGHT = (0x1F955, 0x1F34E, 0x1F33D, 0x1F340)  # carrot, apple, corn, clover
+FOODS_WRONG = (0x1F96C, 0x1F33E)                    # leafy greens, a sheaf
+
+
+def _badge():
+    Image, ImageDraw, _, _ = parts.art._pil()
+    img = Image.new("RGBA", (BADGE_PX, BADGE_PX), (0, 0, 0, 0))
+    ImageDraw.Draw(img).ellipse((4, 4, BADGE_PX - 5, BADGE_PX - 5), fill=(255, 255, 255, 255),
+                                outline=(70, 120, 60, 255), width=7)
+    return parts.art.soft_shadow(img, offset=(0, 4), blur=4)
+
+
+def cow_clip(out, cow):
+    p = parts.pose
+    sequences = [
+        ("IdleAnimation", parts.bob(20, height=0.04)),
+        ("Walk", [p(dy=0.06 * abs(math.sin(k * math.pi / 4)), rot=2 * math.sin(k * math.pi / 4)) for k in range(8)]),
+        ("Eat", [p(rot=-8 + 4 * math.sin(k * math.pi / 3), dy=-0.08) for k in range(12)]),
+        ("ReactRight", [p(dy=0.3 * abs(math.sin(k * math.pi / 6)), sx=1.05) for k in range(12)]),
+        ("ReactWrong", [p(dx=0.12 * math.sin(k * math.pi / 2), alpha=0.85) for k in range(12)]),
+    ]
+    return parts.pose_clip(out, f"Animations/{BASE}/Cow", cow["asset"], sequences, size=(3, 3))
+
+
+def shared(out):
+    m = {
+        "cow": parts.emoji_sprite(out, f"Sprites/{BASE}/Cow", [0x1F404], COW_PX),
+        "anger": parts.emoji_sprite(out, f"Sprites/{BASE}/Anger", [0x1F4A2], 110),
+        "badge": parts.drawn(out, f"Sprites/{BASE}/Badge", {"px": BADGE_PX, "v": 1}, _badge),
+        "munch": parts.effect(out, f"Audio/{BASE}/Munch", [131, 117, 131, 117], 0.2),
+        "correct": parts.effect(out, f"Audio/{BASE}/Correct", [659, 784, 1047], 0.12),
+        "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
+        "music": parts.effect(out, f"Audio/{BASE}/Music",
+                              [392, 440, 494, 587, 494, 440, 392, 330, 392, 440, 494, 392], 0.3),
+    }
+    for cp in FOODS_RIGHT + FOODS_WRONG:
+        m[cp] = parts.emoji_sprite(out, f"Sprites/{BASE}/Food_{cp:X}", [cp], FOOD_PX)
+    m["cow_clip"] = cow_clip(out, m["cow"])
+    return m
+
+
+def food(sc, parent, cp, name, host, m):
+    """One food template (inactive): the picture, a badge at its upper right and the letter on it."""
+    o = sc.obj("Letter", parent=parent, active=False)
+    sc.add(o, comp("BoxCollider", size=[3.6, 3.8], offset=[0.3, 0.5]))
+    sc.add(o, comp("FoodItem", isCorrect=name == host, letterSfx=parts.letter_voice(name)))
+    sc.obj("Picture", parent=o, components=[comp("SpriteRenderer", sprite=m[cp], sorting_order=6)])
+    badge = sc.obj("Badge", parent=o, p=[1.0, 1.3, 0], components=[
+        comp("SpriteRenderer", sprite=m["badge"], sorting_order=7)])
+    sc.obj("Glyph", parent=badge, s=[GLYPH_SCALE, GLYPH_SCALE, 1], components=[
+        comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=8)])
+    return o
+
+
+def prefab(out, row, m):
+    host = row["letter"]
+    sc = Scene(f"The cow feeding game of {host}: tap the food with the letter and the cow eats it.")
+    root = sc.obj(GAME)
+    cam = sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera")
+    sc.add(cam, comp("Camera", orthographic_size=HALF_HEIGHT, background=[0.55, 0.8, 0.95, 1]))
+    sc.add(cam, comp("AudioListener"))
+    sc.add(cam, comp("AudioSource", clip=m["music"], loop=True, play_on_awake=True, volume=0.35))
+    sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=WIDTH, cameraBottomEdgePosition=-HALF_HEIGHT))
+    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.3,
+                                                   ppu=540 / (2 * HALF_HEIGHT)), sorting_order=-10)])
+
+    cow = sc.obj("Cow", parent=root, p=[COW_START[0], COW_START[1], 0])
+    sc.add(cow, comp("AudioSource", play_on_awake=False))
+    art_obj = sc.obj("CowArt", parent=cow)
+    player = sc.add(art_obj, comp("VectorAnimationPlayer", timeline=m["cow_clip"], sequence="IdleAnimation", wrap=1,
+                                  play_automatically=True, sorting_order=5))
+    gaf = sc.add(art_obj, comp("GafClip", movieClip=ref(player), clickable=False))
+    wrong = sc.obj("WrongEffect", parent=cow, p=[0.4, 1.5, 0], active=False, components=[
+        comp("SpriteRenderer", sprite=m["anger"], sorting_order=9), comp("ParticleTimer", timer=1.0)])
+    cow_c = sc.add(cow, comp("CowController", gafClip=ref(gaf), eatingSfx=[m["munch"]], wrongEffect=ref(wrong)))
+
+    spot = sc.obj("FoodSpot", parent=root, p=[3, 0, 0])
+    templates = sc.obj("Foods", parent=root)
+    others = parts.other_letters(host, len(FOODS_WRONG))
+    foods = [food(sc, templates, cp, host, host, m) for cp in FOODS_RIGHT]
+    foods += [food(sc, templates, cp, name, host, m) for cp, name in zip(FOODS_WRONG, others)]
+    crumbs = sc.obj("Crumbs", parent=root, active=False, components=[
+        comp("ParticleSystem", looping=False, duration=0.3, start_lifetime=0.7, start_speed=2.0, start_size=0.25,
+             rate_over_time=50, start_color=[0.55, 0.75, 0.3, 1], play_on_awake=True, sorting_order=9),
+        comp("ParticleTimer", timer=1.5, destroyOnTimeOut=True)])
+    g = sc.obj("FeedingGame", parent=root)
+    sc.add(g, comp("AudioSource", play_on_awake=False))
+    sc.add(g, comp("BaaGameController", letters=[ref(f) for f in foods], spawnPos=ref(spot), bubbleBlast=ref(crumbs),
+                   feedbackSfx=[m["correct"], m["wrong"]], fishController=ref(cow_c), cowController=ref(cow_c)))
+    return sc
+
+
+def build(out):
+    m = shared(out)
+    parts.write_prefabs(out, GAME, lambda row: prefab(out, row, m))
