@@ -129,6 +129,7 @@
 #include "minigames/puzzle/bubbles/Register.h"
 #include "minigames/puzzle/cow_mouths/Register.h"
 #include "minigames/puzzle/frog_tongue/Register.h"
+#include "minigames/puzzle/cannon/Register.h"
 #include "minigames/puzzle/eggs_pumpkins/Register.h"
 #include "minigames/puzzle/deer_rabbits/Register.h"
 #include "minigames/puzzle/cow_feeding/Register.h"
@@ -378,6 +379,8 @@ void register_game_types(eng::Registry& r) {
   register_deer_rabbits_game(r);
   // Games: cow feeding (qaf).
   register_cow_feeding_game(r);
+  // Games: the cannon (meem).
+  register_cannon_game(r);
   register_matching_game(r);
   register_sheep_sorting_game(r);
   register_peacock_game(r);
