@@ -152,6 +152,7 @@
 #include "minigames/runner/cow_runner/Register.h"
 #include "minigames/runner/raccoon_slide/Register.h"
 #include "minigames/runner/rope_slide/Register.h"
+#include "minigames/runner/sled_lanes/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
 #include "minigames/runner/platformers/Register.h"
 #include "minigames/runner/jump_collecting/Register.h"
@@ -403,6 +404,8 @@ void register_game_types(eng::Registry& r) {
   register_cow_runner(r);
   // Games: the camel slide (geem).
   register_camel_slide(r);
+  // Games: the sled lanes (gheen).
+  register_sled_lanes(r);
   // Games: the raccoon slide (raa).
   register_raccoon_slide(r);
   // Games: the rope slide (meem).

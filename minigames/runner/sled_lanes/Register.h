@@ -1,0 +1,8 @@
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+// The sled lanes game (gheen).
+void register_sled_lanes(eng::Registry& r);
