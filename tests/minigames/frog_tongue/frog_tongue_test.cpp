@@ -211,9 +211,9 @@ TEST(FrogTongue, ALetterHeldLongerThanAShotIsShotAtAnewOnReleaseAndCaught) {
 
 TEST(FrogTongue, TheTenthRightCatchEndsAtOnceAndFadesTheCameraAudio) {
   Pond p(false, "+0.5 repeat 200 0.6 tap-object Letter*@*/dadd_*\n");
-  eng::Object* cam = eng::Camera::main()->object();
-  auto* music = cam->add_component<eng::AudioSource>();
-  music->set_volume(1);
+  eng::AudioSource* music = eng::Camera::main()->object()->get_component<eng::AudioSource>();
+  ASSERT_NE(music, nullptr);  // the game's camera plays the music
+  const float volume = music->volume();
   while (p.now() < 200 && p.game().correctCounter < 10) p.m.step();
   ASSERT_EQ(p.game().correctCounter, 10);
   const auto end = p.m.calls("ShowEndScreen");
@@ -229,7 +229,7 @@ TEST(FrogTongue, TheTenthRightCatchEndsAtOnceAndFadesTheCameraAudio) {
   EXPECT_FALSE(p.game().gameStarted);
   EXPECT_EQ(p.tongue().get_position(1).xy(), p.frog().originalPos.xy());  // drawn in
   p.m.run_seconds(0.2);
-  EXPECT_GT(music->volume(), 0.1f);
+  EXPECT_NEAR(music->volume(), volume / 2, 0.05f);
   p.m.run_seconds(0.25);
   EXPECT_NEAR(music->volume(), 0, 1e-3);
   // Later taps and presses catch and end nothing.

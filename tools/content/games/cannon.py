@@ -22,7 +22,7 @@ LETTER_Y = BARREL_Y - 0.1      # on the barrel's front
 CANNON = (-5.4, -2.6)
 MUZZLE = (-4.3, -1.7)          # the monster waits here; the launch point
 GRAVITY_SCALE = round(20 / 9.81, 6)
-LETTER_SCALE = 0.42            # meem's glyph at about 1 unit: over 100 px at 1080p
+LETTER_BOX = (1.0, 1.1)        # letter sprite box on its badge (height, width): meem about 105 px at 1080p
 PRESET2 = {"orthographicSize": 4.0, "position": [3.9, -1.0]}
 METER_OFFSET = [140, 40]       # pixels right of and above the finger, so the finger does not hide it
 BANDS = (0.38, 0.65)
@@ -106,11 +106,12 @@ def shared(out):
     return m
 
 
-def letter(sc, parent, name, x, m):
+def letter(out, sc, parent, name, x, m):
     o = sc.obj("Letter", parent=parent, p=[x, LETTER_Y, 0])
     clip = sc.add(o, comp("ClipAnimation", clips=[m["pop"]], play_automatically=False))
     sc.obj("Badge", parent=o, s=[0.8, 0.8, 1], components=[comp("SpriteRenderer", sprite=m["badge"], sorting_order=12)])
-    sc.obj("Glyph", parent=o, s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
+    k = parts.letter_fit(out, name, *LETTER_BOX)
+    sc.obj("Glyph", parent=o, s=[k, k, 1], components=[
         comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=13)])
     return clip
 
@@ -163,8 +164,8 @@ def prefab(out, row, m):
             comp("ClipAnimation", clips=[m["wobble"]], play_automatically=False)])
     others = parts.other_letters(host, 2)
     letters_root = sc.obj("Letters", parent=root)
-    right = letter(sc, letters_root, host, BARREL_X[0], m)
-    wrong = [letter(sc, letters_root, n, BARREL_X[1 + i], m) for i, n in enumerate(others)]
+    right = letter(out, sc, letters_root, host, BARREL_X[0], m)
+    wrong = [letter(out, sc, letters_root, n, BARREL_X[1 + i], m) for i, n in enumerate(others)]
     # The meter: a frame on a world canvas, placed by the finger.
     canvas = sc.obj("MeterCanvas", parent=root, rect={"anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
                                                       "pos": [0, 0], "size": [40, 24]}, components=[

@@ -6,12 +6,12 @@ Template 0 is the hosting letter; templates 1.. are three other letters of its i
 (parts.other_letters). Each letter is its glyph on a pale bubble, bobbing on a CharacterFloating
 child, with a kinematic body so the trigger beyond the right edge sees it leave. The frog is an
 emoji picture posed on a vector timeline ("Idle Front", "Frog Eat"); the tongue is a pink line
-from its mouth.
+from its mouth. The prefab brings its camera, whose audio source plays the music the game fades out.
 """
 from .. import art, letters
 from ..builder import Scene, asset, comp, ref
 from . import parts
-from .puzzle_parts import LINEAR, music
+from .puzzle_parts import LINEAR
 
 NAME = "frog_tongue"
 GAME = "FrogTongue"
@@ -19,7 +19,7 @@ BASE = "Minigames/FrogTongue"
 FROG = (0.0, -3.3)
 MOUTH = (0.0, -3.55)           # world point of the tongue's root, on the frog's mouth
 SPAWN_HEIGHTS = (-1.3, 0.1, 1.3)  # letters appear up to 2 above these: clear of the frog and the HUD
-LETTER_SCALE = 0.5             # 228 px glyphs at 1.14 units: about 120 px high at 1080p
+LETTER_BOX = (1.15, 1.6)       # letter sprite box on its bubble (height, width): about 120 px high at 1080p
 TUTORIAL = "اضْغَطْ عَلَى حَرْفِ {name}، فَيَصْطَادُهُ الضِّفْدَعُ بِلِسَانِهِ"
 
 
@@ -65,7 +65,8 @@ def letter_prefab(out, name, correct, m):
     f = sc.obj("Float", parent=o, components=[comp("CharacterFloating", amplitude=0.2, speed=3)])
     sc.obj("Bubble", parent=f, s=[0.75, 0.75, 1], components=[
         comp("SpriteRenderer", sprite=m["bubble"], sorting_order=12)])
-    sc.obj("Glyph", parent=f, s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
+    k = parts.letter_fit(out, name, *LETTER_BOX)
+    sc.obj("Glyph", parent=f, s=[k, k, 1], components=[
         comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=13)])
     path = f"Prefabs/{BASE}/Letter_{name}"
     out.json(path + ".prefab.json", sc)
@@ -76,6 +77,10 @@ def prefab(out, row, m):
     host = row["letter"]
     sc = Scene(f"The frog tongue game of {host}: tap the letter and the frog catches it with its tongue.")
     root = sc.obj("FrogTongue")
+    # The game's own camera carries the pond music, which the game fades out at its end.
+    sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera", components=[
+        comp("Camera", orthographic_size=5, background=[0.55, 0.8, 0.95, 1]), comp("AudioListener"),
+        comp("AudioSource", clip=m["music"], loop=True, play_on_awake=True, volume=0.35)])
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
         comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.2),
              sorting_order=-10)])
@@ -106,7 +111,6 @@ def prefab(out, row, m):
         tutorial=parts.instruction(out, f"Audio/{BASE}/Tutorial_{host}", TUTORIAL.format(name=name)),
         spawnPosition=[ref(p) for p in points], gameStarted=False, gameCompleted=False,
         frogItemPrefab=[letter_prefab(out, host, True, m)] + [letter_prefab(out, n, False, m) for n in others]))
-    music(sc, root, m["music"])
     return sc
 
 

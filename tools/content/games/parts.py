@@ -146,6 +146,13 @@ def letter_sprite(name, form="isolated"):
     return asset(f"Sprites/Letters/{name}_{form}")
 
 
+def letter_fit(out, name, height, width, form="isolated"):
+    """The scale at which the letter's sprite box is `height` units high, or `width` wide where that
+    is smaller: letters of very different sizes read alike on the same badge or bubble."""
+    w, h = out.facts(f"Sprites/Letters/{name}_{form}.png")["size"]
+    return round(min(height * 100 / h, width * 100 / w), 4)
+
+
 def letter_voice(name):
     return asset(f"Audio/Letters/{name}")
 
