@@ -1,7 +1,8 @@
 // The bubbles game: letter bubbles rise from the spawn points, grow while they glide to a
 // gathering point, then drift up and to the left in small pushes; the child pops them by tapping.
 // The score keeper is the popcorn game's RaaGameManager.
-// - SpawnBubbles, first frame: its children are appended to SpawnPoints; StartSpawn at once
+// - SpawnBubbles is the popcorn spawner's schedule (popcorn::SeedSpawner) with these
+//   differences. First frame: its children are appended to SpawnPoints; StartSpawn at once
 //   ("EggSpawn" after 2 s, then every SpawnRate s, on a first visit too); the stop handler joins
 //   RaaGameManager.OnStopGame and GameManager.OnStopGame, the start handler
 //   EventStartGame.OnStartPlay, each when that instance is registered. The stop cancels the
@@ -12,7 +13,8 @@
 //   template (the right letter) for the first two spawns and afterwards when a uniform value +
 //   0.15 > 0.6; otherwise one of the first four. It is made at the point's x and y (z 0), unrotated,
 //   and sent off with FloatBubble.MoveToEndPos(endPos, endPos2). The seventh spawn sets the
-//   interval to 1 s, once, with a fresh 2 s pause.
+//   interval to 1 s, once, with a fresh 2 s pause. The schedule's endPos1 and machine animator
+//   are not used.
 // - SelectBubble.OnClicked is the popcorn piece's tap answer: the pop sound and the bubble's own
 //   particle; right: the right-answer particle, a trail from the bubble (2.44 s), AddScore, the
 //   letter then the correct sound; wrong: the wrong-answer particle, OnIncorrect(1), the wrong
@@ -23,41 +25,30 @@
 // (one warning).
 #pragma once
 
-#include <vector>
-
 #include "engine/data/field_binder.h"
-#include "engine/scene/component.h"
 #include "framework/bases/ClickableItem.h"
+#include "minigames/puzzle/popcorn/SpawnCornSeeds.h"
 
 namespace eng {
 class Object;
 class Transform;
 }  // namespace eng
 
-class SpawnBubbles : public eng::Component {
-  ENG_COMPONENT(SpawnBubbles, eng::Component)
+class SpawnBubbles : public popcorn::SeedSpawner {
+  ENG_COMPONENT(SpawnBubbles, popcorn::SeedSpawner)
  public:
-  float SpawnRate = 0.0f;
-  std::vector<eng::Handle<eng::Object>> LetterEggs;
-  std::vector<eng::Handle<eng::Transform>> SpawnPoints;
-  int countEggs = 0;
-  int tempPointPos = 0;
-  bool IsallowSpawnRate = true;
-  bool startplay = true;
   eng::Handle<eng::Transform> endPos;
-  std::vector<eng::Handle<eng::Transform>> endPos2;
 
   void describe(eng::FieldBinder& b) override;
   void on_first_frame() override;
-  void StartSpawn();
-  virtual void EggSpawn();
-  void StopSpawn();
-  void HandleOnStopGameChanged(int) { StopSpawn(); }
-  void HandleOnStartPlayChanged(int) { startplay = true; }
+  void EggSpawn() override;
   static void reflect(eng::ClassBuilder<SpawnBubbles>& b);
 
+ protected:
+  const char* EmptyList() const override { return LetterEggs.empty() ? "LetterEggs" : nullptr; }
+
  private:
-  eng::Object* Template();
+  eng::Object* WrongBubble();
 };
 
 class SelectBubble : public ClickableItem {

@@ -91,9 +91,9 @@ eng::Object* SeedSpawner::Make(eng::Object* tmpl, eng::Vec3 at) const {
   return o;
 }
 
-void SeedSpawner::Advance() {
+void SeedSpawner::Advance(float stage2Rate) {
   if (countEggs > 5 && IsallowSpawnRate) {
-    SpawnRate = 1.7f;
+    SpawnRate = stage2Rate;
     StopSpawn();
     StartSpawn();
     IsallowSpawnRate = false;

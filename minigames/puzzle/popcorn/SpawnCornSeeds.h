@@ -7,7 +7,7 @@
 //   A spawn draws a point index (one redraw when it equals tempPointPos, the redraw stands) and
 //   takes the right template (the last of LetterEggs) for the first two spawns, later when a
 //   uniform value + 0.15 > 0.6; a wrong one is drawn from [0, count - 1). On the seventh spawn the
-//   interval becomes 1.7 s, once, after a fresh 2 s pause.
+//   interval becomes 1.7 s (or the rate a spawner passes), once, after a fresh 2 s pause.
 // - SpawnCornSeeds: starts 2.5 s after its first frame on a first visit of activeLetter, at once
 //   otherwise. A right spawn animates the machine and sends the right item from the point to a
 //   landing point drawn from endPos1; a wrong spawn moves to a fresh point, animates the machine,
@@ -87,8 +87,8 @@ class SeedSpawner : public eng::Component {
   // The template copied at the point's x and y (z 0), unrotated; null without one.
   eng::Object* Make(eng::Object* tmpl, eng::Vec3 at) const;
   eng::Vec3 PointPosition(int index) const;
-  // The interval change (once, on the seventh spawn) and the count.
-  void Advance();
+  // The interval change to `stage2Rate` (once, on the seventh spawn) and the count.
+  void Advance(float stage2Rate = 1.7f);
   void SetMachine(bool on);
 };
 
