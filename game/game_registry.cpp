@@ -138,6 +138,7 @@
 #include "minigames/puzzle/dog_bones/Register.h"
 #include "minigames/puzzle/popcorn/Register.h"
 #include "minigames/puzzle/lily_pads/Register.h"
+#include "minigames/puzzle/running_sheep/Register.h"
 #include "minigames/puzzle/matching/Register.h"
 #include "minigames/puzzle/milk_bowls/Register.h"
 #include "minigames/puzzle/honey_pancakes/Register.h"
@@ -402,6 +403,8 @@ void register_game_types(eng::Registry& r) {
   register_lily_pads_game(r);
   // Games: the cow runner (ba).
   register_cow_runner(r);
+  // Games: the running sheep (khaa).
+  register_running_sheep_game(r);
   // Games: the camel slide (geem).
   register_camel_slide(r);
   // Games: the sled lanes (gheen).

@@ -95,7 +95,7 @@ void SoundManagerFaaGame1::on_create() { kits::register_service(Ins, this); }
 void SoundManagerFaaGame1::on_first_frame() {
   hook_stop(kits::GameManagerBaaGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
   hook_stop(Game1ManagerFaa::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
-  hook_stop(GameManagerKhaaShepGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
+  hook_stop(kits::GameManagerKhaaShepGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
 }
 
 void SoundManagerFaaGame1::OneShot(const std::shared_ptr<eng::AudioClip>& clip) { kits::play_one_shot(AS, clip); }

@@ -46,6 +46,7 @@ class GheinGame1Manager : public eng::Component {
   void on_disable() override { kits::release_service(Ins, this); }
 };
 
+namespace kits {
 class GameManagerKhaaShepGame2 : public eng::Component {
   ENG_COMPONENT(GameManagerKhaaShepGame2, eng::Component)
  public:
@@ -54,7 +55,6 @@ class GameManagerKhaaShepGame2 : public eng::Component {
   void on_create() override { kits::register_service(Instance, this, kits::Duplicate::Quiet); }
 };
 
-namespace kits {
 class GameManagerBaaGame2 : public eng::Component {
   ENG_COMPONENT(GameManagerBaaGame2, eng::Component)
  public:

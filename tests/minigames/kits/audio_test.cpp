@@ -157,8 +157,8 @@ TEST(SoundManagerFaaGame1, StopsOnlyThroughManagersPresentAtItsFirstFrame) {
   auto* music = music_on(k.make("Music"));
   sm->ASBackeGroundMusic = music;
   k.step();
-  auto* late = k.with<GameManagerKhaaShepGame2>("Late");
-  EXPECT_EQ(GameManagerKhaaShepGame2::Instance.get(), late);
+  auto* late = k.with<kits::GameManagerKhaaShepGame2>("Late");
+  EXPECT_EQ(kits::GameManagerKhaaShepGame2::Instance.get(), late);
   late->OnStopGame.raise(1);
   EXPECT_TRUE(music->is_playing());
   faa->OnStopGame.raise(1);
@@ -183,7 +183,7 @@ TEST(NeighbourStatics, ClearedOnDisableOnlyWhereTheyShouldBe) {
   auto* raa = k.with<kits::RaaGameManager>("Raa");
   auto* ghein = k.with<GheinGame1Manager>("Ghein");
   auto* baa = k.with<kits::GameManagerBaaGame2>("Baa");
-  auto* khaa = k.with<GameManagerKhaaShepGame2>("Khaa");
+  auto* khaa = k.with<kits::GameManagerKhaaShepGame2>("Khaa");
   auto* raa2 = k.with<kits::RaaGameManager>("Raa2");
   EXPECT_EQ(kits::RaaGameManager::Ins.get(), raa);
   raa2->object()->set_active(false);  // not the registered one: nothing changes
@@ -194,7 +194,7 @@ TEST(NeighbourStatics, ClearedOnDisableOnlyWhereTheyShouldBe) {
   EXPECT_FALSE(kits::RaaGameManager::Ins.get());
   EXPECT_FALSE(GheinGame1Manager::Ins.get());
   EXPECT_FALSE(kits::GameManagerBaaGame2::Instance.get());
-  EXPECT_EQ(GameManagerKhaaShepGame2::Instance.get(), khaa);
+  EXPECT_EQ(kits::GameManagerKhaaShepGame2::Instance.get(), khaa);
 }
 
 TEST(AllLilies, CancelAllowMoveGrantsAtOnceOrClearsWhenFinished) {

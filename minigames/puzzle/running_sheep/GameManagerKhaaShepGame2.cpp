@@ -1,0 +1,83 @@
+#include "minigames/puzzle/running_sheep/GameManagerKhaaShepGame2.h"
+
+#include "engine/render/camera.h"
+#include "framework/GlobalManager.h"
+#include "framework/RuntimePrefsController.h"
+
+void GameManagerKhaaShepGame2::describe(eng::FieldBinder& b) {
+  b.field("gameCompleted", gameCompleted);
+  b.field("Score", Score);
+  b.field("letterRequired", letterRequired);
+  b.field("Music", Music);
+  b.field("MonsterInstructionAudio", MonsterInstructionAudio);
+  b.field("activeLetter", activeLetter);
+}
+
+void GameManagerKhaaShepGame2::reflect(eng::ClassBuilder<GameManagerKhaaShepGame2>& b) {
+  b.method("AddScore", &GameManagerKhaaShepGame2::AddScore)
+      .method("EndGame", &GameManagerKhaaShepGame2::EndGame)
+      .method("ShowEndScreen", &GameManagerKhaaShepGame2::ShowEndScreen)
+      .method("callBack", &GameManagerKhaaShepGame2::callBack)
+      .method("OnTutorialSkipped", &GameManagerKhaaShepGame2::OnTutorialSkipped);
+}
+
+GameManagerKhaaShepGame2* GameManagerKhaaShepGame2::Registered() {
+  return dynamic_cast<GameManagerKhaaShepGame2*>(Instance.get());
+}
+
+void GameManagerKhaaShepGame2::on_first_frame() {
+  skip_.join(this, [this] { OnTutorialSkipped(); });
+  GlobalManager* g = GlobalManager::Instance();
+  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
+  if (!g || !g->IsFirstRun(activeLetter)) {
+    if (eng::AudioSource* m = Music.get()) m->play();
+    return;
+  }
+  if (eng::AudioSource* m = Music.get()) m->stop();
+  eng::AudioSource* voice = MonsterInstructionAudio.get();
+  float talk = 0;
+  if (voice) {
+    voice->play();
+    if (voice->clip()) talk = voice->clip()->length();
+  }
+  eng::Handle<GameManagerKhaaShepGame2> self(this);
+  g->PlayMonsterInstruction(1, talk, 1, [self] {
+    if (GameManagerKhaaShepGame2* m = self.get()) m->callBack();
+  });
+}
+
+void GameManagerKhaaShepGame2::on_disable() {
+  GlobalManager* g = GlobalManager::Instance();
+  RuntimePrefsController* prefs = GlobalManager::Prefs();
+  if (g && prefs && g->GetActiveScene() == SceneName::Game2 && prefs->activeLetter == activeLetter) {
+    if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
+    callBack();
+  }
+  skip_.leave();
+}
+
+void GameManagerKhaaShepGame2::OnTutorialSkipped() {
+  if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
+  callBack();
+}
+
+void GameManagerKhaaShepGame2::callBack() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+  if (eng::AudioSource* m = Music.get()) m->play();
+}
+
+void GameManagerKhaaShepGame2::AddScore() {
+  ++Score;
+  if (Score < letterRequired || gameCompleted) return;
+  gameCompleted = true;
+  EndGame();
+  invoke("ShowEndScreen", 2.0f);
+}
+
+void GameManagerKhaaShepGame2::EndGame() {
+  if (!OnStopGame.empty()) OnStopGame.raise(1);
+}
+
+void GameManagerKhaaShepGame2::ShowEndScreen() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+}

@@ -1,0 +1,152 @@
+#include "minigames/puzzle/running_sheep/SheepMove.h"
+
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween.h"
+#include "framework/GlobalManager.h"
+#include "framework/utils/CameraUtils.h"
+#include "minigames/kits/audio/SoundManager.h"
+#include "minigames/puzzle/running_sheep/GameManagerKhaaShepGame2.h"
+
+using Vennrit::Utils::CameraUtils;
+
+namespace {
+constexpr float kEdgeMargin = 0.1f;
+constexpr float kFlagDrop = 15.0f;
+constexpr float kFlagRest = 2.4f;
+}  // namespace
+
+void SheepMove::describe(eng::FieldBinder& b) {
+  Super::describe(b);
+  b.field("startPosY", startPosY);
+  b.field("AllowMove", AllowMove);
+  b.field("Speed", Speed);
+  b.field("ASRun", ASRun);
+  b.field("ACVictory", ACVictory);
+  b.field("ACJump", ACJump);
+  b.field("PSBird", PSBird);
+  b.field("PSHitCow", PSHitCow);
+  b.field("SAPlayer", SAPlayer);
+  b.field("Flag", Flag);
+  b.field("animator", animator);
+  b.field("activeLetter", activeLetter);
+}
+
+void SheepMove::reflect(eng::ClassBuilder<SheepMove>& b) {
+  b.method("PlayRunsound", &SheepMove::PlayRunsound)
+      .method("stopPlayer", &SheepMove::stopPlayer)
+      .method("PlayjumpSound", &SheepMove::StartPlayjumpSound);
+}
+
+void SheepMove::on_create() {
+  Super::on_create();
+  animator = eng::Handle<eng::Animator>(object()->get_component<eng::Animator>());
+  startPosY = transform().local_position().y;
+}
+
+void SheepMove::on_first_frame() {
+  if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Registered())
+    m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
+  GlobalManager* g = GlobalManager::Instance();
+  if (g && g->IsFirstRun(activeLetter)) invoke("PlayRunsound", 2.5f);
+  else PlayRunsound();
+}
+
+void SheepMove::PlayRunsound() {
+  if (eng::AudioSource* s = ASRun.get()) s->play();
+}
+
+void SheepMove::update() {
+  GlobalManager* g = GlobalManager::Instance();
+  if (g && g->tutorialPlaying) return;
+  const eng::Input& in = eng::Input::get();
+  if (in.pressed()) mouseDown = true;
+  if (in.released()) mouseDown = false;
+  if (!AllowMove) return;
+  if (mouseDown) FollowMouse();
+  const eng::Vec3 p = transform().local_position();
+  transform().set_local_position({p.x, startPosY, 0.0f});
+}
+
+void SheepMove::FollowMouse() {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return;
+  mousePos = eng::Input::get().position();
+  const eng::Vec3 touch = cam->screen_to_world({mousePos.x, mousePos.y, 0});
+  const float left = CameraUtils::GetWorldPosition(CameraUtils::GetLeftScreenBound()).x;
+  const float right = CameraUtils::GetWorldPosition(CameraUtils::GetRightScreenBound()).x;
+  if (touch.x <= left + kEdgeMargin || touch.x >= right - kEdgeMargin) return;
+  worldPos = {touch.x, touch.y, worldPos.z};
+  const eng::Vec3 at = transform().position();
+  transform().set_position(at + (worldPos - at) * (eng::Time::dt() * Speed));
+}
+
+void SheepMove::on_pointer_press() {
+  if (canDrag) mouseDown = true;
+}
+
+void SheepMove::on_pointer_release() {
+  if (canDrag) mouseDown = false;
+}
+
+void SheepMove::on_trigger_enter(const eng::ContactInfo& other) {
+  const std::string& n = other.name();
+  if (n == "obs1(Clone)" || n == "obs2(Clone)") start_routine(PlayHitEffect());
+}
+
+eng::Routine SheepMove::PlayHitEffect() {
+  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) {
+    s->PlayHitTapGameSound();
+    s->PlayPopBubbleGameSound();
+    s->PlayincorrectSFX();
+  }
+  if (eng::ParticleSystem* bird = PSBird.get()) bird->play();
+  if (eng::ParticleSystem* hit = PSHitCow.get()) {
+    hit->object()->set_active(true);
+    hit->play();
+  }
+  co_await eng::Seconds{3.0f};
+  if (eng::ParticleSystem* bird = PSBird.get()) bird->stop();
+  if (eng::ParticleSystem* hit = PSHitCow.get()) hit->stop();
+}
+
+void SheepMove::HandleOnStopGameChanged(int) {
+  AllowMove = false;
+  if (eng::AudioSource* s = ASRun.get()) {
+    s->stop();
+    if (ACVictory) s->play_one_shot(ACVictory, 1.0f);
+  }
+  eng::Object* tmpl = Flag.get();
+  if (!tmpl) {
+    stopPlayer();
+    return;
+  }
+  invoke("stopPlayer", 1.85f);
+  const eng::Vec3 at = transform().position();
+  eng::Object* flag = eng::world().instantiate(*tmpl, eng::InstantiateOptions::at({at.x, at.y + kFlagDrop, at.z}));
+  if (!flag) return;
+  flag->set_active(true);
+  flag->transform().set_local_scale(flag->transform().local_scale() * (1.0f / 1.4f));
+  eng::tweens().move(flag->transform(), {at.x, at.y + kFlagRest, at.z}, 1.5f).ease(eng::Ease::OutBounce);
+}
+
+void SheepMove::stopPlayer() {
+  if (eng::Animator* a = animator.get()) a->set_bool("Animation", true);
+  if (eng::Collider* c = object()->get_component<eng::Collider>()) c->set_enabled(false);
+  if (eng::SkeletonAnimation* sk = SAPlayer.get()) sk->set_time_scale(0);
+  for (eng::ParticleSystem* ps : object()->get_components_in_children<eng::ParticleSystem>()) ps->stop();
+}
+
+eng::Routine SheepMove::PlayjumpSound() {
+  if (eng::SkeletonAnimation* sk = SAPlayer.get()) sk->set_time_scale(4);
+  if (eng::AudioSource* s = ASRun.get(); s && ACJump) s->play_one_shot(ACJump);
+  co_await eng::Seconds{0.15f};
+  if (eng::SkeletonAnimation* sk = SAPlayer.get()) sk->set_time_scale(0);
+  co_await eng::Seconds{0.5f};
+}
