@@ -149,6 +149,7 @@
 #include "minigames/puzzle/sheep_sorting/Register.h"
 #include "minigames/runner/bee_path/Register.h"
 #include "minigames/runner/bee_flap_thal/Register.h"
+#include "minigames/runner/tree_jumping/Register.h"
 #include "minigames/runner/camel_slide/Register.h"
 #include "minigames/runner/cow_runner/Register.h"
 #include "minigames/runner/raccoon_slide/Register.h"
@@ -423,4 +424,6 @@ void register_game_types(eng::Registry& r) {
   register_bee_path(r);
   // Games: the bee flap (faa) and the thal flight (thal).
   register_bee_flap_thal(r);
+  // Games: tree jumping (sheen).
+  register_tree_jumping_game(r);
 }
