@@ -13,6 +13,7 @@
 #include "engine/scene/world.h"
 #include "framework/gaf/GafClip.h"
 #include "minigames/puzzle/item_bubbles/ThaaGame2Controller.h"
+#include "support/minigame_harness.h"
 #include "tests/minigames/puzzle_fixture.h"
 
 using puzzle_fixture::Builder;
@@ -201,4 +202,18 @@ TEST(ItemBubbles, FirstVisitStartsAtTheInstructionsEndOrAtOnceWithoutASource) {
   Bubbles quiet(true, 2, false);
   EXPECT_TRUE(quiet.c->gameStarted);
   EXPECT_TRUE(quiet.calls("PlayMonsterInstruction").empty());
+}
+
+TEST(ItemBubbles, OnThaasSceneTheGamesCameraPlaysTheMusicAndTheWinFadesIt) {
+  minigame_harness::Minigame m({.scene = "Island4_Game2", .letter = "thaa",
+                                .script = minigame_harness::winning_script("Island4_Game2", "thaa")});
+  m.run_seconds(1);
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  eng::AudioSource* music = cam->object()->get_component<eng::AudioSource>();
+  ASSERT_NE(music, nullptr) << "the main camera is the game's, with the music";
+  EXPECT_TRUE(music->is_playing());
+  EXPECT_GT(music->volume(), 0.1f);
+  ASSERT_TRUE(m.run_until("ShowEndScreen", 240));
+  EXPECT_NEAR(music->volume(), 0.0f, 1e-3f);
 }

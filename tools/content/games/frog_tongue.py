@@ -11,7 +11,7 @@ from its mouth. The prefab brings its camera, whose audio source plays the music
 from .. import art, letters
 from ..builder import Scene, asset, comp, ref
 from . import parts
-from .puzzle_parts import LINEAR
+from .puzzle_parts import LINEAR, camera_music
 
 NAME = "frog_tongue"
 GAME = "FrogTongue"
@@ -78,9 +78,7 @@ def prefab(out, row, m):
     sc = Scene(f"The frog tongue game of {host}: tap the letter and the frog catches it with its tongue.")
     root = sc.obj("FrogTongue")
     # The game's own camera carries the pond music, which the game fades out at its end.
-    sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera", components=[
-        comp("Camera", orthographic_size=5, background=[0.55, 0.8, 0.95, 1]), comp("AudioListener"),
-        comp("AudioSource", clip=m["music"], loop=True, play_on_awake=True, volume=0.35)])
+    camera_music(sc, root, m["music"])
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
         comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.2),
              sorting_order=-10)])

@@ -11,7 +11,7 @@ import math
 from .. import art, letters
 from ..builder import Scene, asset, comp, ref
 from . import parts
-from .puzzle_parts import music
+from .puzzle_parts import camera_music
 
 NAME = "item_bubbles"
 GAME = "ItemBubbles"
@@ -112,7 +112,8 @@ def prefab(out, row, m):
         "ThaaGame2Controller", wrongEffect=m["wrong_fx"],
         tutorial=parts.instruction(out, f"Audio/{BASE}/Tutorial_{host}", TUTORIAL.format(name=name)),
         prefabs=[bubble_prefab(out, host, True, m)] + [bubble_prefab(out, n, False, m) for n in others]))
-    music(sc, root, m["music"])
+    # The game fades its camera's music out at the end: the prefab brings that camera.
+    camera_music(sc, root, m["music"])
     return sc
 
 

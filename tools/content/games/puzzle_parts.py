@@ -29,6 +29,14 @@ def music(sc, parent, clip):
         comp("AudioSource", clip=clip, loop=True, play_on_awake=True, volume=0.35), comp("MusicLoopManager")])
 
 
+def camera_music(sc, parent, clip, background=(0.55, 0.8, 0.95, 1), size=5):
+    """The game's own "Main Camera" (it stands in for the island scene's), whose audio source plays the
+    looping music that the game fades out at its end."""
+    return sc.obj("Main Camera", parent=parent, p=[0, 0, -10], tag="MainCamera", components=[
+        comp("Camera", orthographic_size=size, background=list(background)), comp("AudioListener"),
+        comp("AudioSource", clip=clip, loop=True, play_on_awake=True, volume=0.35)])
+
+
 def synth(out, path, inputs, make):
     """A synthesised WAV effect at `path`: make() returns (bytes, length); `inputs` name everything
     the sound depends on."""
