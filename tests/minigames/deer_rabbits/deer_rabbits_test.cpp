@@ -203,6 +203,7 @@ TEST(DeerRabbits, RightAndWrongTapsBothMakeTheAnimalVanish) {
 }
 
 TEST(DeerRabbits, TheTwelfthRightTapStopsTheMeadowAndEndsTheScreenOneSecondLater) {
+  // The stop reaches the animals still in the scene; one destroyed before it is skipped.
   Meadow c;
   int stops = 0;
   c.mgr().OnStopGame.add([&](int v) { stops += v; });
@@ -211,7 +212,10 @@ TEST(DeerRabbits, TheTwelfthRightTapStopsTheMeadowAndEndsTheScreenOneSecondLater
   eng::Object* deer = c.spawn(2);
   eng::Object* rabbit = c.spawn(3);
   eng::Object* last = c.spawn(0);
+  eng::Object* gone = c.spawn(1);  // subscribed at its first frame, then destroyed before the stop
   c.m.run_seconds(1);
+  c.m.world().destroy(gone);
+  c.m.step();
   c.mgr().Score = 11;
   const float deer_x = deer->transform().position().x;
   Meadow::tap(last);
