@@ -145,3 +145,12 @@ TEST(DogBones, RightTapsScoreForTheRaccoonsManagerWithoutTheRightParticle) {
   EXPECT_NEAR(b.m.calls("CollectToChest")[0].args["duration"].get<double>(), 2.44, 1e-6);
   EXPECT_EQ(b.m.world().scene_roots().size(), objects);  // no particle was made
 }
+
+TEST(DogBones, WithoutAimPointsNoBoneIsThrown) {
+  Bones b;
+  b.m.run_seconds(1);
+  b.spawner().endPos2.clear();
+  b.spawner().EggSpawn();
+  EXPECT_TRUE(b.bones().empty());
+  EXPECT_EQ(b.m.app().log().count("SpwanBones: endPos2 is empty; nothing spawns"), 1);
+}

@@ -228,3 +228,23 @@ TEST(Popcorn, ASecondManagerStaysUnregisteredAndTheRaccoonStandsAtTheRightEdge) 
   EXPECT_LT(b.max.x, right_edge);
   EXPECT_GT(b.max.x, right_edge - 1);
 }
+
+TEST(Popcorn, AnEmptyListSpawnsNothingWithOneWarning) {
+  struct Case {
+    const char* list;
+    void (*empty)(SpawnCornSeeds&);
+  };
+  const Case cases[] = {{"LetterEggs", [](SpawnCornSeeds& s) { s.LetterEggs.clear(); }},
+                        {"endPos1", [](SpawnCornSeeds& s) { s.endPos1.clear(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    Popcorn p;
+    p.m.step();
+    SpawnCornSeeds& s = p.spawner();
+    c.empty(s);
+    s.EggSpawn();
+    s.EggSpawn();
+    EXPECT_TRUE(p.pieces().empty());
+    EXPECT_EQ(p.m.app().log().count(std::string("SpawnCornSeeds: ") + c.list + " is empty; nothing spawns"), 1);
+  }
+}
