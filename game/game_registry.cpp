@@ -157,6 +157,7 @@
 #include "minigames/runner/sled_lanes/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
 #include "minigames/runner/platformers/Register.h"
+#include "minigames/runner/balloon/Register.h"
 #include "minigames/runner/jump_collecting/Register.h"
 
 void register_game_types(eng::Registry& r) {
@@ -418,6 +419,8 @@ void register_game_types(eng::Registry& r) {
   register_fox_platforms(r);
   // Games: the platformers (waw goose, kaf monster on logs, haaa cat).
   register_platformers(r);
+  // Games: the balloon climb (lam).
+  register_balloon(r);
   // Games: jump collecting (alf, ta).
   register_jump_collecting(r);
   // Games: the bee path (noon).

@@ -157,4 +157,15 @@ std::vector<HubCall> Minigame::calls(const std::string& call) const {
   return out;
 }
 
+std::vector<std::string> Minigame::one_shots(int64_t from_frame) const {
+  std::vector<std::string> out;
+  std::ifstream in(trace_path_);
+  for (std::string line; std::getline(in, line);) {
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object() || j.value("kind", "") != "audio" || j.value("op", "") != "one_shot") continue;
+    if (j.value("f", int64_t{0}) >= from_frame) out.push_back(j.value("clip", ""));
+  }
+  return out;
+}
+
 }  // namespace minigame_harness

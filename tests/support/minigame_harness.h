@@ -86,6 +86,8 @@ class Minigame {
 
   // The hub's calls so far, all or of one name, in order.
   std::vector<HubCall> calls(const std::string& call = "") const;
+  // The clips (by name) played as one-shots from frame `from_frame` on, in order.
+  std::vector<std::string> one_shots(int64_t from_frame) const;
   // Seconds from the scene's load to a call.
   double since_load(const HubCall& c) const { return c.time - loaded_time_; }
 

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,17 +35,6 @@ Minigame Monster() { return Minigame({.scene = "Island4_Game2", .letter = "kaf"}
 Minigame Cat() { return Minigame({.scene = "Island5_Game2", .letter = "haaa"}); }
 Minigame Goose() { return Minigame({.scene = "Island2_Game2", .letter = "waw"}); }
 
-// The clips (by name) played as one-shots since `from_frame`, in order.
-std::vector<std::string> OneShots(Minigame& m, int64_t from_frame) {
-  std::vector<std::string> out;
-  std::ifstream in(std::filesystem::path(m.app().data_dir()) / "harness-trace.jsonl");
-  for (std::string line; std::getline(in, line);) {
-    const json j = json::parse(line, nullptr, false);
-    if (j.is_discarded() || j.value("kind", "") != "audio" || j.value("op", "") != "one_shot") continue;
-    if (j.value("f", int64_t{0}) >= from_frame) out.push_back(j.value("clip", ""));
-  }
-  return out;
-}
 size_t Count(const std::vector<std::string>& v, const std::string& needle) {
   return static_cast<size_t>(std::count_if(v.begin(), v.end(), [&](const std::string& s) {
     return s.rfind(needle, 0) == 0;
@@ -101,7 +88,7 @@ TEST(MonsterOnLogs, GroundedTapJumpsAlongTheCurveAndLandsWithOneSplash) {
   EXPECT_EQ(mc->timeJumpStarted, began);
   EXPECT_NEAR(top, start + mc->jumpCurve.evaluate(0.5f) * mc->jumpForce, 0.05f);
   EXPECT_NEAR(frames * kDt, mc->jumpDuration, 3 * kDt);
-  const auto shots = OneShots(m, from);
+  const auto shots = m.one_shots(from);
   EXPECT_EQ(Count(shots, "Jump"), 1u);
   EXPECT_EQ(Count(shots, "Land"), 1u);
   EXPECT_EQ(Count(shots, "Splash"), 1u);
@@ -395,7 +382,7 @@ TEST(Goslings, TheFirstReplaysTheGoosesJumpTenStepsLaterWithOnePeep) {
   EXPECT_LE(anim->CurrentFrame(), 24u);
   g.m.run_seconds(1.2);
   EXPECT_TRUE(anim->isPlaying());
-  EXPECT_EQ(Count(OneShots(g.m, from), "Peep"), 1u);
+  EXPECT_EQ(Count(g.m.one_shots(from), "Peep"), 1u);
 }
 
 TEST(Goslings, TheKitsPickupAddsOneBeforeItCountsAlsoOnTheWinningPickup) {

@@ -1,0 +1,15 @@
+#include "minigames/runner/balloon/Register.h"
+
+#include "engine/data/registry.h"
+#include "minigames/runner/balloon/Lam_Balloon.h"
+#include "minigames/runner/balloon/Lam_BalloonGameManager.h"
+#include "minigames/runner/balloon/Misc_AutoJump.h"
+
+void register_balloon(eng::Registry& r) {
+  r.add<Lam_BalloonGameManager>();
+  r.add<Lam_Balloon>();
+  r.add<Lam_BalloonSpawner>();
+  r.add<Lam_BirdSpawner>();
+  r.add<Misc_AutoJump>();
+  r.add<MonsterJumping_InfiniteClouds>();
+}

@@ -1,0 +1,8 @@
+// The balloon game's classes (lam), for scene data.
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_balloon(eng::Registry& r);
