@@ -153,6 +153,7 @@
 #include "minigames/runner/camel_slide/Register.h"
 #include "minigames/runner/cow_runner/Register.h"
 #include "minigames/runner/raccoon_slide/Register.h"
+#include "minigames/runner/watering_monkey_horse/Register.h"
 #include "minigames/runner/rope_slide/Register.h"
 #include "minigames/runner/sled_lanes/Register.h"
 #include "minigames/runner/fox_platforms/Register.h"
@@ -413,6 +414,8 @@ void register_game_types(eng::Registry& r) {
   register_sled_lanes(r);
   // Games: the raccoon slide (raa).
   register_raccoon_slide(r);
+  // Games: the watering (yaa), monkey (qaf) and horse (haa) slides.
+  register_watering_monkey_horse(r);
   // Games: the rope slide (meem).
   register_rope_slide(r);
   // Games: the fox platforms (thaa).

@@ -10,6 +10,9 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/GlobalManager.h"
+#include "minigames/kits/audio/SoundManager.h"
+#include "minigames/kits/effects/Effects.h"
+#include "minigames/kits/sliding/PaticleSoundGroundSwich.h"
 #include "minigames/kits/sliding/SlidingGameManager.h"
 #include "minigames/kits/sliding/SlidingPlayer.h"
 
@@ -47,6 +50,41 @@ void SlidingCollectableItem::collect() {
 void SlidingCollectableItem::update() {
   if (SlidingGameManager::finishedCollecting) object()->set_active(false);
 }
+
+namespace kits {
+
+eng::Vec3 CollectWithWhip(SlidingCollectableItem& item, eng::AudioSource* whip, const std::shared_ptr<eng::AudioClip>& pick,
+                          bool playPs) {
+  if (whip) whip->play();
+  if (SlidingGameManager* m = item.mngr.get()) m->CollectItem(item.latter);
+  if (playPs)
+    if (eng::ParticleSystem* p = item.ps.get()) p->play();
+  if (eng::AudioSource* a = item.AS.get()) {
+    if (item.clip) a->play_one_shot(item.clip);
+    if (pick) a->play_one_shot(pick);
+  }
+  const eng::Vec3 at = item.transform().position();
+  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({at.x, at.y}, 1.0f);
+  return at;
+}
+
+void PopInPlace(SlidingCollectableItem& item, eng::Vec3 at) {
+  if (eng::SpriteRenderer* f = item.frame.get()) f->object()->set_active(false);
+  item.invoke("Destroyy", 1.0f);
+  if (SoundManager* s = SoundManager::Ins.get()) s->PlayCrrectSFX();
+  if (ParticleManager* p = ParticleManager::Ins.get()) p->PlayParticleSelectCurrect(at);
+}
+
+void LeaveAfterGoal(SlidingCollectableItem& item) {
+  if (PaticleSoundGroundSwich* s = PaticleSoundGroundSwich::ins.get()) {
+    if (eng::AudioSource* a = s->LandingAS.get()) a->set_enabled(false);
+    if (eng::AudioSource* a = s->ASRun.get()) a->set_enabled(false);
+  }
+  // Asked every frame; the first request stands.
+  if (!item.is_invoking("SetActiveFalse")) item.invoke("SetActiveFalse", 0.9f);
+}
+
+}  // namespace kits
 
 void SlidingObstacle::describe(eng::FieldBinder& b) {
   b.field("tutorialObstacle", tutorialObstacle);

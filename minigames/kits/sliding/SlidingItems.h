@@ -49,6 +49,22 @@ class SlidingCollectableItem : public eng::Component {
   void update() override;
 };
 
+namespace kits {
+// What the letter pickups that games derive with a whip sound share (their own collect and
+// per-frame steps call these):
+// - CollectWithWhip: the whip source plays, the manager counts the letter, ps plays (with playPs),
+//   clip then pick play as one-shots on AS, and a chest trail of 1 s leaves from where it was taken,
+//   which it returns.
+// - PopInPlace: the frame hides, the correct sound and particle play at `at`, and the item's own
+//   "Destroyy" runs 1 s later.
+// - LeaveAfterGoal (every frame once the goal is reached): the kit's run and landing sources are
+//   switched off and the item's own "SetActiveFalse" runs 0.9 s after the goal was first seen.
+eng::Vec3 CollectWithWhip(SlidingCollectableItem& item, eng::AudioSource* whip, const std::shared_ptr<eng::AudioClip>& pick,
+                          bool playPs);
+void PopInPlace(SlidingCollectableItem& item, eng::Vec3 at);
+void LeaveAfterGoal(SlidingCollectableItem& item);
+}  // namespace kits
+
 class SlidingObstacle : public eng::Component {
   ENG_COMPONENT(SlidingObstacle, eng::Component)
  public:

@@ -39,26 +39,35 @@ void SlidingPlatformController::Stablish() {
   if (!at) at = &transform();
   const int r = eng::random().range_int(0, 3);
   if (r == 1 && !Obs.empty()) {
-    const size_t j = static_cast<size_t>(eng::random().range_int(0, static_cast<int>(Obs.size())));
-    SlidingObstacle* tmpl = Obs[j].get();
-    if (!tmpl) return;
-    SlidingObstacle* o = eng::world().instantiate(*tmpl, eng::InstantiateOptions::under(at));
-    if (!o) return;
-    o->transform().set_local_position({0, 0, 0});
-    o->mngr = mngr;
-    o->object()->set_active(true);
-    SOInstan.emplace_back(o);
+    PlaceObstacle(static_cast<size_t>(eng::random().range_int(0, static_cast<int>(Obs.size()))), at, {0, 0, 0});
     return;
   }
+  PlaceLetter(at, {0, 0, 0});
+}
+
+SlidingObstacle* SlidingPlatformController::PlaceObstacle(size_t k, eng::Transform* at, eng::Vec3 local) {
+  SlidingObstacle* tmpl = k < Obs.size() ? Obs[k].get() : nullptr;
+  if (!tmpl || !at) return nullptr;
+  SlidingObstacle* o = eng::world().instantiate(*tmpl, eng::InstantiateOptions::under(at));
+  if (!o) return nullptr;
+  o->transform().set_local_position(local);
+  o->mngr = mngr;
+  o->object()->set_active(true);
+  SOInstan.emplace_back(o);
+  return o;
+}
+
+SlidingCollectableItem* SlidingPlatformController::PlaceLetter(eng::Transform* at, eng::Vec3 local) {
   SlidingGameManager* m = mngr.get();
   SlidingCollectableItem* tmpl = m ? m->GetItem() : nullptr;
-  if (!tmpl) return;
+  if (!tmpl || !at) return nullptr;
   SlidingCollectableItem* item = eng::world().instantiate(*tmpl, eng::InstantiateOptions::under(at));
-  if (!item) return;
-  item->transform().set_local_position({0, 0, 0});
+  if (!item) return nullptr;
+  item->transform().set_local_position(local);
   item->mngr = mngr;
   item->object()->set_active(true);
   Instan.emplace_back(item);
+  return item;
 }
 
 void SlidingPlatformController::on_physics_step() {

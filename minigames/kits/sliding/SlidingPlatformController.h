@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/scene/component.h"
 
 namespace eng {
@@ -52,6 +53,11 @@ class SlidingPlatformController : public eng::Component {
 
  protected:
   virtual void Stablish();
+  // A copy of Obs[k] (PlaceObstacle) or of the manager's next letter (PlaceLetter, GetItem) under
+  // `at` at a local position, given the segment's manager and kept to be removed with the segment;
+  // null without a template.
+  SlidingObstacle* PlaceObstacle(size_t k, eng::Transform* at, eng::Vec3 local);
+  SlidingCollectableItem* PlaceLetter(eng::Transform* at, eng::Vec3 local);
 
  public:
   // The character entered one of the segment's triggers.

@@ -109,14 +109,19 @@ void SlidingPlayer::update() {
     const eng::Vec2 v = body->velocity();
     if (v.x == 0.0f && v.y == 0.0f) transform().set_position(transform().position() + eng::Vec3{0.2f, 0.0f, 0.0f});
   }
+  RunOnGround(object()->get_component<eng::AudioSource>());
+}
+
+bool SlidingPlayer::RunOnGround(eng::AudioSource* landingSource) {
+  eng::RigidBody* body = rb.get();
   const bool grounded = IsGrounded();
   IsGroundedGlobal = grounded;
   if (!grounded || gameEnded || Stop) {
     landing = false;
-    return;
+    return false;
   }
   if (!landing && playerLandingSFX) {
-    PlayOnce(playerLandingSFX);
+    if (landingSource) landingSource->play_one_shot(playerLandingSFX);
     landing = true;
   }
   if (body) {
@@ -152,6 +157,7 @@ void SlidingPlayer::update() {
   }
   if (eng::VectorAnimationPlayer* rc = rollingClip.get()) rc->stop();
   Show(rollingAnim, false);
+  return true;
 }
 
 void SlidingPlayer::on_physics_step() {

@@ -115,6 +115,11 @@ class SlidingPlayer : public eng::Component {
   static bool InstructionPlays();
   // The late step's tilt of the art with the change of height and direction, then the position kept.
   void Tilt();
+  // The per-frame step from the ground test on: IsGroundedGlobal; on the ground (without gameEnded or
+  // Stop) the landing sound once (a one-shot on landingSource), the push, the boost and the speed
+  // limit, the running art or the flag confetti, the rolling clip stopped and its art hidden. False
+  // (landing cleared) when the runner is not running on the ground.
+  bool RunOnGround(eng::AudioSource* landingSource);
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c) const;
   static void Show(const eng::Handle<eng::Object>& o, bool on);
   eng::Handle<eng::CircleCollider> circle_;

@@ -52,32 +52,16 @@ void RaGame2SlidingCollectableItem::on_enable() {
 }
 
 void RaGame2SlidingCollectableItem::collect() {
-  if (eng::AudioSource* w = ASourceWhipCorn.get()) w->play();
-  if (SlidingGameManager* m = mngr.get()) m->CollectItem(latter);
-  if (eng::AudioSource* a = AS.get()) {
-    if (clip) a->play_one_shot(clip);
-    if (pick) a->play_one_shot(pick);
-  }
-  const eng::Vec3 at = transform().position();
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({at.x, at.y}, 1.0f);
+  const eng::Vec3 at = kits::CollectWithWhip(*this, ASourceWhipCorn.get(), pick, false);
   if (FlyletterCollected) {
     if (CornParticals* raccoon = eng::world().find_first<CornParticals>()) raccoon->CornCollected(&transform());
     return;
   }
-  if (eng::SpriteRenderer* f = frame.get()) f->object()->set_active(false);
-  invoke("Destroyy", 1.0f);
-  if (SoundManager* s = SoundManager::Ins.get()) s->PlayCrrectSFX();
-  if (ParticleManager* p = ParticleManager::Ins.get()) p->PlayParticleSelectCurrect(at);
+  kits::PopInPlace(*this, at);
 }
 
 void RaGame2SlidingCollectableItem::update() {
-  if (!SlidingGameManager::finishedCollecting) return;
-  if (PaticleSoundGroundSwich* s = PaticleSoundGroundSwich::ins.get()) {
-    if (eng::AudioSource* a = s->LandingAS.get()) a->set_enabled(false);
-    if (eng::AudioSource* a = s->ASRun.get()) a->set_enabled(false);
-  }
-  // Asked every frame; the first request stands.
-  if (!is_invoking("SetActiveFalse")) invoke("SetActiveFalse", 0.9f);
+  if (SlidingGameManager::finishedCollecting) kits::LeaveAfterGoal(*this);
 }
 
 void RaGame2SlidingCollectableItem::Destroyy() { eng::world().destroy(object()); }

@@ -1,0 +1,8 @@
+// The watering, monkey and horse slides' classes, for scene data.
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_watering_monkey_horse(eng::Registry& r);
