@@ -3,6 +3,7 @@
 // the skip handler's tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -76,9 +77,11 @@ TEST(DeerRabbits, TheFirstAnimalComesOnePeriodInOnBothVisits) {
     if (first) {
       EXPECT_NEAR(started, 2.7, 2 * kFrame);
     }
-    // Period x 1.3 s with the period in [4, 7]: 5.2 to 9.1 s, whether the instruction plays or not.
-    EXPECT_GE(came, 5.2 - kFrame);
-    EXPECT_LE(came, 9.1 + 2 * kFrame);
+    // Period x 1.3 s with the period in [minRate, maxRate]; a draw that ends while spawning is off
+    // (the instruction's first 2.7 s) creates nothing and the animal comes one period later.
+    const double lo = 1.3 * c.spawner->minRate, hi = 1.3 * c.spawner->maxRate;
+    EXPECT_GE(came, (first ? std::max(2.7, lo) : lo) - kFrame);
+    EXPECT_LE(came, (first ? 2 * hi : hi) + 2 * kFrame);
     const auto chest = c.m.calls("EnableChest");
     ASSERT_EQ(chest.size(), 1u);
     EXPECT_EQ(chest[0].args["distanceFromCamera"], 100);

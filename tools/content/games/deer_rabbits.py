@@ -163,8 +163,9 @@ def prefab(out, row, m):
     templates = sc.obj("Templates", parent=root, active=False)
     deers = [animal(sc, templates, kind, name, host, m, [run, walk] if kind == "Deer" else [hop, hop])
              for kind, name in template_list(host)]
+    # An animal every 2.6 to 3.9 s (the class's defaults leave 5 to 9 s of empty meadow between two).
     sc.obj("Spawner", parent=root, components=[
-        comp("SpawnDeers", Deers=[ref(d) for d in deers], spawnPos=ref(herd), activeLetter=host)])
+        comp("SpawnDeers", Deers=[ref(d) for d in deers], spawnPos=ref(herd), activeLetter=host, minRate=2, maxRate=3)])
 
     mgr = sc.obj("Manager", parent=root)
     voice = sc.add(mgr, comp("AudioSource", play_on_awake=False, clip=parts.instruction(
