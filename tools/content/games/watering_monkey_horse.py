@@ -127,9 +127,12 @@ def _letter(out, sc, templates, game, host, k, form_sprite, voice, source, sound
     sc.add(it, comp("CircleCollider", radius=0.9, offset=[0, 0.35], is_trigger=True))
     frame_pic = parts.drawn(out, f"{root}/LetterFrame", {"v": 1},
                             lambda: parts.art.blob((150, 150), parts.art.rgba("#FFF6D8")))
-    frame = sc.obj("Frame", parent=it, p=[0, 0.45, 0], s=[1.05, 1.05, 1],
+    # A watered letter grows 3.5 times: it starts smaller, so that it stays a letter, not the screen.
+    k_frame, k_letter = (0.68, 0.92) if game == "WateringSlide" else (1.05, 0.8)
+    frame = sc.obj("Frame", parent=it, p=[0, 0.45, 0], s=[k_frame, k_frame, 1],
                    components=[comp("SpriteRenderer", sprite=frame_pic, sorting_order=5)])
-    sc.obj("Letter", parent=frame, s=[0.8, 0.8, 1], components=[comp("SpriteRenderer", sprite=form_sprite, sorting_order=6)])
+    sc.obj("Letter", parent=frame, s=[k_letter, k_letter, 1],
+           components=[comp("SpriteRenderer", sprite=form_sprite, sorting_order=6)])
     sparkle = kit._particles(sc, "Sparkle", it, (1, 0.9, 0.3, 1), p=(0, 0.45, 0), rate_over_time=90, start_speed=4)
     if game != "WateringSlide":
         return sc.add(it, comp("SlidingCollectableItem", frame=ref(frame["components"][0]), PlayPS=True, ps=ref(sparkle),
