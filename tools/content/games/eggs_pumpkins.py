@@ -158,7 +158,8 @@ def item(sc, parent, name, letter, right, game, m):
     sc.add(o, comp("PoffParticels", Poff=m["poff"], StarPoof=m["star"]))
     sc.add(o, comp("Shared_DestroyOutOfBounds", negativeY=-7, activeOnNegativeY=True))
     if egg:
-        sc.add(o, comp("AudioSource", clip=m["whistle"], play_on_awake=True, volume=0.5))
+        # Silent while it falls: the laying zone's contact at birth would stop a whistle at once.
+        sc.add(o, comp("AudioSource", play_on_awake=False, volume=0.5))
         sc.add(o, comp("SoundFallingDa", FallingDa=m["whistle"], HitGround=m["crack"], HitGround2=m["thud"]))
     sc.obj("Letter", parent=o, p=[0, -0.12 if egg else -0.05, 0], s=[LETTER_SCALE, LETTER_SCALE, 1],
            components=[comp("SpriteRenderer", sprite=parts.letter_sprite(letter), sorting_order=ITEM_LETTER)])
