@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "framework/GlobalManager.h"
 #include "framework/utils/CameraUtils.h"
+#include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
 #include "minigames/kits/hooks/SceneService.h"
 #include "minigames/puzzle/cow_mouths/ControlCowsAnimationBaaGame1.h"
@@ -41,20 +41,8 @@ void BaaGame1Manager::on_disable() {
 
 void BaaGame1Manager::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
-  if (!g || !g->IsFirstRun(Letter())) {
-    if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
-    return;
-  }
-  eng::AudioSource* voice = MonsterInstructionAudio.get();
-  float talk = 0;
-  if (voice) {
-    voice->play();
-    if (voice->clip()) talk = voice->clip()->length();
-  }
   eng::Handle<BaaGame1Manager> self(this);
-  g->PlayMonsterInstruction(1, talk, 1, [self] {
+  kits::OpenCollectTwelve(Letter(), MonsterInstructionAudio.get(), [self] {
     if (BaaGame1Manager* m = self.get()) m->callBack();
   });
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "framework/GlobalManager.h"
+#include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
 #include "minigames/kits/hooks/SceneService.h"
 
@@ -38,20 +38,8 @@ void GheinGame1Manager::on_disable() {
 
 void GheinGame1Manager::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
-  if (!g || !g->IsFirstRun(activeLetter)) {
-    if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
-    return;
-  }
-  eng::AudioSource* voice = MonsterInstructionAudio.get();
-  float talk = 0;
-  if (voice) {
-    voice->play();
-    if (voice->clip()) talk = voice->clip()->length();
-  }
   eng::Handle<GheinGame1Manager> self(this);
-  g->PlayMonsterInstruction(1, talk, 1, [self] {
+  kits::OpenCollectTwelve(activeLetter, MonsterInstructionAudio.get(), [self] {
     if (GheinGame1Manager* m = self.get()) m->callBack();
   });
 }
