@@ -84,9 +84,7 @@ void JeemRace_GameManager::update() { race_.Step(); }
 void JeemRace_GameManager::SpawnNewLetter() {
   correctValue = eng::random().range_int(0, 3);
   otherBoltsIndexes = race_track::OtherPlaces(correctValue);
-  auto hole = [this](int i) {
-    return i < static_cast<int>(holes.size()) ? holes[static_cast<size_t>(i)].get() : nullptr;
-  };
+  auto hole = [this](int i) { return race_track::Place(holes, i, *this, "holes"); };
   if (eng::ClipAnimation* l = jeemLetter.get()) {
     l->object()->set_active(true);
     if (eng::Transform* h = hole(correctValue)) l->transform().set_local_position(h->local_position());
@@ -188,13 +186,14 @@ void JeemRace_BallController::update() {
 void JeemRace_BallController::ForceBallInsideHole(int value) {
   eng::Transform* t = ball.get();
   eng::RigidBody* rb = t ? t->object()->get_component<eng::RigidBody>() : nullptr;
-  if (!rb || value < 0 || value >= static_cast<int>(holes.size()) || !holes[static_cast<size_t>(value)].get()) return;
+  eng::Transform* hole = race_track::Place(holes, value, *this, "holes");
+  if (!rb || !hole) return;
   const eng::Vec2 v = rb->velocity();
   if (movingBall || v.magnitude() > 20 || JeemRace_GameManager::stopGame) return;
   movingBall = true;
   rb->set_body_type(eng::BodyType::Kinematic);
   rb->set_velocity({0, 0});
-  start_routine(MoveBall(t, holes[static_cast<size_t>(value)].get()->local_position().xy(), v, lerpCurve, fallCurve));
+  start_routine(MoveBall(t, hole->local_position().xy(), v, lerpCurve, fallCurve));
   if (auto* m = object()->get_component<JeemRace_GameManager>()) m->LetterCollected(value);
 }
 

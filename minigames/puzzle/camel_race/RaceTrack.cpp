@@ -1,5 +1,7 @@
 #include "minigames/puzzle/camel_race/RaceTrack.h"
 
+#include <string>
+
 #include "engine/anim/vector_player.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -57,7 +59,9 @@ void Race::Step() {
 
 eng::Routine Race::Burst(int index, bool spawnNewLetter) {
   const float start = l_.boost[index];
-  if (l_.footSteps && !l_.footSteps->empty()) {
+  if (!l_.footSteps || l_.footSteps->empty())
+    eng::log_warning_once("race_track:footsteps", "Race: no footstep clip", l_.owner->path());
+  else {
     const auto& clip = (*l_.footSteps)[static_cast<size_t>(eng::random().range_int(0, static_cast<int>(l_.footSteps->size())))];
     eng::AudioSource* a = l_.owner->object()->get_component<eng::AudioSource>();
     if (a && clip) a->play_one_shot(clip);
@@ -90,6 +94,15 @@ eng::Routine SpeakInstruction(eng::Component* owner, std::shared_ptr<eng::AudioC
     a->set_clip(clip);
     a->play();
   }
+}
+
+eng::Transform* Place(const std::vector<eng::Handle<eng::Transform>>& list, int index, const eng::Component& owner,
+                      const char* listName) {
+  eng::Transform* t = index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get() : nullptr;
+  if (!t)
+    eng::log_warning_once(std::string("race_track:") + listName + owner.path(),
+                          std::string(listName) + ": no place " + std::to_string(index), owner.path());
+  return t;
 }
 
 std::vector<int> OtherPlaces(int correct) {

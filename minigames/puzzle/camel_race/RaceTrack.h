@@ -10,6 +10,8 @@
 //   clip is drawn per burst; new letters are dealt at its end when asked.
 // - Random bursts of a rival: the first delay, then every 1.5 s and a frame, a burst with
 //   probability 0.3 (a draw above 0.7), until the race is over.
+// - Our choice: a short scene list (places, footsteps) is reported once and the step needing it
+//   skipped.
 #pragma once
 
 #include <array>
@@ -77,6 +79,11 @@ class Race {
 // The opening both races speak on a first visit: 0.5 s, the monster instruction (0.65, the clip's
 // length, 0.65, no callback), 0.65 s, then the clip on the owner's audio source.
 eng::Routine SpeakInstruction(eng::Component* owner, std::shared_ptr<eng::AudioClip> clip);
+
+// Entry `index` of a scene list of places, or null with one warning naming the list and its owner
+// when the list is too short or the entry is missing (the step that needs it is skipped).
+eng::Transform* Place(const std::vector<eng::Handle<eng::Transform>>& list, int index, const eng::Component& owner,
+                      const char* listName);
 
 // The three places 0..2 without `correct`, ascending.
 std::vector<int> OtherPlaces(int correct);

@@ -76,7 +76,7 @@ void HorseRace_GameManager::SpawnNewLetter() {
   correctValue = eng::random().range_int(0, 3);
   otherBoltsIndexes = race_track::OtherPlaces(correctValue);
   auto place = [this](eng::ClipAnimation* letter, int bolt) {
-    eng::Transform* at = bolt < static_cast<int>(bolts.size()) ? bolts[static_cast<size_t>(bolt)].get() : nullptr;
+    eng::Transform* at = race_track::Place(bolts, bolt, *this, "bolts");
     if (!letter || !at) return;
     const eng::Vec2 p = at->local_position().xy() + letterOffset;
     letter->transform().set_local_position({p.x, p.y, 0});

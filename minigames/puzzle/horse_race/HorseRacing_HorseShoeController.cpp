@@ -72,7 +72,7 @@ void HorseRacing_HorseShoeController::HorseShoeMiss(int direction) { Throw(missP
 
 void HorseRacing_HorseShoeController::Throw(const std::vector<eng::Handle<eng::Transform>>& targets, int index, bool miss) {
   if (movingHorseShoe || HorseRace_GameManager::stopGame) return;
-  eng::Transform* to = index >= 0 && index < static_cast<int>(targets.size()) ? targets[static_cast<size_t>(index)].get() : nullptr;
+  eng::Transform* to = race_track::Place(targets, index, *this, miss ? "missPositions" : "bolts");
   eng::Transform* shoe = horseShoe.get();
   if (!to || !shoe) return;
   movingHorseShoe = true;

@@ -241,3 +241,36 @@ TEST(CamelRace, ASkipThrowsAtOnceAndOpensInput) {
   ASSERT_TRUE(g.m.run_until("CollectToChest", 6));
   EXPECT_EQ(g.m.calls("CollectToChest").size(), 1u);
 }
+
+TEST(CamelRace, TheMirrorShowsTheBoardInTheSameFrame) {
+  Camel g;
+  auto* mirror = g.m.world().find_first<JeemRacing_BoardMirrorCanvas>();
+  eng::Transform* ballT = g.ball->ball.get();
+  g.rb->set_body_type(eng::BodyType::Kinematic);
+  ballT->set_local_position({0.5f, -1.0f, 0});
+  ballT->set_local_scale({0.4f, 0.4f, 1});
+  g.ball->ballShakeChild.get()->set_local_position({0.05f, 0.05f, 0});
+  g.m.step();
+  const eng::Vec2 want = JeemRacing_BoardMirrorCanvas::kSpace({0.5f, -1.0f});
+  eng::RectTransform copy(*mirror->canvasBall.get());
+  EXPECT_NEAR(copy.anchored_position().x, want.x, 1e-3);
+  EXPECT_NEAR(copy.anchored_position().y, want.y, 1e-3);
+  EXPECT_NEAR(want.x, 0.5f / 2.07f * 270.4f, 1e-3);
+  const eng::Vec3 s = mirror->canvasBall.get()->transform().local_scale();
+  EXPECT_FLOAT_EQ(s.x, 0.4f);
+  EXPECT_FLOAT_EQ(s.z, 1);  // a flat copy keeps an invertible transform
+  EXPECT_NEAR(eng::RectTransform(*mirror->canvasShakeBall.get()).anchored_position().x, 0.05f / 2.07f * 270.4f, 1e-3);
+  // A letter taken away is hidden on the canvas too.
+  g.gm->otherLetters[1].get()->object()->set_active(false);
+  g.m.step();
+  EXPECT_FALSE(mirror->otherLettersCanvas[1].get()->active_self());
+}
+
+TEST(CamelRace, AHolePastTheSceneListIsReportedOnceAndTakesNothing) {
+  Camel g;
+  g.ball->ForceBallInsideHole(3);
+  g.ball->ForceBallInsideHole(-1);
+  EXPECT_FALSE(g.ball->movingBall);
+  EXPECT_FALSE(g.gm->initiated);
+  EXPECT_TRUE(g.m.app().log().contains("holes: no place 3"));
+}

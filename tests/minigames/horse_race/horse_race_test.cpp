@@ -8,6 +8,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "minigames/puzzle/horse_race/HorseRace_GameManager.h"
@@ -205,4 +207,31 @@ TEST(HorseRace, ASkipThrowsAtOnceAndOpensInput) {
   EXPECT_TRUE(GM::finishedInstructions);
   r.m.run_seconds(r.gm->tutorialAudio->length() + 1);
   EXPECT_EQ(r.whooshes(), 1);  // the routine ends without a second demonstration
+}
+
+TEST(HorseRace, TheMirrorCopiesTheShoeItsTurnAndItsSortingInTheSameFrame) {
+  Race r;
+  auto* mirror = r.m.world().find_first<HorseRacing_BoardMirrorCanvas>();
+  r.shoe->horseShoe.get()->set_local_position({1.0f, 2.0f, 0});
+  eng::Transform* impact = &r.shoe->horseShoesAnimation.get()->transform();
+  impact->set_local_euler_angles({0, 0, 30});
+  mirror->horseShoe.get()->set_sorting_order(-9);
+  r.m.step();
+  const eng::Vec2 at = eng::RectTransform(*mirror->canvasHorseShoe.get()).anchored_position();
+  EXPECT_NEAR(at.x, 1.0f / 3.105f * 270.4f, 1e-3);
+  EXPECT_NEAR(at.y, 2.0f / 5.4f * 468.3f, 1e-3);
+  EXPECT_NEAR(mirror->animatedCanvasHorseShoe.get()->transform().euler_angles().z, 30, 1e-3);
+  EXPECT_EQ(mirror->horseShoeCanvas.get()->sorting_order, 3);
+}
+
+TEST(HorseRace, APlacePastTheSceneListsIsReportedOnceAndNothingIsThrown) {
+  Race r;
+  r.shoe->ForceHorseShoeOntoBolt(3);
+  r.shoe->HorseShoeMiss(4);
+  r.shoe->HorseShoeMiss(4);
+  EXPECT_FALSE(r.shoe->movingHorseShoe);
+  int warnings = 0;
+  for (const eng::LogRecord& rec : r.m.app().log().records)
+    warnings += rec.level == eng::LogLevel::warning && rec.text.find("no place") != std::string::npos;
+  EXPECT_EQ(warnings, 2);  // bolts 3 and missPositions 4, each once
 }

@@ -232,7 +232,7 @@ def ui_letter(sc, parent, pics, letter, pos, badge_px):
     o = sc.obj("CopyOfLetter", parent=parent, active=False, rect={
         "anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5], "pivot": [0.5, 0.5], "pos": list(pos),
         "size": [badge_px, badge_px]}, components=[comp("Image", sprite=pics["badge"], raycast_target=False)])
-    ui_image(sc, o, "Glyph", parts.letter_sprite(letter), (0, 0), (badge_px * 0.8, badge_px * 0.8))
+    ui_image(sc, o, "Glyph", parts.letter_sprite(letter), (0, 0), (badge_px * 0.85, badge_px * 0.85))
     return o
 
 
