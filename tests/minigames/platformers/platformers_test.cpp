@@ -395,3 +395,28 @@ TEST(Goslings, TheKitsPickupAddsOneBeforeItCountsAlsoOnTheWinningPickup) {
   ASSERT_TRUE(g.m.run_until("ShowEndScreen", 1));
   EXPECT_EQ(g.m.calls("ShowEndScreen").size(), 1u);
 }
+
+TEST(PlatformRunners, TheWinningPickupLeavesTheEndToTheRunnersOwnHandlers) {
+  for (const char* letter : {"kaf", "haaa"}) {
+    SCOPED_TRACE(letter);
+    const bool kaf = std::string(letter) == "kaf";
+    Minigame m({.scene = kaf ? "Island4_Game2" : "Island5_Game2", .letter = letter});
+    m.run_seconds(0.5);
+    auto* kit = m.world().find_first<Shared_PlatformerGameManager>();
+    ASSERT_TRUE(kit->endScreenHandlesInEvents);
+    eng::Object* item = m.world().create_object("Item");
+    kit->correctItemsPickedUp = kit->correctItemsToPickup;
+    kit->ItemPicketUp(item);
+    EXPECT_TRUE(Shared_PlatformerGameManager::GameEnded);
+    m.run_seconds(1);
+    EXPECT_TRUE(m.calls("ShowEndScreen").empty());
+    if (auto* mc = m.world().find_first<MonsterPlatform_Controller>()) {
+      EXPECT_TRUE(mc->addFlag);
+    }
+    if (auto* cat = m.world().find_first<CatPlatform_Controller>()) {
+      m.run_seconds(2);  // on the ground: it sits, and the end follows 1.5 s later
+      EXPECT_TRUE(cat->forceStopPlayer);
+      EXPECT_EQ(m.calls("ShowEndScreen").size(), 1u);
+    }
+  }
+}
