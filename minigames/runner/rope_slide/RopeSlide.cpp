@@ -16,7 +16,6 @@
 #include "engine/time/time.h"
 #include "minigames/kits/sliding/SecondaryMaanager.h"
 #include "minigames/kits/sliding/SlidingGameManager.h"
-#include "minigames/kits/sliding/SlidingItems.h"
 #include "minigames/kits/sliding/SlidingPlayer.h"
 
 namespace {
@@ -66,29 +65,6 @@ bool SlidingPlatformControllerMeemGame1::ObstaclesFor(size_t n) {
                    " are needed; no obstacle is placed");
   }
   return false;
-}
-
-void SlidingPlatformControllerMeemGame1::PlaceObstacle(size_t k, eng::Transform* at, eng::Vec3 local) {
-  SlidingObstacle* tmpl = k < Obs.size() ? Obs[k].get() : nullptr;
-  if (!tmpl || !at) return;
-  SlidingObstacle* o = eng::world().instantiate(*tmpl, eng::InstantiateOptions::under(at));
-  if (!o) return;
-  o->transform().set_local_position(local);
-  o->mngr = mngr;
-  o->object()->set_active(true);
-  SOInstan.emplace_back(o);
-}
-
-void SlidingPlatformControllerMeemGame1::PlaceLetter(eng::Transform* at, eng::Vec3 local) {
-  SlidingGameManager* m = mngr.get();
-  SlidingCollectableItem* tmpl = m ? m->GetItem() : nullptr;
-  if (!tmpl || !at) return;
-  SlidingCollectableItem* item = eng::world().instantiate(*tmpl, eng::InstantiateOptions::under(at));
-  if (!item) return;
-  item->transform().set_local_position(local);
-  item->mngr = mngr;
-  item->object()->set_active(true);
-  Instan.emplace_back(item);
 }
 
 void SlidingPlatformControllerMeemGame1::Stablish() {

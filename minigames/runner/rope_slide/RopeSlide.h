@@ -50,8 +50,6 @@ class SlidingPlatformControllerMeemGame1 : public SlidingPlatformController {
   void Stablish() override;
 
  private:
-  void PlaceObstacle(size_t k, eng::Transform* at, eng::Vec3 local);
-  void PlaceLetter(eng::Transform* at, eng::Vec3 local);
   // Obs holds at least `n` templates; otherwise one error per game names the list.
   bool ObstaclesFor(size_t n);
 };
