@@ -178,9 +178,9 @@ TEST(Eggs, ARightEggOnTheGroundBreaksAndAWrongOneFallsThrough) {
   e.m.run_seconds(1.1);
   EXPECT_NEAR(broken->transform().local_scale().x, 0.0f, 1e-4);
   EXPECT_TRUE(right.get());  // neither is destroyed
-  // The wrong egg lost its collider at the ground and dropped below it, out of the scene.
-  EXPECT_FALSE(wrong.get() && wrong->get_component<eng::Collider>()->enabled() &&
-               wrong->transform().position().y > -4.1f);
+  // The wrong egg lost its collider at the ground and dropped through, out of the scene (an egg
+  // resting on the ground would still be there).
+  EXPECT_FALSE(wrong.get());
   EXPECT_EQ(e.mgr().Score, 0);
   EXPECT_TRUE(e.m.calls("OnIncorrect").empty());
 }
