@@ -9,7 +9,8 @@ four other letters of the host's island, then the host's letter last (the spawne
 The popcorn game's score keeper, raccoon, sound players and letter fitting do the rest. Bubbles
 that drift out of the screen are removed.
 
-Sorting: scenery below 0, the raccoon 4, bubbles 5; all below 10, where the HUD sits.
+Sorting: scenery below 0, the raccoon's bank 3, the raccoon 4, bubbles 5; all below 10, where the
+HUD sits.
 """
 from .. import art
 from ..builder import Scene, comp, ref
@@ -38,6 +39,16 @@ def draw_bubble():
     d.arc((18, 18, BUBBLE_PX - 19, BUBBLE_PX - 19), 200, 250, fill=(255, 255, 255, 255), width=8)
     d.ellipse((BUBBLE_PX * 0.64, BUBBLE_PX * 0.66, BUBBLE_PX * 0.74, BUBBLE_PX * 0.76), fill=(255, 255, 255, 230))
     return img
+
+
+def draw_bank():
+    """The grassy bank at the pond's right edge where the raccoon stands."""
+    Image, ImageDraw, _, _ = art._pil()
+    img = Image.new("RGBA", (420, 170), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((0, 20, 419, 260), fill=(120, 180, 80, 255), outline=(80, 130, 50, 255), width=6)
+    d.ellipse((60, 40, 200, 80), fill=(150, 205, 105, 255))
+    return art.soft_shadow(img, offset=(0, 4), blur=4)
 
 
 def bubble(out, name):
@@ -78,6 +89,8 @@ def prefab(out, row, m):
     for k, (x, y) in enumerate(SPAWN_POINTS):
         sc.obj(f"Point{k}", parent=spawner, p=[x, y, 0])
     sc.add(spawner, comp("SpawnBubbles", SpawnRate=SPAWN_RATE, LetterEggs=eggs, endPos=ref(gather), endPos2=targets))
+    sc.obj("Bank", parent=root, p=[7.3, popcorn.RACCOON_Y - 1.1, 0], components=[
+        comp("SpriteRenderer", sprite=parts.drawn(out, f"Sprites/{BASE}/Bank", {"v": 1}, draw_bank), sorting_order=3)])
     racoon = popcorn.raccoon_obj(sc, root, m["raccoon"])
     popcorn.manager(out, sc, root, host, racoon, BASE, INSTRUCTION)
     popcorn.sound_players(sc, root, host, m)
