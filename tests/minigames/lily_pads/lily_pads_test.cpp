@@ -144,6 +144,24 @@ TEST(LilyPads, TheHopPicksTheSideOfThePadAndLandsHalfASecondLater) {
   }
 }
 
+TEST(LilyPads, AFrogWithoutAClipStillHopsAndSaysSoOnce) {
+  Pond p;
+  FrogControllerr& frog = p.frog();
+  p.world().destroy(frog.object()->get_component_in_children<eng::VectorAnimationPlayer>()->object());
+  p.m->step();
+  const float home = frog.transform().position().y;
+  for (int hop = 0; hop < 2; ++hop) {
+    frog.JumpDirection = {1, 1, 0};
+    frog.Jump();
+    p.m->step(5);
+    EXPECT_TRUE(frog.IsJump);
+    EXPECT_GT(frog.transform().position().y, home);
+    p.m->run_seconds(0.5);
+    EXPECT_FALSE(frog.IsJump);
+  }
+  EXPECT_EQ(p.m->app().log().count("FrogControllerr: no vector animation on the frog"), 1);
+}
+
 TEST(LilyPads, ARightLetterAtTheFrogCountsAWrongOneBurstsAndShakes) {
   Pond p;
   MoveLilie* wrong_pad = p.wrong_pad();

@@ -271,6 +271,25 @@ TEST(RunningSheep, AFirstVisitHoldsTheSheepAndTheMusicAndLeavingMarksTheScreenSe
   EXPECT_FALSE(r.mgr().MonsterInstructionAudio->is_playing());
 }
 
+TEST(RunningSheep, AnInstructionWithoutAClipTalksForNoTime) {
+  Minigame m({.scene = "Island4_Game2", .letter = "khaa", .first_visit = true});
+  m.world().find_first<GameManagerKhaaShepGame2>()->MonsterInstructionAudio->set_clip(nullptr);
+  m.step();
+  const auto calls = m.calls("PlayMonsterInstruction");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args["talkingDuration"].get<double>(), 0.0);
+  m.run_seconds(1.1);  // 0.6 + 0 + 0.4 s, then the callback
+  EXPECT_EQ(m.calls("SetScreenSeen").size(), 1u);
+}
+
+TEST(RunningSheep, AStreamWithoutSpawnPointsSpawnsNothingAndSaysSoOnce) {
+  Meadow r;
+  r.spawner().SpawnPoints.clear();
+  r.m.run_seconds(5 + 3 * r.spawner().SpawnRate);
+  EXPECT_TRUE(r.spawner().Spwnobjects.empty());
+  EXPECT_EQ(r.m.app().log().count("SpawnLetterKhaaGame2: no SpawnPoints or no Letters; nothing spawns"), 1);
+}
+
 TEST(RunningSheep, PathsOfOneOrManyWaypointsEndAfterTheirLast) {
   Meadow r;
   for (int n : {1, 12}) {
