@@ -10,7 +10,7 @@
 #include "engine/tween/tween.h"
 #include "framework/GlobalManager.h"
 #include "framework/utils/CameraUtils.h"
-#include "minigames/kits/audio/SoundManager.h"
+#include "minigames/kits/sliding/RunnerFinish.h"
 #include "minigames/puzzle/running_sheep/GameManagerKhaaShepGame2.h"
 
 using Vennrit::Utils::CameraUtils;
@@ -101,27 +101,12 @@ void SheepMove::on_trigger_enter(const eng::ContactInfo& other) {
 
 eng::Routine SheepMove::PlayHitEffect() {
   if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
-  if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) {
-    s->PlayHitTapGameSound();
-    s->PlayPopBubbleGameSound();
-    s->PlayincorrectSFX();
-  }
-  if (eng::ParticleSystem* bird = PSBird.get()) bird->play();
-  if (eng::ParticleSystem* hit = PSHitCow.get()) {
-    hit->object()->set_active(true);
-    hit->play();
-  }
-  co_await eng::Seconds{3.0f};
-  if (eng::ParticleSystem* bird = PSBird.get()) bird->stop();
-  if (eng::ParticleSystem* hit = PSHitCow.get()) hit->stop();
+  co_await kits::RunnerHitEffect(PSBird, PSHitCow);
 }
 
 void SheepMove::HandleOnStopGameChanged(int) {
   AllowMove = false;
-  if (eng::AudioSource* s = ASRun.get()) {
-    s->stop();
-    if (ACVictory) s->play_one_shot(ACVictory, 1.0f);
-  }
+  kits::RunnerStopSound(ASRun.get(), ACVictory);
   eng::Object* tmpl = Flag.get();
   if (!tmpl) {
     stopPlayer();
@@ -137,10 +122,7 @@ void SheepMove::HandleOnStopGameChanged(int) {
 }
 
 void SheepMove::stopPlayer() {
-  if (eng::Animator* a = animator.get()) a->set_bool("Animation", true);
-  if (eng::Collider* c = object()->get_component<eng::Collider>()) c->set_enabled(false);
-  if (eng::SkeletonAnimation* sk = SAPlayer.get()) sk->set_time_scale(0);
-  for (eng::ParticleSystem* ps : object()->get_components_in_children<eng::ParticleSystem>()) ps->stop();
+  kits::RestRunner(*object(), animator.get(), SAPlayer.get(), false);
 }
 
 eng::Routine SheepMove::PlayjumpSound() {

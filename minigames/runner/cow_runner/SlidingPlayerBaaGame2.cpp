@@ -12,7 +12,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/utils/CameraUtils.h"
-#include "minigames/kits/audio/SoundManager.h"
+#include "minigames/kits/sliding/RunnerFinish.h"
 #include "minigames/runner/cow_runner/GameManagerBaaGame2.h"
 
 using Vennrit::Utils::CameraUtils;
@@ -81,28 +81,11 @@ void SlidingPlayerBaaGame2::on_trigger_enter(const eng::ContactInfo& c) {
   if (c.name() == "Cow") start_routine(PlayHitEffect());
 }
 
-eng::Routine SlidingPlayerBaaGame2::PlayHitEffect() {
-  if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) {
-    s->PlayHitTapGameSound();
-    s->PlayPopBubbleGameSound();
-    s->PlayincorrectSFX();
-  }
-  if (eng::ParticleSystem* birds = PSBird.get()) birds->play();
-  if (eng::ParticleSystem* hit = PSHitCow.get()) {
-    hit->object()->set_active(true);
-    hit->play();
-  }
-  co_await eng::Seconds{3};
-  if (eng::ParticleSystem* birds = PSBird.get()) birds->stop();
-  if (eng::ParticleSystem* hit = PSHitCow.get()) hit->stop();
-}
+eng::Routine SlidingPlayerBaaGame2::PlayHitEffect() { return kits::RunnerHitEffect(PSBird, PSHitCow); }
 
 void SlidingPlayerBaaGame2::HandleOnStopGameChanged(int) {
   AllowMove = false;
-  if (eng::AudioSource* run = ASRun.get()) {
-    run->stop();
-    if (ACVictory) run->play_one_shot(ACVictory, 1.0f);
-  }
+  kits::RunnerStopSound(ASRun.get(), ACVictory);
   eng::Object* flag = Flag.get();
   if (!flag) {
     stopPlayer();
@@ -117,8 +100,5 @@ void SlidingPlayerBaaGame2::HandleOnStopGameChanged(int) {
 }
 
 void SlidingPlayerBaaGame2::stopPlayer() {
-  if (eng::Animator* a = animator.get()) a->set_bool("Animation", true);
-  if (eng::Collider* c = object()->get_component<eng::Collider>()) c->set_enabled(false);
-  if (eng::SkeletonAnimation* s = SAPlayer.get()) s->set_time_scale(0.0f);
-  for (eng::ParticleSystem* ps : object()->get_components_in_children<eng::ParticleSystem>(true)) ps->stop();
+  kits::RestRunner(*object(), animator.get(), SAPlayer.get(), true);
 }

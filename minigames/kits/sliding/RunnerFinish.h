@@ -1,0 +1,28 @@
+// What the steered runners (the cow runner's cow, the running sheep) share: the hit effect, the
+// stop's first steps and the rest after the flag.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/handle.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+class Animator;
+class AudioClip;
+class AudioSource;
+class Object;
+class ParticleSystem;
+class SkeletonAnimation;
+}  // namespace eng
+
+namespace kits {
+// The hit: SoundManagerFaaGame1's hit, pop and wrong sounds, the birds and the hit burst (shown),
+// both stopped 3 s later.
+eng::Routine RunnerHitEffect(eng::Handle<eng::ParticleSystem> birds, eng::Handle<eng::ParticleSystem> hit);
+// The stop's sound: the run loop ends and the victory clip plays once on its source.
+void RunnerStopSound(eng::AudioSource* run, const std::shared_ptr<eng::AudioClip>& victory);
+// At rest: "Animation" on the animator, the runner's collider off, its skeleton frozen and every
+// particle system below it stopped (inactive ones too with `inactive_too`).
+void RestRunner(eng::Object& runner, eng::Animator* animator, eng::SkeletonAnimation* skeleton, bool inactive_too);
+}  // namespace kits
