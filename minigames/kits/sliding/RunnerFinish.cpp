@@ -3,12 +3,26 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
 #include "engine/audio/audio.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/object.h"
+#include "engine/time/time.h"
+#include "framework/utils/CameraUtils.h"
 #include "minigames/kits/audio/SoundManager.h"
 
 namespace kits {
+void EaseTowardPointer(eng::Transform& runner, float speed, float margin, eng::Vec2& pointer, eng::Vec3& target) {
+  using Vennrit::Utils::CameraUtils;
+  pointer = eng::Input::get().position();
+  const eng::Vec3 at = CameraUtils::GetWorldPositionFromScreenPos({pointer.x, pointer.y, CameraUtils::GetScreenBounds().z});
+  const float left = CameraUtils::GetWorldPosition(CameraUtils::GetLeftScreenBound()).x;
+  const float right = CameraUtils::GetWorldPosition(CameraUtils::GetRightScreenBound()).x;
+  if (!(at.x > left + margin && at.x < right - margin)) return;
+  target = {at.x, at.y, target.z};
+  runner.set_position(eng::lerp(runner.position(), target, eng::Time::dt() * speed));
+}
+
 eng::Routine RunnerHitEffect(eng::Handle<eng::ParticleSystem> birds, eng::Handle<eng::ParticleSystem> hit) {
   if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) {
     s->PlayHitTapGameSound();

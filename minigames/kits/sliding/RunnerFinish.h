@@ -1,10 +1,11 @@
-// What the steered runners (the cow runner's cow, the running sheep) share: the hit effect, the
-// stop's first steps and the rest after the flag.
+// What the steered runners (the cow runner's cow, the running sheep) share: following the finger,
+// the hit effect, the stop's first steps and the rest after the flag.
 #pragma once
 
 #include <memory>
 
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/routine/routine.h"
 
 namespace eng {
@@ -14,9 +15,14 @@ class AudioSource;
 class Object;
 class ParticleSystem;
 class SkeletonAnimation;
+class Transform;
 }  // namespace eng
 
 namespace kits {
+// One frame of following the pointer held anywhere: `runner` eases toward it by dt x speed (at most
+// the whole way), except while the pointer lies within `margin` of the screen's left or right edge.
+// `pointer` and `target` receive the pointer's screen and world places (the target keeps its z).
+void EaseTowardPointer(eng::Transform& runner, float speed, float margin, eng::Vec2& pointer, eng::Vec3& target);
 // The hit: SoundManagerFaaGame1's hit, pop and wrong sounds, the birds and the hit burst (shown),
 // both stopped 3 s later.
 eng::Routine RunnerHitEffect(eng::Handle<eng::ParticleSystem> birds, eng::Handle<eng::ParticleSystem> hit);

@@ -3,17 +3,12 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/GlobalManager.h"
-#include "framework/utils/CameraUtils.h"
 #include "minigames/kits/sliding/RunnerFinish.h"
 #include "minigames/puzzle/running_sheep/GameManagerKhaaShepGame2.h"
-
-using Vennrit::Utils::CameraUtils;
 
 namespace {
 constexpr float kEdgeMargin = 0.1f;
@@ -73,18 +68,7 @@ void SheepMove::update() {
   transform().set_local_position({p.x, startPosY, 0.0f});
 }
 
-void SheepMove::FollowMouse() {
-  eng::Camera* cam = eng::Camera::main();
-  if (!cam) return;
-  mousePos = eng::Input::get().position();
-  const eng::Vec3 touch = cam->screen_to_world({mousePos.x, mousePos.y, 0});
-  const float left = CameraUtils::GetWorldPosition(CameraUtils::GetLeftScreenBound()).x;
-  const float right = CameraUtils::GetWorldPosition(CameraUtils::GetRightScreenBound()).x;
-  if (touch.x <= left + kEdgeMargin || touch.x >= right - kEdgeMargin) return;
-  worldPos = {touch.x, touch.y, worldPos.z};
-  const eng::Vec3 at = transform().position();
-  transform().set_position(at + (worldPos - at) * (eng::Time::dt() * Speed));
-}
+void SheepMove::FollowMouse() { kits::EaseTowardPointer(transform(), Speed, kEdgeMargin, mousePos, worldPos); }
 
 void SheepMove::on_pointer_press() {
   if (canDrag) mouseDown = true;

@@ -5,17 +5,12 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/utils/CameraUtils.h"
 #include "minigames/kits/sliding/RunnerFinish.h"
 #include "minigames/runner/cow_runner/GameManagerBaaGame2.h"
-
-using Vennrit::Utils::CameraUtils;
 
 void SlidingPlayerBaaGame2::describe(eng::FieldBinder& b) {
   Super::describe(b);
@@ -56,18 +51,7 @@ void SlidingPlayerBaaGame2::update() {
   transform().set_local_position({p.x, startPosY, 0.0f});
 }
 
-void SlidingPlayerBaaGame2::FollowMouse() {
-  mousePos = eng::Input::get().position();
-  const float depth = CameraUtils::GetScreenBounds().z;
-  const eng::Vec3 pointer = CameraUtils::GetWorldPositionFromScreenPos({mousePos.x, mousePos.y, depth});
-  const float left = CameraUtils::GetWorldPosition(CameraUtils::GetLeftScreenBound()).x;
-  const float right = CameraUtils::GetWorldPosition(CameraUtils::GetRightScreenBound()).x;
-  if (!(pointer.x > left + 0.1f && pointer.x < right - 0.1f)) return;
-  worldPos = {pointer.x, pointer.y, worldPos.z};
-  const float t = eng::Time::dt() * Speed;
-  const eng::Vec3 at = transform().position();
-  transform().set_position({eng::lerp(at.x, worldPos.x, t), eng::lerp(at.y, worldPos.y, t), eng::lerp(at.z, worldPos.z, t)});
-}
+void SlidingPlayerBaaGame2::FollowMouse() { kits::EaseTowardPointer(transform(), Speed, 0.1f, mousePos, worldPos); }
 
 void SlidingPlayerBaaGame2::on_pointer_press() {
   if (canDrag) mouseDown = true;
