@@ -17,7 +17,7 @@ namespace {
 
 class GameRow : public ::testing::TestWithParam<SlotRow> {};
 
-std::string row_name(const ::testing::TestParamInfo<SlotRow>& i) { return i.param.scene + "_" + i.param.letter; }
+std::string test_name(const ::testing::TestParamInfo<SlotRow>& i) { return row_name(i.param); }
 
 }  // namespace
 
@@ -41,4 +41,4 @@ TEST_P(GameRow, WinningScriptReachesOneEndCall) {
       ADD_FAILURE() << "error logged: " << rec.text << " @ " << rec.context;
 }
 
-INSTANTIATE_TEST_SUITE_P(SlotTable, GameRow, ::testing::ValuesIn(game_rows()), row_name);
+INSTANTIATE_TEST_SUITE_P(SlotTable, GameRow, ::testing::ValuesIn(game_rows()), test_name);

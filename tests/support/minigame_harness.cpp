@@ -55,6 +55,8 @@ std::vector<SlotRow> game_rows() {
   return out;
 }
 
+std::string row_name(const SlotRow& r) { return r.scene + "_" + r.letter; }
+
 std::string script_path(const std::string& scene, const std::string& letter) {
   return (fs::path(ENG_SOURCE_DIR) / "tests/fixtures/games" / (scene + "_" + letter + ".txt")).string();
 }
@@ -97,6 +99,7 @@ Minigame::Minigame(Options o) : o_(std::move(o)), t_(options(o_)) {
   if (!o_.first_visit) PT::SetScreenTutorialSeen(island, static_cast<int>(slot), static_cast<int>(*letter));
   trace_path_ = (fs::path(t_.data_dir()) / "harness-trace.jsonl").string();
   EXPECT_TRUE(eng::trace().open(trace_path_));
+  tail_.reset(trace_path_);
   if (!o_.script.empty()) {
     std::string err;
     EXPECT_TRUE(t_.app().set_input_script("scene " + o_.scene + "\n" + o_.script, o_.scene + "_" + o_.letter, err))
@@ -138,33 +141,47 @@ bool Minigame::play(const std::string& lines) {
 
 bool Minigame::run_until(const std::string& call, double seconds) {
   const int frames = static_cast<int>(seconds * 60 + 0.5);
+  const auto made = [&] {
+    sync();
+    for (const HubCall& c : hub_)
+      if (c.call == call) return true;
+    return false;
+  };
   for (int i = 0; i < frames; ++i) {
-    if (!calls(call).empty()) return true;
+    if (made()) return true;
     t_.step(1);
   }
-  return !calls(call).empty();
+  return made();
+}
+
+void Minigame::sync() const {
+  const auto take = [this](const nlohmann::json& j) {
+    const std::string kind = j.value("kind", "");
+    if (kind == "hub") {
+      hub_.push_back({j.value("call", ""), j.value("f", int64_t{0}), j.value("t", 0.0), j});
+    } else if (kind == "audio" && j.value("op", "") == "one_shot") {
+      shots_.emplace_back(j.value("f", int64_t{0}), j.value("clip", ""));
+    }
+  };
+  tail_.poll(take, [this] {
+    hub_.clear();
+    shots_.clear();
+  });
 }
 
 std::vector<HubCall> Minigame::calls(const std::string& call) const {
+  sync();
   std::vector<HubCall> out;
-  std::ifstream in(trace_path_);
-  for (std::string line; std::getline(in, line);) {
-    const auto j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_object() || j.value("kind", "") != "hub") continue;
-    HubCall c{j.value("call", ""), j.value("f", int64_t{0}), j.value("t", 0.0), j};
-    if (call.empty() || c.call == call) out.push_back(std::move(c));
-  }
+  for (const HubCall& c : hub_)
+    if (call.empty() || c.call == call) out.push_back(c);
   return out;
 }
 
 std::vector<std::string> Minigame::one_shots(int64_t from_frame) const {
+  sync();
   std::vector<std::string> out;
-  std::ifstream in(trace_path_);
-  for (std::string line; std::getline(in, line);) {
-    const auto j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_object() || j.value("kind", "") != "audio" || j.value("op", "") != "one_shot") continue;
-    if (j.value("f", int64_t{0}) >= from_frame) out.push_back(j.value("clip", ""));
-  }
+  for (const auto& [f, clip] : shots_)
+    if (f >= from_frame) out.push_back(clip);
   return out;
 }
 

@@ -18,12 +18,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "support/test_app.h"
+#include "support/trace_tail.h"
 
 namespace minigame_harness {
 
@@ -32,6 +34,9 @@ inline constexpr const char* kScaffoldPrefab = "Prefabs/Minigames/ScaffoldMiniga
 struct SlotRow {
   std::string scene, letter, slot, game, prefab;
 };
+// "Island4_Game2_gheen": a row as a test name; GoogleTest prints a row param the same way.
+std::string row_name(const SlotRow& r);
+inline void PrintTo(const SlotRow& r, std::ostream* os) { *os << row_name(r); }
 // The rows of the slot table that name a real game, in table order.
 std::vector<SlotRow> game_rows();
 // tests/fixtures/games/<Scene>_<letter>.txt (the file may not exist yet).
@@ -84,7 +89,7 @@ class Minigame {
   // Steps until the hub call `call` has been made, at most `seconds`; true when it was.
   bool run_until(const std::string& call, double seconds);
 
-  // The hub's calls so far, all or of one name, in order.
+  // The hub's calls so far, all or of one name, in order (the trace is read as it grows).
   std::vector<HubCall> calls(const std::string& call = "") const;
   // The clips (by name) played as one-shots from frame `from_frame` on, in order.
   std::vector<std::string> one_shots(int64_t from_frame) const;
@@ -92,9 +97,15 @@ class Minigame {
   double since_load(const HubCall& c) const { return c.time - loaded_time_; }
 
  private:
+  // Takes in the trace lines written since the last look.
+  void sync() const;
+
   Options o_;
   eng::TestApp t_;
   std::string trace_path_;
+  mutable test::TraceTail tail_;
+  mutable std::vector<HubCall> hub_;
+  mutable std::vector<std::pair<int64_t, std::string>> shots_;  // (frame, clip) of one-shots
   int64_t loaded_frame_ = 0;
   double loaded_time_ = 0;
 };
