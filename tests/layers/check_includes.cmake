@@ -56,9 +56,10 @@ forbid_includes("\\.\\./" "include by a path from the source root, not by ../" $
 
 # Inside the engine the app is on top: the modules and the platform include nothing of engine/app
 # (they are handed a ModuleContext or a PlatformConfig instead).
-set(engine_sources ${sources})
-list(FILTER engine_sources INCLUDE REGEX "/engine/")
-list(FILTER engine_sources EXCLUDE REGEX "/engine/app/")
+# (Globbed on their own: the source directory's own path may hold "/engine/" too.)
+file(GLOB_RECURSE engine_sources ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp)
+file(GLOB_RECURSE engine_app_sources ${SOURCE_DIR}/engine/app/*)
+list(REMOVE_ITEM engine_sources ${engine_app_sources})
 forbid_includes("engine/app/" "only the app and what sits above it include engine/app" ${engine_sources})
 
 if(failures)
