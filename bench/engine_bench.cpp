@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/data/registry.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/registry.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"

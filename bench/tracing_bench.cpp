@@ -18,7 +18,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/platform/sdl/painter.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/world.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "engine/core/datetime.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/services/services.h"
 #include "framework/utils/ExtensionMethods.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/data/field_binder.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "framework/GlobalManager.h"

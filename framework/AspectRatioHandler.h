@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/data/event_list.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
 
 namespace eng {
 class Camera;

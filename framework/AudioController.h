@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/event.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "framework/bases/ObjectBase.h"
 

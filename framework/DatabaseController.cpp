@@ -1,7 +1,7 @@
 #include "framework/DatabaseController.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/services/services.h"
 
 void DatabaseController::describe(eng::FieldBinder& b) { b.field("HMS", HMS); }

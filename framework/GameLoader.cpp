@@ -1,7 +1,7 @@
 #include "framework/GameLoader.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/Enums.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/resources.h"
 #include "engine/scene/component.h"
-#include "engine/data/resources.h"
 #include "engine/scene/object.h"
 
 class GameLoader : public eng::Component {

@@ -1,6 +1,6 @@
 #include "framework/RemoteConfigController.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
 #include "framework/GlobalManager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "framework/EngineGlue.h"

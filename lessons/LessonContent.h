@@ -10,7 +10,7 @@
 #include "engine/app/app.h"
 #include "engine/core/enum.h"
 #include "engine/core/log.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/Enums.h"

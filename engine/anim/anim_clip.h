@@ -29,8 +29,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/curve.h"
-#include "engine/data/registry.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
+#include "engine/scene/registry.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
 #include "engine/anim/vector_player.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/routine/scheduler.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"

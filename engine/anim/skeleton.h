@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/render/renderer.h"
 
 namespace eng {

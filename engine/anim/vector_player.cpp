@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/text.h"
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
+#include "engine/scene/field_binder.h"
 #include "engine/time/time.h"
 
 namespace eng {

@@ -5,20 +5,20 @@
 #include "engine/anim/vector_player.h"
 #include "engine/app/diagnostics.h"
 #include "engine/audio/audio.h"
-#include "engine/data/registry.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
-#include "engine/render/renderer.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/registry.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/selectable.h"
-#include "engine/tween/tween.h"
 
 namespace eng {
 

@@ -6,9 +6,9 @@
 #include "engine/core/config.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
-#include "engine/data/field_binder.h"
-#include "engine/data/registry.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
+#include "engine/scene/registry.h"
 #include "engine/time/time.h"
 
 namespace eng {

@@ -40,11 +40,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/module.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/data/resources.h"
+#include "engine/core/module.h"
+#include "engine/core/resources.h"
 #include "engine/scene/component.h"
 
 namespace eng {

@@ -1,4 +1,4 @@
-#include "engine/data/json_util.h"
+#include "engine/core/json_util.h"
 
 namespace eng {
 

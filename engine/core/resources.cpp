@@ -1,11 +1,11 @@
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_util.h"
 #include "engine/core/log.h"
-#include "engine/data/json_util.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/data/scene_loader.h"
 
 namespace eng {

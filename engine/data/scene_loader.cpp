@@ -2,10 +2,10 @@
 
 #include <set>
 
+#include "engine/core/json_util.h"
 #include "engine/core/log.h"
-#include "engine/data/json_util.h"
 #include "engine/data/project.h"
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 
 namespace eng {
 

@@ -33,7 +33,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 
 namespace eng {

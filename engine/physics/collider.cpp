@@ -5,11 +5,11 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/data/project.h"
 #include "engine/physics/b2_util.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 
 namespace eng {

@@ -2,9 +2,9 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/data/field_binder.h"
 #include "engine/physics/b2_util.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 

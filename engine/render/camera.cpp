@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/data/field_binder.h"
+#include "engine/core/screen.h"
 #include "engine/render/material.h"
-#include "engine/platform/screen.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "engine/render/material.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 

@@ -18,7 +18,7 @@
 
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 
 namespace eng {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
 #include "engine/data/project.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "engine/render/render_module.h"
 
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"

@@ -1,9 +1,9 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/data/project.h"
 #include "engine/render/material.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/data/project.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 

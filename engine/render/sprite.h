@@ -26,7 +26,7 @@
 #include <string>
 
 #include "engine/core/enum.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/render/renderer.h"
 
 namespace eng {

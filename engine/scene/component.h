@@ -19,8 +19,8 @@
 #include <string>
 
 #include "engine/core/handle.h"
-#include "engine/data/registry.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/registry.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
-#include "engine/data/event_list.h"
+#include "engine/scene/event_list.h"
 
 #include <limits>
 
+#include "engine/core/json_util.h"
 #include "engine/core/log.h"
-#include "engine/data/json_util.h"
 #include "engine/scene/object.h"
 
 namespace eng {

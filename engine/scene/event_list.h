@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/field_binder.h"
-#include "engine/data/registry.h"
+#include "engine/scene/field_binder.h"
+#include "engine/scene/registry.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/json_util.h"
 #include "engine/core/log.h"
-#include "engine/data/json_util.h"
 #include "engine/scene/world.h"
 
 namespace eng {

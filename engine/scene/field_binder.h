@@ -33,9 +33,9 @@
 #include "engine/core/curve.h"
 #include "engine/core/enum.h"
 #include "engine/core/handle.h"
+#include "engine/core/json_util.h"
 #include "engine/core/math.h"
-#include "engine/data/json_util.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/scene/object.h"
 
 namespace eng {

@@ -1,9 +1,9 @@
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 

@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/core/trace.h"
-#include "engine/data/resources.h"
 #include "engine/data/scene_loader.h"
 #include "engine/routine/scheduler.h"
 #include "engine/time/time.h"

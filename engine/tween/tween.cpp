@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
-#include "engine/data/registry.h"
 #include "engine/routine/scheduler.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
+#include "engine/scene/registry.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
+#include "engine/core/screen.h"
 #include "engine/data/project.h"
-#include "engine/platform/screen.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/ui/layout.h"

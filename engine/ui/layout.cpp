@@ -1,6 +1,6 @@
 #include "engine/ui/layout.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 

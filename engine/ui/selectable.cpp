@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/ui/canvas.h"
 
 namespace eng {

@@ -30,8 +30,8 @@
 #include <string>
 
 #include "engine/core/event.h"
-#include "engine/data/event_list.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
 #include "engine/ui/graphics.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
 // A tapped 2D object whose tap runs the handlers bound in scene data.
 #pragma once
 
-#include "engine/data/event_list.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/event_list.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/ClickableItem.h"
 
 class ClickableSprite : public ClickableItem {

@@ -1,8 +1,8 @@
 // Creates copies of a template object at the scene root.
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 

@@ -1,9 +1,9 @@
 #include "framework/bases/DraggableItem.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/tween/tween.h"
 #include "framework/utils/RandomUtils.h"
 

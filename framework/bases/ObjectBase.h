@@ -1,9 +1,9 @@
 // The common root of the framework's components: enable and disable their own object.
 #pragma once
 
-#include "engine/data/registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "engine/scene/registry.h"
 #include "framework/utils/SafetyCheck.h"
 
 namespace Vennrit {

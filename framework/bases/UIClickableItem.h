@@ -1,7 +1,7 @@
 // The base of a tapped UI element: a pointer up that follows a pointer down on it is a click.
 #pragma once
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/ui/selectable.h"
 #include "framework/bases/ObjectBase.h"
 

@@ -1,8 +1,8 @@
 #include "framework/bases/UIDraggableItem.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/tween/tween.h"
 
 void UIDraggableItem::describe(eng::FieldBinder& b) {

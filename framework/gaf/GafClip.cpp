@@ -1,7 +1,7 @@
 #include "framework/gaf/GafClip.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "framework/utils/AudioUtils.h"
 

@@ -9,8 +9,8 @@
 
 #include "engine/anim/vector_player.h"
 #include "engine/audio/audio.h"
-#include "engine/data/event_list.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
 #include "framework/screens/ScreenInterfaces.h"
 
 class GafClip : public eng::Component {

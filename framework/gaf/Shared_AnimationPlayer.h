@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "engine/anim/vector_player.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class Shared_AnimationPlayer : public eng::Component {
   ENG_COMPONENT(Shared_AnimationPlayer, eng::Component)

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/anim/vector_player.h"
-#include "engine/data/event_list.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 
 struct Clip {

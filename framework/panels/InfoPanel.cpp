@@ -1,6 +1,6 @@
 #include "framework/panels/InfoPanel.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
 #include "framework/panels/PanelSupport.h"

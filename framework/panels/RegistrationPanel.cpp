@@ -1,7 +1,7 @@
 #include "framework/panels/RegistrationPanel.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
 #include "framework/AnalyticsController.h"

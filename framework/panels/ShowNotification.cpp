@@ -1,6 +1,6 @@
 #include "framework/panels/ShowNotification.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/text/arabic_shaper.h"
 #include "framework/GlobalManager.h"

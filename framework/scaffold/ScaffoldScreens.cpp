@@ -1,8 +1,8 @@
 #include "framework/scaffold/ScaffoldScreens.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/ui/canvas.h"
 #include "framework/AnalyticsController.h"

@@ -1,7 +1,7 @@
 #include "framework/splines/BezierSpline.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 
 using eng::Vec3;

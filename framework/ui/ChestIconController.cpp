@@ -2,11 +2,11 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"

@@ -1,6 +1,6 @@
 #include "framework/ui/PopUpController.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_tweens.h"

@@ -1,9 +1,9 @@
 #include "framework/ui/UIButtonAnimator.h"
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "framework/AudioController.h"

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/math.h"
-#include "engine/data/event_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
 #include "engine/tween/ease.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "framework/ui/UIScreenAnimator.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"

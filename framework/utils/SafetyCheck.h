@@ -3,7 +3,7 @@
 
 #include <typeinfo>
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 
 namespace Vennrit::Utils {
 

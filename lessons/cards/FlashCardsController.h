@@ -13,10 +13,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/event.h"
+#include "engine/core/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "engine/data/resources.h"
 #include "lessons/cards/FlashCardItem.h"
 #include "lessons/cards/FlashCardsInstantiator.h"
 

@@ -1,6 +1,6 @@
 #include "lessons/cards/FlashCardsInstantiator.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "lessons/LessonContent.h"
 
 void FlashCardsInstantiator::describe(eng::FieldBinder& b) {

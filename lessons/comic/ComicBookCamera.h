@@ -2,9 +2,9 @@
 // frame the screen's own aspect.
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class ComicBookCamera : public eng::Component {
   ENG_COMPONENT(ComicBookCamera, eng::Component)

@@ -1,7 +1,7 @@
 #include "lessons/comic/ComicBookContainer.h"
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "lessons/LessonContent.h"
 
 void ComicBookContainer::describe(eng::FieldBinder& b) {

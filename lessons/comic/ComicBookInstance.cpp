@@ -1,7 +1,7 @@
 #include "lessons/comic/ComicBookInstance.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/render/render_tweens.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "framework/GlobalManager.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/gaf/GafClip.h"
 #include "framework/screens/ScreenInterfaces.h"
 

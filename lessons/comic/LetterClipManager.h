@@ -2,8 +2,8 @@
 // cameraWideOrthoSize.
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/LevelManager.h"
 #include "framework/utils/CameraUtils.h"
 

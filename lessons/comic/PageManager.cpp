@@ -2,8 +2,8 @@
 
 #include "engine/anim/vector_player.h"
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "framework/utils/CameraUtils.h"

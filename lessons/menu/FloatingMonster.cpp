@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "framework/gaf/GafClip.h"
 

@@ -1,8 +1,8 @@
 #include "lessons/menu/IslandClick.h"
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "framework/GlobalManager.h"
 #include "lessons/menu/LetterIsland.h"

@@ -1,7 +1,7 @@
 #include "lessons/menu/IslandElement.h"
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "framework/ui/UIButtonAnimator.h"
 #include "framework/utils/RandomUtils.h"

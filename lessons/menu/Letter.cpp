@@ -1,8 +1,8 @@
 #include "lessons/menu/Letter.h"
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "framework/PermanentPrefsController.h"

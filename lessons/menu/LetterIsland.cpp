@@ -1,7 +1,7 @@
 #include "lessons/menu/LetterIsland.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "framework/GlobalManager.h"
 #include "framework/ui/UIButtonAnimator.h"

@@ -2,10 +2,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_tweens.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "framework/GlobalManager.h"

@@ -1,6 +1,6 @@
 #include "lessons/menu/MainMenuSkyElements.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "lessons/menu/ObjectLists.h"
 
 void MainMenuSkyElements::describe(eng::FieldBinder& b) {

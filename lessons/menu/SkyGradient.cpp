@@ -1,6 +1,6 @@
 #include "lessons/menu/SkyGradient.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 
 void SkyGradient::describe(eng::FieldBinder& b) {
   b.field("topColor", topColor);

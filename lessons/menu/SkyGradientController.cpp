@@ -1,9 +1,9 @@
 #include "lessons/menu/SkyGradientController.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "lessons/menu/LetterIsland.h"

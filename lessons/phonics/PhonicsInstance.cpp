@@ -1,8 +1,8 @@
 #include "lessons/phonics/PhonicsInstance.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/render_tweens.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"

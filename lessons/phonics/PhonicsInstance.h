@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/routine/routine.h"
 #include "framework/bases/ObjectBase.h"
 

@@ -1,8 +1,8 @@
 #include "lessons/phonics/PhonicsItems.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "framework/AudioController.h"

@@ -1,6 +1,6 @@
 #include "lessons/phonics/PhonicsManager.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"

@@ -1,7 +1,7 @@
 #include "lessons/reward/ResetReward.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "framework/ui/UIButtonAnimator.h"
 

@@ -1,9 +1,9 @@
 #include "lessons/reward/RewardDraggable.h"
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "lessons/reward/RewardController.h"
 

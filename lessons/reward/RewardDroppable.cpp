@@ -1,9 +1,9 @@
 #include "lessons/reward/RewardDroppable.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "lessons/reward/MonsterAvatar.h"

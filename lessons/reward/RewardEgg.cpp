@@ -1,8 +1,8 @@
 #include "lessons/reward/RewardEgg.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/graphics.h"

@@ -1,11 +1,11 @@
 #include "lessons/tracing/TracingPenController.h"
 
-#include "engine/data/field_binder.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "lessons/tracing/TracingSymbolPartController.h"

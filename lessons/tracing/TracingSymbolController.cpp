@@ -4,10 +4,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/render/render_tweens.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"

@@ -1,11 +1,11 @@
 #include "lessons/tracing/TracingSymbolPartController.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"

@@ -20,8 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/registry.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
+#include "engine/scene/registry.h"
 #include "game/game_registry.h"
 #include "support/command.h"
 #include "support/test_app.h"

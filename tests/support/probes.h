@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/data/field_binder.h"
-#include "engine/data/registry.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
+#include "engine/scene/registry.h"
 
 namespace probes {
 

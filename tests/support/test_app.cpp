@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"

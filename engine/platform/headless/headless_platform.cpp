@@ -1,7 +1,7 @@
 #include "engine/platform/headless/headless_platform.h"
 
 #include "engine/core/log.h"
-#include "engine/platform/screen.h"
+#include "engine/core/screen.h"
 
 namespace eng {
 

@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_filter.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/painter.h"
 #include "engine/platform/sdl/sdl_audio.h"
-#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/selectable.h"
 

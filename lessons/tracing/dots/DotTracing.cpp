@@ -6,8 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -15,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_tweens.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/event.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/hooks/SceneService.h"
 
 class EventStartGame : public eng::Component {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class MusicLoopManager : public eng::Component {
   ENG_COMPONENT(MusicLoopManager, eng::Component)

@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class SoundManager : public eng::Component {
   ENG_COMPONENT(SoundManager, eng::Component)

@@ -1,8 +1,8 @@
 #include "minigames/kits/catch/Basket.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/catch/GameManager.h"

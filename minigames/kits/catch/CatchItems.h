@@ -20,9 +20,9 @@
 
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 class RigidBody;

@@ -18,8 +18,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/event.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/bases/IAspectRatio.h"
 #include "minigames/kits/hooks/SceneService.h"

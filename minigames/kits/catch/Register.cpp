@@ -1,6 +1,6 @@
 #include "minigames/kits/catch/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/kits/catch/Basket.h"
 #include "minigames/kits/catch/CatchItems.h"
 #include "minigames/kits/catch/CatchSpawners.h"

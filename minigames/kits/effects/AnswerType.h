@@ -13,9 +13,9 @@
 #include "engine/audio/audio.h"
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 ENG_ENUM(TypeAnswer, True, False)
 

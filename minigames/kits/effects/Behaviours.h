@@ -41,10 +41,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/math.h"
-#include "engine/data/event_list.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
+#include "engine/scene/field_binder.h"
 
 class ChangeChildrenSpriteRenderer : public eng::Component {
   ENG_COMPONENT(ChangeChildrenSpriteRenderer, eng::Component)

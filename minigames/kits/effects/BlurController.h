@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/data/field_binder.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class BlurController : public eng::Component, public eng::ImageEffect {
   ENG_COMPONENT(BlurController, eng::Component)

@@ -20,9 +20,9 @@
 #include <memory>
 
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 class Object;

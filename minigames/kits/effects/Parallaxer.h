@@ -27,9 +27,9 @@
 
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/tapflight/Game1ManagerFaa.h"
 
 namespace eng {

@@ -19,9 +19,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class GafClip;
 class FishItem;

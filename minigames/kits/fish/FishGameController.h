@@ -29,9 +29,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/IAspectRatio.h"
 
 class FishController;

@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/ClickableItem.h"
 
 class CharacterFloating;

@@ -2,8 +2,8 @@
 // letters swim left.
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class FishSpawnDirection : public eng::Component {
   ENG_COMPONENT(FishSpawnDirection, eng::Component)

@@ -1,6 +1,6 @@
 #include "minigames/kits/fish/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/kits/fish/FishController.h"
 #include "minigames/kits/fish/FishGameController.h"
 #include "minigames/kits/fish/FishItem.h"

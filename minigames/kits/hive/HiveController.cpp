@@ -1,8 +1,8 @@
 #include "minigames/kits/hive/HiveController.h"
 
 #include "engine/anim/animator.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "framework/utils/CameraUtils.h"

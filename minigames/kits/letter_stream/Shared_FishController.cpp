@@ -4,8 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "framework/GlobalManager.h"

@@ -1,7 +1,7 @@
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 

@@ -20,11 +20,11 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/enum.h"
-#include "engine/data/event_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "engine/scene/event_list.h"
 #include "framework/Enums.h"
+#include "minigames/kits/catch/GameManager.h"
 
 namespace eng {
 class ParticleSystem;

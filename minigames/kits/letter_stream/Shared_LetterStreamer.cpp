@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"

@@ -1,7 +1,7 @@
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"

@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/vector_player.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "minigames/kits/letter_stream/ActorParts.h"

@@ -1,7 +1,7 @@
 #include "minigames/kits/letter_stream/Shared_StartButton.h"
 
 #include "engine/anim/animator.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"

@@ -3,8 +3,8 @@
 // clickEvent and destroys the button 1 s later. Presses before that do nothing.
 #pragma once
 
-#include "engine/data/event_list.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
 
 class Shared_StartButton : public eng::Component {
   ENG_COMPONENT(Shared_StartButton, eng::Component)

@@ -1,6 +1,6 @@
 #include "minigames/kits/memory/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/kits/memory/MemoryItemAnimators.h"
 #include "minigames/kits/memory/Shared_MemorySequenceItem.h"
 #include "minigames/kits/memory/Shared_MemorySequenceManager.h"

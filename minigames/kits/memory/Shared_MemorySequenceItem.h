@@ -2,8 +2,8 @@
 // current stage's items (written by the manager at each stage set-up).
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class Shared_MemorySequenceItem : public eng::Component {
   ENG_COMPONENT(Shared_MemorySequenceItem, eng::Component)

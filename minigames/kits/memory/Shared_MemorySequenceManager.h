@@ -37,10 +37,10 @@
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
-#include "engine/data/event_list.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
+#include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 
 class Shared_OutlineGlow;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class Shared_OutlineGlow : public eng::Component {
   ENG_COMPONENT(Shared_OutlineGlow, eng::Component)

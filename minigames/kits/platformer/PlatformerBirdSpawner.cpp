@@ -1,7 +1,7 @@
 #include "minigames/kits/platformer/PlatformerBirdSpawner.h"
 
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 

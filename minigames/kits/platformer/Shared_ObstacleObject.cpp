@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "minigames/kits/hooks/Neighbours.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"

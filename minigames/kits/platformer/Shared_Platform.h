@@ -1,8 +1,8 @@
 // Placement data the platform and prop spawners read from their templates; no behaviour.
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class Shared_Platform : public eng::Component {
   ENG_COMPONENT(Shared_Platform, eng::Component)

@@ -1,6 +1,6 @@
 #include "minigames/kits/platformer/Shared_PlatformCameraController.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "framework/AspectRatioHandler.h"

@@ -16,8 +16,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 
 namespace eng {

@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"

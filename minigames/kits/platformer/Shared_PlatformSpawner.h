@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/enum.h"
-#include "engine/data/event_list.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
 #include "minigames/kits/platformer/VariationBag.h"
 
 class Shared_PlatformSpawner : public eng::Component {

@@ -17,11 +17,11 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
-#include "engine/data/event_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "engine/scene/event_list.h"
 #include "framework/Enums.h"
+#include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"
 #include "minigames/kits/platformer/Shared_Platform.h"

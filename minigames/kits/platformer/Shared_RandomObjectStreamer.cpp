@@ -1,8 +1,8 @@
 #include "minigames/kits/platformer/Shared_RandomObjectStreamer.h"
 
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "minigames/kits/letter_stream/Shared_FloatMotion.h"

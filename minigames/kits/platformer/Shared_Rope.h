@@ -1,8 +1,8 @@
 // A rope template of the rope swing: its end carries the rigid body the monster hangs from.
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class Shared_Rope : public eng::Component {
   ENG_COMPONENT(Shared_Rope, eng::Component)

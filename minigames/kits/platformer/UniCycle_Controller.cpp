@@ -1,10 +1,10 @@
 #include "minigames/kits/platformer/UniCycle_Controller.h"
 
 #include "engine/anim/vector_player.h"
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/GlobalManager.h"

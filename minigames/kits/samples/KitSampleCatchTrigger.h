@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 class Object;

@@ -16,8 +16,8 @@
 //   while the ball flies does nothing. ContinuePath sets the path tween's continuePath.
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/sandbox/SandboxPrototypes.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 

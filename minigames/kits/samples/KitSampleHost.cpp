@@ -1,7 +1,7 @@
 #include "minigames/kits/samples/KitSampleHost.h"
 
 #include "engine/core/log.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/scene/world.h"
 #include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"

@@ -13,8 +13,8 @@
 //   no prefab, one error names the host and the prefab and the sample runs without a hub.
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 
 class KitSampleHost : public eng::Component {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"

@@ -1,6 +1,6 @@
 #include "minigames/kits/samples/PlatformerSamples.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/kits/samples/PlatformerPrototypes.h"
 #include "minigames/kits/samples/PlatformerSampleDrivers.h"
 

@@ -1,6 +1,6 @@
 #include "minigames/kits/samples/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/kits/samples/KitSampleDrivers.h"
 #include "minigames/kits/samples/KitSampleHost.h"
 

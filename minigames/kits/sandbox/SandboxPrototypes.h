@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "engine/core/enum.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 ENG_ENUM(SandboxSceneName, LetterMenu, PhonicsGame, LetterClipGame, MonsterJumping, RewardEgg, MonsterSliding, Tracing,
          FlashCards, Story)

@@ -15,8 +15,8 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 class Object;

@@ -1,10 +1,10 @@
 #include "minigames/kits/sliding/PaticleSoundGroundSwich.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"

@@ -1,6 +1,6 @@
 #include "minigames/kits/sliding/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/kits/sliding/PaticleSoundGroundSwich.h"
 #include "minigames/kits/sliding/SecondaryMaanager.h"
 #include "minigames/kits/sliding/SlidingAddOns.h"

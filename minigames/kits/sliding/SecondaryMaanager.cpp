@@ -1,7 +1,7 @@
 #include "minigames/kits/sliding/SecondaryMaanager.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "minigames/kits/hooks/SceneService.h"
 #include "minigames/kits/sliding/SlidingGameManager.h"

@@ -1,11 +1,11 @@
 #include "minigames/kits/sliding/SlidingItems.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"

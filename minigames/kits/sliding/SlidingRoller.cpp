@@ -1,10 +1,10 @@
 #include "minigames/kits/sliding/SlidingRoller.h"
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "minigames/kits/sliding/SlidingCameraConroller.h"
 #include "minigames/kits/sliding/SlidingGameManager.h"

@@ -14,10 +14,10 @@
 #pragma once
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class ParticleManager;
 

@@ -1,6 +1,6 @@
 #include "minigames/kits/tapflight/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/kits/tapflight/FlightCatch.h"
 #include "minigames/kits/tapflight/Game1ManagerFaa.h"
 #include "minigames/kits/tapflight/SpawnLetters.h"

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "engine/tween/tween.h"
 
 namespace eng {

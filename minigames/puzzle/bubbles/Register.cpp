@@ -1,6 +1,6 @@
 #include "minigames/puzzle/bubbles/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/bubbles/SpawnBubbles.h"
 
 void register_bubbles_game(eng::Registry& r) {

@@ -25,7 +25,7 @@
 // (one warning).
 #pragma once
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/ClickableItem.h"
 #include "minigames/puzzle/popcorn/SpawnCornSeeds.h"
 

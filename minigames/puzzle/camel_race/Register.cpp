@@ -1,6 +1,6 @@
 #include "minigames/puzzle/camel_race/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/camel_race/JeemRace_GameManager.h"
 
 void register_camel_race_game(eng::Registry& r) {

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/cannon/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/cannon/MeemCannon_GameManager.h"
 #include "minigames/puzzle/cannon/MeemCannon_Parts.h"
 

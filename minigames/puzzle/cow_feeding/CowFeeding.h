@@ -30,10 +30,10 @@
 
 #include "engine/anim/vector_player.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/fish/FishController.h"
 #include "minigames/kits/fish/FishGameController.h"
 #include "minigames/kits/fish/FishItem.h"

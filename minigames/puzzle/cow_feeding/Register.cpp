@@ -1,6 +1,6 @@
 #include "minigames/puzzle/cow_feeding/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/cow_feeding/CowFeeding.h"
 
 void register_cow_feeding_game(eng::Registry& r) {

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/effects/AnswerType.h"
 
 class CowBaaGame;

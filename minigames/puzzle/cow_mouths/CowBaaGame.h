@@ -16,9 +16,9 @@
 #include <string>
 
 #include "engine/anim/vector_player.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/ClickableItem.h"
 
 class CowBaaGame : public eng::Component {

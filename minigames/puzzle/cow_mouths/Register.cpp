@@ -1,6 +1,6 @@
 #include "minigames/puzzle/cow_mouths/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
 #include "minigames/puzzle/cow_mouths/ControlCowsAnimationBaaGame1.h"
 #include "minigames/puzzle/cow_mouths/CowBaaGame.h"

@@ -9,8 +9,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/event.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class SoundManagerBaaGame1 : public eng::Component {
   ENG_COMPONENT(SoundManagerBaaGame1, eng::Component)

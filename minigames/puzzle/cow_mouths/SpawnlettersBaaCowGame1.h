@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class SpawnlettersBaaCowGame1 : public eng::Component {
   ENG_COMPONENT(SpawnlettersBaaCowGame1, eng::Component)

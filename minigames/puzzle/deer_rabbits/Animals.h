@@ -26,8 +26,8 @@
 #include "engine/anim/vector_player.h"
 #include "engine/audio/audio.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 // What the deer and the rabbit share (not a scene class of its own).
 class RunningAnimal : public eng::Component {

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/deer_rabbits/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/deer_rabbits/Animals.h"
 #include "minigames/puzzle/deer_rabbits/GheinGame1Manager.h"
 #include "minigames/puzzle/deer_rabbits/SelectAnimal.h"

@@ -9,7 +9,7 @@
 // Our choice: an animal without an AnswerType counts as wrong.
 #pragma once
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/ClickableItem.h"
 #include "minigames/kits/effects/AnswerType.h"
 #include "minigames/puzzle/deer_rabbits/Animals.h"

@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 
 class SpawnDeers : public eng::Component {

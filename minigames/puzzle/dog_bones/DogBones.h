@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/bases/ClickableItem.h"
 #include "minigames/puzzle/popcorn/FallingCorn.h"

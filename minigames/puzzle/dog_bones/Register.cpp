@@ -1,6 +1,6 @@
 #include "minigames/puzzle/dog_bones/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/dog_bones/DogBones.h"
 
 void register_dog_bones_game(eng::Registry& r) {

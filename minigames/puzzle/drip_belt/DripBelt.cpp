@@ -4,9 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"

@@ -18,9 +18,9 @@
 // (the scene is leaving) ends its check.
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "engine/tween/tween.h"
 
 namespace eng {

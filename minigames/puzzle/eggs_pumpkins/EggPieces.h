@@ -22,9 +22,9 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "engine/tween/tween.h"
 
 namespace eng {

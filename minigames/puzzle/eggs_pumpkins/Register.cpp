@@ -1,6 +1,6 @@
 #include "minigames/puzzle/eggs_pumpkins/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/eggs_pumpkins/CatchChecks.h"
 #include "minigames/puzzle/eggs_pumpkins/EggPieces.h"
 

@@ -1,8 +1,8 @@
 #include "minigames/puzzle/frog_tongue/FrogController.h"
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "framework/GlobalManager.h"

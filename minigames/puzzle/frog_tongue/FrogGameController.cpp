@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/GlobalManager.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "framework/utils/CameraUtils.h"

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/frog_tongue/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/frog_tongue/FrogController.h"
 #include "minigames/puzzle/frog_tongue/FrogGameController.h"
 #include "minigames/puzzle/frog_tongue/FrogItem.h"

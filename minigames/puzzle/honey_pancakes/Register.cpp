@@ -1,6 +1,6 @@
 #include "minigames/puzzle/honey_pancakes/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/honey_pancakes/HoneyDecorating_GameManager.h"
 
 void register_honey_pancakes_game(eng::Registry& r) {

@@ -1,7 +1,7 @@
 #include "minigames/puzzle/horse_race/HorseRace_GameManager.h"
 
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/GlobalManager.h"

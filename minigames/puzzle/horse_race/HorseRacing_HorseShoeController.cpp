@@ -1,8 +1,8 @@
 #include "minigames/puzzle/horse_race/HorseRacing_HorseShoeController.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"

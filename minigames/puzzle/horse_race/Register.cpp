@@ -1,6 +1,6 @@
 #include "minigames/puzzle/horse_race/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/horse_race/HorseRace_GameManager.h"
 #include "minigames/puzzle/horse_race/HorseRacing_HorseShoeController.h"
 

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/item_bubbles/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/item_bubbles/ThaaGame2Controller.h"
 
 void register_item_bubbles_game(eng::Registry& r) {

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/lemon_squeeze/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/lemon_squeeze/LamSqueeze_GameManager.h"
 
 void register_lemon_squeeze_game(eng::Registry& r) {

@@ -15,9 +15,9 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/effects/AnswerType.h"
 
 class FrogControllerr : public eng::Component {

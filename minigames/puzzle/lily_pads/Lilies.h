@@ -41,8 +41,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "engine/tween/tween.h"
 #include "framework/Enums.h"
 #include "minigames/kits/hooks/Neighbours.h"

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/lily_pads/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/lily_pads/FrogControllerr.h"
 #include "minigames/puzzle/lily_pads/Lilies.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"

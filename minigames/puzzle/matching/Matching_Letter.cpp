@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "minigames/puzzle/matching/Matching_GameManager.h"

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/matching/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/matching/Matching_GameManager.h"
 #include "minigames/puzzle/matching/Matching_ItemController.h"
 #include "minigames/puzzle/matching/Matching_Letter.h"

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/milk_bowls/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/milk_bowls/MilkDrinking_GameManager.h"
 
 void register_milk_bowls_game(eng::Registry& r) {

@@ -2,10 +2,10 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/GlobalManager.h"

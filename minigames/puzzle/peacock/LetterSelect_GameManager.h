@@ -17,12 +17,12 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/math.h"
-#include "engine/data/event_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "engine/scene/event_list.h"
 #include "framework/Enums.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
+#include "minigames/kits/catch/GameManager.h"
 
 namespace eng {
 class ParticleSystem;

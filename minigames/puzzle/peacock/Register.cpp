@@ -1,6 +1,6 @@
 #include "minigames/puzzle/peacock/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/peacock/LetterSelect_GameManager.h"
 
 void register_peacock_game(eng::Registry& r) {

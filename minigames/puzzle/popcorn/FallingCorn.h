@@ -25,10 +25,10 @@
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/ClickableItem.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/popcorn/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/popcorn/FallingCorn.h"
 #include "minigames/puzzle/popcorn/RaaGameManager.h"
 #include "minigames/puzzle/popcorn/SoundManagerRaa.h"

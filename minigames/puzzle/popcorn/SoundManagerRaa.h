@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class SoundManagerRaa : public eng::Component {
   ENG_COMPONENT(SoundManagerRaa, eng::Component)

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/Neighbours.h"

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/running_sheep/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/running_sheep/GameManagerKhaaShepGame2.h"
 #include "minigames/puzzle/running_sheep/SheepMove.h"
 #include "minigames/puzzle/running_sheep/SpawnLetterKhaaGame2.h"

@@ -23,9 +23,9 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/particle_system.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/bases/DraggableItem.h"
 

@@ -25,10 +25,10 @@
 
 #include <vector>
 
-#include "engine/data/field_binder.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/tapflight/SpawnLetters.h"
 
 class SpawnLetterKhaaGame2 : public SpawnLetters {

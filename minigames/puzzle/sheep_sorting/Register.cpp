@@ -1,6 +1,6 @@
 #include "minigames/puzzle/sheep_sorting/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/sheep_sorting/SortingItem_Sheep.h"
 #include "minigames/puzzle/sheep_sorting/Sorting_GameManager.h"
 

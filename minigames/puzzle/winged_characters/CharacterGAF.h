@@ -9,9 +9,9 @@
 // the opening's remaining wing step (the letter and moo of 0.3 s).
 #pragma once
 
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/ClickableItem.h"
 #include "framework/gaf/ThisGAF.h"
 

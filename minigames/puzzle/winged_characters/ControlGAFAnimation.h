@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/gaf/ThisGAF.h"
 #include "minigames/kits/effects/AnswerType.h"
 

@@ -1,6 +1,6 @@
 #include "minigames/puzzle/winged_characters/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/puzzle/winged_characters/CharacterGAF.h"
 #include "minigames/puzzle/winged_characters/ControlGAFAnimation.h"
 #include "minigames/puzzle/winged_characters/GameManagerSaadGame1.h"

@@ -25,9 +25,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class Lam_Balloon : public eng::Component {
   ENG_COMPONENT(Lam_Balloon, eng::Component)

@@ -21,8 +21,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/Neighbours.h"
 

@@ -14,8 +14,8 @@
 #include "engine/anim/vector_player.h"
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
-#include "engine/data/field_binder.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 class Misc_AutoJump : public eng::Component {
   ENG_COMPONENT(Misc_AutoJump, eng::Component)

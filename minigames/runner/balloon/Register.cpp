@@ -1,6 +1,6 @@
 #include "minigames/runner/balloon/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/balloon/Lam_Balloon.h"
 #include "minigames/runner/balloon/Lam_BalloonGameManager.h"
 #include "minigames/runner/balloon/Misc_AutoJump.h"

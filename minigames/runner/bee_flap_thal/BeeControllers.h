@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/splines/BezierSpline.h"
 #include "framework/splines/SplineWalker.h"
 #include "minigames/kits/tapflight/WinStars.h"

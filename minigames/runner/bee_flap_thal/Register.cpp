@@ -1,6 +1,6 @@
 #include "minigames/runner/bee_flap_thal/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/bee_flap_thal/BeeControllers.h"
 #include "minigames/runner/bee_flap_thal/ThalFlight.h"
 

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "engine/scene/field_binder.h"
 #include "framework/bases/IAspectRatio.h"
 #include "framework/bases/ObjectBase.h"
+#include "minigames/kits/catch/GameManager.h"
 
 namespace eng {
 class Camera;

@@ -1,6 +1,6 @@
 #include "minigames/runner/bee_path/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/bee_path/BeePath.h"
 
 void register_bee_path(eng::Registry& r) {

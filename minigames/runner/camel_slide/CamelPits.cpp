@@ -2,9 +2,9 @@
 
 #include "engine/anim/vector_player.h"
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "minigames/kits/audio/SoundManager.h"

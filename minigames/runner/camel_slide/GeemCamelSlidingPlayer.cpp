@@ -1,9 +1,9 @@
 #include "minigames/runner/camel_slide/GeemCamelSlidingPlayer.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "framework/GlobalManager.h"

@@ -1,6 +1,6 @@
 #include "minigames/runner/camel_slide/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/camel_slide/CamelPits.h"
 #include "minigames/runner/camel_slide/GeemCamelSlidingPlayer.h"
 #include "minigames/runner/camel_slide/GeemGame2SlidingGameManager.h"

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/Neighbours.h"
 

@@ -1,6 +1,6 @@
 #include "minigames/runner/cow_runner/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/cow_runner/CowRunnerLetters.h"
 #include "minigames/runner/cow_runner/GameManagerBaaGame2.h"
 #include "minigames/runner/cow_runner/SlidingPlayerBaaGame2.h"

@@ -1,6 +1,6 @@
 #include "minigames/runner/fox_platforms/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_CameraController.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_FoxController.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_GameManager.h"

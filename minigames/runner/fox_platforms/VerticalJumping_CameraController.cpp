@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "framework/AspectRatioHandler.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_GameManager.h"

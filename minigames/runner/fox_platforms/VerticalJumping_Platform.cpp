@@ -1,6 +1,6 @@
 #include "minigames/runner/fox_platforms/VerticalJumping_Platform.h"
 
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_FoxController.h"

@@ -1,7 +1,7 @@
 #include "minigames/runner/jump_collecting/JumpCollecting_GameManager.h"
 
-#include "engine/data/field_binder.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/GlobalManager.h"

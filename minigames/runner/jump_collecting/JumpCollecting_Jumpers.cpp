@@ -1,9 +1,9 @@
 #include "minigames/runner/jump_collecting/JumpCollecting_Jumpers.h"
 
 #include "engine/core/random.h"
-#include "engine/data/field_binder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_GameManager.h"

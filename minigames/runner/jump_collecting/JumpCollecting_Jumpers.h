@@ -16,9 +16,9 @@
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
-#include "engine/data/event_list.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/event_list.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 
 // What both jumpers share; each kind is its own component.

@@ -1,6 +1,6 @@
 #include "minigames/runner/jump_collecting/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_GameManager.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_Jumpers.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_LetterManager.h"

@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
-#include "engine/routine/routine.h"
 #include "engine/physics/collider.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 
 namespace eng {

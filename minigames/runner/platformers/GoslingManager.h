@@ -17,7 +17,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
-#include "engine/data/field_binder.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 class Shared_PlatformController;

@@ -23,9 +23,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 class RigidBody;

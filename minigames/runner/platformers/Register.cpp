@@ -1,6 +1,6 @@
 #include "minigames/runner/platformers/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/platformers/CatPlatform_Controller.h"
 #include "minigames/runner/platformers/GoslingManager.h"
 #include "minigames/runner/platformers/MonsterPlatform_Controller.h"

@@ -4,10 +4,10 @@
 
 #include "engine/anim/vector_player.h"
 #include "engine/core/log.h"
-#include "engine/data/field_binder.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"

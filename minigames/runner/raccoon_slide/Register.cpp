@@ -1,6 +1,6 @@
 #include "minigames/runner/raccoon_slide/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/raccoon_slide/RaccoonSlide.h"
 
 void register_raccoon_slide(eng::Registry& r) {

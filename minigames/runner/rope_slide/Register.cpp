@@ -1,6 +1,6 @@
 #include "minigames/runner/rope_slide/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/rope_slide/RopeSlide.h"
 
 void register_rope_slide(eng::Registry& r) {

@@ -35,10 +35,10 @@
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 
 namespace eng {
 class Transform;

@@ -30,10 +30,10 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/data/field_binder.h"
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "minigames/kits/catch/GameManager.h"
 

@@ -1,6 +1,6 @@
 #include "minigames/runner/sled_lanes/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/sled_lanes/ForwardMotion.h"
 #include "minigames/runner/sled_lanes/GheinRunning.h"
 

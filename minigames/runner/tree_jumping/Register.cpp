@@ -1,6 +1,6 @@
 #include "minigames/runner/tree_jumping/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/tree_jumping/SheenJumping_GameManager.h"
 #include "minigames/runner/tree_jumping/SheenJumping_PlatformSpawner.h"
 

@@ -35,9 +35,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/math.h"
-#include "engine/data/field_binder.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_binder.h"
 #include "minigames/kits/catch/GameManager.h"
 
 namespace eng {

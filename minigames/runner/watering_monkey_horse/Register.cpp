@@ -1,6 +1,6 @@
 #include "minigames/runner/watering_monkey_horse/Register.h"
 
-#include "engine/data/registry.h"
+#include "engine/scene/registry.h"
 #include "minigames/runner/watering_monkey_horse/WateringMonkeyHorse.h"
 
 void register_watering_monkey_horse(eng::Registry& r) {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "engine/audio/audio.h"
+#include "engine/core/resources.h"
 #include "engine/core/trace.h"
-#include "engine/data/resources.h"
 #include "engine/time/time.h"
 #include "support/probes.h"
 #include "support/test_app.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/data/event_list.h"
-#include "engine/data/json_util.h"
-#include "engine/data/registry.h"
-#include "engine/data/resources.h"
+#include "engine/core/json_util.h"
+#include "engine/core/resources.h"
 #include "engine/data/scene_loader.h"
+#include "engine/scene/event_list.h"
+#include "engine/scene/registry.h"
 #include "support/probes.h"
 #include "support/test_app.h"
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <limits>
 
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
-#include "engine/platform/screen.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio.h"
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/render/sprite.h"
 #include "minigames/kits/effects/AnswerType.h"
 #include "minigames/kits/effects/Effects.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/resources.h"
+#include "engine/core/resources.h"
 #include "engine/render/camera.h"
 #include "minigames/kits/effects/Parallaxer.h"
 #include "tests/minigames/kits/kit_fixture.h"
