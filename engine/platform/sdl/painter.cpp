@@ -114,7 +114,8 @@ Painter::~Painter() {
     if (f) TTF_CloseFont(f);
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
-  if (scratch_) SDL_DestroyTexture(scratch_);
+  for (ScreenTexture* t : {&scratch_, &mask_upload_})
+    if (t->tex) SDL_DestroyTexture(t->tex);
   for (PooledTarget& t : targets_) SDL_DestroyTexture(t.tex);
 }
 
@@ -298,33 +299,49 @@ void Painter::placeholder(const Vec2 p[4], const std::string& name, SDL_Color ti
   auto at = [&](float u, float v) {
     return Vec2{p[0].x + (p[1].x - p[0].x) * u + (p[3].x - p[0].x) * v, p[0].y + (p[1].y - p[0].y) * u + (p[3].y - p[0].y) * v};
   };
-  std::vector<Vec2> ring;
+  points_.clear();
   const float cu[4] = {ru, 1 - ru, 1 - ru, ru}, cv[4] = {rv, rv, 1 - rv, 1 - rv};
   const float start[4] = {180, 270, 0, 90};
   for (int k = 0; k < 4; ++k)
     for (int i = 0; i <= 6; ++i) {
       const float a = (start[k] + 15.0f * i) * kDeg2Rad;
-      ring.push_back(at(cu[k] + std::cos(a) * ru, cv[k] + std::sin(a) * rv));
+      points_.push_back(at(cu[k] + std::cos(a) * ru, cv[k] + std::sin(a) * rv));
     }
-  std::vector<SDL_Vertex> v;
+  verts_.clear();
+  indices_.clear();
   const Vec2 c = at(0.5f, 0.5f);
-  v.push_back({{c.x, c.y}, fill, {0, 0}});
-  for (const Vec2& q : ring) v.push_back({{q.x, q.y}, fill, {0, 0}});
-  std::vector<int> idx;
-  const int n = static_cast<int>(ring.size());
-  for (int i = 0; i < n; ++i) {
-    idx.push_back(0);
-    idx.push_back(1 + i);
-    idx.push_back(1 + (i + 1) % n);
-  }
-  SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-  std::vector<SDL_FPoint> line;
-  for (const Vec2& q : ring) line.push_back({q.x, q.y});
-  line.push_back(line.front());
+  verts_.push_back({{c.x, c.y}, fill, {0, 0}});
+  for (const Vec2& q : points_) verts_.push_back({{q.x, q.y}, fill, {0, 0}});
+  const int n = static_cast<int>(points_.size());
+  for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
+  submit_geometry(nullptr);
+  outline_.clear();
+  for (const Vec2& q : points_) outline_.push_back({q.x, q.y});
+  outline_.push_back(outline_.front());
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r_, edge.r, edge.g, edge.b, edge.a);
-  SDL_RenderDrawLinesF(r_, line.data(), static_cast<int>(line.size()));
+  SDL_RenderDrawLinesF(r_, outline_.data(), static_cast<int>(outline_.size()));
   if (wpx > 64 && hpx > 20 && !name.empty()) label(name, c, 14, SDL_Color{40, 40, 40, tint.a});
+}
+
+// A sprite naming a glyph: the text at 60 % of the quad's height, fitted into 95 % of it and centred.
+void Painter::draw_glyph_sprite(const SpriteRenderer& s, const Vec2 corners[4], Color bottom, Color top) {
+  const float hpx = dist(corners[0], corners[3]), wpx = dist(corners[0], corners[1]);
+  TextTexture* t = text_texture(s.sprite->glyph, static_cast<int>(std::lround(std::clamp(hpx * 0.6f, 4.0f, 400.0f))));
+  if (!t || hpx < 1 || wpx < 1) return;
+  const float k = std::min(wpx * 0.95f / t->w, hpx * 0.95f / t->h);
+  const float hu = t->w * k * 0.5f / wpx, hv = t->h * k * 0.5f / hpx;
+  auto at = [&](float u, float v) {
+    return Vec2{corners[0].x + (corners[1].x - corners[0].x) * u + (corners[3].x - corners[0].x) * v,
+                corners[0].y + (corners[1].y - corners[0].y) * u + (corners[3].y - corners[0].y) * v};
+  };
+  const Vec2 g[4] = {at(0.5f - hu, 0.5f - hv), at(0.5f + hu, 0.5f - hv), at(0.5f + hu, 0.5f + hv), at(0.5f - hu, 0.5f + hv)};
+  Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  if (s.flip_x) for (auto& u : uv) u.x = 1 - u.x;
+  if (s.flip_y) for (auto& u : uv) u.y = 1 - u.y;
+  const SDL_Color cb = to_sdl_color(bottom), ct = to_sdl_color(top);
+  const SDL_Color col[4] = {cb, cb, ct, ct};
+  quad(g, t->tex, uv, col);
 }
 
 void Painter::draw_sprite(Camera& cam, SpriteRenderer& s) {
@@ -346,22 +363,7 @@ void Painter::draw_sprite(Camera& cam, SpriteRenderer& s) {
   s.local_quad(q);
   const Vec2 corners[4] = {px(q[0].x, q[0].y), px(q[1].x, q[1].y), px(q[2].x, q[2].y), px(q[3].x, q[3].y)};
   if (!sp.glyph.empty()) {
-    const float hpx = dist(corners[0], corners[3]), wpx = dist(corners[0], corners[1]);
-    TextTexture* t = text_texture(sp.glyph, static_cast<int>(std::lround(std::clamp(hpx * 0.6f, 4.0f, 400.0f))));
-    if (!t || hpx < 1 || wpx < 1) return;
-    const float k = std::min(wpx * 0.95f / t->w, hpx * 0.95f / t->h);
-    const float hu = t->w * k * 0.5f / wpx, hv = t->h * k * 0.5f / hpx;
-    auto at = [&](float u, float v) {
-      return Vec2{corners[0].x + (corners[1].x - corners[0].x) * u + (corners[3].x - corners[0].x) * v,
-                  corners[0].y + (corners[1].y - corners[0].y) * u + (corners[3].y - corners[0].y) * v};
-    };
-    const Vec2 g[4] = {at(0.5f - hu, 0.5f - hv), at(0.5f + hu, 0.5f - hv), at(0.5f + hu, 0.5f + hv), at(0.5f - hu, 0.5f + hv)};
-    Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    if (s.flip_x) for (auto& u : uv) u.x = 1 - u.x;
-    if (s.flip_y) for (auto& u : uv) u.y = 1 - u.y;
-    const SDL_Color cb = to_sdl_color(bottom), ct = to_sdl_color(top);
-    const SDL_Color col[4] = {cb, cb, ct, ct};
-    quad(g, t->tex, uv, col);
+    draw_glyph_sprite(s, corners, bottom, top);
     return;
   }
   ImageEntry* img = image(sp);
@@ -406,9 +408,29 @@ void Painter::draw_sprite(Camera& cam, SpriteRenderer& s) {
 // boxes, cut by the masks once and copied back once. The result is the same as one pass each (the
 // masks cut every pixel the same way and nothing else is drawn between them), without a read-back
 // per sprite: a traced letter's ink is many small masked discs.
-void Painter::draw_masked(Camera& cam, const std::vector<SpriteRenderer*>& run) {
+void Painter::draw_masked(Camera& cam, std::span<SpriteRenderer* const> run) {
   if (run.empty()) return;
-  // Bounding box on screen of what the sprites draw.
+  const SDL_Rect box = masked_box(cam, run);
+  if (box.w <= 0 || box.h <= 0 || !screen_texture(scratch_, SDL_TEXTUREACCESS_TARGET)) return;
+  SDL_Texture* prev = SDL_GetRenderTarget(r_);
+  SDL_SetRenderTarget(r_, scratch_.tex);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderFillRect(r_, &box);
+  for (SpriteRenderer* s : run) draw_sprite(cam, *s);
+  mask_px_.resize(static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
+  SDL_RenderReadPixels(r_, &box, SDL_PIXELFORMAT_ARGB8888, mask_px_.data(), box.w * 4);
+  SDL_SetRenderTarget(r_, prev);
+  collect_masks(cam);
+  cut_by_masks(box, run.front()->mask_interaction == MaskInteraction::VisibleInsideMask);
+  if (!screen_texture(mask_upload_, SDL_TEXTUREACCESS_STREAMING)) return;
+  SDL_UpdateTexture(mask_upload_.tex, &box, mask_px_.data(), box.w * 4);
+  SDL_SetTextureBlendMode(mask_upload_.tex, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(r_, mask_upload_.tex, &box, &box);
+}
+
+// The bounding box on screen (SDL pixels, a pixel of margin) of what the sprites draw.
+SDL_Rect Painter::masked_box(const Camera& cam, std::span<SpriteRenderer* const> run) const {
   int x0 = w_, y0 = h_, x1 = 0, y1 = 0;
   for (SpriteRenderer* s : run) {
     const Bounds b = s->bounds();
@@ -418,34 +440,21 @@ void Painter::draw_masked(Camera& cam, const std::vector<SpriteRenderer*>& run) 
     y0 = std::min(y0, std::max(0, h_ - static_cast<int>(std::ceil(std::max(a.y, c.y))) - 1));
     y1 = std::max(y1, std::min(h_, h_ - static_cast<int>(std::floor(std::min(a.y, c.y))) + 1));
   }
-  SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
-  if (box.w <= 0 || box.h <= 0) return;
-  if (!scratch_ || scratch_w_ != w_ || scratch_h_ != h_) {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratch_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
-    scratch_w_ = w_;
-    scratch_h_ = h_;
-  }
-  if (!scratch_) return;
-  SDL_Texture* prev = SDL_GetRenderTarget(r_);
-  SDL_SetRenderTarget(r_, scratch_);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-  SDL_RenderFillRect(r_, &box);
-  for (SpriteRenderer* s : run) draw_sprite(cam, *s);
-  std::vector<uint32_t> px(static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
-  SDL_RenderReadPixels(r_, &box, SDL_PIXELFORMAT_ARGB8888, px.data(), box.w * 4);
-  SDL_SetRenderTarget(r_, prev);
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
 
-  // Each mask as an affine map from screen pixels to its sprite's pixels.
-  struct MaskMap {
-    Vec3 o, dx, dy;  // sprite-local point at the screen origin and per pixel
-    Vec2 size, pivot;
-    float ppu, cutoff;
-    ImageEntry* img;
-    Vec4 rect;
-  };
-  std::vector<MaskMap> maps;
+bool Painter::screen_texture(ScreenTexture& t, int access) {
+  if (t.tex && t.w == w_ && t.h == h_) return true;
+  if (t.tex) SDL_DestroyTexture(t.tex);
+  t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, access, w_, h_);
+  t.w = w_;
+  t.h = h_;
+  return t.tex != nullptr;
+}
+
+// Each enabled mask as an affine map from screen pixels to its sprite's pixels.
+void Painter::collect_masks(const Camera& cam) {
+  masks_.clear();
   for (SpriteMask* m : world().find_all<SpriteMask>()) {
     if (!m->enabled() || !m->sprite) continue;
     const Transform& t = m->transform();
@@ -457,41 +466,35 @@ void Painter::draw_masked(Camera& cam, const std::vector<SpriteRenderer*>& run) 
     mm.dy = local(0, 1) - mm.o;
     mm.size = m->sprite->world_size();
     mm.pivot = m->sprite->pivot;
-    mm.ppu = m->sprite->pixels_per_unit;
     mm.cutoff = m->alpha_cutoff;
     mm.img = image(*m->sprite);
     mm.rect = m->sprite->rect;
     if (mm.img && !m->sprite->has_rect) mm.rect = {0, 0, static_cast<float>(mm.img->w), static_cast<float>(mm.img->h)};
-    maps.push_back(mm);
+    masks_.push_back(mm);
   }
-  const bool inside_wanted = run.front()->mask_interaction == MaskInteraction::VisibleInsideMask;
+}
+
+bool Painter::MaskMap::covers(float sx, float sy) const {
+  const Vec3 l = o + dx * sx + dy * sy;
+  const float u = l.x / size.x + pivot.x, v = l.y / size.y + pivot.y;
+  if (u < 0 || u > 1 || v < 0 || v > 1) return false;
+  if (!img) return true;
+  const int ix = std::clamp(static_cast<int>(rect.x + u * rect.z), 0, img->w - 1);
+  const int iy = std::clamp(static_cast<int>(rect.y + (1 - v) * rect.w), 0, img->h - 1);
+  const uint32_t mp = static_cast<const uint32_t*>(img->surface->pixels)[iy * (img->surface->pitch / 4) + ix];
+  return static_cast<float>(mp >> 24) / 255.0f > cutoff;
+}
+
+// Clears the read-back pixels of `box` that the masks do not let through.
+void Painter::cut_by_masks(const SDL_Rect& box, bool inside_wanted) {
   for (int y = 0; y < box.h; ++y)
     for (int x = 0; x < box.w; ++x) {
-      uint32_t& p = px[static_cast<size_t>(y) * static_cast<size_t>(box.w) + static_cast<size_t>(x)];
+      uint32_t& p = mask_px_[static_cast<size_t>(y) * static_cast<size_t>(box.w) + static_cast<size_t>(x)];
       if ((p >> 24) == 0) continue;
       const float sx = box.x + x + 0.5f, sy = static_cast<float>(h_) - (box.y + y + 0.5f);
-      bool covered = false;
-      for (const MaskMap& m : maps) {
-        const Vec3 l = m.o + m.dx * sx + m.dy * sy;
-        const float u = l.x / m.size.x + m.pivot.x, v = l.y / m.size.y + m.pivot.y;
-        if (u < 0 || u > 1 || v < 0 || v > 1) continue;
-        if (m.img) {
-          const int ix = std::clamp(static_cast<int>(m.rect.x + u * m.rect.z), 0, m.img->w - 1);
-          const int iy = std::clamp(static_cast<int>(m.rect.y + (1 - v) * m.rect.w), 0, m.img->h - 1);
-          const uint32_t mp = static_cast<const uint32_t*>(m.img->surface->pixels)[iy * (m.img->surface->pitch / 4) + ix];
-          if (static_cast<float>(mp >> 24) / 255.0f <= m.cutoff) continue;
-        }
-        covered = true;
-        break;
-      }
+      const bool covered = std::any_of(masks_.begin(), masks_.end(), [&](const MaskMap& m) { return m.covers(sx, sy); });
       if (covered != inside_wanted) p = 0;
     }
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
-  if (!t) return;
-  SDL_UpdateTexture(t, nullptr, px.data(), box.w * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(r_, t, nullptr, &box);
-  SDL_DestroyTexture(t);
 }
 
 void Painter::draw_local_sprite(Camera& cam, const Transform& tr, const std::string& image_path, Vec2 pos, float rot,
@@ -540,76 +543,95 @@ bool Painter::draw_skeleton(Camera& cam, SkeletonAnimation& k) {
 
 void Painter::draw_renderer(Camera& cam, Renderer& r) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  const float ppu = static_cast<float>(h_) / (2.0f * std::max(1e-6f, cam.orthographic_size()));
-  auto px = [&](Vec3 w) {
-    const Vec3 s = cam.world_to_screen(w);
-    return to_sdl({s.x, s.y});
-  };
   if (auto* s = component_cast<SpriteRenderer>(&r)) {
-    if (s->mask_interaction != MaskInteraction::None) draw_masked(cam, {s});
+    if (s->mask_interaction != MaskInteraction::None) draw_masked(cam, std::span<SpriteRenderer* const>(&s, 1));
     else draw_sprite(cam, *s);
     return;
   }
   if (auto* v = component_cast<VectorAnimationPlayer>(&r); v && draw_vector_frame(cam, *v)) return;
   if (auto* k = component_cast<SkeletonAnimation>(&r); k && draw_skeleton(cam, *k)) return;
-  if (auto* l = component_cast<LineRenderer>(&r)) {
-    const int n = l->position_count();
-    if (n < 2) return;
-    const Color tint = l->effective_material().tint();
-    std::vector<Vec2> p;
-    std::vector<float> along{0};
-    for (int i = 0; i < n; ++i) {
-      p.push_back(px(l->world_point(i)));
-      if (i > 0) along.push_back(along.back() + dist(p[i], p[i - 1]));
-    }
-    const float total = std::max(1e-6f, along.back());
-    std::vector<SDL_Vertex> v;
-    for (int i = 0; i < n; ++i) {
-      const Vec2 a = p[static_cast<size_t>(std::max(0, i - 1))], b = p[static_cast<size_t>(std::min(n - 1, i + 1))];
-      float tx = b.x - a.x, ty = b.y - a.y;
-      const float len = std::hypot(tx, ty);
-      if (len > 0) { tx /= len; ty /= len; }
-      const float t = along[static_cast<size_t>(i)] / total;
-      const float hw = (l->start_width + (l->end_width - l->start_width) * t) * ppu * 0.5f;
-      const SDL_Color c = to_sdl_color(lerp(l->start_color, l->end_color, t) * tint);
-      v.push_back({{p[i].x - ty * hw, p[i].y + tx * hw}, c, {0, 0}});
-      v.push_back({{p[i].x + ty * hw, p[i].y - tx * hw}, c, {0, 0}});
-    }
-    std::vector<int> idx;
-    for (int i = 0; i + 1 < n; ++i) {
-      const int k = i * 2;
-      idx.insert(idx.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
-    }
-    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-    return;
+  if (auto* l = component_cast<LineRenderer>(&r)) return draw_line(cam, *l);
+  if (auto* ps = component_cast<ParticleSystem>(&r)) return draw_particles(cam, *ps);
+  draw_stand_in(cam, r);
+}
+
+Vec2 Painter::world_px(const Camera& cam, Vec3 w) const {
+  const Vec3 s = cam.world_to_screen(w);
+  return to_sdl({s.x, s.y});
+}
+
+float Painter::pixels_per_unit(const Camera& cam) const {
+  return static_cast<float>(h_) / (2.0f * std::max(1e-6f, cam.orthographic_size()));
+}
+
+void Painter::submit_geometry(SDL_Texture* tex) {
+  if (verts_.empty() || indices_.empty()) return;
+  SDL_RenderGeometry(r_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(), static_cast<int>(indices_.size()));
+}
+
+// A quad strip along the points, its width and colour interpolated by the distance along it.
+void Painter::draw_line(Camera& cam, LineRenderer& l) {
+  const int n = l.position_count();
+  if (n < 2) return;
+  const Color tint = l.effective_material().tint();
+  const float ppu = pixels_per_unit(cam);
+  points_.clear();
+  along_.assign(1, 0.0f);
+  for (int i = 0; i < n; ++i) {
+    points_.push_back(world_px(cam, l.world_point(i)));
+    if (i > 0) along_.push_back(along_.back() + dist(points_[static_cast<size_t>(i)], points_[static_cast<size_t>(i - 1)]));
   }
-  if (auto* ps = component_cast<ParticleSystem>(&r)) {
-    const Color tint = ps->effective_material().tint();
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
-    for (const Particle& pt : ps->particles()) {
-      const Vec2 c = px(ps->world_position(pt));
-      const float h = std::max(1.0f, pt.size * ppu * 0.5f);
-      const SDL_Color col = to_sdl_color(pt.color * tint);
-      const int k = static_cast<int>(v.size());
-      v.push_back({{c.x - h, c.y + h}, col, {0, 0}});
-      v.push_back({{c.x + h, c.y + h}, col, {0, 0}});
-      v.push_back({{c.x + h, c.y - h}, col, {0, 0}});
-      v.push_back({{c.x - h, c.y - h}, col, {0, 0}});
-      idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
-    }
-    if (!v.empty())
-      SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-    return;
+  const float total = std::max(1e-6f, along_.back());
+  verts_.clear();
+  indices_.clear();
+  for (int i = 0; i < n; ++i) {
+    const Vec2 p = points_[static_cast<size_t>(i)];
+    const Vec2 a = points_[static_cast<size_t>(std::max(0, i - 1))], b = points_[static_cast<size_t>(std::min(n - 1, i + 1))];
+    float tx = b.x - a.x, ty = b.y - a.y;
+    const float len = std::hypot(tx, ty);
+    if (len > 0) { tx /= len; ty /= len; }
+    const float t = along_[static_cast<size_t>(i)] / total;
+    const float hw = (l.start_width + (l.end_width - l.start_width) * t) * ppu * 0.5f;
+    const SDL_Color c = to_sdl_color(lerp(l.start_color, l.end_color, t) * tint);
+    verts_.push_back({{p.x - ty * hw, p.y + tx * hw}, c, {0, 0}});
+    verts_.push_back({{p.x + ty * hw, p.y - tx * hw}, c, {0, 0}});
   }
-  // A renderer of another module: its current sprite (or a box over its bounds) with its label.
+  for (int i = 0; i + 1 < n; ++i) {
+    const int k = i * 2;
+    indices_.insert(indices_.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
+  }
+  submit_geometry(nullptr);
+}
+
+// Every particle as a small square in its colour, all in one draw.
+void Painter::draw_particles(Camera& cam, ParticleSystem& ps) {
+  const Color tint = ps.effective_material().tint();
+  const float ppu = pixels_per_unit(cam);
+  verts_.clear();
+  indices_.clear();
+  for (const Particle& pt : ps.particles()) {
+    const Vec2 c = world_px(cam, ps.world_position(pt));
+    const float h = std::max(1.0f, pt.size * ppu * 0.5f);
+    const SDL_Color col = to_sdl_color(pt.color * tint);
+    const int k = static_cast<int>(verts_.size());
+    verts_.push_back({{c.x - h, c.y + h}, col, {0, 0}});
+    verts_.push_back({{c.x + h, c.y + h}, col, {0, 0}});
+    verts_.push_back({{c.x + h, c.y - h}, col, {0, 0}});
+    verts_.push_back({{c.x - h, c.y - h}, col, {0, 0}});
+    indices_.insert(indices_.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+  }
+  submit_geometry(nullptr);
+}
+
+// A renderer of another module: its current sprite (or a box over its bounds) with its label.
+void Painter::draw_stand_in(Camera& cam, Renderer& r) {
   std::string text = r.placeholder_label();
   if (text.empty()) text = r.name();
   if (std::shared_ptr<Sprite> sp = r.current_sprite()) {
     const Vec2 s = sp->world_size(), pv = sp->pivot;
     const Transform& t = r.transform();
-    const Vec2 q[4] = {px(t.transform_point({-pv.x * s.x, -pv.y * s.y, 0})), px(t.transform_point({(1 - pv.x) * s.x, -pv.y * s.y, 0})),
-                       px(t.transform_point({(1 - pv.x) * s.x, (1 - pv.y) * s.y, 0})), px(t.transform_point({-pv.x * s.x, (1 - pv.y) * s.y, 0}))};
+    auto at = [&](float x, float y) { return world_px(cam, t.transform_point({x * s.x, y * s.y, 0})); };
+    const Vec2 q[4] = {at(-pv.x, -pv.y), at(1 - pv.x, -pv.y), at(1 - pv.x, 1 - pv.y), at(-pv.x, 1 - pv.y)};
     if (ImageEntry* img = image(*sp)) {
       const SDL_Color white{255, 255, 255, 255};
       const SDL_Color col[4] = {white, white, white, white};
@@ -623,7 +645,8 @@ void Painter::draw_renderer(Camera& cam, Renderer& r) {
   }
   const Bounds b = r.bounds();
   if (b.size().x <= 0 || b.size().y <= 0) return;
-  const Vec2 q[4] = {px(b.min), px({b.max.x, b.min.y, b.min.z}), px(b.max), px({b.min.x, b.max.y, b.min.z})};
+  const Vec2 q[4] = {world_px(cam, b.min), world_px(cam, {b.max.x, b.min.y, b.min.z}), world_px(cam, b.max),
+                     world_px(cam, {b.min.x, b.max.y, b.min.z})};
   placeholder(q, text, SDL_Color{255, 255, 255, 255});
 }
 

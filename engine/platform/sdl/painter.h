@@ -26,6 +26,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,8 @@ namespace eng {
 
 class Camera;
 class Canvas;
+class LineRenderer;
+class ParticleSystem;
 class Renderer;
 class SpriteRenderer;
 class SkeletonAnimation;
@@ -82,14 +85,22 @@ class Painter {
   // The targets the effects of one camera draw between; handed back to the pool at the end.
   class EffectImages;
   SDL_Texture* pooled_target(int w, int h, int access = SDL_TEXTUREACCESS_TARGET);
+  // One world renderer, by kind.
   void draw_renderer(Camera& cam, Renderer& r);
   void draw_sprite(Camera& cam, SpriteRenderer& s);
+  void draw_glyph_sprite(const SpriteRenderer& s, const Vec2 corners[4], Color bottom, Color top);
+  void draw_line(Camera& cam, LineRenderer& l);
+  void draw_particles(Camera& cam, ParticleSystem& ps);
+  void draw_stand_in(Camera& cam, Renderer& r);
   bool draw_vector_frame(Camera& cam, VectorAnimationPlayer& v);
   bool draw_skeleton(Camera& cam, SkeletonAnimation& k);
   // One sprite at a position, rotation (degrees), scale and alpha in a transform's local space.
   void draw_local_sprite(Camera& cam, const Transform& tr, const std::string& image, Vec2 pos, float rot, Vec2 scale,
                          float alpha);
-  void draw_masked(Camera& cam, const std::vector<SpriteRenderer*>& run);
+  void draw_masked(Camera& cam, std::span<SpriteRenderer* const> run);
+  SDL_Rect masked_box(const Camera& cam, std::span<SpriteRenderer* const> run) const;
+  void collect_masks(const Camera& cam);
+  void cut_by_masks(const SDL_Rect& box, bool inside_wanted);
   void draw_canvas(Canvas& c);
   void draw_image(Canvas& c, Object& o, Image& im);
   void draw_text(Canvas& c, Object& o, Text& t);
@@ -100,6 +111,10 @@ class Painter {
   void quad(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]);
   bool copy_rect(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]);
   Vec2 to_sdl(Vec2 screen) const { return {screen.x, static_cast<float>(h_) - screen.y}; }
+  Vec2 world_px(const Camera& cam, Vec3 w) const;
+  float pixels_per_unit(const Camera& cam) const;
+  // Draws verts_ and indices_ as one geometry call.
+  void submit_geometry(SDL_Texture* tex);
   ImageEntry* image(const Sprite& s);
   TTF_Font* font(int px);
   TextTexture* text_texture(const std::string& s, int px);
@@ -113,8 +128,32 @@ class Painter {
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextTexture> texts_;
   std::unordered_map<std::string, WrappedText> wrapped_;
-  SDL_Texture* scratch_ = nullptr;
-  int scratch_w_ = 0, scratch_h_ = 0;
+  // A texture of the screen's size, remade when the size changes.
+  struct ScreenTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+  };
+  bool screen_texture(ScreenTexture& t, int access);
+  ScreenTexture scratch_;      // masked runs are drawn into it
+  ScreenTexture mask_upload_;  // and come back through it, cut by the masks
+  // A mask as an affine map from screen pixels to its sprite's pixels.
+  struct MaskMap {
+    Vec3 o, dx, dy;  // sprite-local point at the screen origin and per pixel
+    Vec2 size, pivot;
+    float cutoff = 0.5f;
+    ImageEntry* img = nullptr;
+    Vec4 rect;
+    // Whether the mask lets the screen point (sx, sy) through.
+    bool covers(float sx, float sy) const;
+  };
+  std::vector<MaskMap> masks_;
+  std::vector<uint32_t> mask_px_;
+  // Buffers reused by every draw of a frame (nothing holds them across a call).
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> indices_;
+  std::vector<Vec2> points_;
+  std::vector<float> along_;
+  std::vector<SDL_FPoint> outline_;
   struct PooledTarget {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
