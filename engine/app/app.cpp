@@ -18,6 +18,7 @@
 #include "engine/core/trace.h"
 #include "engine/data/content_check.h"
 #include "engine/data/project.h"
+#include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/routine/scheduler.h"
@@ -196,6 +197,7 @@ int App::start() {
   resources().set_content_dir(content_dir_);
 
   world_ = std::make_unique<World>();
+  world_->set_scene_format(scene_format());
   world_->set_content_dir(content_dir_);
   world_->set_bg_load_frames(cfg_.bg_load_frames);
   std::vector<BuildEntry> build;

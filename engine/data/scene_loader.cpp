@@ -491,4 +491,6 @@ BuiltObjects clone_subtree(const Object& root) {
   return build_objects_from_json(doc, "copy of " + root.path(), &ctx);
 }
 
+SceneFormat scene_format() { return SceneFormat{build_objects_from_text, build_prefab, clone_subtree}; }
+
 }  // namespace eng

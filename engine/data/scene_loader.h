@@ -38,11 +38,6 @@
 
 namespace eng {
 
-struct BuiltObjects {
-  std::vector<Object*> roots;  // not yet attached to the world
-  LoadReport report;
-};
-
 BuiltObjects build_objects_from_text(const std::string& text, const std::string& where);
 // Deletes built objects that were never attached (no lifecycle step runs).
 void free_unattached(std::vector<Object*>& roots);
@@ -55,5 +50,7 @@ BuiltObjects build_prefab(const Prefab& prefab, LoadContext* outer);
 BuiltObjects clone_subtree(const Object& root);
 // The subtree in the scene format (ids local to it).
 nlohmann::json serialize_subtree(const Object& root, LoadContext& ctx);
+// This reader, for the world (World::set_scene_format).
+SceneFormat scene_format();
 
 }  // namespace eng

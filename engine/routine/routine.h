@@ -43,10 +43,23 @@
 #include <cstdint>
 #include <functional>
 #include <source_location>
+#include <string>
+
+#include "engine/core/handle.h"
 
 namespace eng {
 
 struct RoutineRecord;
+
+// The owner of routines and delayed calls as the schedulers see it; the component base
+// (scene/component.h) is the one owner. Its routines and calls end once its handles read empty.
+class RoutineOwner : public Trackable {
+ public:
+  // Where it sits, for dumps and log lines.
+  virtual std::string owner_path() const = 0;
+  // A delayed call by method name has come due.
+  virtual void call_delayed(const std::string& method) = 0;
+};
 
 enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, EndOfFrame, Child, Module };
 

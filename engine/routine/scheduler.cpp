@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
-#include "engine/scene/object.h"
 #include "engine/time/time.h"
 
 namespace eng {
@@ -67,7 +66,7 @@ bool WaitAwaiter::await_ready() {
 
 RoutineScheduler::~RoutineScheduler() { stop_all(); compact(); }
 
-RoutineRecord* RoutineScheduler::add(Handle<Component> owner, Routine r, RoutineRecord* parent) {
+RoutineRecord* RoutineScheduler::add(Handle<RoutineOwner> owner, Routine r, RoutineRecord* parent) {
   auto rec = std::make_unique<RoutineRecord>();
   rec->id = ++next_id_;
   rec->scheduler = this;
@@ -80,9 +79,9 @@ RoutineRecord* RoutineScheduler::add(Handle<Component> owner, Routine r, Routine
   return raw;
 }
 
-RoutineHandle RoutineScheduler::start(Component* owner, Routine r) {
+RoutineHandle RoutineScheduler::start(RoutineOwner* owner, Routine r) {
   if (!r.valid()) return {};
-  RoutineRecord* raw = add(Handle<Component>(owner), std::move(r), nullptr);
+  RoutineRecord* raw = add(Handle<RoutineOwner>(owner), std::move(r), nullptr);
   const RoutineHandle handle{raw->id};
   resume(raw);
   return handle;
@@ -143,7 +142,7 @@ void RoutineScheduler::stop(const RoutineHandle& h) {
     }
 }
 
-void RoutineScheduler::stop_owned_by(const Component* c) {
+void RoutineScheduler::stop_owned_by(const RoutineOwner* c) {
   for (size_t i = 0; i < records_.size(); ++i) {
     RoutineRecord* r = records_[i].get();
     if (!r->stopped && r->owner.get_existing() == c) destroy_record(r);
@@ -174,7 +173,7 @@ void RoutineScheduler::run_due() {
   for (size_t i = 0; i < n; ++i) {
     RoutineRecord* r = records_[i].get();
     if (r->stopped || r->running || !r->h) continue;
-    Component* owner = r->owner.get();
+    RoutineOwner* owner = r->owner.get();
     if (!owner) { destroy_record(r); continue; }
     if (r->wait == WaitKind::EndOfFrame || r->wait == WaitKind::None) continue;
     if (is_due(*r)) resume(r);
@@ -223,43 +222,43 @@ std::vector<std::string> RoutineScheduler::dump() const {
   std::vector<std::string> out;
   for (auto& r : records_) {
     if (r->stopped) continue;
-    Component* c = r->owner.get_existing();
-    out.push_back((c ? c->path() : std::string("?")) + " " + r->name + " " + kinds[static_cast<int>(r->wait)]);
+    RoutineOwner* c = r->owner.get_existing();
+    out.push_back((c ? c->owner_path() : std::string("?")) + " " + r->name + " " + kinds[static_cast<int>(r->wait)]);
   }
   return out;
 }
 
 // ---- InvokeScheduler ----
 
-void InvokeScheduler::schedule(Component* target, const std::string& method, double delay, double period,
+void InvokeScheduler::schedule(RoutineOwner* target, const std::string& method, double delay, double period,
                                bool repeating) {
   if (repeating && period <= 0) {
     log_warning("InvokeRepeating of " + method + " with period " + std::to_string(period) +
                     " runs once",
-                target->path());
+                target->owner_path());
     repeating = false;
   }
-  entries_.push_back(Entry{Handle<Component>(target), target, method, Time::now_d(), delay, period, repeating, 0,
+  entries_.push_back(Entry{Handle<RoutineOwner>(target), target, method, Time::now_d(), delay, period, repeating, 0,
                            Time::wait_frame(), -1, ++seq_, false});
 }
 
-void InvokeScheduler::cancel(const Component* target, const std::string& method) {
+void InvokeScheduler::cancel(const RoutineOwner* target, const std::string& method) {
   for (auto& e : entries_)
     if (e.raw == target && e.method == method) e.dead = true;
 }
 
-void InvokeScheduler::cancel_all(const Component* target) {
+void InvokeScheduler::cancel_all(const RoutineOwner* target) {
   for (auto& e : entries_)
     if (e.raw == target) e.dead = true;
 }
 
-bool InvokeScheduler::is_invoking(const Component* target, const std::string& method) const {
+bool InvokeScheduler::is_invoking(const RoutineOwner* target, const std::string& method) const {
   for (auto& e : entries_)
     if (!e.dead && e.raw == target && e.method == method && e.target.get()) return true;
   return false;
 }
 
-bool InvokeScheduler::is_invoking(const Component* target) const {
+bool InvokeScheduler::is_invoking(const RoutineOwner* target) const {
   for (auto& e : entries_)
     if (!e.dead && e.raw == target && e.target.get()) return true;
   return false;
@@ -291,13 +290,13 @@ void InvokeScheduler::run_due() {
   for (const Due& d : due) {
     Entry& e0 = entries_[d.index];
     if (e0.dead) continue;
-    Component* c = e0.target.get();
+    RoutineOwner* c = e0.target.get();
     if (!c) { e0.dead = true; continue; }
     e0.last_fire_frame = frame;
     ++e0.fires;
     if (!e0.repeating) e0.dead = true;
     const std::string method = e0.method;
-    c->call_method(method);
+    c->call_delayed(method);
   }
   std::erase_if(entries_, [](const Entry& e) { return e.dead; });
 }

@@ -23,8 +23,6 @@
 
 namespace eng {
 
-class Component;
-
 class RoutineScheduler;
 
 struct RoutineRecord {
@@ -33,7 +31,7 @@ struct RoutineRecord {
   RoutineRecord* parent = nullptr;  // the routine awaiting this one (it outlives its children)
   uint64_t child = 0;               // the child this one awaits (WaitKind::Child)
   std::coroutine_handle<Routine::promise_type> h;
-  Handle<Component> owner;
+  Handle<RoutineOwner> owner;
   WaitKind wait = WaitKind::None;
   double amount = 0;
   double start_clock = 0;  // game or real clock at the wait start
@@ -47,9 +45,9 @@ struct RoutineRecord {
 class RoutineScheduler {
  public:
   ~RoutineScheduler();
-  RoutineHandle start(Component* owner, Routine r);
+  RoutineHandle start(RoutineOwner* owner, Routine r);
   void stop(const RoutineHandle& h);
-  void stop_owned_by(const Component* c);
+  void stop_owned_by(const RoutineOwner* c);
   void stop_all();
   // Starts `child` for `parent` (same owner) and runs it to its first wait. False when it already ended.
   bool start_child(RoutineRecord* parent, Routine child);
@@ -64,7 +62,7 @@ class RoutineScheduler {
   std::vector<std::string> dump() const;
 
  private:
-  RoutineRecord* add(Handle<Component> owner, Routine r, RoutineRecord* parent);
+  RoutineRecord* add(Handle<RoutineOwner> owner, Routine r, RoutineRecord* parent);
   void resume(RoutineRecord* r);
   void destroy_record(RoutineRecord* r);
   void compact();
@@ -75,18 +73,18 @@ class RoutineScheduler {
 
 class InvokeScheduler {
  public:
-  void schedule(Component* target, const std::string& method, double delay, double period, bool repeating);
-  void cancel(const Component* target, const std::string& method);
-  void cancel_all(const Component* target);
-  bool is_invoking(const Component* target, const std::string& method) const;
-  bool is_invoking(const Component* target) const;
+  void schedule(RoutineOwner* target, const std::string& method, double delay, double period, bool repeating);
+  void cancel(const RoutineOwner* target, const std::string& method);
+  void cancel_all(const RoutineOwner* target);
+  bool is_invoking(const RoutineOwner* target, const std::string& method) const;
+  bool is_invoking(const RoutineOwner* target) const;
   int pending() const { return static_cast<int>(entries_.size()); }
   void run_due();
 
  private:
   struct Entry {
-    Handle<Component> target;
-    const Component* raw;
+    Handle<RoutineOwner> target;
+    const RoutineOwner* raw;
     std::string method;
     double start;
     double first;

@@ -31,7 +31,7 @@ struct Collision;
 struct ContactInfo;
 struct PointerEvent;
 
-class Component : public Trackable {
+class Component : public RoutineOwner {
  public:
   static constexpr const char* kTypeName = "Component";
   Component() = default;
@@ -103,6 +103,10 @@ class Component : public Trackable {
  private:
   friend class Object;
   friend class World;
+  // What the schedulers ask of a component.
+  std::string owner_path() const override { return path(); }
+  void call_delayed(const std::string& method) override { call_method(method); }
+
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;

@@ -6,9 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
 #include "engine/core/trace.h"
-#include "engine/data/scene_loader.h"
 #include "engine/routine/scheduler.h"
 #include "engine/time/time.h"
 
@@ -70,6 +68,12 @@ bool World::read_scene_text(const std::string& name, std::string& text, std::str
   return true;
 }
 
+bool World::has_format(const std::string& what) const {
+  if (format_.from_text && format_.from_prefab && format_.copy) return true;
+  log_error(what + " not built: the world has no scene format reader");
+  return false;
+}
+
 // ---- scene loads ----
 
 bool World::load_scene(const std::string& name, LoadMode mode) {
@@ -118,7 +122,12 @@ LoadReport World::load_scene_now(const std::string& name) {
     log_error(rep.error);
     return rep;
   }
-  BuiltObjects built = build_objects_from_text(text, where);
+  if (!has_format("Scene " + name)) {
+    rep.ok = false;
+    rep.error = "Scene " + name + " not loaded: the world has no scene format reader";
+    return rep;
+  }
+  BuiltObjects built = format_.from_text(text, where);
   if (!built.report.ok) {
     log_error(built.report.error);
     return built.report;
@@ -628,7 +637,8 @@ std::vector<Object*> World::hierarchy_order(bool include_inactive) const {
 // ---- instantiate ----
 
 Object* World::instantiate(const Object& tmpl, const InstantiateOptions& opt) {
-  BuiltObjects built = clone_subtree(tmpl);
+  if (!has_format("Copy of " + tmpl.path())) return nullptr;
+  BuiltObjects built = format_.copy(tmpl);
   if (built.roots.empty()) return nullptr;
   Object* copy = built.roots.front();
   copy->set_name(tmpl.name() + "(Clone)");
@@ -637,7 +647,8 @@ Object* World::instantiate(const Object& tmpl, const InstantiateOptions& opt) {
 }
 
 Object* World::instantiate(const Prefab& prefab, const InstantiateOptions& opt) {
-  BuiltObjects built = build_prefab(prefab, nullptr);
+  if (!has_format("Prefab copy")) return nullptr;
+  BuiltObjects built = format_.from_prefab(prefab, nullptr);
   if (!built.report.ok) {
     log_error(built.report.error);
     return nullptr;

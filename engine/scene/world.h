@@ -35,6 +35,7 @@ namespace eng {
 class RoutineScheduler;
 class InvokeScheduler;
 class Prefab;
+struct LoadContext;
 
 enum class LoadMode { AtOnce, Background };
 
@@ -109,11 +110,28 @@ struct LoadReport {
   std::set<std::string> problem_keys;
 };
 
+// Objects built from the scene format, not yet attached to the world.
+struct BuiltObjects {
+  std::vector<Object*> roots;
+  LoadReport report;
+};
+
+// The reader of the scene format (engine/data/scene_loader.h), handed to the world by the app: the
+// format sits above the scene model, so the world builds scenes, prefab copies and copies of live
+// objects through it. A world without one loads nothing and logs why.
+struct SceneFormat {
+  BuiltObjects (*from_text)(const std::string& text, const std::string& where) = nullptr;
+  BuiltObjects (*from_prefab)(const Prefab& prefab, LoadContext* outer) = nullptr;
+  BuiltObjects (*copy)(const Object& root) = nullptr;
+};
+
 class World {
  public:
   World();
   ~World();
   static World* current();
+
+  void set_scene_format(SceneFormat f) { format_ = f; }
 
   // ---- build list and scenes ----
   void set_build_list(std::vector<BuildEntry> list) { build_ = std::move(list); }
@@ -246,6 +264,9 @@ class World {
                       const InstantiateOptions& opt);
   bool read_scene_text(const std::string& name, std::string& text, std::string& where) const;
 
+  bool has_format(const std::string& what) const;
+
+  SceneFormat format_;
   std::vector<BuildEntry> build_;
   std::map<std::string, std::string> scene_sources_;
   std::string content_dir_;

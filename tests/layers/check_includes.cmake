@@ -54,13 +54,33 @@ file(GLOB_RECURSE sources ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp ${
      ${SOURCE_DIR}/lessons/*.h ${SOURCE_DIR}/lessons/*.cpp ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp)
 forbid_includes("\\.\\./" "include by a path from the source root, not by ../" ${sources})
 
-# Inside the engine the app is on top: the modules and the platform include nothing of engine/app
-# (they are handed a ModuleContext or a PlatformConfig instead).
-# (Globbed on their own: the source directory's own path may hold "/engine/" too.)
-file(GLOB_RECURSE engine_sources ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp)
-file(GLOB_RECURSE engine_app_sources ${SOURCE_DIR}/engine/app/*)
-list(REMOVE_ITEM engine_sources ${engine_app_sources})
-forbid_includes("engine/app/" "only the app and what sits above it include engine/app" ${engine_sources})
+# Inside the engine includes point down one order of its modules, lowest first: a module includes
+# its own files and those of the modules before it, never one after it. The app is on top (the
+# modules and the platform are handed a ModuleContext or a PlatformConfig instead); the scene model
+# sits below its file format (engine/data), which the app hands to the world. A new module takes
+# its place in this list.
+set(engine_modules core time input text store services routine scene data tween audio render physics ui anim
+    platform app)
+file(GLOB engine_dirs LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/engine ${SOURCE_DIR}/engine/*)
+foreach(d ${engine_dirs})
+  if(IS_DIRECTORY ${SOURCE_DIR}/engine/${d})
+    list(FIND engine_modules ${d} at)
+    if(at EQUAL -1)
+      list(APPEND failures "engine/${d}/ has no place in the engine's module order (tests/layers/check_includes.cmake)")
+    endif()
+  endif()
+endforeach()
+set(above ${engine_modules})
+foreach(m ${engine_modules})
+  list(REMOVE_AT above 0)
+  if(NOT above)
+    break()
+  endif()
+  file(GLOB_RECURSE module_sources ${SOURCE_DIR}/engine/${m}/*.h ${SOURCE_DIR}/engine/${m}/*.cpp)
+  list(JOIN above "|" alternatives)
+  forbid_includes("engine/(${alternatives})/" "engine/${m} sits below it in the engine's module order"
+                  ${module_sources})
+endforeach()
 
 if(failures)
   list(JOIN failures "\n" text)
