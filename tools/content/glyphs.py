@@ -8,7 +8,8 @@ are 5 world units.
 
 A stroke is a polyline in font units, drawn the way a teacher writes it. It is resampled every half
 local stroke width (the width from a distance transform of the raster), each sample is moved across
-the stroke onto the centre line, and the result is checked: every sample lies on the glyph, at least
+the stroke onto the centre line (except inside a filled head, much wider than the stroke, where the
+authored path is kept), and the result is checked: every sample lies on the glyph, at least
 EDGE stroke widths from its edge; every segment between samples stays on the glyph; the ink discs of
 all samples cover at least MIN_COVER of the glyph. A one-point stroke (a dot or a small mark) is
 moved to the thickest point of its mark and its disc covers the whole mark.
@@ -26,11 +27,18 @@ DOWN = 2             # analysis raster = output / DOWN
 MARGIN = 40          # output pixels around the glyph box
 INK_DISC = 1.6       # ink disc diameter, in stroke widths
 EDGE = 0.2           # a sample's least distance to the glyph's edge, in stroke widths
-MIN_COVER = 0.90
+MIN_COVER = 0.95
+TURN_MAX = 150       # degrees: a sharper turn goes back over the ink just laid
+TURN_MARK = 120      # degrees: a point marked "turn" turns at least this much
+LOOP_GAP = 45        # degrees round a counter that the strokes may leave unpassed
+LOOP_COVER = 0.97    # share of the ink round a counter that the discs cover
+BLOB = 2.2           # ink wider across than this many stroke widths is a filled head, not a line
+LOOP_MIN = 0.15      # counters smaller than this many stroke widths squared are specks of the outline
 
 # What a picture or checkpoint made here depends on, for the generator's inputs.
 SETTINGS = {"em_px": EM_PX, "ppu": PPU, "down": DOWN, "margin": MARGIN, "ink_disc": INK_DISC, "edge": EDGE,
-            "min_cover": MIN_COVER, "v": 1}
+            "min_cover": MIN_COVER, "turn_max": TURN_MAX, "turn_mark": TURN_MARK, "loop_gap": LOOP_GAP,
+            "loop_cover": LOOP_COVER, "loop_min": LOOP_MIN, "blob": BLOB, "v": 2}
 
 _font = None
 
@@ -61,11 +69,12 @@ def box(code):
 class Form:
     """A rasterised glyph: `img` ("L", ink 255) and the maps between font units and its pixels."""
 
-    def __init__(self, code):
+    def __init__(self, code, zoom=1.0):
         Image, ImageDraw, _, ImageFont = art._pil()
         self.code = code
+        self.em = round(EM_PX * zoom)      # pixels per em
         x0, y0, x1, y1 = box(code)
-        s = EM_PX / UNITS
+        s = self.em / UNITS
         w = math.ceil((x1 - x0) * s) + 2 * MARGIN
         h = math.ceil((y1 - y0) * s) + 2 * MARGIN
         self.w, self.h = w + w % DOWN, h + h % DOWN
@@ -73,17 +82,17 @@ class Form:
         # The glyph origin in pixels: the box centre lands on the picture's centre.
         self.ox = self.w / 2 - self.centre[0] * s
         self.oy = self.h / 2 + self.centre[1] * s
-        font = ImageFont.truetype(art.AMIRI, EM_PX, layout_engine=ImageFont.Layout.BASIC)
+        font = ImageFont.truetype(art.AMIRI, self.em, layout_engine=ImageFont.Layout.BASIC)
         self.img = Image.new("L", (self.w, self.h), 0)
         ImageDraw.Draw(self.img).text((self.ox, self.oy), chr(code), font=font, fill=255, anchor="ls")
 
     def px(self, u, v):
         """Font units to output pixels."""
-        s = EM_PX / UNITS
+        s = self.em / UNITS
         return self.ox + u * s, self.oy - v * s
 
     def units(self, x, y):
-        s = EM_PX / UNITS
+        s = self.em / UNITS
         return (x - self.ox) / s, (self.oy - y) / s
 
     def world(self, x, y):
@@ -187,7 +196,7 @@ def _resample(r, pts, width):
     snapped across the stroke onto its centre line."""
     seg = [math.dist(a, b) for a, b in zip(pts, pts[1:])]
     total = sum(seg)
-    out, normals, at = [], [], 0.0
+    out, normals, ats, at = [], [], [], 0.0
     floor_step = 0.25 * width
     while True:
         # The point `at` along the polyline and its direction.
@@ -200,14 +209,136 @@ def _resample(r, pts, width):
         p = (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
         tx, ty = (b[0] - a[0]) / (seg[i] or 1), (b[1] - a[1]) / (seg[i] or 1)
         q = _snap(r, p, (-ty, tx), 0.6 * width)
+        if q is not None and r.on(*p) and 2 * r.d(*q) > BLOB * width:
+            # Inside a filled head the centre across is no centre line: the authored path is kept.
+            q = p
         out.append(q if q is not None else p)
         normals.append((-ty, tx))
+        ats.append(at)
         if at >= total:
-            return out, normals
+            return out, normals, ats
         local = 2 * r.d(*q) if q is not None else width
         at = min(total, at + max(floor_step, 0.5 * local))
         if total - at < 0.2 * local:
             at = total
+
+
+def _angle(a, b):
+    """The turn in degrees from direction a to direction b (0 straight on, 180 straight back)."""
+    la, lb = math.hypot(*a), math.hypot(*b)
+    if not la or not lb:
+        return 0.0
+    c = (a[0] * b[0] + a[1] * b[1]) / (la * lb)
+    return math.degrees(math.acos(max(-1.0, min(1.0, c))))
+
+
+def _turns(form, q, marks, width, where):
+    """Raises at a sample where the stroke turns back by more than TURN_MAX degrees (the way in over
+    the last stroke width against the way on over the next), unless an authored point marked
+    "turn" lies within a stroke width and a half; and at a mark where it does not turn."""
+    arc = [0.0]
+    for a, b in zip(q, q[1:]):
+        arc.append(arc[-1] + math.dist(a, b))
+    turn = [0.0] * len(q)
+    for i in range(1, len(q) - 1):
+        back = [j for j in range(i) if arc[i] - arc[j] >= width]
+        on = [j for j in range(i + 1, len(q)) if arc[j] - arc[i] >= width]
+        b = back[-1] if back else (0 if arc[i] >= 0.5 * width else None)
+        f = on[0] if on else (len(q) - 1 if arc[-1] - arc[i] >= 0.5 * width else None)
+        if b is not None and f is not None:
+            turn[i] = _angle((q[i][0] - q[b][0], q[i][1] - q[b][1]), (q[f][0] - q[i][0], q[f][1] - q[i][1]))
+    near = lambda p, m: math.dist(p, m) <= 1.5 * width
+    for i in range(len(q)):
+        if turn[i] > TURN_MAX and not any(near(q[i], m) for m in marks):
+            # Report the sharpest sample of the run.
+            j = i
+            while j + 1 < len(q) and turn[j + 1] > TURN_MAX:
+                j += 1
+            k = max(range(i, j + 1), key=lambda n: turn[n])
+            u, v = form.units(q[k][0] * DOWN, q[k][1] * DOWN)
+            raise ValueError(f"{where} point {k} ({u:.0f}, {v:.0f}) turns back {turn[k]:.0f} degrees over "
+                             f"its own ink (a deliberate turn is marked \"turn\")")
+    for m in marks:
+        if not any(near(q[i], m) and turn[i] >= TURN_MARK for i in range(len(q))):
+            u, v = form.units(m[0] * DOWN, m[1] * DOWN)
+            raise ValueError(f"{where}: the point ({u:.0f}, {v:.0f}) is marked \"turn\" but the stroke turns "
+                             f"less than {TURN_MARK} degrees there")
+
+
+def counters(r, width):
+    """The glyph's counters (background enclosed by ink) bigger than LOOP_MIN stroke widths squared,
+    each as (the ys and xs of its pixels beside the ink, its deepest point)."""
+    import numpy as np
+    bg = ~r.ink
+    seen = np.zeros(bg.shape, dtype=bool)
+    found = []
+    for y, x in zip(*np.nonzero(bg)):
+        if seen[y, x]:
+            continue
+        stack, pix, border = [(y, x)], [], False
+        seen[y, x] = True
+        while stack:
+            cy, cx = stack.pop()
+            pix.append((cy, cx))
+            border |= cy in (0, r.h - 1) or cx in (0, r.w - 1)
+            for ny, nx in ((cy + 1, cx), (cy - 1, cx), (cy, cx + 1), (cy, cx - 1)):
+                if 0 <= ny < r.h and 0 <= nx < r.w and bg[ny, nx] and not seen[ny, nx]:
+                    seen[ny, nx] = True
+                    stack.append((ny, nx))
+        if border or len(pix) < LOOP_MIN * width * width:
+            continue
+        ys, xs = (np.array(c) for c in zip(*pix))
+        # The deepest point: the counter's pixel farthest from its edge (its pixels beside the ink).
+        pad = np.pad(r.ink, 1)
+        edge = pad[ys, xs + 1] | pad[ys + 2, xs + 1] | pad[ys + 1, xs] | pad[ys + 1, xs + 2]
+        ey, ex = ys[edge], xs[edge]
+        depth = ((ys[:, None] - ey[None, :]) ** 2 + (xs[:, None] - ex[None, :]) ** 2).min(axis=1)
+        k = int(np.argmax(depth))
+        found.append((ey, ex, (xs[k] + 0.5, ys[k] + 0.5)))
+    return found
+
+
+def _loops(form, r, strokes, covered, width, where):
+    """Raises at a counter whose ring of ink the strokes do not go round (seen from the counter's
+    deepest point, no more than LOOP_GAP degrees left unpassed) or leave uncovered."""
+    import numpy as np
+    for ys, xs, c in counters(r, width):
+        u, v = form.units(c[0] * DOWN, c[1] * DOWN)
+        # Seen from the counter, the degrees its neighbourhood (a stroke width and a half from its edge)
+        # is passed by the strokes: each step between two checkpoints beside it sweeps the angles
+        # between them.
+        swept = [False] * 360
+        for st in strokes:
+            beside = [((xs + 0.5 - q[0]) ** 2 + (ys + 0.5 - q[1]) ** 2).min() <= (1.5 * width) ** 2 for q in st]
+            ang = [math.degrees(math.atan2(c[1] - q[1], q[0] - c[0])) for q in st]
+            for n in range(len(st)):
+                if not beside[n]:
+                    continue
+                swept[int(ang[n]) % 360] = True
+                if n + 1 < len(st) and beside[n + 1]:
+                    d = (ang[n + 1] - ang[n] + 180) % 360 - 180
+                    for t in range(int(abs(d)) + 1):
+                        swept[int(math.floor(ang[n] + math.copysign(t, d))) % 360] = True
+        gap, at, run = 0, 0, 0
+        for t in range(720):
+            run = 0 if swept[t % 360] else run + 1
+            if run > gap:
+                gap, at = min(run, 360), t - run + 1
+        if gap > LOOP_GAP:
+            raise ValueError(f"{where}: the loop round ({u:.0f}, {v:.0f}) is not drawn round (its strokes pass no "
+                             f"nearer than a stroke width and a half from {at % 360} to {(at + gap) % 360} "
+                             f"degrees, {LOOP_GAP} at most)")
+        # The ring: the ink within a stroke width of the counter.
+        iy, ix = np.nonzero(r.ink)
+        ring = np.zeros(len(iy), dtype=bool)
+        for k in range(0, len(ys), 256):
+            d2 = (iy[:, None] - ys[None, k:k + 256]) ** 2 + (ix[:, None] - xs[None, k:k + 256]) ** 2
+            ring |= d2.min(axis=1) <= width * width
+        ring = (iy[ring], ix[ring])
+        share = float(covered[ring].mean()) if len(ring[0]) else 1.0
+        if share < LOOP_COVER:
+            raise ValueError(f"{where}: the loop round ({u:.0f}, {v:.0f}) has {share:.0%} of its ink covered "
+                             f"({LOOP_COVER:.0%} needed)")
 
 
 def _dot(r, p, dots, k, width, where, authored):
@@ -228,11 +359,17 @@ def _dot(r, p, dots, k, width, where, authored):
     return (xs[i] + 0.5, ys[i] + 0.5)
 
 
-def checkpoints(form, strokes, where):
+def checkpoints(form, strokes, where, min_cover=MIN_COVER):
     """The form's checkpoints from its authored strokes: per stroke a list of [x, y, ink disc
     diameter] in world units; with the stroke width (world units) and the share of the glyph the
     discs cover. Raises ValueError naming `where`, the stroke and the point at the first fault."""
     import numpy as np
+    marks = [[n for n, p in enumerate(s) if p[2:] == ["turn"]] for s in strokes]
+    for k, s in enumerate(strokes):
+        for n, p in enumerate(s):
+            if len(p) not in (2, 3) or p[2:] not in ([], ["turn"]):
+                raise ValueError(f"{where}: stroke {k} point {n} is not [u, v] or [u, v, \"turn\"]")
+    strokes = [[p[:2] for p in s] for s in strokes]
     r = _Raster(form)
     full = np.asarray(form.img)
     if not r.ink.any():
@@ -265,7 +402,7 @@ def checkpoints(form, strokes, where):
             samples, sizes = [_dot(r, pts[0], dots, k, width, where, s[0])], [0.0]
             normals = [None]
         else:
-            samples, normals = _resample(r, pts, width)
+            samples, normals, _ = _resample(r, pts, width)
             sizes = [INK_DISC * max(width, 2 * r.d(*q)) for q in samples]
         for n, q in enumerate(samples):
             u, v = form.units(q[0] * DOWN, q[1] * DOWN)
@@ -288,6 +425,8 @@ def checkpoints(form, strokes, where):
                     raise ValueError(f"{where}: stroke {k} segment {n}-{n + 1} leaves the glyph at ({u:.0f}, {v:.0f})")
         out.append(samples)
         discs.append(sizes)
+        if len(pts) > 1:
+            _turns(form, samples, [pts[n] for n in marks[k]], width, f"{where}: stroke {k}")
     for k, (n, _) in dots.items():
         # A dot's disc covers its share of the mark.
         ys, xs = np.nonzero(r.part == n)
@@ -305,9 +444,12 @@ def checkpoints(form, strokes, where):
         for (x, y), size in zip(s, sizes):
             covered |= (xs + 0.5 - x) ** 2 + (ys + 0.5 - y) ** 2 <= (size / 2) ** 2
     cover = float(covered.mean())
-    if cover < MIN_COVER:
+    if cover < min_cover:
         raise ValueError(f"{where}: the checkpoints' ink covers {cover:.0%} of the glyph (at least "
-                         f"{MIN_COVER:.0%} needed)")
+                         f"{min_cover:.0%} needed)")
+    covered_img = np.zeros(r.ink.shape, dtype=bool)
+    covered_img[ys, xs] = covered
+    _loops(form, r, out, covered_img, width, where)
     world = [[list(form.world(x * DOWN, y * DOWN)) + [round(size * DOWN / PPU, 3)] for (x, y), size in zip(s, sizes)]
              for s, sizes in zip(out, discs)]
     return world, round(width * DOWN / PPU, 3), round(cover, 3)

@@ -48,8 +48,11 @@ for _name, _forms in STROKES.items():
     if len(_forms) != 3:
         raise ValueError(f"strokes.json: {_name}: three forms expected")
     for _i, _form in enumerate(_forms):
-        if not _form["strokes"] or any(not 1 <= len(_s) <= 15 for _s in _form["strokes"]):
-            raise ValueError(f"strokes.json: {_name} form {_i}: each stroke has 1 to 15 points")
+        if not _form["strokes"] or any(not 1 <= len(_s) <= 24 for _s in _form["strokes"]):
+            raise ValueError(f"strokes.json: {_name} form {_i}: each stroke has 1 to 24 points")
+        if ("min_cover" in _form) != ("why" in _form):
+            raise ValueError(f"strokes.json: {_name} form {_i}: a lower cover floor (min_cover) comes with its reason "
+                             "(why), and only with one")
 
 # Sorting orders inside a form's group.
 ORDER = {"colored": 1, "outline": 2, "guide": 3, "ink": 4, "line": 5, "jewel": 6, "dot": 7, "indicator": 8,
@@ -74,10 +77,20 @@ def codes(name):
     return found
 
 
+def zoom(name, i):
+    """How much larger than the font's size a form is drawn (see glyphs.Form)."""
+    return STROKES[name][i].get("zoom", 1.0)
+
+
+def glyph(name, i):
+    return glyphs.Form(codes(name)[i], zoom(name, i))
+
+
 def form_checkpoints(name, i):
     """The glyph of a letter's form and its checkpoints (see glyphs.checkpoints)."""
-    form = glyphs.Form(codes(name)[i])
-    return form, glyphs.checkpoints(form, STROKES[name][i]["strokes"], f"{name} form {i}")
+    form, entry = glyph(name, i), STROKES[name][i]
+    return form, glyphs.checkpoints(form, entry["strokes"], f"{name} form {i}",
+                                    entry.get("min_cover", glyphs.MIN_COVER))
 
 
 def colour(name):
