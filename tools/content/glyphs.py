@@ -9,7 +9,8 @@ are 5 world units.
 A stroke is a polyline in font units, drawn the way a teacher writes it. It is resampled every half
 local stroke width (the width from a distance transform of the raster), each sample is moved across
 the stroke onto the centre line (except inside a filled head, much wider than the stroke, where the
-authored path is kept), and the result is checked: every sample lies on the glyph, at least
+authored path is kept, and on a segment that starts at a point marked "exact", where the author
+draws a loop inside a head too narrow for a centre line of its own), and the result is checked: every sample lies on the glyph, at least
 EDGE stroke widths from its edge; every segment between samples stays on the glyph; the ink discs of
 all samples cover at least MIN_COVER of the glyph. A one-point stroke (a dot or a small mark) is
 moved to the thickest point of its mark and its disc covers the whole mark.
@@ -191,9 +192,10 @@ def _across(r, q, normal):
     return n / 2 + 0.5
 
 
-def _resample(r, pts, width):
+def _resample(r, pts, width, exact=()):
     """Samples along the polyline `pts` (analysis pixels), about half the local width apart, each
-    snapped across the stroke onto its centre line."""
+    snapped across the stroke onto its centre line, except on the segments that start at a point of
+    `exact` (indices)."""
     seg = [math.dist(a, b) for a, b in zip(pts, pts[1:])]
     total = sum(seg)
     out, normals, ats, at = [], [], [], 0.0
@@ -209,8 +211,9 @@ def _resample(r, pts, width):
         p = (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
         tx, ty = (b[0] - a[0]) / (seg[i] or 1), (b[1] - a[1]) / (seg[i] or 1)
         q = _snap(r, p, (-ty, tx), 0.6 * width)
-        if q is not None and r.on(*p) and 2 * r.d(*q) > BLOB * width:
-            # Inside a filled head the centre across is no centre line: the authored path is kept.
+        if q is not None and r.on(*p) and (2 * r.d(*q) > BLOB * width or i in exact):
+            # Inside a filled head the centre across is no centre line: the authored path is kept, as
+            # it is where the author says so.
             q = p
         out.append(q if q is not None else p)
         normals.append((-ty, tx))
@@ -364,11 +367,13 @@ def checkpoints(form, strokes, where, min_cover=MIN_COVER):
     diameter] in world units; with the stroke width (world units) and the share of the glyph the
     discs cover. Raises ValueError naming `where`, the stroke and the point at the first fault."""
     import numpy as np
-    marks = [[n for n, p in enumerate(s) if p[2:] == ["turn"]] for s in strokes]
+    marks = [[n for n, p in enumerate(s) if "turn" in p[2:]] for s in strokes]
+    exact = [[n for n, p in enumerate(s) if "exact" in p[2:]] for s in strokes]
     for k, s in enumerate(strokes):
         for n, p in enumerate(s):
-            if len(p) not in (2, 3) or p[2:] not in ([], ["turn"]):
-                raise ValueError(f"{where}: stroke {k} point {n} is not [u, v] or [u, v, \"turn\"]")
+            if len(p) < 2 or not set(p[2:]) <= {"turn", "exact"} or len(set(p[2:])) != len(p[2:]):
+                raise ValueError(f"{where}: stroke {k} point {n} is not [u, v] with the marks \"turn\" or "
+                                 f"\"exact\"")
     strokes = [[p[:2] for p in s] for s in strokes]
     r = _Raster(form)
     full = np.asarray(form.img)
@@ -402,7 +407,7 @@ def checkpoints(form, strokes, where, min_cover=MIN_COVER):
             samples, sizes = [_dot(r, pts[0], dots, k, width, where, s[0])], [0.0]
             normals = [None]
         else:
-            samples, normals, _ = _resample(r, pts, width)
+            samples, normals, _ = _resample(r, pts, width, exact[k])
             sizes = [INK_DISC * max(width, 2 * r.d(*q)) for q in samples]
         for n, q in enumerate(samples):
             u, v = form.units(q[0] * DOWN, q[1] * DOWN)
