@@ -164,6 +164,15 @@ class _Raster:
         return 0.0
 
 
+def body(form):
+    """The width and height in output pixels of the glyph's largest ink part (its body, without
+    dots and marks)."""
+    import numpy as np
+    r = _Raster(form)
+    ys, xs = np.nonzero(r.part == np.argmax(np.bincount(r.part[r.ink])))
+    return (int(xs.max() - xs.min()) + 1) * DOWN, (int(ys.max() - ys.min()) + 1) * DOWN
+
+
 def _snap(r, p, normal, reach):
     """p moved along `normal` to the thickest point of the ink run it stands in (within reach)."""
     best, best_d = None, -1.0

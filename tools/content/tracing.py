@@ -60,6 +60,9 @@ ORDER = {"colored": 1, "outline": 2, "guide": 3, "ink": 4, "line": 5, "jewel": 6
 CHECK_MIN = 0.45          # smallest checkpoint collider side, world units
 INK_PX = 64               # the ink disc sprite: 1 world unit across
 PICTURE_W, PICTURE_H = 2.0, 2.4
+CELL = 480                # a contact sheet's cell, pixels
+SIZE_SHARE = 0.9          # a joined form's body beside the isolated one's (see size_fault)
+FIT_W, FIT_H = 16.8, 8.6  # the room of the carousel's centre form, in its own units
 
 
 def folder(name):
@@ -163,9 +166,10 @@ def _cards(out, name):
 def _form_pictures(out, name, i):
     """The form's mask (its facts hold the checkpoints), outline, fill and guide pictures."""
     base = f"{SPRITES}/{folder(name)}/{folder(name)}{i}"
-    code = codes(name)[i]
-    authored = STROKES[name][i]["strokes"]
-    inputs = {"code": code, "strokes": authored, "glyphs": glyphs.SETTINGS}
+    code, z = codes(name)[i], zoom(name, i)
+    entry = STROKES[name][i]
+    inputs = {"code": code, "strokes": entry["strokes"], "zoom": z, "min_cover": entry.get("min_cover"),
+              "glyphs": glyphs.SETTINGS}
     ink = art.rgba(BY_NAME[name]["island_colour"])
 
     def tinted(rgb, alpha):
@@ -187,17 +191,17 @@ def _form_pictures(out, name, i):
     def outline():
         ImageFilter = art._pil()[2]
         from PIL import ImageChops
-        img = glyphs.Form(code).img
+        img = glyph(name, i).img
         # A 6 px contour, just outside the ink so the revealed ink keeps its full shape.
         ring = ImageChops.subtract(img.filter(ImageFilter.MaxFilter(13)), img)
         return art.png(tinted((34, 40, 70), ring)), {"size": list(img.size)}
-    out.made(base + "_outline.png", __file__, {"code": code, "glyphs": glyphs.SETTINGS}, outline)
+    out.made(base + "_outline.png", __file__, {"code": code, "zoom": z, "glyphs": glyphs.SETTINGS}, outline)
     sprite("outline")
 
     def fill():
-        img = glyphs.Form(code).img
+        img = glyph(name, i).img
         return art.png(tinted(ink[:3], img)), {"size": list(img.size)}
-    out.made(base + "_fill.png", __file__, {"code": code, "ink": ink, "glyphs": glyphs.SETTINGS}, fill)
+    out.made(base + "_fill.png", __file__, {"code": code, "zoom": z, "ink": ink, "glyphs": glyphs.SETTINGS}, fill)
     sprite("fill")
 
     def guide():
@@ -241,61 +245,103 @@ def _guide(facts):
 
 
 def preview(path, names=None):
-    """A contact sheet of the forms (all, or those of `names`): each glyph with its authored strokes
-    and numbered checkpoints, stroke by stroke in its own colour, for a person to review stroke
-    order and direction. Faults are drawn in red under the form."""
+    """A contact sheet of the forms (all, or those of `names`): each glyph with the path the finger
+    traces (its checkpoints, with arrows the way it goes), stroke by stroke in its own colour and
+    numbered from 1 at its start; the authored points faint beneath, marked turns ringed in black.
+    Faults are written in red under the form, the cover (and zoom) in grey."""
     Image, ImageDraw, _, ImageFont = art._pil()
     colours = [(220, 40, 40), (30, 110, 230), (20, 160, 60), (200, 120, 0), (150, 50, 200), (0, 160, 170)]
-    cell, cols = 360, 6
+    cell, cols = CELL, 6
     forms = [(n, i) for n in STROKES if not names or n in names for i in range(3)]
     sheet = Image.new("RGB", (cell * cols, cell * math.ceil(len(forms) / cols)), (255, 255, 255))
-    small = ImageFont.truetype(art.AMIRI, 15)
-    big = ImageFont.truetype(art.AMIRI, 26)
+    small = ImageFont.truetype(art.AMIRI, 16)
+    big = ImageFont.truetype(art.AMIRI, 28)
     for c, (name, i) in enumerate(forms):
-        form = glyphs.Form(codes(name)[i])
+        form = glyph(name, i)
         try:
-            strokes, _, cover = glyphs.checkpoints(form, STROKES[name][i]["strokes"], f"{name} form {i}")
-            fault = f"cover {cover:.0%}"
+            strokes, _, cover = form_checkpoints(name, i)[1]
+            fault = f"cover {cover:.0%}" + (f", zoom {zoom(name, i):g}" if zoom(name, i) != 1 else "")
         except ValueError as e:
             strokes, fault = [], str(e).split(": ", 1)[1]
-        scale = min((cell - 40) / form.w, (cell - 60) / form.h)
-        ox, oy = c % cols * cell + (cell - form.w * scale) / 2, c // cols * cell + 30 + (cell - 60 - form.h * scale) / 2
+        x0, y0 = c % cols * cell, c // cols * cell
+        scale = min((cell - 40) / form.w, (cell - 70) / form.h)
+        ox, oy = x0 + (cell - form.w * scale) / 2, y0 + 34 + (cell - 70 - form.h * scale) / 2
         g = form.img.resize((max(1, round(form.w * scale)), max(1, round(form.h * scale))))
-        sheet.paste((205, 205, 205), (round(ox), round(oy)), g)
+        sheet.paste((210, 210, 210), (round(ox), round(oy)), g)
         d = ImageDraw.Draw(sheet)
-        d.text((c % cols * cell + 6, c // cols * cell + 4), f"{name} {i}", font=big, fill=(0, 0, 0))
-        d.text((c % cols * cell + 6, (c // cols + 1) * cell - 24), fault[:60], font=small,
-               fill=(200, 0, 0) if strokes == [] else (90, 90, 90))
+        d.rectangle((x0, y0, x0 + cell - 1, y0 + cell - 1), outline=(235, 235, 235))
+        d.text((x0 + 6, y0 + 4), f"{name} {i}", font=big, fill=(0, 0, 0))
+        for n, line in enumerate([fault[k:k + 56] for k in range(0, min(len(fault), 112), 56)]):
+            d.text((x0 + 6, y0 + cell - 42 + n * 18), line, font=small,
+                   fill=(200, 0, 0) if strokes == [] else (90, 90, 90))
         at = lambda x, y: (ox + x * scale, oy + y * scale)
         for k, s in enumerate(STROKES[name][i]["strokes"]):
-            col = colours[k % len(colours)]
-            pts = [at(*form.px(u, v)) for u, v in s]
+            col = tuple(v + (255 - v) * 2 // 3 for v in colours[k % len(colours)])
+            pts = [at(*form.px(*p[:2])) for p in s]
             if len(pts) > 1:
-                d.line(pts, fill=col + (255,), width=2)
+                d.line(pts, fill=col, width=1)
+            for p, (x, y) in zip(s, pts):
+                if "turn" in p[2:]:
+                    d.ellipse((x - 7, y - 7, x + 7, y + 7), outline=(0, 0, 0), width=2)
         for k, s in enumerate(strokes):
             col = colours[k % len(colours)]
             pts = [at(x * glyphs.PPU + form.w / 2, form.h / 2 - y * glyphs.PPU) for x, y, _ in s]
-            for n, (x, y) in enumerate(pts):
-                d.ellipse((x - 3, y - 3, x + 3, y + 3), fill=col)
-                if n % 3 == 0 or n == len(pts) - 1:
-                    d.text((x + 4, y - 8), str(n), font=small, fill=col)
+            if len(pts) > 1:
+                d.line(pts, fill=col, width=3)
+            for x, y in pts:
+                d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=col)
+            # Arrowheads every few checkpoints and at the end: the way the finger goes.
+            for n in list(range(3, len(pts), 6)) + ([len(pts) - 1] if len(pts) > 1 else []):
+                (ax, ay), (bx, by) = pts[n - 1], pts[n]
+                ln = math.hypot(bx - ax, by - ay) or 1
+                ux, uy = (bx - ax) / ln, (by - ay) / ln
+                d.polygon([(bx + ux * 7, by + uy * 7), (bx - ux * 6 - uy * 6, by - uy * 6 + ux * 6),
+                           (bx - ux * 6 + uy * 6, by - uy * 6 - ux * 6)], fill=col)
             x, y = pts[0]
-            d.ellipse((x - 12, y - 12, x + 12, y + 12), outline=col, width=3)
-            d.text((x - 30, y - 30), str(k), font=big, fill=col)
+            d.ellipse((x - 13, y - 13, x + 13, y + 13), fill=(255, 255, 255), outline=col, width=3)
+            d.text((x, y + 1), str(k + 1), font=small, fill=col, anchor="mm")
     sheet.save(path)
     return sheet
 
 
-def check():
-    """The checks alone: every form of the table against its glyph. Returns the faults."""
-    faults = []
-    for name in STROKES:
-        for i in range(3):
-            try:
-                form_checkpoints(name, i)
-            except ValueError as e:
-                faults.append(str(e))
-    return faults
+def size_fault(name, i):
+    """Why a form is too small beside its isolated form or too large for the carousel, or None.
+    A joined form's body reaches at least SIZE_SHARE of the isolated body's height, or of its
+    diagonal where matching the height would make a wide form wider still; the form and its
+    pictures fit the centre slot at every aspect (in the form's own units the slot gives FIT_W by
+    FIT_H; at 4:3 the camera is larger and the form larger by the same share)."""
+    form = glyph(name, i)
+    w, h = form.w / glyphs.PPU, form.h / glyphs.PPU
+    if w / 2 + 0.3 + PICTURE_W > FIT_W / 2 or max(h, PICTURE_H) > FIT_H:
+        return (f"{name} form {i}: {w:.1f} x {h:.1f} world units with its pictures does not fit the carousel's "
+                f"centre ({FIT_W} x {FIT_H})")
+    if i == 0 or codes(name)[i] == codes(name)[0]:
+        return None
+    bw, bh = glyphs.body(form)
+    iw, ih = glyphs.body(glyph(name, 0))
+    share = max(bh / ih, math.hypot(bw, bh) / math.hypot(iw, ih))
+    if share < SIZE_SHARE:
+        return (f"{name} form {i}: its body is {share:.0%} of the isolated form's (at least {SIZE_SHARE:.0%}); "
+                f"draw it larger with the table's zoom")
+    return None
+
+
+def _check_one(form):
+    name, i = form
+    try:
+        form_checkpoints(name, i)
+    except ValueError as e:
+        return str(e)
+    return size_fault(name, i)
+
+
+def check(names=None):
+    """The checks alone: every form of the table (or of `names`) against its glyph, in parallel.
+    Returns the faults."""
+    import multiprocessing
+    forms = [(n, i) for n in STROKES if not names or n in names for i in range(3)]
+    with multiprocessing.Pool(min(6, os.cpu_count() or 1)) as pool:
+        return [f for f in pool.map(_check_one, forms) if f]
 
 
 # ---- prefabs ----
@@ -469,7 +515,7 @@ def _stroke_picture(out, name, k, strokes):
     def make():
         Image, ImageDraw, _, _ = art._pil()
         from PIL import ImageChops
-        img = glyphs.Form(code).img
+        img = glyph(name, 0).img
         w, h = img.size
         discs = Image.new("L", img.size, 0)
         d = ImageDraw.Draw(discs)
