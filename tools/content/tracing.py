@@ -44,15 +44,24 @@ with open(os.path.join(DATA, "strokes.json"), encoding="utf-8") as _f:
     STROKES = {r["name"]: r["forms"] for r in json.load(_f)["letters"]}
 if list(STROKES) != [r["name"] for r in LETTERS]:
     raise ValueError("strokes.json: one row per letter, in ActiveLetter order")
-for _name, _forms in STROKES.items():
-    if len(_forms) != 3:
-        raise ValueError(f"strokes.json: {_name}: three forms expected")
-    for _i, _form in enumerate(_forms):
-        if not _form["strokes"] or any(not 1 <= len(_s) <= 24 for _s in _form["strokes"]):
-            raise ValueError(f"strokes.json: {_name} form {_i}: each stroke has 1 to 24 points")
-        if ("min_cover" in _form) != ("why" in _form):
-            raise ValueError(f"strokes.json: {_name} form {_i}: a lower cover floor (min_cover) comes with its reason "
-                             "(why), and only with one")
+
+
+def validate(table):
+    """The stroke table's shape, before any glyph is read: raises ValueError naming the form."""
+    for name, forms in table.items():
+        if len(forms) != 3:
+            raise ValueError(f"strokes.json: {name}: three forms expected")
+        for i, form in enumerate(forms):
+            if not form["strokes"] or any(not 1 <= len(s) <= 24 for s in form["strokes"]):
+                raise ValueError(f"strokes.json: {name} form {i}: each stroke has 1 to 24 points")
+            if ("min_cover" in form) != ("why" in form):
+                raise ValueError(f"strokes.json: {name} form {i}: a lower cover floor (min_cover) comes with its "
+                                 "reason (why), and only with one")
+            if not 1 <= form.get("zoom", 1) <= 3:
+                raise ValueError(f"strokes.json: {name} form {i}: zoom {form['zoom']} is not from 1 to 3")
+
+
+validate(STROKES)
 
 # Sorting orders inside a form's group.
 ORDER = {"colored": 1, "outline": 2, "guide": 3, "ink": 4, "line": 5, "jewel": 6, "dot": 7, "indicator": 8,

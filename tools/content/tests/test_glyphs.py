@@ -16,8 +16,21 @@ LAM_KINK = [[482, 582], [499, 297], [522, 155], [522, 120], [509, 107], [517, -2
             [387, -280], [354, -283], [334, -298], [177, -298], [99, -210], [92, -125]]
 
 
-def checkpoints(name, form, strokes):
-    return glyphs.checkpoints(glyphs.Form(tracing.codes(name)[form]), strokes, f"{name} form {form}")
+# Broken strokes that earlier tables let through.
+# Final dal: up the stem from the join and straight back down over it.
+DAL_BACK = [[460, 41], [422, 86], [395, 151], [355, 448], [390, 176], [312, 98], [277, 83], [257, 93], [245, 78],
+            [122, 78], [97, 103], [95, 123]]
+# Initial ta: along the base, up the loop's right end and no further, the upper arc left bare.
+TA_OPEN = [[[31, 73], [183, 68], [411, 113], [458, 155], [458, 213]], [[131, 680], [146, 223]]]
+# Isolated fa: the head begun at its lower left, its bottom between the counter and the body never passed.
+FAA_OPEN = [[[729, 320], [737, 397], [804, 462], [812, 430], [899, 307], [892, 227], [842, 177], [774, 140],
+             [704, 127], [684, 105], [577, 72], [404, 47], [199, 47], [92, 142]], [[640, 680]]]
+# Initial ba: the tooth traced, its joining tail not.
+BA_SHORT = [[[98, 242], [95, 192], [105, 169], [108, 119], [93, 89], [73, 69], [60, 69]], [[80, -170]]]
+
+
+def checkpoints(name, form, strokes, min_cover=glyphs.MIN_COVER if HAVE else 0):
+    return glyphs.checkpoints(tracing.glyph(name, form), strokes, f"{name} form {form}", min_cover)
 
 
 @unittest.skipUnless(HAVE, "the content packages are not installed")
@@ -26,16 +39,68 @@ class Checks(unittest.TestCase):
         cases = [
             ("alf", 0, [ALF, [[400, 300], [420, 100]]], "alf form 0: stroke 1 point 0 (400, 300) lies outside the glyph"),
             # The foot of alif tapers: a stroke run to its very end ends too near the edge.
-            ("alf", 0, [[[98, 690], [100, 300], [110, 40]]], "alf form 0: stroke 0 point 44 (119, 60) lies 0.19 stroke widths"),
+            ("alf", 0, [[[98, 690], [100, 300], [110, 40]]], "alf form 0: stroke 0 point 48 (119, 57) lies 0.19 stroke widths"),
             ("lam", 2, [LAM_KINK], "lam form 2: stroke 0 segment "),
             ("alf", 0, [[[90, 670], [100, 400]]], "alf form 0: the checkpoints' ink covers 53% of the glyph"),
             ("alf", 0, [[[400, 300], [420, 100]]], "alf form 0: the authored points miss the glyph"),
+            ("dal", 2, [DAL_BACK], "dal form 2: stroke 0 point 16 (356, 426) turns back 180 degrees over its own ink"),
+            ("alf", 0, [[[100, 655], [98, 462, "turn"], [130, 67]]],
+             "alf form 0: stroke 0: the point (98, 462) is marked \"turn\" but the stroke turns less"),
+            ("alf", 0, [[[100, 655], [98, 462, "loop"], [130, 67]]], "alf form 0: stroke 0 point 1 is not [u, v]"),
+            ("ta", 1, TA_OPEN, "ta form 1: the loop round (333, 178) is not drawn round"),
+            ("faa", 0, FAA_OPEN, "faa form 0: the loop round (777, 372) is not drawn round"),
+            ("ba", 1, BA_SHORT, "ba form 1: the checkpoints' ink covers 9"),
         ]
         for name, form, strokes, fault in cases:
             with self.subTest(fault=fault):
                 with self.assertRaises(ValueError) as e:
-                    checkpoints(name, form, strokes)
+                    # The open loop of ta leaves much ink bare: the floor is lowered so the loop is what fails.
+                    checkpoints(name, form, strokes, 0.5 if strokes is TA_OPEN else glyphs.MIN_COVER)
                 self.assertTrue(str(e.exception).startswith(fault), str(e.exception))
+
+    def test_a_marked_turn_and_a_named_floor_let_what_they_name_through(self):
+        marked = [p + ["turn"] if p == [355, 448] else p for p in DAL_BACK]
+        checkpoints("dal", 2, [marked])
+        checkpoints("ba", 1, BA_SHORT, min_cover=0.9)
+
+    def test_an_exact_segment_keeps_its_loop_where_the_centre_line_would_fold_it(self):
+        # Final mim's head is a filled drop narrower than two strokes: moved onto the centre line, its
+        # loop down one side and up the other would fold into one line.
+        stroke = tracing.STROKES["meem"][2]["strokes"][0]
+        plain = [p[:2] for p in stroke]
+        with self.assertRaises(ValueError) as e:
+            checkpoints("meem", 2, [plain])
+        self.assertIn("turns back", str(e.exception))
+        s = checkpoints("meem", 2, [stroke])[0][0]
+        xs = [p[0] for p in s if p[1] < 0]  # the samples round the drop, below the join
+        self.assertGreater(max(xs) - min(xs), 0.15)
+
+    def test_every_form_of_the_table_passes(self):
+        self.assertEqual(tracing.check(), [])
+
+    def test_a_joined_form_drawn_too_small_or_too_large_is_named(self):
+        for name, i, zoom, fault in (("ba", 1, 1.0, "ba form 1: its body is 72% of the isolated form's"),
+                                     ("yaa", 1, 3.0, "yaa form 1: 4.3 x 8.7 world units")):
+            with self.subTest(fault=fault):
+                form = tracing.STROKES[name][i]
+                old = form["zoom"]
+                form["zoom"] = zoom
+                try:
+                    got = tracing.size_fault(name, i)
+                finally:
+                    form["zoom"] = old
+                self.assertTrue(got and got.startswith(fault), got)
+                self.assertIsNone(tracing.size_fault(name, i))
+
+    def test_the_table_names_the_reason_of_a_lower_floor_and_keeps_zooms_sane(self):
+        ok = {"code": "FE8D", "strokes": ALF and [ALF]}
+        for form, fault in (({"min_cover": 0.9}, "a lower cover floor"), ({"why": "x"}, "a lower cover floor"),
+                            ({"zoom": 0.5}, "zoom 0.5 is not from 1 to 3"),
+                            ({"strokes": [ALF * 9]}, "each stroke has 1 to 24 points")):
+            with self.subTest(form=form):
+                with self.assertRaises(ValueError) as e:
+                    tracing.validate({"alf": [dict(ok, **form), ok, ok]})
+                self.assertIn(f"strokes.json: alf form 0: {fault}", str(e.exception))
 
     def test_samples_follow_the_stroke_half_a_width_apart_on_its_centre_line(self):
         points, width, cover = checkpoints("alf", 0, [ALF])
@@ -74,7 +139,7 @@ class Checks(unittest.TestCase):
             path = os.path.join(tmp, "sheet.png")
             sheet = tracing.preview(path, ["alf", "ba", "taa"])
             self.assertTrue(os.path.getsize(path) > 0)
-        self.assertEqual(sheet.size, (6 * 360, 2 * 360))
+        self.assertEqual(sheet.size, (6 * tracing.CELL, 2 * tracing.CELL))
 
 
 if __name__ == "__main__":
