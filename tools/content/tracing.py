@@ -464,8 +464,9 @@ def _scene(out, sfx):
     end = sc.add(main, comp("AudioSource", play_on_awake=False))
     swipe = sc.add(main, comp("AudioSource", play_on_awake=False))
     vo = sc.add(main, comp("AudioSource", play_on_awake=False))
-    slots = [sc.obj("Slot0", main, p=[0, -0.3, 0]), sc.obj("Slot1", main, p=[-6.2, -0.6, 0]),
-             sc.obj("Slot2", main, p=[6.2, -0.6, 0])]
+    # The side slots stand clear of the widest centre form and its pictures.
+    slots = [sc.obj("Slot0", main, p=[0, -0.3, 0]), sc.obj("Slot1", main, p=[-7.0, -0.6, 0]),
+             sc.obj("Slot2", main, p=[7.0, -0.6, 0])]
     demo = sc.obj("Demonstration", main)
     sym = sc.obj("SymbolContainer", demo, p=[0, -0.3, 0])
     ani = sc.obj("AnimalContainer", demo, p=[0, -0.3, 0])
