@@ -41,6 +41,7 @@ void register_engine_types(Registry& r) {
   r.add<Button>();
   r.add<InputField>();
   r.add<EventTrigger>();
+  r.add<WorldPointerBlocker>();
   r.add<ScrollView>();
   r.add<LayoutGroup>();
   r.add<HorizontalLayoutGroup>();

@@ -30,6 +30,8 @@ void Input::begin_frame() {
   keys_down_.clear();
   keys_up_.clear();
   text_.clear();
+  // A taken gesture ends with the frame of its release.
+  if (!down_) taken_ = false;
   if (down_) held_ = true;
   std::vector<Ev> evs;
   evs.swap(queue_);

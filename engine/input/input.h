@@ -9,6 +9,12 @@
 //   a move away all in one frame still tap where the finger went down and up.
 // - Events are queued by the platform (window) or the harness script / TestApp (headless) and applied
 //   in the input phase of the frame, through the same code path.
+// - Two views of one pointer. The UI's (ui_pressed(), ui_released(), ui_pointer_down()) sees every
+//   gesture. The world's (pressed(), held(), released(), pointer_down(): what colliders and game
+//   code read) hides a gesture the UI took: take_gesture(), called in the input phase of the press
+//   frame (the UI module does it for a press on a UI subtree that blocks the world, see
+//   engine/ui/selectable.h), hides it from that press up to its release, both included. Positions
+//   are the same in both views.
 #pragma once
 
 #include <functional>
@@ -28,13 +34,23 @@ class Input {
  public:
   static Input& get();
 
-  bool pressed() const { return pressed_; }
-  bool held() const { return held_; }
-  bool released() const { return released_; }
+  bool pressed() const { return pressed_ && !taken_; }
+  bool held() const { return held_ && !taken_; }
+  bool released() const { return released_ && !taken_; }
   Vec2 position() const { return position_; }
   Vec2 press_position() const { return pressed_ ? press_position_ : position_; }
   Vec2 release_position() const { return released_ ? release_position_ : position_; }
-  bool pointer_down() const { return down_; }  // a finger is down now (held or pressed this frame)
+  bool pointer_down() const { return down_ && !taken_; }  // a finger is down now (held or pressed this frame)
+
+  // The UI's view: every gesture, taken or not.
+  bool ui_pressed() const { return pressed_; }
+  bool ui_released() const { return released_; }
+  bool ui_pointer_down() const { return down_; }
+  // The gesture pressed in this frame belongs to the UI until its release (nothing without a press).
+  void take_gesture() {
+    if (pressed_) taken_ = true;
+  }
+  bool gesture_taken() const { return taken_; }
 
   bool key_down(const std::string& name) const { return keys_down_.count(name) > 0; }
   bool key(const std::string& name) const { return keys_held_.count(name) > 0; }
@@ -69,6 +85,7 @@ class Input {
   };
   std::vector<Ev> queue_;
   bool pressed_ = false, held_ = false, released_ = false, down_ = false;
+  bool taken_ = false;  // the current (or just released) gesture is the UI's
   Vec2 position_{};
   Vec2 press_position_{}, release_position_{};
   std::set<std::string> keys_down_, keys_held_, keys_up_;

@@ -11,7 +11,9 @@
 //   release: to the pressed object wherever the pointer is, if it is still active and not
 //   destroy-pending (otherwise the press is dropped). tap: after the release, when the winner under
 //   the pointer is the pressed collider. A press and a release in one frame give press, release, tap.
-// - Collider events are independent of UI pointer events: neither blocks the other.
+// - Collider events follow the world's view of the pointer (Input::pressed(), released()): a press
+//   the UI took for a blocking subtree (engine/ui/selectable.h) gives no collider event; otherwise
+//   UI pointer events and collider events are independent.
 #pragma once
 
 #include <optional>

@@ -6,7 +6,14 @@
 // release is over the click handler's element or its children. Topmost: overlay canvases by
 // sorting order (highest first), then camera and world canvases by sorting layer, order and
 // distance (nearest first), within a canvas the last drawn first. Raycast targets block UI below
-// them, never world colliders.
+// them; they let a press through to world colliders and to the game's view of the pointer unless
+// they lie at or under an enabled WorldPointerBlocker.
+// WorldPointerBlocker: a press whose topmost raycast target lies at or under an object carrying an
+// enabled blocker belongs to the UI alone: in the input phase of the press frame the UI module takes
+// the gesture (Input::take_gesture), so no world collider gets its press, release or tap and the
+// world's view of the pointer (Input::pressed(), held(), released()) does not show it, up to its
+// release, even when the blocker goes away meanwhile. The UI itself still gets the press, release
+// and click as above. Decided on the layout the previous frame drew (what the finger touched).
 //
 // Selection: one selected element at a time, set by select() and by a press on a selectable; a
 // press on anything else clears it (our choice).
@@ -123,6 +130,11 @@ class InputField : public Selectable, public UiPointerHandler {
   void end_edit();
   std::string text_;
   bool focused_ = false;
+};
+
+// Keeps the presses on its subtree's raycast targets from the world (see the rules above).
+class WorldPointerBlocker : public Component {
+  ENG_COMPONENT(WorldPointerBlocker, Component)
 };
 
 // Pointer down, up and click bound to methods in scene data.

@@ -186,17 +186,27 @@ void UiModule::shutdown() {
   set_selected_element(nullptr);
 }
 
+// A press on a blocking subtree is the UI's: the world's view never sees it.
+static void take_blocked_press(Input& in) {
+  if (!in.ui_pressed()) return;
+  Object* hit = ui_raycast(in.press_position());
+  if (!hit) return;
+  for (Object* a = hit; a; a = a->parent_object())
+    if (auto* b = a->get_component<WorldPointerBlocker>(); b && b->enabled()) return in.take_gesture();
+}
+
 void UiModule::phase(Phase p) {
-  if (p != Phase::Pointer) return;
+  if (p != Phase::Input && p != Phase::Pointer) return;
   World* w = World::current();
   if (!w) return;
-  layout_all();
   Input& in = Input::get();
+  if (p == Phase::Input) return take_blocked_press(in);
+  layout_all();
   PointerState& s = ps();
   const Vec2 pos = in.position();
   std::vector<ScrollView*> scrolls = w->find_all_cached<ScrollView>();
 
-  if (in.pressed()) {
+  if (in.ui_pressed()) {
     const Vec2 at = in.press_position();
     Object* hit = ui_raycast(at);
     s = PointerState{};
@@ -223,10 +233,10 @@ void UiModule::phase(Phase p) {
       if (ours || (over && !hit)) sv->pointer_pressed(at);
     }
   }
-  if (in.pointer_down() || in.released())
+  if (in.ui_pointer_down() || in.ui_released())
     for (ScrollView* sv : scrolls)
       if (sv->press_pending()) sv->pointer_moved(pos);
-  if (in.released() && s.active) {
+  if (in.ui_released() && s.active) {
     const Vec2 at = in.release_position();
     s.active = false;
     UiPointerEvent ev{at, s.press_px, s.pressed.get()};

@@ -1,5 +1,6 @@
 // The UI module: layout of every canvas and UI pointer routing in the pointer phase (rules in
-// engine/ui/selectable.h), typing into the focused input field, the screen point of a UI element
+// engine/ui/selectable.h), the taking of a press on a WorldPointerBlocker's subtree in the input
+// phase, typing into the focused input field, the screen point of a UI element
 // for scripted taps, and the UI part of the harness's hit test.
 #pragma once
 

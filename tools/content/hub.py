@@ -88,6 +88,9 @@ def persistent_root(out):
     # Above the HUD: the dim background, then the panels made at run time, so an open pop-up
     # darkens the screen and, once dimmed, takes the taps meant for what lies behind it.
     popups = canvas(sc, "PopUpCanvas", parent=root, order=POPUP_ORDER)
+    # A press on an open pop-up (its panel, or the dimmed background once it blocks) reaches
+    # nothing of the world behind it: neither a collider nor a game reading the pointer.
+    sc.add(popups, comp("WorldPointerBlocker"))
     sc.obj("FadedBG", parent=popups, rect=dict(FULL),
            components=[comp("FadedBG"), comp("Image", color=[0, 0, 0, 0], raycast_target=False)])
     sc.obj("RuntimePopUpsHolder", parent=popups, rect=dict(FULL), components=[comp("RuntimePopUpsHolder")])

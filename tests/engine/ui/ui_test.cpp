@@ -44,9 +44,23 @@ class ShelfStopper : public Component {
   }
 };
 
+// What game code polling the pointer sees: frames with a press, a held pointer, a release.
+class PollCounter : public Component {
+  ENG_COMPONENT(PollCounter, Component)
+ public:
+  int presses = 0, holds = 0, releases = 0;
+  void update() override {
+    const Input& in = Input::get();
+    presses += in.pressed();
+    holds += in.held();
+    releases += in.released();
+  }
+};
+
 void register_ui_test_types(Registry& r) {
   r.add<TapCounter>();
   r.add<ShelfStopper>();
+  r.add<PollCounter>();
 }
 
 TestAppOptions opts() {
@@ -197,6 +211,88 @@ TEST(Button, RaycastTargetsBlockUiButNotColliders) {
     EXPECT_EQ(clicks, blocker_targets ? 0 : 1) << blocker_targets;
     EXPECT_EQ(t.world().find_by_name("Crate")->get_component<TapCounter>()->taps, 1) << blocker_targets;
   }
+}
+
+TEST(Button, AWorldPointerBlockerKeepsItsPressesFromTheWorld) {
+  // A panel over a crate: the panel's canvas may carry a blocker; the press lands on the panel's
+  // button or beside it (on nothing of the UI), released where it was pressed.
+  struct Case {
+    const char* blocker;  // the blocker's "enabled", or "none"
+    Vec2 at;
+    bool world_sees;
+    int clicks;
+  } cases[] = {
+      {"none", {960, 540}, true, 1},     // raycast targets alone never block the world
+      {"true", {960, 540}, false, 1},    // the button under the blocker: the UI only
+      {"false", {960, 540}, true, 1},    // a disabled blocker blocks nothing
+      {"true", {1200, 540}, true, 0},    // beside the panel: no UI target, the crate gets it
+  };
+  for (const Case& c : cases) {
+    TestApp t(opts());
+    const std::string blocker = std::string(c.blocker) == "none"
+                                    ? std::string()
+                                    : R"(, {"id": 103, "type": "WorldPointerBlocker", "enabled": )" + std::string(c.blocker) + "}";
+    std::string scene = overlay(R"(
+      {"id": 20, "name": "Btn", "parent": 100, "rect": {"size": [200, 100]},
+       "components": [{"id": 21, "type": "Image"}, {"id": 22, "type": "Button"}]},
+      {"id": 40, "name": "Crate", "components": [{"id": 41, "type": "BoxCollider", "fields": {"size": [6, 6]}},
+       {"id": 42, "type": "TapCounter"}, {"id": 43, "type": "PollCounter"}]})");
+    scene.insert(scene.find(R"(, {"id": 102)"), blocker);
+    t.add_scene("S", scene_of(scene));
+    t.load("S");
+    int clicks = 0;
+    t.world().find_by_name("Btn")->get_component<Button>()->on_click.add_listener([&] { ++clicks; });
+    t.step();
+    t.pointer_down(c.at);
+    t.step(3);
+    t.pointer_up();
+    t.step();
+    Object* crate = t.world().find_by_name("Crate");
+    const auto* taps = crate->get_component<TapCounter>();
+    const auto* poll = crate->get_component<PollCounter>();
+    const std::string what = std::string(c.blocker) + " at " + std::to_string(c.at.x);
+    EXPECT_EQ(clicks, c.clicks) << what;
+    EXPECT_EQ(taps->presses, c.world_sees ? 1 : 0) << what;
+    EXPECT_EQ(taps->taps, c.world_sees ? 1 : 0) << what;
+    EXPECT_EQ(poll->presses, c.world_sees ? 1 : 0) << what;
+    EXPECT_EQ(poll->holds, c.world_sees ? 3 : 0) << what;
+    EXPECT_EQ(poll->releases, c.world_sees ? 1 : 0) << what;
+  }
+}
+
+TEST(Button, ATakenGestureStaysHiddenToItsReleaseAndTheNextOneIsSeen) {
+  TestApp t(opts());
+  std::string scene = overlay(R"(
+    {"id": 20, "name": "Panel", "parent": 100, "rect": {"size": [400, 400]},
+     "components": [{"id": 21, "type": "Image"}]},
+    {"id": 40, "name": "Crate", "components": [{"id": 41, "type": "BoxCollider", "fields": {"size": [6, 6]}},
+     {"id": 42, "type": "TapCounter"}, {"id": 43, "type": "PollCounter"}]})");
+  scene.insert(scene.find(R"(, {"id": 102)"), R"(, {"id": 103, "type": "WorldPointerBlocker"})");
+  t.add_scene("S", scene_of(scene));
+  t.load("S");
+  t.step();
+  Object* crate = t.world().find_by_name("Crate");
+  const auto* taps = crate->get_component<TapCounter>();
+  const auto* poll = crate->get_component<PollCounter>();
+  // The panel goes away while the finger is down: the rest of that gesture is still the UI's.
+  t.pointer_down({960, 540});
+  t.step();
+  EXPECT_TRUE(Input::get().ui_pressed());
+  EXPECT_TRUE(Input::get().gesture_taken());
+  t.world().find_by_name("Panel")->set_active(false);
+  t.step(2);
+  t.pointer_up();
+  t.step();
+  EXPECT_TRUE(Input::get().ui_released());
+  EXPECT_EQ(taps->presses + taps->taps + poll->presses + poll->holds + poll->releases, 0);
+  // The next gesture, pressed and released in one frame, is the world's.
+  t.pointer_down({960, 540});
+  t.pointer_up();
+  t.step();
+  EXPECT_FALSE(Input::get().gesture_taken());
+  EXPECT_EQ(taps->taps, 1);
+  EXPECT_EQ(poll->presses, 1);
+  EXPECT_EQ(poll->releases, 1);
 }
 
 TEST(Image, FillAmountIsClamped) {
