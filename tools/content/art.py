@@ -97,18 +97,41 @@ def gradient(size, top, bottom):
     return col.resize((w, h))
 
 
-def rounded(size, colour, radius, highlight=True):
-    """A rounded shape filled top-light to bottom-dark, with a glossy band along its top."""
+# Shapes are drawn at SMOOTH times their size and box-filtered down: Pillow draws hard edges, so
+# this is what gives every drawn outline its anti-aliased edge.
+SMOOTH = 4
+
+
+def smooth(size, paint, mode="RGBA"):
+    """A picture of `size` painted by paint(draw, k) at k = SMOOTH times the size (so the painter
+    scales its coordinates by k) and scaled down: its edges anti-aliased."""
     Image, ImageDraw, _, _ = _pil()
     w, h = size
-    mask = Image.new("L", size, 0)
-    ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius, fill=255)
+    big = Image.new(mode, (w * SMOOTH, h * SMOOTH), 0 if mode == "L" else (0, 0, 0, 0))
+    paint(ImageDraw.Draw(big), SMOOTH)
+    return big.resize((w, h), Image.BOX)
+
+
+def rounded_mask(size, radius):
+    w, h = size
+    return smooth(size, lambda d, k: d.rounded_rectangle((0, 0, w * k - 1, h * k - 1), radius * k, fill=255), "L")
+
+
+def ellipse_mask(size):
+    w, h = size
+    return smooth(size, lambda d, k: d.ellipse((0, 0, w * k - 1, h * k - 1), fill=255), "L")
+
+
+def rounded(size, colour, radius, highlight=True):
+    """A rounded shape filled top-light to bottom-dark, with a glossy band along its top."""
+    Image, _, _, _ = _pil()
+    w, h = size
     img = gradient(size, shade(colour, 0.25), shade(colour, -0.2))
-    img.putalpha(mask)
+    img.putalpha(rounded_mask(size, radius))
     if highlight:
-        gloss = Image.new("RGBA", size, (0, 0, 0, 0))
         m = max(4, min(w, h) // 12)
-        ImageDraw.Draw(gloss).rounded_rectangle((m, m, w - 1 - m, h // 3), radius // 2, fill=(255, 255, 255, 70))
+        gloss = smooth(size, lambda d, k: d.rounded_rectangle((m * k, m * k, (w - 1 - m) * k, h // 3 * k),
+                                                              radius // 2 * k, fill=(255, 255, 255, 70)))
         img = Image.alpha_composite(img, gloss)
     return img
 
@@ -120,12 +143,12 @@ def chest(opened):
     w, h = 180, 160
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     body = rounded((160, 86), wood, 14)
-    d = ImageDraw.Draw(body)
-    d.rectangle((0, 36, 159, 48), fill=gold)
-    d.rounded_rectangle((68, 28, 92, 58), 5, fill=shade(gold, -0.15))
+    band = smooth(body.size, lambda d, k: (d.rectangle((0, 36 * k, 160 * k, 48 * k), fill=gold),
+                                           d.rounded_rectangle((68 * k, 28 * k, 92 * k, 58 * k), 5 * k,
+                                                               fill=shade(gold, -0.15))))
+    body = Image.alpha_composite(body, band)
     if opened:
-        glow = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-        ImageDraw.Draw(glow).ellipse((30, 40, 150, 100), fill=(255, 230, 120, 200))
+        glow = smooth((w, h), lambda d, k: d.ellipse((30 * k, 40 * k, 150 * k, 100 * k), fill=(255, 230, 120, 200)))
         img = Image.alpha_composite(img, glow)
         lid = rounded((160, 46), shade(wood, 0.1), 16)
         ImageDraw.Draw(lid).rectangle((0, 30, 159, 38), fill=gold)
@@ -140,14 +163,12 @@ def chest(opened):
 
 def blob(size, colour):
     """A round body with a highlight and a shadow."""
-    Image, ImageDraw, _, _ = _pil()
+    Image, _, _, _ = _pil()
     w, h = size
     img = gradient(size, shade(colour, 0.3), shade(colour, -0.25))
-    mask = Image.new("L", size, 0)
-    ImageDraw.Draw(mask).ellipse((0, 0, w - 1, h - 1), fill=255)
-    img.putalpha(mask)
-    gloss = Image.new("RGBA", size, (0, 0, 0, 0))
-    ImageDraw.Draw(gloss).ellipse((w // 5, h // 10, w // 2, h // 3), fill=(255, 255, 255, 80))
+    img.putalpha(ellipse_mask(size))
+    gloss = smooth(size, lambda d, k: d.ellipse((w // 5 * k, h // 10 * k, w // 2 * k, h // 3 * k),
+                                                fill=(255, 255, 255, 80)))
     return soft_shadow(Image.alpha_composite(img, gloss), offset=(0, 4), blur=4)
 
 

@@ -10,7 +10,7 @@ import math
 import os
 import unicodedata
 
-from . import alphabet, art, cards, hub, letters, sounds, speech
+from . import alphabet, art, cards, hub, letters, pictures, sounds, speech
 from .builder import Scene, asset, call, camera, comp, ref
 
 NAME = "lessons"
@@ -48,8 +48,9 @@ def _read_words():
         for w in r["words"]:
             if not _bare(w["arabic"]).startswith(glyph):
                 raise ValueError(f"words.json: {w['arabic']} does not begin with the letter {r['letter']}")
-            if ("emoji" in w) == (w.get("picture") == "drawn"):
-                raise ValueError(f"words.json: {w['arabic']} needs an emoji or picture \"drawn\"")
+    faults = pictures.check(words=rows)
+    if faults:
+        raise ValueError("words.json, tracing.json: " + "; ".join(faults))
     return {r["letter"]: r["words"] for r in rows}
 
 

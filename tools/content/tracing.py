@@ -23,7 +23,7 @@ if __name__ == "__main__" and not __package__:
     __package__ = "content"
     import content  # noqa: F401
 
-from . import art, glyphs, sounds, speech
+from . import art, glyphs, pictures, sounds, speech
 from .hub import anim_clip
 from .builder import Scene, asset, camera, comp, ref
 from .letters import BY_NAME, DATA, LETTERS, NON_JOINING
@@ -142,12 +142,12 @@ def _shared_sprites(out):
     return s
 
 
-def _card(name):
-    """The animal's card: its emoji over its name, on a rounded white card."""
+def animal_card(name):
+    """The animal's card: its picture over its name, on a rounded white card."""
     Image = art._pil()[0]
     r = TABLE[name]
     card = art.rounded((220, 264), (255, 255, 255, 255), 28)
-    pic = art.emoji([int(r["emoji"], 16)], 150, shadow=False)
+    pic = pictures.draw(r, 150)
     card.alpha_composite(pic, ((card.size[0] - pic.size[0]) // 2, 22))
     text = art.shaped_text(r["animal"], 44, (40, 50, 80, 255))
     if text.size[0] > 200:
@@ -159,8 +159,9 @@ def _card(name):
 def _cards(out, name):
     """The card (for the demonstration) and its three vertical strips (the picture parts)."""
     path = f"{SPRITES}/Animals/{folder(name)}"
-    card = art.picture(out, path, "Noto Color Emoji, Amiri", {"card": TABLE[name], "v": 1},
-                       lambda: _card(name), ppu=110)
+    source = ("drawn" if "picture" in TABLE[name] else "Noto Color Emoji") + ", Amiri"
+    card = art.picture(out, path, source, dict({"card": TABLE[name], "v": 1}, **pictures.inputs(TABLE[name])),
+                       lambda: animal_card(name), ppu=110)
     w, h = out.facts(path + ".png")["size"]
     strips = []
     for i in range(3):

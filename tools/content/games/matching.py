@@ -8,7 +8,7 @@ letter in white once solved.
 """
 import hashlib
 
-from .. import art, cards, lessons, letters
+from .. import art, lessons, letters, pictures
 from ..builder import Scene, comp, ref
 from . import parts
 from .puzzle_parts import LINEAR, burst, curve, music
@@ -47,15 +47,15 @@ def six_letters(host):
 
 def first_word(name):
     for w in lessons.WORDS[name]:
-        if w.get("picture") != "drawn":
+        if "picture" not in w:
             return w
     return lessons.WORDS[name][0]
 
 
 def word_sprite(out, name):
     word = first_word(name)
-    return art.picture(out, f"Sprites/Minigames/Matching/Words/{name}", cards.picture_source(word),
-                       {"word": word, "px": ITEM_PX}, lambda: cards.word_picture(word, ITEM_PX))
+    return art.picture(out, f"Sprites/Minigames/Matching/Words/{name}", pictures.source(word),
+                       dict({"word": word, "px": ITEM_PX}, **pictures.inputs(word)), lambda: pictures.draw(word, ITEM_PX))
 
 
 def solved_sprite(out, name):
