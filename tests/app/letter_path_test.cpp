@@ -184,7 +184,7 @@ TEST(LetterPath, ResumesAtTheSavedScreenAfterARestart) {
   // First run: the comic book, then on to the flash cards, and the process ends there.
   script(in, std::string(kFirstVisit) +
                  "+0.5 tap-object geem\n"
-                 "scene ComicBook\n+37 tap-object NextButton\n"
+                 "scene ComicBook\n+25 repeat 80 0.5 tap-object NextButton\n"
                  "scene FlashCards\n+0.5 quit\n");
   std::string out;
   ASSERT_EQ(run_game("--seconds 120 --data-dir " + data.string() + " --input " + in.string(), out), 0) << out;

@@ -133,7 +133,8 @@ TEST(RenderSmoke, LargePictureHasNoSeamAcrossItsDiagonal) {
 
 TEST(RenderSmoke, SkeletonsDrawTheirSlotsPictures) {
   // The reward screen's avatar is a world skeleton: its purple body shows where the body bone
-  // stands (at (-2.6, 0.2), 108 px a unit at 1080 rows), not a labelled placeholder box.
+  // stands (at (-2.6, 0.2), 108 px a unit at 1080 rows), not a labelled placeholder box; the face
+  // and the belly take a share of the square sampled.
   const fs::path png = scratch() / "reward.png";
   const auto r = support::run_command(std::string(ENG_GAME_EXE) + " --store :memory: --headless --scene RewardScreen" +
                                       " --screen 1920x1080 --frames 20 --screenshot 0.2:" + png.string() + " --data-dir " +
@@ -151,5 +152,5 @@ TEST(RenderSmoke, SkeletonsDrawTheirSlotsPictures) {
       purple += b8 > r8 && r8 > g8 + 30;
     }
   SDL_FreeSurface(s);
-  EXPECT_GT(purple, 15000);
+  EXPECT_GT(purple, 10000);
 }

@@ -99,7 +99,7 @@ TEST(LessonsContent, EveryLetterHasAFivePanelStoryAndThreeCards) {
 
 TEST(LessonsContent, EveryLettersComicPlaysItsFivePanelsToTheEnd) {
   for (const char* l : kLetters) {
-    const GameRun r = run(std::string("--scene ComicBook --seconds 42 --set letter=") + l);
+    const GameRun r = run(std::string("--scene ComicBook --seconds 50 --set letter=") + l);
     for (const char* clip : {"Story0", "Story1", "Story2", "Story3", "Song"}) EXPECT_TRUE(r.played(clip)) << l << " " << clip;
     EXPECT_TRUE(r.logged("No hub: SetGameCompleted/SetNextButton skipped")) << l << r.out;
     EXPECT_EQ(r.problems(), std::vector<std::string>{}) << l;

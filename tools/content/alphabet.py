@@ -21,4 +21,4 @@ def build(out):
         for form in letters.FORMS:
             art.letter_sprite(out, sprite(name, form), letters.form_text(name, form))
     for r in letters.LETTERS:
-        speech.line(out, f"Audio/Letters/{r['name']}", r["arabic_name"])
+        speech.line(out, f"Audio/Letters/{r['name']}", r["arabic_name"], pace="name")

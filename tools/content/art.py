@@ -172,6 +172,78 @@ def blob(size, colour):
     return soft_shadow(Image.alpha_composite(img, gloss), offset=(0, 4), blur=4)
 
 
+MONSTER = rgba("#8C59CC")
+MONSTER_MOODS = ("smile", "yum", "no")
+# The monster's face stands 60 of its 360 units above the middle of its square: the head bone of
+# its skeletons and the costume pieces are placed from there.
+MONSTER_FACE_UP = 60
+
+
+def monster(side=360, part="all", mood="smile"):
+    """The game's one monster: a round purple body with two little horns, big eyes, pink cheeks,
+    arms and feet, drawn on a square of `side` px (360 units). part "body" is everything but the face
+    (eyes, brows, cheeks, mouth), "face" the face alone on a square of two thirds of the side centred
+    MONSTER_FACE_UP units above the middle, "all" both. mood: "smile", "yum" (a big open smile and a
+    licking tongue, eyes shut with joy) or "no" (a frown under cross brows)."""
+    Image, _, _, _ = _pil()
+    u = side / 360
+    dark, light = shade(MONSTER, -0.3), shade(MONSTER, 0.35)
+    ink, white, pink = (40, 28, 60, 255), (255, 255, 255, 255), (240, 110, 140, 255)
+
+    def body(d, k):
+        q = k * u
+        d.polygon([(112 * q, 78 * q), (128 * q, 22 * q), (150 * q, 66 * q)], fill=light)  # horns
+        d.polygon([(248 * q, 78 * q), (232 * q, 22 * q), (210 * q, 66 * q)], fill=light)
+        for x in (112, 204):  # feet
+            d.ellipse((x * q, 316 * q, (x + 48) * q, 346 * q), fill=dark)
+        d.ellipse((34 * q, 196 * q, 92 * q, 236 * q), fill=shade(MONSTER, -0.1))  # arms
+        d.ellipse((268 * q, 196 * q, 326 * q, 236 * q), fill=shade(MONSTER, -0.1))
+
+    def belly(d, k):
+        q = k * u
+        d.ellipse((122 * q, 200 * q, 238 * q, 300 * q), fill=shade(MONSTER, 0.45))
+
+    def face(d, k):
+        q = k * u
+
+        def box(*v):
+            return tuple(c * q for c in v)
+        for cx in (142, 218):
+            if mood == "yum":  # eyes shut with joy: two upward arcs
+                d.arc(box(cx - 26, 96, cx + 26, 136), 200, 340, fill=ink, width=round(8 * q))
+                continue
+            d.ellipse(box(cx - 30, 78, cx + 30, 142), fill=white, outline=ink, width=round(3 * q))
+            d.ellipse(box(cx - 15, 100, cx + 15, 132), fill=ink)
+            d.ellipse(box(cx - 8, 104, cx + 2, 114), fill=white)
+        if mood == "no":  # brows drawn down toward the middle
+            d.line([box(112, 70)[:2], box(166, 84)[:2]], fill=ink, width=round(8 * q))
+            d.line([box(248, 70)[:2], box(194, 84)[:2]], fill=ink, width=round(8 * q))
+        for cx in (112, 248):  # cheeks
+            d.ellipse(box(cx - 16, 150, cx + 16, 168), fill=(255, 150, 190, 160))
+        if mood == "smile":
+            d.chord(box(140, 130, 220, 190), 0, 180, fill=ink)
+            d.chord(box(160, 164, 200, 190), 0, 180, fill=pink)
+        elif mood == "yum":
+            d.chord(box(130, 124, 230, 200), 0, 180, fill=ink)
+            d.ellipse(box(188, 166, 222, 204), fill=pink)  # the tongue licking the lips
+        else:
+            d.arc(box(150, 160, 210, 200), 200, 340, fill=ink, width=round(8 * q))
+
+    img = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    if part in ("all", "body"):
+        img.alpha_composite(smooth((side, side), body))
+        trunk = blob((round(240 * u), round(290 * u)), MONSTER)
+        img.alpha_composite(trunk, ((side - trunk.size[0]) // 2, round(350 * u) - trunk.size[1]))
+        img.alpha_composite(smooth((side, side), belly))
+    if part in ("all", "face"):
+        img.alpha_composite(smooth((side, side), face))
+    if part == "face":
+        f = round(240 * u)
+        top = round((180 - MONSTER_FACE_UP - 120) * u)
+        img = img.crop(((side - f) // 2, top, (side - f) // 2 + f, top + f))
+    return img
+
+
 def picture(out, path, source, inputs, draw, **extra):
     """The sprite resource `path` (its .sprite.json and the PNG beside it) drawn by draw()."""
     def make():

@@ -2,7 +2,7 @@
 and what it loads: the cloud and loading-monster animations, the HUD monster's skeleton and sprites, the chest, the
 collect trail and the hub's sound effects.
 """
-from . import art, panels, reward, sounds
+from . import art, letters, panels, reward, sounds
 from .builder import FULL, Scene, call, camera, canvas, comp, label, rect, ref
 
 NAME = "hub"
@@ -10,15 +10,19 @@ NAME = "hub"
 # Canvas orders of the persistent root: the HUD, the pop-up layer (dim background and panels) above
 # it, the cloud transition above everything.
 HUD_ORDER, POPUP_ORDER, CLOUDS_ORDER = 50, 80, 100
-MONSTER = art.rgba("#8C59CC")
+# Below the bottom edge on every screen: at 4:3 the canvas is 1247 units high, so -700 let the
+# loading monster's horns show.
+LOADING_OUT_Y = -1000.0
 HUD_MONSTER = "Sprites/Monster/Hud"
+MONSTER_PX = 360  # the monster's square: 360 HUD units, 3.6 world units
 PERSISTENT_ROOT = "Prefabs/Hub/PersistentRoot"
 
 # The HUD buttons: anchor, position, size (the tap area, and the picture's size), the hub method a
 # tap calls and its argument, and the face: a colour and an emoji or an arrow ("right", "left").
+# Next points left and Back right: an Arabic story goes forward leftwards.
 HUD_BUTTONS = {
-    "NextButton": ((1, 0), (-140, 120), (200, 140), "OnScreenChange", {"bool": True}, ("#55B84A", "right")),
-    "BackButton": ((0, 0), (140, 120), (200, 140), "OnScreenChange", {"bool": False}, ("#F0A33A", "left")),
+    "NextButton": ((1, 0), (-140, 120), (200, 140), "OnScreenChange", {"bool": True}, ("#55B84A", "left")),
+    "BackButton": ((0, 0), (140, 120), (200, 140), "OnScreenChange", {"bool": False}, ("#F0A33A", "right")),
     "HomeButton": ((0, 1), (120, -110), (160, 140), "OnHomeBtnClicked", None, ("#4F86E8", [0x1F3E0])),
     # The parents' gate: a lock, for the grown-ups.
     "InfoButton": ((0, 1), (320, -110), (160, 140), "OnInfoButtonClicked", None, ("#9AA3B5", [0x1F512])),
@@ -69,8 +73,8 @@ def persistent_root(out):
     # A tap goes through the chest's checks, then its press; the press's end opens the reward screen.
     sc.add(chest, comp("UIButtonAnimator", callBackFn=[call(chest_c, "OnChestClicked")]))
     sc.add(chest, comp("Button", on_click=[call(chest_c, "OnClicked")]))
-    glitter = sc.obj("Glitter", parent=chest, active=False, rect=rect((0.5, 0.5), (0, 0), (220, 200)),
-                     components=[comp("Image", color=[1, 0.95, 0.4, 0.5], raycast_target=False)])
+    glitter = sc.obj("Glitter", parent=chest, active=False, rect=rect((0.5, 0.5), (0, 0), (260, 240)),
+                     components=[comp("Image", sprite={"asset": "Sprites/HUD/Glow"}, raycast_target=False)])
     chest_c["fields"]["fillingParticles"] = ref(glitter)
 
     helper = sc.obj("HelpingMonster", parent=hud, rect=rect((0, 0), (260, 260), (360, 360)))
@@ -99,9 +103,11 @@ def persistent_root(out):
     # The cloud transition belongs to the scene flow: a canvas of its own above everything.
     cloud_canvas = canvas(sc, "Clouds", parent=tc, order=CLOUDS_ORDER)
     clouds = sc.obj("LoadingScreen", parent=cloud_canvas, rect=dict(FULL),
-                    components=[comp("UILoadingScreen"), comp("Image", color=[0.97, 0.98, 1.0, 0.0], raycast_target=False),
+                    components=[comp("UILoadingScreen"),
+                                comp("Image", sprite={"asset": "Sprites/HUD/Clouds"}, color=[1, 1, 1, 0.0],
+                                     raycast_target=False),
                                 comp("Animator", controller={"asset": "Animations/Clouds"})])
-    lm = sc.obj("LoadingMonster", parent=clouds, rect=rect((0.5, 0.5), (0, -700), (240, 240)),
+    lm = sc.obj("LoadingMonster", parent=clouds, rect=rect((0.5, 0.5), (0, LOADING_OUT_Y), (240, 240)),
                 components=[comp("UILoadingMonster"),
                             comp("Image", sprite={"asset": HUD_MONSTER}, preserve_aspect=True, raycast_target=False),
                             comp("Animator", controller={"asset": "Animations/LoadingMonster"})])
@@ -115,20 +121,64 @@ def persistent_root(out):
     out.json(PERSISTENT_ROOT + ".prefab.json", sc)
 
 
+TITLE_AR = "جزر الحروف"  # a title, not a line to sound out: unvowelled, as book covers are
+TITLE_EN = "Alphabet Islands"
+SPLASH_PPU = 54  # the picture covers the widest view (21:9 at the camera's 5 units)
+
+
+def splash_picture():
+    """The game's picture: five islands in their colours on a sunny sea, the monster on the middle
+    one among floating letters."""
+    w, h = 1280, 540
+    horizon = int(h * 0.62)
+    img = art.gradient((w, h), art.rgba("#6EC6F5"), art.rgba("#FFE9C4"))
+    img.alpha_composite(art.gradient((w, h - horizon), art.rgba("#5CC0EC"), art.rgba("#1F78C8")), (0, horizon))
+    img.alpha_composite(art.smooth((w, h), lambda d, k: d.ellipse((1010 * k, 40 * k, 1110 * k, 140 * k),
+                                                                 fill=(255, 236, 150, 255))))
+    colours = sorted({r["island_colour"] for r in letters.LETTERS}, key=lambda c: [r["island_colour"] for r in
+                                                                                  letters.LETTERS].index(c))
+    spots = [(150, 400, 200), (380, 440, 230), (640, 470, 300), (900, 440, 230), (1130, 400, 200)]
+    for colour, (x, y, size) in zip(colours, spots):
+        beach = art.blob((size, size * 2 // 5), art.rgba("#F6E3B4"))
+        top = art.blob((size * 4 // 5, size * 3 // 10), art.rgba(colour))
+        img.alpha_composite(beach, (x - beach.width // 2, y - beach.height // 2))
+        img.alpha_composite(top, (x - top.width // 2, y - beach.height // 2 + 4))
+    monster = art.monster(240)
+    img.alpha_composite(monster, (640 - 120, 470 - 230))
+    for i, (glyph, x, y) in enumerate([("ب", 430, 300), ("ت", 850, 300), ("أ", 530, 215), ("ج", 750, 215)]):
+        badge = art.blob((96, 96), art.rgba("#FFFFFF"))
+        text = art.shaped_text(glyph, 64, art.rgba(colours[i % len(colours)]))
+        badge.alpha_composite(text, ((badge.width - text.width) // 2, (badge.height - text.height) // 2 - 4))
+        img.alpha_composite(badge, (x - badge.width // 2, y - badge.height // 2))
+    return img
+
+
 def splash(out):
     sc = Scene()
     camera(sc, bg=(0.98, 0.93, 0.75, 1))
+    _picture(out, "Sprites/Splash/Picture", "drawn, Amiri", {"drawing": "splash"}, splash_picture, ppu=SPLASH_PPU)
+    sc.obj("Picture", components=[comp("SpriteRenderer", sprite={"asset": "Sprites/Splash/Picture"},
+                                       sorting_order=-10)])
     title = canvas(sc, "SplashCanvas")
-    label(sc, title, "Alphabet Islands", font_size=96, color=(0.2, 0.3, 0.6, 1),
-          area=rect((0.5, 0.5), (0, 0), (1200, 200)), name="Title")
+    # The two titles side by side over the sky, the Arabic one on the right where an Arabic reader
+    # starts.
+    _picture(out, "Sprites/Splash/TitleAr", "Amiri", {"text": TITLE_AR},
+             lambda: art.shaped_text(TITLE_AR, 120, art.rgba("#24407A"), (255, 255, 255, 255), 8))
+    size = out.facts("Sprites/Splash/TitleAr.png")["size"]
+    sc.obj("TitleAr", parent=title, rect=rect((0.5, 0.5), (330, 360), size),
+           components=[comp("Image", sprite={"asset": "Sprites/Splash/TitleAr"}, preserve_aspect=True,
+                            raycast_target=False)])
+    label(sc, title, TITLE_EN, font_size=84, color=(0.14, 0.25, 0.48, 1),
+          area=rect((0.5, 0.5), (-330, 360), (640, 160)), name="Title")
     sc.instance("GlobalManager", PERSISTENT_ROOT)
     out.json("scenes/SplashScreen.json", sc)
 
 
 def collect_trail(out):
     sc = Scene()
+    # Small soft dots: the trail must not hide what it flies over.
     sc.obj("CollectTrail", components=[comp("ParticleSystem", looping=True, start_lifetime=0.5, start_speed=0.5,
-                                            start_size=0.25, rate_over_time=40, simulation_space="World",
+                                            start_size=0.18, rate_over_time=40, simulation_space="World",
                                             start_color=[1, 0.9, 0.3, 1]),
                                        comp("ChestParticle", speed=5, factor=2)])
     out.json("Prefabs/UI/CollectTrail.prefab.json", sc)
@@ -176,10 +226,10 @@ def animations(out):
                         go("ClosedIdle", "OnExit", "ClosedIdle"), go("ClosedIdle", "OnEnter", "Open")]})
     # The loading monster runs in from below, floats, and runs out again.
     out.json("Animations/LoadingMonsterEnter.anim.json",
-             anim_clip(0.6, [{"path": "", "property": "position.y", "pairs": [(0, -700.0), (0.6, -150.0)]}],
+             anim_clip(0.6, [{"path": "", "property": "position.y", "pairs": [(0, LOADING_OUT_Y), (0.6, -150.0)]}],
                        [{"time": 0.6, "method": "StartFloating"}]))
     out.json("Animations/LoadingMonsterExit.anim.json",
-             anim_clip(0.6, [{"path": "", "property": "position.y", "pairs": [(0, -150.0), (0.6, -700.0)]}],
+             anim_clip(0.6, [{"path": "", "property": "position.y", "pairs": [(0, -150.0), (0.6, LOADING_OUT_Y)]}],
                        [{"time": 0.0, "method": "EndFloating"}]))
     out.json("Animations/LoadingMonster.animator.json", {
         "parameters": [{"name": "MonsterEnter", "type": "trigger"}, {"name": "MonsterExit", "type": "trigger"}],
@@ -199,13 +249,14 @@ def monster(out):
     run = {"duration": 0.5, "bones": {"body": {"translate": [[0, 0, 0], [0.5, -40, 0]]}}}
     out.json("Monster/HudMonster.skeleton.json", {
         "bones": [{"name": "root"}, {"name": "body", "parent": "root"},
-                  {"name": "head", "parent": "body", "y": 60}, {"name": "arm", "parent": "body", "x": 50}],
+                  {"name": "head", "parent": "body", "y": art.MONSTER_FACE_UP}, {"name": "arm", "parent": "body", "x": 50}],
         "slots": [{"name": "body", "bone": "body", "attachment": "Sprites/Monster/Body"},
                   {"name": "head", "bone": "head", "attachment": "Sprites/Monster/Head"}],
         "animations": {"Idle": bob, "Talk": talk, "Happy": happy, "ThumbsUp": thumbs, "Sad": sad, "BackRun": run}})
-    art.picture(out, "Sprites/Monster/Body", "drawn", {"colour": MONSTER}, lambda: art.blob((240, 220), MONSTER))
-    # The alien-monster emoji: a purple monster face.
-    art.picture(out, "Sprites/Monster/Head", "emoji U+1F47E", {"px": 160}, lambda: art.emoji([0x1F47E], 160))
+    # The monster's body and face as the skeletons' two attachments (the face turns on the head bone,
+    # which stands where the face sits on the body).
+    art.picture(out, "Sprites/Monster/Body", "drawn", {"part": "body"}, lambda: art.monster(MONSTER_PX, "body"))
+    art.picture(out, "Sprites/Monster/Head", "drawn", {"part": "face"}, lambda: art.monster(MONSTER_PX, "face"))
     for opened in (False, True):
         art.picture(out, "Sprites/Chest/" + ("Opened" if opened else "Closed"), "drawn", {"opened": opened},
                     lambda opened=opened: art.chest(opened))
@@ -222,7 +273,7 @@ def build(out):
 
 # ---- the HUD's pictures (drawn here from art's pieces; made with this module's hash) ----
 
-def _picture(out, path, source, inputs, draw):
+def _picture(out, path, source, inputs, draw, **extra):
     """art.picture for a picture drawn in this module: remade whenever this module changes."""
     def make():
         img = draw()
@@ -230,7 +281,7 @@ def _picture(out, path, source, inputs, draw):
             raise ValueError("a picture of a single colour")
         return art.png(img), {"size": list(img.size)}
     facts = out.made(path + ".png", __file__, dict(inputs, source=source), make)
-    out.sprite(path, path.rsplit("/", 1)[-1] + ".png", facts, source)
+    out.sprite(path, path.rsplit("/", 1)[-1] + ".png", facts, source, **extra)
 
 
 def _centred(canvas_size, img):
@@ -243,33 +294,32 @@ def _centred(canvas_size, img):
 
 def _arrow(side, right):
     """A chunky white arrow with a dark rim, pointing right or left, in a `side` square."""
-    Image, ImageDraw, _, _ = art._pil()
-    img = Image.new("RGBA", (side, side), (0, 0, 0, 0))
     s = side / 100
     pts = [(8, 38), (50, 38), (50, 14), (92, 50), (50, 86), (50, 62), (8, 62)]
     if not right:
         pts = [(100 - x, y) for x, y in pts]
-    ImageDraw.Draw(img).polygon([(x * s, y * s) for x, y in pts], fill=(255, 255, 255, 255),
-                                outline=(40, 50, 70, 255), width=max(2, side // 20))
-    return img
+    return art.smooth((side, side), lambda d, k: d.polygon([(x * s * k, y * s * k) for x, y in pts],
+                                                           fill=(255, 255, 255, 255), outline=(40, 50, 70, 255),
+                                                           width=max(2, side // 20) * k))
 
 
 def button_face(size, colour, icon):
     """A glossy button filling `size` with a white rim and a shadow (a circle where the area is
     about square, a rounded bar where it is wide), `icon` (an emoji or an arrow) in its middle."""
-    Image, ImageDraw, _, _ = art._pil()
+    Image = art._pil()[0]
     w, h = size
     pad = 9  # room for the shadow
     face_w = w - 2 * pad if w > h * 1.2 else min(w, h) - 2 * pad
     face_h = min(w, h) - 2 * pad
     face = art.rounded((face_w, face_h), colour, face_h // 2, highlight=False)
-    gloss = Image.new("RGBA", face.size, (0, 0, 0, 0))
     m = face_h // 8
-    ImageDraw.Draw(gloss).rounded_rectangle((m, m // 2 + 4, face_w - 1 - m, face_h // 3 + 4), face_h // 6,
-                                            fill=(255, 255, 255, 70))
-    face = Image.alpha_composite(face, gloss)
-    d = ImageDraw.Draw(face)
-    d.rounded_rectangle((2, 2, face_w - 3, face_h - 3), face_h // 2 - 2, outline=(255, 255, 255, 255), width=6)
+
+    def shine(d, k):
+        d.rounded_rectangle((m * k, (m // 2 + 4) * k, (face_w - 1 - m) * k, (face_h // 3 + 4) * k), face_h // 6 * k,
+                            fill=(255, 255, 255, 70))
+        d.rounded_rectangle((2 * k, 2 * k, (face_w - 3) * k, (face_h - 3) * k), (face_h // 2 - 2) * k,
+                            outline=(255, 255, 255, 255), width=6 * k)
+    face = Image.alpha_composite(face, art.smooth(face.size, shine))
     icon_px = round(face_h * 0.62)
     if isinstance(icon, str):
         pic = _arrow(icon_px, icon == "right")
@@ -279,35 +329,29 @@ def button_face(size, colour, icon):
     return _centred(size, art.soft_shadow(face, offset=(0, 3), blur=3))
 
 
-def hud_monster():
-    """The HUD monster in its rest pose: a round purple monster with two little horns, big eyes, a
-    smile, arms and feet, on the 360-unit square the HUD shows. The avatar's pieces sit on that
-    square (hat on top, glasses about 70 units above the middle, mouth about 20), so the face is
-    drawn there."""
-    Image, ImageDraw, _, _ = art._pil()
-    side = 360
-    img = Image.new("RGBA", (side, side), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    dark, light = art.shade(MONSTER, -0.3), art.shade(MONSTER, 0.35)
-    for x in (112, 204):  # feet
-        d.ellipse((x, 316, x + 48, 346), fill=dark)
-    d.polygon([(112, 78), (128, 22), (150, 66)], fill=light)  # horns
-    d.polygon([(248, 78), (232, 22), (210, 66)], fill=light)
-    d.ellipse((34, 196, 92, 236), fill=art.shade(MONSTER, -0.1))  # arms
-    d.ellipse((268, 196, 326, 236), fill=art.shade(MONSTER, -0.1))
-    body = art.blob((240, 290), MONSTER)
-    img.alpha_composite(body, ((side - body.size[0]) // 2, 342 - body.size[1] + 8))
-    d = ImageDraw.Draw(img)
-    d.ellipse((122, 200, 238, 300), fill=art.shade(MONSTER, 0.45))  # belly
-    ink = (40, 28, 60, 255)
-    for cx in (142, 218):  # eyes: white, a pupil looking a little down, a shine
-        d.ellipse((cx - 30, 78, cx + 30, 142), fill=(255, 255, 255, 255), outline=ink, width=3)
-        d.ellipse((cx - 15, 100, cx + 15, 132), fill=ink)
-        d.ellipse((cx - 8, 104, cx + 2, 114), fill=(255, 255, 255, 255))
-    for cx in (112, 248):  # cheeks
-        d.ellipse((cx - 16, 150, cx + 16, 168), fill=(255, 150, 190, 160))
-    d.chord((140, 130, 220, 190), 0, 180, fill=ink)  # smile
-    d.chord((160, 164, 200, 190), 0, 180, fill=(240, 110, 140, 255))
+def glow():
+    """A soft round golden glow, clear at its rim: the chest's shine while a trail fills it."""
+    Image, _, ImageFilter, _ = art._pil()
+    w, h = 260, 240
+    img = art.smooth((w, h), lambda d, k: d.ellipse((40 * k, 40 * k, (w - 40) * k, (h - 40) * k),
+                                                  fill=(255, 236, 120, 170)))
+    return img.filter(ImageFilter.GaussianBlur(18))
+
+
+def clouds():
+    """The cloud transition's cover: puffy white clouds over a pale sky, filling the screen."""
+    w, h = 960, 540
+    img = art.gradient((w, h), art.rgba("#EAF4FF"), art.rgba("#FFFFFF"))
+    puffs = [(-60, 380, 300), (160, 420, 260), (380, 400, 320), (640, 430, 280), (860, 390, 300),
+             (60, 160, 240), (300, 120, 280), (560, 150, 260), (800, 110, 300), (-40, -20, 260),
+             (240, -40, 300), (520, -30, 280), (780, -50, 300), (440, 260, 300), (120, 270, 220), (760, 260, 240)]
+
+    def paint(d, k):
+        for x, y, r in puffs:
+            d.ellipse(((x - 6) * k, (y + 10) * k, (x + r - 6) * k, (y + r * 0.7 + 10) * k), fill=(214, 228, 244, 255))
+        for x, y, r in puffs:
+            d.ellipse((x * k, y * k, (x + r) * k, (y + r * 0.7) * k), fill=(255, 255, 255, 255))
+    img.alpha_composite(art.smooth((w, h), paint))
     return img
 
 
@@ -316,4 +360,6 @@ def hud_pictures(out):
         source = "drawn" if isinstance(icon, str) else "emoji U+%X on drawn" % icon[0]
         _picture(out, "Sprites/HUD/" + name, source, {"size": list(size), "colour": colour, "icon": icon},
                  lambda size=size, colour=colour, icon=icon: button_face(size, art.rgba(colour), icon))
-    _picture(out, HUD_MONSTER, "drawn", {"colour": MONSTER}, hud_monster)
+    _picture(out, HUD_MONSTER, "drawn", {"drawing": "monster"}, lambda: art.monster(MONSTER_PX))
+    _picture(out, "Sprites/HUD/Glow", "drawn", {}, glow)
+    _picture(out, "Sprites/HUD/Clouds", "drawn", {}, clouds)

@@ -19,7 +19,8 @@ HAMZA = set("ءأإآؤئ")
 # repository stays small.
 VOICE_Q = 0
 CARDS_INSTRUCTION = "اُنْقُرْ عَلَى البِطَاقَةِ لِتَسْمَعَ الكَلِمَةَ"
-PANELS = [(-5.6, 1.7), (0, 1.7), (5.6, 1.7), (-2.8, -1.7), (2.8, -1.7)]
+# Read as an Arabic page: the top row from the right, then the bottom row from the right.
+PANELS = [(5.6, 1.7), (0, 1.7), (-5.6, 1.7), (2.8, -1.7), (-2.8, -1.7)]
 SONG_MELODY = {"notes": [523.25, 659.25, 783.99, 659.25, 587.33, 698.46, 880.0, 698.46], "note_len": 0.5}
 CARD_PREFAB = "Prefabs/FlashCards/FlashCard"
 PHONICS_INSTRUCTION = "اِسْحَبِ الصُّورَةَ إِلَى الحَرْفِ"
@@ -70,9 +71,9 @@ def story_lines(name):
 def voices(out, name):
     """The words' and the story's clips of a letter: (words, story lines, song)."""
     base = f"Audio/Words/{cards.folder(name)}"
-    words = [speech.line(out, f"{base}/{i}", w["arabic"], VOICE_Q) for i, w in enumerate(WORDS[name])]
+    words = [speech.line(out, f"{base}/{i}", w["arabic"], VOICE_Q, pace="word") for i, w in enumerate(WORDS[name])]
     lines = story_lines(name)
-    story = [speech.line(out, f"{base}/Story{k}", t, VOICE_Q) for k, t in enumerate(lines[:4])]
+    story = [speech.line(out, f"{base}/Story{k}", t, VOICE_Q, pace="story") for k, t in enumerate(lines[:4])]
     song = speech.song(out, f"{base}/Song", lines[4], SONG_MELODY, VOICE_Q)
     return words, story, song
 
@@ -129,8 +130,9 @@ def comic(out, name, word_cards, story, song):
         timeline = f"Animations/Comic/{F}/Panel{k}"
         if song_panel:
             ls = _letter_scale(out, name, (1.6, 2.2))
-            spots = [(-0.05 + 0.95 * i, 0.45 - 0.8 * (i % 2)) for i in range(3)]
-            draws = lambda f: [_pulse(letter, -1.5, 0.1, ls, f)] + [
+            # The letter on the right, its words after it to the left.
+            spots = [(0.05 - 0.95 * i, 0.45 - 0.8 * (i % 2)) for i in range(3)]
+            draws = lambda f: [_pulse(letter, 1.5, 0.1, ls, f)] + [
                 _bob(c, sx, sy, 0.22, f, i / 3) for i, (c, (sx, sy)) in enumerate(zip(word_cards, spots))]
         elif k == 0:
             ls = _letter_scale(out, name, (4.0, 2.4))
@@ -206,9 +208,9 @@ def page_story(out, word_cards):
             _sprite(sc, "Word", page, word_cards[k - 1], scale=0.82, order=2)
         pages.append(ref(page))
     body, head = asset("Sprites/Monster/Body"), asset("Sprites/Monster/Head")
-    tl = _timeline(out, "Animations/PageStory/Monster", (2.4, 3.4),
-                   lambda f: [_bob(body, 0, 0, 1, f), _bob(head, 0, 1.3, 1, f, 0.1)])
-    monster = sc.obj("Monster", p=[0, 0, -1], s=[0.8, 0.8, 1])
+    tl = _timeline(out, "Animations/PageStory/Monster", (3.6, 3.6),
+                   lambda f: [_bob(body, 0, 0, 1, f), _bob(head, 0, art.MONSTER_FACE_UP / 100, 1, f, 0.1)])
+    monster = sc.obj("Monster", p=[0, 0, -1], s=[0.6, 0.6, 1])
     sc.add(monster, comp("VectorAnimationPlayer", timeline=tl, sorting_order=5))
     sc.obj("PageStory", components=[comp("PageManager", monster=ref(monster), pages=pages, transitionLabels=[1])])
     out.json("scenes/PageStory.json", sc)
@@ -243,7 +245,7 @@ def phonics_effects(out):
     for name, colour in (("StarPoof", [1, 0.85, 0.2, 1]), ("Poof", [0.75, 0.75, 0.8, 1])):
         sc = Scene()
         sc.obj(name, components=[comp("ParticleSystem", looping=False, duration=0.3, start_lifetime=0.6, start_speed=3,
-                                      start_size=0.35, rate_over_time=80, start_color=colour, sorting_order=20)])
+                                      start_size=0.28, rate_over_time=60, start_color=colour, sorting_order=20)])
         out.json(f"Prefabs/PhonicsGame/{name}.prefab.json", sc)
     sounds.clip(out, "Prefabs/CommonSfx/correctSfx_0", [784.0, 1046.5], 0.2)
     sounds.clip(out, "Prefabs/CommonSfx/inCorrectSfx_0", [330.0, 262.0], 0.2)

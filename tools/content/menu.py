@@ -258,10 +258,9 @@ def camera_rig(sc, p, a):
     body = sc.obj("Body", parent=monster)
     sc.add(body, comp("VectorAnimationPlayer", timeline=asset("Menu/FloatingMonster"), sequence="Float"))
     gaf = sc.add(body, comp("GafClip", loop=True, automaticallyPlay=True, clickable=False))
-    sc.obj("BodyArt", parent=body, s=[0.55, 0.55, 1],
-           components=[comp("SpriteRenderer", sprite=asset("Sprites/Monster/Body"), sorting_order=WEATHER + 2)])
-    sc.obj("HeadArt", parent=body, p=[0, 1.25, 0], s=[0.6, 0.6, 1],
-           components=[comp("SpriteRenderer", sprite=asset("Sprites/Monster/Head"), sorting_order=WEATHER + 3)])
+    # The HUD's monster: one character on every screen.
+    sc.obj("MonsterArt", parent=body, p=[0, 0.6, 0], s=[0.68, 0.68, 1],
+           components=[comp("SpriteRenderer", sprite=asset("Sprites/Monster/Hud"), sorting_order=WEATHER + 2)])
     voice = sc.obj("Voice", parent=monster)
     sc.add(voice, comp("AudioSource", play_on_awake=False))
     sc.add(voice, comp("FloatingMonster", instructions=a["instructions"], monsterClip=ref(gaf)))

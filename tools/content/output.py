@@ -6,6 +6,10 @@ content/manifest.json (the hash covers the making module's source, so a change t
 code remakes its pictures); otherwise the file on disk and its recorded facts (a sound's length,
 a picture's size) are reused. Nothing is written until every file of the run has been made and
 every scene and prefab has passed validation.
+
+A medium replaced by a recording or final art keeps its place: when its descriptor on disk says
+"placeholder": false and names the file, the file and the descriptor are kept as they stand (the
+descriptor's length or size are its facts) and the generator never makes that file again.
 """
 import hashlib
 import json
@@ -18,6 +22,7 @@ CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__
 MANIFEST = "manifest.json"
 # Files under content/ that the generator does not make.
 HAND_MADE = {"project.json", "CREDITS.md"}
+DESCRIPTOR = {".ogg": ".audio.json", ".wav": ".audio.json", ".png": ".sprite.json"}
 
 
 class ContentError(Exception):
@@ -50,6 +55,7 @@ class Output:
         self.scenes = {}      # path -> scene or prefab document, validated before writing
         self.media = {}       # path -> manifest entry
         self.stale = []       # check mode: media whose inputs changed
+        self.finals = {}      # descriptor path -> its bytes, for media replaced by final files
         self.old = self._read_manifest()
 
     def _read_manifest(self):
@@ -69,12 +75,15 @@ class Output:
         if hasattr(doc, "doc"):
             doc = doc.doc()
             self.scenes[path] = doc
-        self.files[path] = dumps(doc)
+        self.files[path] = self.finals.get(path) or dumps(doc)
 
     def made(self, path, module_file, inputs, make):
         """A picture or sound. make() returns (bytes, facts); facts (a dict of JSON values) land in
         the manifest so later runs need not make the file again. Returns the facts."""
         self._claim(path)
+        final = self._final(path)
+        if final is not None:
+            return final
         h = inputs_hash(module_file, inputs)
         old = self.old.get(path)
         # The check never remakes: a file that differs from its record is reported by compare().
@@ -94,6 +103,26 @@ class Output:
             raise ContentError(f"{path}: {e}") from e
         self.files[path] = data
         self.media[path] = {"inputs": h, "sha256": sha256(data), "facts": facts}
+        return facts
+
+    def _final(self, path):
+        """The facts of a medium replaced by a final file, recorded as such; None for a placeholder."""
+        stem, ext = os.path.splitext(path)
+        desc = stem + DESCRIPTOR.get(ext, ext)
+        raw = self._bytes(desc)
+        try:
+            doc = json.loads(raw) if raw else None
+        except ValueError:
+            return None
+        if not isinstance(doc, dict) or doc.get("placeholder") is not False or \
+                doc.get("file", doc.get("image")) != os.path.basename(path):
+            return None
+        data = self._bytes(path)
+        if data is None:
+            raise ContentError(f"{path}: missing, though {desc} says it is the final file")
+        facts = {"length": doc.get("length", 0)} if "file" in doc else {"size": doc.get("size", [100, 100])}
+        self.finals[desc] = raw
+        self.media[path] = {"inputs": "final", "sha256": sha256(data), "facts": facts}
         return facts
 
     def facts(self, path):

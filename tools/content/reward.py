@@ -178,17 +178,16 @@ def _backdrop():
 
 
 def _take_off(code):
-    """A white round button with the slot's costume and a red cross badge: "take this off"."""
-    Image, ImageDraw, _, _ = art._pil()
+    """A round button of the slot: a pale ring round the slot's costume. No badge: a red cross
+    reads as "delete" to a child; a tap on the hat's button takes the hat off."""
+    Image = art._pil()[0]
     size = 180
     img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-    img.alpha_composite(art.blob((160, 160), art.rgba("#FFFFFF")), (0, 0))
-    icon = art.emoji([code], 96, shadow=False)
-    img.alpha_composite(icon, ((176 - icon.size[0]) // 2, (176 - icon.size[1]) // 2))
-    d = ImageDraw.Draw(img)
-    d.ellipse((112, 8, 172, 68), fill=art.rgba("#E8453C"), outline=(255, 255, 255, 255), width=5)
-    d.line([(128, 24), (156, 52)], fill=(255, 255, 255, 255), width=8)
-    d.line([(156, 24), (128, 52)], fill=(255, 255, 255, 255), width=8)
+    img.alpha_composite(art.blob((160, 160), art.rgba("#FFF6E4")), (0, 0))
+    img.alpha_composite(art.smooth((size, size), lambda d, k: d.ellipse((14 * k, 12 * k, 150 * k, 148 * k),
+                                                                        outline=art.rgba("#F2B84B"), width=8 * k)))
+    icon = art.emoji([code], 100, shadow=False)
+    img.alpha_composite(icon, ((164 - icon.size[0]) // 2, (160 - icon.size[1]) // 2))
     return img
 
 
@@ -249,7 +248,8 @@ def skeleton(out):
                                                                  [0.8, 0, 0]]}}}
     happy = {"duration": 1.2, "bones": {"head": {"rotate": [[0, 0], [0.3, 10], [0.6, -10], [0.9, 0]]}}}
     out.json("Monster/RewardMonster.skeleton.json", {
-        "bones": [{"name": "root"}, {"name": "body", "parent": "root"}, {"name": "head", "parent": "body", "y": 1.5}],
+        "bones": [{"name": "root"}, {"name": "body", "parent": "root"},
+                  {"name": "head", "parent": "body", "y": art.MONSTER_FACE_UP / 100}],
         "slots": [{"name": "body", "bone": "body", "attachment": "Sprites/Monster/Body"},
                   {"name": "head", "bone": "head", "attachment": "Sprites/Monster/Head"}],
         "animations": {"Idle": idle, "Talk": talk, "ThumbsUp": thumbs, "Clap": clap, "Excited": excited,
@@ -258,8 +258,8 @@ def skeleton(out):
 
 # Where each slot's pieces sit on the avatar, world units from the avatar (head pieces follow the
 # head bone) and their size as a fraction of the 2-unit sprite.
-PIECE_AT = {"Hat": ("head", (0, 1.05), 0.62), "Eye": ("head", (0, 0.12), 0.55),
-            "Mouth": ("head", (0, -0.42), 0.4), "Chest": ("body", (0, -0.15), 0.45)}
+PIECE_AT = {"Hat": ("head", (0, 1.05), 0.62), "Eye": ("head", (0, 0.12), 0.7),
+            "Mouth": ("head", (0, -0.42), 0.4), "Chest": ("body", (0, -0.5), 0.4)}
 
 
 def avatar_pieces(sc, parent, hud):
@@ -343,7 +343,7 @@ def hatch_egg(out, p, a):
 def reward_stars(out, p):
     sc = Scene()
     root = sc.obj("RewardStars", components=[
-        comp("ParticleSystem", looping=True, start_lifetime=0.6, start_speed=0.4, start_size=0.3, rate_over_time=50,
+        comp("ParticleSystem", looping=True, start_lifetime=0.6, start_speed=0.4, start_size=0.22, rate_over_time=40,
              simulation_space="World", start_color=[1, 0.97, 0.7, 1])])
     sc.obj("Star", parent=root, s=[1.2, 1.2, 1], components=[
         comp("SpriteRenderer", sprite=p["star"], sorting_order=STARS)])
@@ -405,7 +405,7 @@ def shelf(sc, cam, p, a, controller):
                   comp("Image", sprite=p["fill"], preserve_aspect=True, type="Filled", fill_method="Vertical",
                        fill_amount=0, raycast_target=False))
     full = sc.obj("FullStarPoof", parent=fill, active=False, components=[
-        comp("ParticleSystem", looping=False, duration=0.6, start_lifetime=0.8, start_speed=3, start_size=0.35,
+        comp("ParticleSystem", looping=False, duration=0.6, start_lifetime=0.8, start_speed=3, start_size=0.28,
              rate_over_time=0, bursts=[{"time": 0, "count": 40}], start_color=[1, 0.9, 0.3, 1])])
     fail = sc.obj("FailPoof", parent=fill, active=False, components=[
         comp("ParticleSystem", looping=False, duration=0.5, start_lifetime=0.6, start_speed=1.2, start_size=0.4,
@@ -426,10 +426,10 @@ def avatar(sc, p, a):
             comp("BoneFollower", skeleton=ref(av), bone=bone, follow_rotation=True)])
     pieces = avatar_pieces(sc, followers, hud=False)
     avatar_c = sc.add(av, comp("MonsterAvatar", removeItemSfx=a["remove"], isRewardScreenMonster=True, **pieces))
-    drop = sc.obj("DropZone", parent=av, p=[0, 1.2, 0])
+    drop = sc.obj("DropZone", parent=av, p=[0, 0.4, 0])
     # A kinematic body: contacts are reported only where one side has a body.
     sc.add(drop, comp("RigidBody", body_type="Kinematic"))
-    sc.add(drop, comp("BoxCollider", size=[2.8, 4.0], is_trigger=True))
+    sc.add(drop, comp("BoxCollider", size=[3.0, 4.2], is_trigger=True))
     sc.add(drop, comp("RewardDroppable"))
     takeoffs = []
     for k, slot in enumerate(SLOTS):

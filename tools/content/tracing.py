@@ -443,7 +443,7 @@ def _animal(out, name, card):
     root = sc.obj(f"{folder(name)}IdleAnimation")
     sc.add(root, comp("Animator", controller=asset(ANIMAL_IDLE)))
     sc.add(root, comp("PlayAnimalSoundController",
-                      animalSound=speech.line(out, f"{AUDIO}/Animals/{name}", TABLE[name]["animal"])))
+                      animalSound=speech.line(out, f"{AUDIO}/Animals/{name}", TABLE[name]["animal"], pace="word")))
     sc.add(root, comp("AudioSource", play_on_awake=False))
     sc.obj("Card", root, components=[comp("SpriteRenderer", sprite=card, sorting_order=70)])
     out.json(f"{PREFABS}/Island{island(name)}/{folder(name)}IdleAnimation.prefab.json", sc)

@@ -116,7 +116,30 @@ Painter::~Painter() {
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (ScreenTexture* t : {&scratch_, &mask_upload_})
     if (t->tex) SDL_DestroyTexture(t->tex);
+  if (particle_disc_) SDL_DestroyTexture(particle_disc_);
   for (PooledTarget& t : targets_) SDL_DestroyTexture(t.tex);
+}
+
+SDL_Texture* Painter::particle_disc() {
+  if (particle_disc_) return particle_disc_;
+  constexpr int kSide = 64;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+      // Opaque to half the radius, then a smooth fall to nothing at the rim.
+      const float t = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * 2.0f, 0.0f, 1.0f);
+      const auto a = static_cast<uint32_t>(std::lround(255 * t * t * (3 - 2 * t)));
+      static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = (a << 24) | 0xFFFFFFu;
+    }
+  particle_disc_ = SDL_CreateTextureFromSurface(r_, s);
+  SDL_FreeSurface(s);
+  if (particle_disc_) {
+    SDL_SetTextureBlendMode(particle_disc_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(particle_disc_, SDL_ScaleModeLinear);
+  }
+  return particle_disc_;
 }
 
 namespace {
@@ -603,7 +626,7 @@ void Painter::draw_line(Camera& cam, LineRenderer& l) {
   submit_geometry(nullptr);
 }
 
-// Every particle as a small square in its colour, all in one draw.
+// Every particle as a soft round disc in its colour, all in one draw.
 void Painter::draw_particles(Camera& cam, ParticleSystem& ps) {
   const Color tint = ps.effective_material().tint();
   const float ppu = pixels_per_unit(cam);
@@ -614,13 +637,13 @@ void Painter::draw_particles(Camera& cam, ParticleSystem& ps) {
     const float h = std::max(1.0f, pt.size * ppu * 0.5f);
     const SDL_Color col = to_sdl_color(pt.color * tint);
     const int k = static_cast<int>(verts_.size());
-    verts_.push_back({{c.x - h, c.y + h}, col, {0, 0}});
-    verts_.push_back({{c.x + h, c.y + h}, col, {0, 0}});
-    verts_.push_back({{c.x + h, c.y - h}, col, {0, 0}});
+    verts_.push_back({{c.x - h, c.y + h}, col, {0, 1}});
+    verts_.push_back({{c.x + h, c.y + h}, col, {1, 1}});
+    verts_.push_back({{c.x + h, c.y - h}, col, {1, 0}});
     verts_.push_back({{c.x - h, c.y - h}, col, {0, 0}});
     indices_.insert(indices_.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
   }
-  submit_geometry(nullptr);
+  submit_geometry(particle_disc());
 }
 
 // A renderer of another module: its current sprite (or a box over its bounds) with its label.

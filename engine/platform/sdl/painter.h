@@ -10,8 +10,9 @@
 //   sprite naming a glyph draws that text with its font instead.
 // - Masked sprites (our choice): drawn alone into a render target, read back, their alpha cut by
 //   the masks' areas (mask alpha above its cutoff), and composited; works on every SDL renderer.
-// - Lines as quad strips, particles as small quads, other renderers (players of other modules
-//   without art) as labelled boxes over their bounds.
+// - Lines as quad strips; particles as soft round discs (a white disc whose alpha falls off over its
+//   outer half, tinted by the particle's colour; our choice: a square reads as a pixel); other
+//   renderers (players of other modules without art) as labelled boxes over their bounds.
 // - Texts through SDL_ttf (the project's default font), left-to-right with script "Zyyy"; wrapped Arabic fills lines
 //   from the right end of the string. Line sizes, wrapped lines and line textures are kept between
 //   frames (dropped 120 frames after their last use), so a text is measured once, not every frame.
@@ -116,6 +117,7 @@ class Painter {
   // Draws verts_ and indices_ as one geometry call.
   void submit_geometry(SDL_Texture* tex);
   ImageEntry* image(const Sprite& s);
+  SDL_Texture* particle_disc();
   TTF_Font* font(int px);
   TextTexture* text_texture(const std::string& s, int px);
   float text_width(const std::string& s, int px);
@@ -136,6 +138,7 @@ class Painter {
   bool screen_texture(ScreenTexture& t, int access);
   ScreenTexture scratch_;      // masked runs are drawn into it
   ScreenTexture mask_upload_;  // and come back through it, cut by the masks
+  SDL_Texture* particle_disc_ = nullptr;
   // A mask as an affine map from screen pixels to its sprite's pixels.
   struct MaskMap {
     Vec3 o, dx, dy;  // sprite-local point at the screen origin and per pixel

@@ -211,7 +211,9 @@ TEST(LilyPads, AFirstVisitLocksThePadsUntilTheInstructionEndsOrIsSkipped) {
     EXPECT_LT(dist(pad->transform().position(), at), 1e-4f);  // locked: no glide
     p.m->run_seconds(open - p.now() - kFrame);
     EXPECT_FALSE(Selectliliess::AllowMove);
-    p.m->step(2);
+    // Asked for on the game's first frame, the call lands on the first frame at or after its time:
+    // within two frames of `open`, wherever the clip's length falls between frames.
+    p.m->step(3);
     EXPECT_TRUE(Selectliliess::AllowMove);
   }
   Pond p(true);

@@ -5,7 +5,7 @@ which a hungry monster then eats.
 The spoon is a picture on a world-space canvas whose press and release are bound to the manager's
 StartMovingHoneySpoon and StopMovinghoney. Right pancakes show the hosting letter in its isolated,
 initial and final forms; wrong ones three other letters of its island. Pancakes, spoon, honey and
-the monster's faces are emoji pictures and drawn shapes stepped by vector timelines.
+the monster (the HUD's, in three moods) and drawn shapes stepped by vector timelines.
 """
 import hashlib
 import math
@@ -124,9 +124,9 @@ def shared(out):
         "drop": parts.drawn(out, f"Sprites/{BASE}/Drop", {"drawing": DRAWING}, draw_drop),
         "belt": parts.drawn(out, f"Sprites/{BASE}/Belt", {"drawing": DRAWING}, draw_belt),
         "roller": parts.drawn(out, f"Sprites/{BASE}/Roller", {"drawing": DRAWING}, draw_roller),
-        "idle": parts.emoji_sprite(out, f"Sprites/{BASE}/MonsterIdle", [0x1F642], 260),
-        "yum": parts.emoji_sprite(out, f"Sprites/{BASE}/MonsterYum", [0x1F60B], 260),
-        "no": parts.emoji_sprite(out, f"Sprites/{BASE}/MonsterNo", [0x1F616], 260),
+        "idle": parts.monster_sprite(out, f"Sprites/{BASE}/MonsterIdle", 260),
+        "yum": parts.monster_sprite(out, f"Sprites/{BASE}/MonsterYum", 260, "yum"),
+        "no": parts.monster_sprite(out, f"Sprites/{BASE}/MonsterNo", 260, "no"),
         "splat": tone(out, f"Audio/{BASE}/Splat", 420, 180, 0.12, 0.3),
         "gulp": tone(out, f"Audio/{BASE}/Gulp", 220, 90, 0.3, 0.5),
         "slurp": tone(out, f"Audio/{BASE}/Slurp", 300, 900, 0.45, 0.35, wobble=60),

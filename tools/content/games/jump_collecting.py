@@ -25,7 +25,7 @@ RETURN_CURVE = {"keys": [[0, 0, 0, 0], [0.6, 0, 0, 0], [1, 1, 4, 4]], "pre": "cl
 HOSTS = {
     "alf": {"jumper": "Rabbit", "emoji": [0x1F407], "layout": "Game1", "star": True,
             "text": "حَرِّكِ الأَرْنَبَ بِإِصْبَعِكَ لِيَلْتَقِطَ حَرْفَ الأَلِفِ"},
-    "ta": {"jumper": "Monster", "emoji": [0x1F47E], "layout": "Game2", "star": False,
+    "ta": {"jumper": "Monster", "emoji": None, "layout": "Game2", "star": False,
            "text": "حَرِّكِ الوَحْشَ بِإِصْبَعِكَ لِيَلْتَقِطَ حَرْفَ الطَّاءِ"},
 }
 
@@ -52,7 +52,10 @@ def prefab(out, row):
     host = row["letter"]
     h = HOSTS[host]
     jumper_name = h["jumper"]
-    picture = parts.emoji_sprite(out, f"{ROOT}/{jumper_name}", h["emoji"], 230, pivot=[0.5, 0.0])
+    if h["emoji"] is None:  # the HUD's monster
+        picture = parts.monster_sprite(out, f"{ROOT}/{jumper_name}", 230, pivot=[0.5, 0.0])
+    else:
+        picture = parts.emoji_sprite(out, f"{ROOT}/{jumper_name}", h["emoji"], 230, pivot=[0.5, 0.0])
     star = parts.emoji_sprite(out, f"{ROOT}/Star", [0x2B50], 150)
     bee = parts.emoji_sprite(out, f"{ROOT}/Bee", [0x1F41D], 120)
     meadow = parts.meadow(out, f"{ROOT}/Meadow_{host}", host, ppu=960 / 25.6)

@@ -45,6 +45,12 @@ def emoji_sprite(out, path, codepoints, px, shadow=True, **extra):
         lambda: art.emoji(codepoints, px, shadow), **extra))
 
 
+def monster_sprite(out, path, px, mood="smile", **extra):
+    """The game's monster (the HUD's, art.monster) on a square of `px` pixels, in one of its moods."""
+    return _once(out, path, ".sprite.json", lambda: art.picture(
+        out, path, "drawn", {"drawing": "monster", "px": px, "mood": mood}, lambda: art.monster(px, mood=mood), **extra))
+
+
 def _source_hash(fn):
     """The hash of the file that defines fn, so editing a drawing remakes its picture."""
     with open(fn.__code__.co_filename, "rb") as f:
@@ -175,7 +181,7 @@ def six_forms(out, name):
             path = f"Sprites/Letters/{name}_{form}"
             sprites.append(_once(out, path, ".sprite.json", lambda: art.letter_sprite(out, path, text)))
             voice = f"Audio/Letters/{name}_{form}"
-            voices.append(_once(out, voice, ".audio.json", lambda: speech.line(out, voice, text)))
+            voices.append(_once(out, voice, ".audio.json", lambda: speech.line(out, voice, text, pace="name")))
         else:
             sprites.append(letter_sprite(name, form))
             voices.append(letter_voice(name))

@@ -55,23 +55,6 @@ def flipped_emoji(out, path, codepoint, px):
     return parts.drawn(out, path, {"emoji": codepoint, "px": px, "flip": True}, draw)
 
 
-def draw_rider():
-    """The monster riding the child's runner: a small purple body with big eyes and a smile."""
-    Image, ImageDraw, _, _ = art._pil()
-    img = Image.new("RGBA", (110, 120), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    purple = art.rgba("#9B6BD6")
-    d.polygon([(22, 30), (30, 2), (44, 24)], fill=art.shade(purple, -0.1))
-    d.polygon([(66, 24), (80, 2), (88, 30)], fill=art.shade(purple, -0.1))
-    body = art.blob((96, 104), purple)
-    img.alpha_composite(body, (7, 12))
-    for x in (38, 72):
-        d.ellipse((x - 13, 40, x + 13, 66), fill=(255, 255, 255, 255), outline=(40, 30, 60, 255), width=2)
-        d.ellipse((x - 5, 48, x + 5, 60), fill=(40, 30, 60, 255))
-    d.chord((36, 70, 74, 96), 0, 180, fill=(60, 30, 50, 255))
-    return img
-
-
 def draw_lane():
     Image, ImageDraw, _, _ = art._pil()
     w, h = 1500, 90
@@ -118,7 +101,7 @@ def draw_badge():
 def pictures(out, base, animal):
     return {
         "animal": flipped_emoji(out, f"Sprites/{base}/Runner", animal, RUNNER_PX),
-        "rider": parts.drawn(out, "Sprites/Minigames/Race/Rider", {"v": 1}, draw_rider),
+        "rider": parts.monster_sprite(out, "Sprites/Minigames/Race/Rider", 120),
         "lane": parts.drawn(out, "Sprites/Minigames/Race/Lane", {"v": 1}, draw_lane),
         "finish": parts.drawn(out, "Sprites/Minigames/Race/Finish", {"v": 1}, draw_finish),
         "panel": parts.drawn(out, "Sprites/Minigames/Race/Board", {"v": 1}, draw_panel),

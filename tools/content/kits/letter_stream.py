@@ -28,12 +28,12 @@ BUBBLE_UNITS = 1.5
 GLYPH_UNITS = 1.0
 ACTOR_FRAMES = 30
 
-# (emoji, sprite path) of each actor.
+# (emoji, sprite path) of each actor; the monster is the HUD's own, drawn.
 ACTORS = {
     "Crocodile": (0x1F40A, "Sprites/Kits/Crocodile"),
     "Fish": (0x1F41F, "Sprites/Kits/Fish"),
     "Goose": (0x1FABF, "Sprites/Kits/Goose"),
-    "Monster": (0x1F47E, "Sprites/Kits/Monster"),
+    "Monster": (None, "Sprites/Kits/Monster"),
 }
 # Scene -> (actor, host letter, caption).
 SAMPLES = {
@@ -88,7 +88,10 @@ def pictures(out):
     sample.picture(out, HIVE, "emoji U+1F36F", {"emoji": 0x1F36F}, lambda: art.emoji([0x1F36F], 200))
     sample.picture(out, DIZZY, "emoji U+1F4AB", {"emoji": 0x1F4AB}, lambda: art.emoji([0x1F4AB], 160))
     for code, path in ACTORS.values():
-        sample.picture(out, path, f"emoji U+{code:X}", {"emoji": code}, lambda c=code: art.emoji([c], 256))
+        if code is None:  # the game's own monster, drawn
+            sample.picture(out, path, "drawn", {"drawing": "monster"}, lambda: art.monster(256))
+        else:
+            sample.picture(out, path, f"emoji U+{code:X}", {"emoji": code}, lambda c=code: art.emoji([c], 256))
 
 
 def letter_sprite(name, form):

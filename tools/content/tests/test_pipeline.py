@@ -86,6 +86,24 @@ class Check(unittest.TestCase):
         self.assertIn("Audio/Sfx/Ping.audio.json: length 0.5 s", str(e.exception))
 
 
+    def test_a_recording_in_a_placeholders_place_is_kept(self):
+        recording, length = sounds.chime_wav([300, 400, 500], 0.2)
+        write(self.content, "Audio/Sfx/Ping.wav", recording)
+        final = {"length": round(length, 4), "file": "Ping.wav", "placeholder": False, "source": "recorded"}
+        write(self.content, "Audio/Sfx/Ping.audio.json", output.dumps(final))
+        Run(self.content, notes=(440, 659)).close()  # other inputs: a placeholder would be remade
+        with open(os.path.join(self.content, "Audio/Sfx/Ping.wav"), "rb") as f:
+            self.assertEqual(f.read(), recording)
+        with open(os.path.join(self.content, "Audio/Sfx/Ping.audio.json"), encoding="utf-8") as f:
+            self.assertEqual(json.load(f), final)
+        self.assertEqual(self.check(notes=(440, 659)), [])
+        # A recording whose descriptor gives the wrong length stops the run, as a placeholder does.
+        write(self.content, "Audio/Sfx/Ping.audio.json", output.dumps(dict(final, length=9)))
+        with self.assertRaises(output.ContentError) as e:
+            Run(self.content)
+        self.assertIn("Audio/Sfx/Ping.audio.json: length 9 s", str(e.exception))
+
+
 class Slots(unittest.TestCase):
     def test_island_scenes_take_each_letters_game_from_its_row(self):
         out = output.Output({}, root=tempfile.gettempdir())

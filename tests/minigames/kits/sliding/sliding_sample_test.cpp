@@ -34,9 +34,10 @@ TEST(KitSlidingSample, HoldsItsStableObjectsAndIsWonByTapsWithOneEndScreen) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->lettersToCollect, 8);
   for (auto* s : w.find_all<SlidingPlatformController>()) EXPECT_FALSE(s->Flag->active_self());
-  // A tap every 1.3 s, up to 90 s or the end screen's move to the next screen.
+  // A tap every 1.3 s, up to 120 s or the end screen's move to the next screen. Where the taps fall
+  // on the course (the instruction's length shifts them) decides the run: 37 to 92 s have been seen.
   bool left = false;
-  for (int i = 0; i < 90 * 60 && !left; ++i) {
+  for (int i = 0; i < 120 * 60 && !left; ++i) {
     if (i % 78 == 0) t.pointer_down({960, 400});
     if (i % 78 == 2) t.pointer_up();
     t.step(1);
