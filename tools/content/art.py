@@ -232,7 +232,13 @@ def monster(side=360, part="all", mood="smile"):
     img = Image.new("RGBA", (side, side), (0, 0, 0, 0))
     if part in ("all", "body"):
         img.alpha_composite(smooth((side, side), body))
-        trunk = blob((round(240 * u), round(290 * u)), MONSTER)
+        # The body's shine on its left flank: on the head it would show through shut eyes.
+        tw, th = round(240 * u), round(290 * u)
+        trunk = gradient((tw, th), shade(MONSTER, 0.3), shade(MONSTER, -0.25))
+        trunk.putalpha(ellipse_mask((tw, th)))
+        trunk.alpha_composite(smooth((tw, th), lambda d, k: d.ellipse((tw * 0.07 * k, th * 0.42 * k, tw * 0.2 * k,
+                                                                        th * 0.66 * k), fill=(255, 255, 255, 70))))
+        trunk = soft_shadow(trunk, offset=(0, 4), blur=4)
         img.alpha_composite(trunk, ((side - trunk.size[0]) // 2, round(350 * u) - trunk.size[1]))
         img.alpha_composite(smooth((side, side), belly))
     if part in ("all", "face"):
