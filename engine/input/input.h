@@ -57,6 +57,11 @@ class Input {
   bool key_up(const std::string& name) const { return keys_up_.count(name) > 0; }
   // Characters typed this frame, one entry per character (UTF-8).
   const std::vector<std::string>& text() const { return text_; }
+  // The band at the bottom of the screen an on-screen keyboard covers while text is typed, in
+  // pixels: 0 when there is none (a window on a desktop), set by the platform or a test. What lies
+  // in the band cannot be seen; a panel being typed into keeps its field above it.
+  float keyboard_height() const { return keyboard_height_; }
+  void set_keyboard_height(float px) { keyboard_height_ = px > 0 ? px : 0; }
 
   // ---- queued events, applied in the next input phase ----
   void queue_down(Vec2 px);
@@ -90,6 +95,7 @@ class Input {
   Vec2 press_position_{}, release_position_{};
   std::set<std::string> keys_down_, keys_held_, keys_up_;
   std::vector<std::string> text_;
+  float keyboard_height_ = 0;
 };
 
 }  // namespace eng

@@ -129,4 +129,29 @@ std::string shape_arabic(std::string_view text, bool diacritics, bool arabic_dig
   return out;
 }
 
+std::string ascii_digits(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const auto follows = [&](size_t k) { return i + k < text.size() && (b(k) & 0xC0u) == 0x80u; };
+    uint32_t cp = 0;
+    size_t n = 1;
+    if (b(0) >= 0xC0 && b(0) < 0xE0 && follows(1)) {
+      cp = ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+      n = 2;
+    } else if (b(0) >= 0xE0 && b(0) < 0xF0 && follows(1) && follows(2)) {
+      cp = ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+      n = 3;
+    }
+    if (cp >= 0x0660 && cp <= 0x0669) out += static_cast<char>('0' + (cp - 0x0660));
+    else if (cp >= 0x06F0 && cp <= 0x06F9) out += static_cast<char>('0' + (cp - 0x06F0));
+    else if (cp >= 0xFF10 && cp <= 0xFF19) out += static_cast<char>('0' + (cp - 0xFF10));
+    else if (cp == 0xFF0B) out += '+';
+    else out.append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 }  // namespace eng

@@ -29,4 +29,9 @@ namespace eng {
 
 std::string shape_arabic(std::string_view text_utf8, bool diacritics, bool arabic_digits);
 
+// The digits a parent may type on an Arabic or a full-width keyboard, as ASCII: Arabic-Indic
+// (U+0660..U+0669), extended Arabic-Indic (U+06F0..U+06F9) and full-width digits (U+FF10..U+FF19),
+// and the full-width plus sign (U+FF0B). Everything else, invalid UTF-8 included, is kept as it is.
+std::string ascii_digits(std::string_view text_utf8);
+
 }  // namespace eng

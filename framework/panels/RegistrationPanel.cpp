@@ -1,6 +1,12 @@
 #include "framework/panels/RegistrationPanel.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/text/arabic_shaper.h"
+#include "engine/ui/canvas.h"
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
@@ -26,7 +32,32 @@ void SetScale(const eng::Handle<eng::Object>& o, float s) {
   if (eng::Object* x = o.get()) x->transform().set_local_scale({s, s, s});
 }
 std::string TextOf(const eng::Handle<eng::InputField>& f) { return f.get() ? f.get()->text() : std::string(); }
-bool Focused(const eng::Handle<eng::InputField>& f) { return f.get() && f.get()->is_focused(); }
+bool Focused(const eng::Handle<eng::InputField>& f) {
+  return f.get() && f.get()->is_focused() && f.get()->object()->active_in_hierarchy();
+}
+
+// An element's rectangle on the screen, in pixels with y up: lowest and highest y.
+std::optional<std::pair<float, float>> ScreenSpanY(eng::Object& o) {
+  eng::Vec2 q[4];
+  if (!eng::screen_corners(o, q)) return std::nullopt;
+  float lo = q[0].y, hi = q[0].y;
+  for (const eng::Vec2& p : q) {
+    lo = std::min(lo, p.y);
+    hi = std::max(hi, p.y);
+  }
+  return std::pair{lo, hi};
+}
+
+// Screen pixels one unit of `t`'s local y moves it up (0 when it is not on a canvas).
+float PixelsPerLocalY(eng::Transform& t) {
+  eng::Canvas* c = eng::canvas_of(*t.object());
+  eng::Transform* parent = t.parent();
+  if (!c || !parent) return 0;
+  const eng::Vec3 lp = t.local_position();
+  const eng::Vec2 a = c->world_to_screen(parent->transform_point(lp));
+  const eng::Vec2 b = c->world_to_screen(parent->transform_point({lp.x, lp.y + 1, lp.z}));
+  return b.y - a.y;
+}
 
 }  // namespace
 
@@ -42,6 +73,8 @@ void RegistrationPanel::describe(eng::FieldBinder& b) {
   b.field("phoneNumberField", phoneNumberField);
   b.field("feedbackMessage", feedbackMessage);
   b.field("reSendCode", reSendCode);
+  b.field("phoneError", phoneError);
+  b.field("closeButton", closeButton);
   b.field("HMS", HMS);
 }
 
@@ -104,6 +137,7 @@ void RegistrationPanel::ResetPages() {
   SetScale(registerPopUpHolder, 0.9f);
   Show(feedbackMessage, false);
   Show(reSendCode, false);
+  Show(phoneError, false);
   if (eng::Text* t = phoneNumberField.get()) t->set_text({});
 }
 
@@ -112,15 +146,15 @@ void RegistrationPanel::Select() {
   if (at) at->arabic = true;
   eng::InputField* phone = PhoneNum.get();
   if (!phone) return;
-  if (!DatabaseController::IsAcceptedPhoneNumber(phone->text())) {
-    phone->set_text(kWrongNumber);
-    if (at) {
-      at->FixText(eng::Color::red());
-      if (eng::Text* d = at->fakeDisplay.get()) d->font_size = 54;
-    }
+  const std::string number = eng::ascii_digits(phone->text());
+  if (!DatabaseController::IsAcceptedPhoneNumber(number)) {
+    // The digits stay; the error and the expected form show beside the field.
+    refusedNumber_ = phone->text();
+    Show(phoneError, true);
     return;
   }
-  phoneNumber = phone->text();
+  Show(phoneError, false);
+  phoneNumber = number;
   userName = TextOf(Name);
   email = TextOf(Email);
   if (eng::Object* first = registerPopUpHolder.get()) {
@@ -282,10 +316,8 @@ void RegistrationPanel::HandlePhoneField() {
   if (!f || !f->is_focused()) return;
   ArabicText* at = AT.get();
   if (at) at->arabic = false;
-  if (f->text().find("صحيح") != std::string::npos) {
-    f->set_text({});
-    if (at) at->FixText(DefaultColor);
-  }
+  // The error stays while the refused number is being looked at, and goes with its first edit.
+  if (f->text() != refusedNumber_) Show(phoneError, false);
   if (at)
     if (eng::Text* d = at->fakeDisplay.get()) {
       d->font_size = 54;
@@ -296,21 +328,58 @@ void RegistrationPanel::HandlePhoneField() {
   f->pointer_click();
 }
 
+eng::InputField* RegistrationPanel::EditedField() const {
+  for (const auto* f : {&Name, &PhoneNum, &Email, &codeField})
+    if (Focused(*f)) return f->get();
+  return nullptr;
+}
+
+float RegistrationPanel::LiftFor(eng::Object& field) {
+  const float k = PixelsPerLocalY(transform());
+  const auto span = ScreenSpanY(field);
+  if (k <= 0 || !span) return 0;
+  // Where the field stands with the panel at rest.
+  const float offset = transform().local_position().y * k;
+  const float bottom = span->first - offset, top = span->second - offset;
+  const float h = static_cast<float>(eng::Screen::height());
+  const float margin = kMarginOfScreen * h;
+  const float band = eng::Input::get().keyboard_height() + margin;
+  float lift = std::max(0.0f, band - bottom);
+  lift = std::min(lift, std::max(0.0f, h - margin - top));
+  return lift / k;
+}
+
 void RegistrationPanel::Follow() {
-  float y = 0;
-  if (Focused(Name)) y = kNameY;
-  else if (Focused(PhoneNum)) y = kPhoneY;
-  else if (Focused(Email)) y = kEmailY;
-  // One follow at a time: a running one toward the same target is kept (a tween restarted every
-  // frame would never advance); a new target kills it first.
-  if (follow_.alive() && followTarget_ == y) return;
+  eng::InputField* f = EditedField();
+  const float y = f ? LiftFor(*f->object()) : 0.0f;
+  // One follow at a time: a running one toward (about) the same target is kept (a tween restarted
+  // every frame would never advance); a new target kills it first.
+  if (follow_.alive() && std::abs(followTarget_ - y) < 1.0f) return;
   follow_.kill();
   followTarget_ = y;
-  if (transform().local_position().y == y) return;
+  if (std::abs(transform().local_position().y - y) < 1e-3f) return;
   follow_ = eng::tweens().move_local_y(transform(), y, 0.4f);
+}
+
+void RegistrationPanel::KeepCloseButtonOnScreen() {
+  eng::Button* b = closeButton.get();
+  if (!b) return;
+  eng::RectTransform rt(*b->object());
+  const eng::Vec2 now = rt.anchored_position();
+  if (!closeHome_) closeHome_ = now;
+  const float k = PixelsPerLocalY(b->transform());
+  const auto span = ScreenSpanY(*b->object());
+  if (k <= 0 || !span) return;
+  // How far its top would stand past the screen's top at its own place.
+  const float h = static_cast<float>(eng::Screen::height());
+  const float over = span->second - (now.y - closeHome_->y) * k - (h - kMarginOfScreen * h);
+  const eng::Vec2 want{closeHome_->x, closeHome_->y - std::max(0.0f, over) / k};
+  if (std::abs(want.y - now.y) > 1e-3f || std::abs(want.x - now.x) > 1e-3f) rt.set_anchored_position(want);
 }
 
 void RegistrationPanel::update() {
   HandlePhoneField();
   Follow();
 }
+
+void RegistrationPanel::late_update() { KeepCloseButtonOnScreen(); }

@@ -10,6 +10,16 @@
 //   feedback and the resend button, so a parent is never left waiting for an SMS that cannot come.
 // - The per-frame follow move never piles tweens up: one runs toward the current target, and a new
 //   target kills it (through its handle) before the next starts.
+// - The follow move lifts the panel only as far as keeps the edited field (name, phone, e-mail or
+//   code) above the on-screen keyboard's band (Input::keyboard_height), by a margin of 2% of the
+//   screen's height, and never takes the field's top past the screen's top: with no keyboard the
+//   panel stays where it is. Fixed lifts sent the fields past the top of a 16:9 screen. The close
+//   button, when the lift would take it past the top, slides down the panel's edge to stay on the
+//   screen.
+// - A wrongly formed number keeps its digits: the field is left as typed and `phoneError` (the
+//   error with the expected form, a plus sign and twelve digits) shows beside it until the number
+//   is edited. The rule is unchanged: "+" and twelve digits, after Arabic-Indic and full-width
+//   digits are read as ASCII (the number that goes on is the ASCII one).
 // - The panel's answers are bound to it as owner: nothing reaches a destroyed panel.
 //
 // Our choice: the code field calls OnCodeRecieved from its end-of-edit event (return or focus
@@ -37,8 +47,7 @@
 class RegistrationPanel : public Vennrit::ObjectBase {
   ENG_COMPONENT(RegistrationPanel, Vennrit::ObjectBase)
  public:
-  static constexpr const char* kWrongNumber = "رقم غير صحيح";
-  static constexpr float kNameY = 357, kPhoneY = 525, kEmailY = 693;
+  static constexpr float kMarginOfScreen = 0.02f;
 
   eng::Handle<eng::Object> registerPopUpHolder;
   eng::Handle<eng::InputField> Name;
@@ -51,6 +60,8 @@ class RegistrationPanel : public Vennrit::ObjectBase {
   eng::Handle<eng::Text> phoneNumberField;
   eng::Handle<eng::Text> feedbackMessage;
   eng::Handle<eng::Button> reSendCode;
+  eng::Handle<eng::Text> phoneError;
+  eng::Handle<eng::Button> closeButton;
   eng::Handle<Vennrit::UIScreenAnimator> UISAnimation;
   eng::Color DefaultColor{};
   bool HMS = false;
@@ -67,6 +78,7 @@ class RegistrationPanel : public Vennrit::ObjectBase {
   void on_enable() override;
   void on_disable() override;
   void update() override;
+  void late_update() override;
   void EnableItem() override;
 
   void Select();
@@ -87,7 +99,10 @@ class RegistrationPanel : public Vennrit::ObjectBase {
   void OnAuthStateChanged();
   void OnTokenChanged();
   void HandlePhoneField();
+  eng::InputField* EditedField() const;
   void Follow();
+  float LiftFor(eng::Object& field);
+  void KeepCloseButtonOnScreen();
 
   std::optional<eng::ResendToken> resendToken_;
   eng::EventToken stateToken_{}, tokenToken_{};
@@ -95,4 +110,6 @@ class RegistrationPanel : public Vennrit::ObjectBase {
   eng::Tween follow_;
   float followTarget_ = 0;
   eng::Tween shrink_;
+  std::string refusedNumber_;
+  std::optional<eng::Vec2> closeHome_;  // the close button's own anchored position
 };

@@ -103,7 +103,8 @@ void ArabicText::Redraw(const std::string& t) {
     display->set_text(t);
     return;
   }
-  if (std::optional<int64_t> n = ParsePhoneNumber(t)) {
+  // Digits typed on an Arabic or a full-width keyboard count as the ASCII ones.
+  if (std::optional<int64_t> n = ParsePhoneNumber(eng::ascii_digits(t))) {
     display->set_text("+" + std::to_string(*n));
   } else if (utf8_length(t) < 2) {
     f->set_text("");

@@ -1,5 +1,9 @@
 // Arabic in UI texts: a fixed label is shaped once; a text-input field gets a shaped display of what
 // is typed (the field's own text is hidden), with a phone-number mode for the sign-up panel.
+//
+// Mended behaviour: the phone mode reads Arabic-Indic, extended Arabic-Indic and full-width digits
+// (and the full-width plus) as ASCII before it parses the number, since the panel shows digits in
+// their Arabic-Indic form and a parent's keyboard may type them; the display shows ASCII digits.
 #pragma once
 
 #include <cstdint>

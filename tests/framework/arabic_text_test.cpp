@@ -148,6 +148,12 @@ TEST(ArabicText, PhoneModeKeepsAPlusAndDigitsOnly) {
       {"1.5", "+15", "+15"},                     // the point is refused, typing goes on after "+1"
       {"1e3", "+13", "+13"},
       {"123456789012", "+123456789012", "+123456789012"},  // twelve digits become the 13 characters
+      // Arabic-Indic and full-width digits are read as the ASCII ones.
+      {"\u0669\u0666\u0666\u0665", "\u0669\u0666\u0666\u0665", "+9665"},
+      {"\u0669\u0666\u0666\u0665\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668", "+966512345678",
+       "+966512345678"},
+      {"\uFF0B\uFF19\uFF16a", "+96", "+96"},  // refused: back to the last number, in ASCII
+      {"\u06F9\u06F6", "\u06F9\u06F6", "+96"},
   };
   for (const Case& k : cases) {
     Field x(R"({"arabic": false, "CheckPhonNum": true})");

@@ -158,6 +158,10 @@ def field(sc, parent, name, pos, placeholder, limit, content, extra=(), shaped_p
     return f, c
 
 
+# The number the panel accepts: a plus sign and twelve digits.
+PHONE_ERROR = "رقم غير صحيح: اكتب + ثم 12 رقماً"
+
+
 def registration_panel(out, a):
     sc = Scene()
     root, pc = panel_root(sc, "RegistrationPanel", "RegistrationPanel")
@@ -165,11 +169,14 @@ def registration_panel(out, a):
     text(sc, box, "Heading", "إنشاء حساب", 68, rect((0.5, 1), (0, -85), (1000, 110)))
 
     first = sc.obj("RegisterPage", parent=box, rect=dict(FULL))
-    _, name = field(sc, first, "NameField", (0, 200), "الاسم", 40, "Name")
-    phone_obj, phone = field(sc, first, "PhoneField", (0, 60), "رقم الهاتف", 13, "Standard",
+    _, name = field(sc, first, "NameField", (0, 220), "الاسم", 40, "Name")
+    phone_obj, phone = field(sc, first, "PhoneField", (0, 90), "رقم الهاتف", 13, "Standard",
                              extra=[comp("ArabicText", arabic=False, CheckPhonNum=True)], shaped_placeholder=False)
-    _, mail = field(sc, first, "EmailField", (0, -80), "البريد الإلكتروني", 80, "EmailAddress")
-    sign_up, _ = btn(sc, first, "SignUpButton", a.green, (0.5, 0.5), (0, -240), (400, 130), "تسجيل")
+    # Under the phone field while a refused number is shown: what is wrong and the form it takes.
+    error = text(sc, first, "PhoneError", PHONE_ERROR, 34, rect((0.5, 0.5), (0, 0), (900, 60)),
+                 color=(0.85, 0.15, 0.15, 1))
+    _, mail = field(sc, first, "EmailField", (0, -95), "البريد الإلكتروني", 80, "EmailAddress")
+    sign_up, _ = btn(sc, first, "SignUpButton", a.green, (0.5, 0.5), (0, -255), (400, 130), "تسجيل")
 
     code = sc.obj("CodePage", parent=box, rect=dict(FULL))
     number = text(sc, code, "PhoneNumberText", "", 56, rect((0.5, 0.5), (0, 190), (900, 100)), shaped=False)
@@ -178,9 +185,10 @@ def registration_panel(out, a):
                     rect((0.5, 0.5), (0, -90), (950, 90)), color=(0.85, 0.15, 0.15, 1))
     resend, _ = btn(sc, code, "ResendButton", a.orange, (0.5, 0.5), (0, -230), (520, 120), "إعادة إرسال الرمز",
                     [call(pc, "OnResendClicked")])
-    btn(sc, box, "RegistrationCloseButton", a.grey, (1, 1), (-110, -85), (150, 100), "إغلاق", [call(pc, "Close")],
-        font=40)
+    close, _ = btn(sc, box, "RegistrationCloseButton", a.grey, (1, 1), (-110, -85), (150, 100), "إغلاق",
+                   [call(pc, "Close")], font=40)
     pc["fields"].update(
+        phoneError=ref(error["components"][0]), closeButton=ref(close["components"][1]),
         registerPopUpHolder=ref(first), Name=ref(name), PhoneNum=ref(phone), Email=ref(mail),
         select=ref(sign_up["components"][1]), AT=ref(phone_obj["components"][-1]), codePopUpHolder=ref(code),
         codeField=ref(code_field), phoneNumberField=ref(number["components"][0]),

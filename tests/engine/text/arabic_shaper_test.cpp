@@ -54,3 +54,19 @@ TEST(ArabicShaper, ShapesJoinsAndReordersForALeftToRightRenderer) {
 TEST(ArabicShaper, InvalidUtf8IsReadAsReplacementCharacters) {
   EXPECT_EQ(eng::shape_arabic("a\xffz", true, true), "a\xEF\xBF\xBDz");
 }
+
+TEST(ArabicShaper, AsciiDigitsFromArabicAndFullWidthKeyboards) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {cp({0x0660, 0x0661, 0x0669}), "019"},                 // Arabic-Indic
+      {cp({0x06F0, 0x06F5, 0x06F9}), "059"},                 // extended Arabic-Indic
+      {cp({0xFF0B, 0xFF10, 0xFF19}), "+09"},                 // full-width plus and digits
+      {"+96" + cp({0x0665}) + "a", "+965a"},                 // mixed: only the digits change
+      {cp({0x0628, 0x0663}), cp({0x0628}) + "3"},            // a letter stays
+      {"\xD9 ", "\xD9 "},                                    // a broken sequence stays as it is
+      {"\xD9", "\xD9"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eng::ascii_digits(c.in), c.out) << c.in;
+}

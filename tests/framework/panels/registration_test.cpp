@@ -1,7 +1,11 @@
 // The sign-up panel and the record upload, with the recording phone auth and database.
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/scene/world.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/selectable.h"
 #include "engine/services/rest_database.h"
 #include "engine/services/services.h"
 #include "engine/store/kv_store.h"
@@ -23,10 +27,11 @@ namespace {
 constexpr const char* kNumber = "+966512345678";
 
 struct SignUp {
-  TestApp t{{.types = {register_game_types}}};
+  TestApp t;
   GlobalManager* g = nullptr;
   RegistrationPanel* p = nullptr;
-  explicit SignUp(bool hms = false) {
+  explicit SignUp(bool hms = false, int w = 1920, int h = 1080)
+      : t({.screen_w = w, .screen_h = h, .types = {register_game_types}}) {
     EXPECT_TRUE(t.load("SplashScreen").ok);
     g = GlobalManager::Instance();
     if (hms) g->GetAnalyticsController()->HMS = true;
@@ -71,33 +76,47 @@ TEST(SignUp, OnlyAPlusAndTwelveDigitsReachTheCodePage) {
     const char* phone;
     bool accepted;
   } rows[] = {{kNumber, true}, {"+96651234567", false}, {"+96651234567a", false}, {"+96651234/678", false},
-              {"9665123456780", false}};
+              {"9665123456780", false},
+              // Arabic-Indic, mixed and full-width digits are read as ASCII; the ASCII number goes on.
+              {"+٩٦٦٥١٢٣٤٥٦٧٨", true},
+              {"+96651234567٨", true},
+              {"＋９６６５１２３４５６７８", true},
+              {"+٩٦٦٥١٢٣٤٥٦٧", false}};
   for (const Row& row : rows) {
     SignUp s;
     s.Fill(row.phone);
     s.p->Select();
     s.t.run_seconds(0.5);
     const auto verifies = s.Calls("auth", "verify_phone_number");
+    Text* error = s.p->phoneError.get();
+    ASSERT_TRUE(error);
     if (row.accepted) {
-      ASSERT_EQ(verifies.size(), 1u);
+      ASSERT_EQ(verifies.size(), 1u) << row.phone;
       EXPECT_EQ(verifies[0].args.dump(), R"(["+966512345678",60000,null])");
       EXPECT_FALSE(s.p->registerPopUpHolder.get()->active_self());
       EXPECT_TRUE(s.p->codePopUpHolder.get()->active_self());
       EXPECT_FLOAT_EQ(s.p->codePopUpHolder.get()->transform().local_scale().x, 0.9f);
       EXPECT_EQ(s.p->phoneNumberField.get()->text, kNumber);
+      EXPECT_FALSE(error->object()->active_in_hierarchy());
       continue;
     }
     EXPECT_TRUE(verifies.empty()) << row.phone;
     EXPECT_TRUE(s.p->registerPopUpHolder.get()->active_self());
-    EXPECT_EQ(s.p->PhoneNum.get()->text(), RegistrationPanel::kWrongNumber);
-    Text* shown = s.p->AT.get()->fakeDisplay.get();
-    EXPECT_EQ(shown->color, Color::red());
-    EXPECT_EQ(shown->font_size, 54);
-    EXPECT_FALSE(shown->text.empty());
-    // The next edit empties the field.
+    // The digits stay; beside the field, the error with the expected form: a plus sign and twelve.
+    EXPECT_EQ(s.p->PhoneNum.get()->text(), row.phone);
+    EXPECT_TRUE(error->object()->active_in_hierarchy()) << row.phone;
+    EXPECT_NE(error->text.find("+"), std::string::npos) << error->text;
+    EXPECT_NE(error->text.find("١٢"), std::string::npos) << error->text;
+    // Looking at the refused number keeps the error; its first edit takes it away.
     s.p->PhoneNum.get()->select();
+    s.t.step(2);
+    EXPECT_EQ(s.p->PhoneNum.get()->text(), row.phone);
+    EXPECT_TRUE(error->object()->active_in_hierarchy());
+    s.t.key("backspace", true);
     s.t.step(1);
-    EXPECT_EQ(s.p->PhoneNum.get()->text(), "");
+    s.t.key("backspace", false);
+    s.t.step(1);
+    EXPECT_FALSE(error->object()->active_in_hierarchy()) << row.phone;
   }
 }
 
@@ -241,19 +260,40 @@ TEST(SignUp, HmsMakesNoAuthCallAndCloseCountsASkip) {
   EXPECT_TRUE(services().record().calls("database").empty());
 }
 
-TEST(SignUp, TheEditedFieldMovesThePanelAndOnlyOneFollowRuns) {
-  SignUp s;
-  s.p->PhoneNum.get()->select();
-  s.t.step(1);
-  EXPECT_TRUE(s.p->PhoneNum.get()->is_focused());
-  s.t.step(1);
-  EXPECT_GT(s.p->transform().local_position().y, 0.0f);
-  s.t.run_seconds(2);
-  EXPECT_NEAR(s.p->transform().local_position().y, RegistrationPanel::kPhoneY, 1.0f);
-  EXPECT_LE(tweens().kill_target(&s.p->transform()), 1);
-  set_selected_element(nullptr);
-  s.t.run_seconds(2);
-  EXPECT_NEAR(s.p->transform().local_position().y, 0.0f, 1.0f);
+TEST(SignUp, TheEditedFieldAndTheCloseButtonStayOnTheScreen) {
+  // At 4:3, 16:9 and 21:9, with no keyboard and with one covering 45% of the screen: the edited
+  // field stands above the keyboard's band, the close button inside the screen, each within it.
+  struct Screen {
+    int w, h;
+  } screens[] = {{1024, 768}, {1920, 1080}, {2560, 1080}};
+  for (const Screen sc : screens)
+    for (float keyboard : {0.0f, 0.45f}) {
+      SignUp s(false, sc.w, sc.h);
+      Input::get().set_keyboard_height(keyboard * sc.h);
+      const float rest = s.p->transform().local_position().y;
+      for (const Handle<InputField>* f : {&s.p->Name, &s.p->PhoneNum, &s.p->Email}) {
+        const std::string what = std::to_string(sc.w) + "x" + std::to_string(sc.h) + " keyboard " +
+                                 std::to_string(keyboard) + " " + f->get()->object()->name();
+        f->get()->select();
+        s.t.run_seconds(1.0);
+        Vec2 q[4];
+        ASSERT_TRUE(screen_corners(*f->get()->object(), q));
+        EXPECT_GE(std::min(q[0].y, q[2].y), keyboard * sc.h) << what;
+        EXPECT_LE(std::max(q[0].y, q[2].y), sc.h) << what;
+        ASSERT_TRUE(screen_corners(*s.p->closeButton.get()->object(), q));
+        EXPECT_GE(std::min(q[0].y, q[2].y), keyboard * sc.h) << what;
+        EXPECT_LE(std::max(q[0].y, q[2].y), sc.h) << what;
+        EXPECT_GE(std::min(q[0].x, q[2].x), 0) << what;
+        EXPECT_LE(std::max(q[0].x, q[2].x), sc.w) << what;
+        EXPECT_LE(tweens().kill_target(&s.p->transform()), 1) << what;  // one follow at a time
+        s.t.step(1);
+        // Without a keyboard nothing needs to move.
+        if (keyboard == 0) EXPECT_NEAR(s.p->transform().local_position().y, rest, 1.0f) << what;
+      }
+      set_selected_element(nullptr);
+      s.t.run_seconds(1.0);
+      EXPECT_NEAR(s.p->transform().local_position().y, rest, 1.0f);
+    }
 }
 
 TEST(SignUp, ReopeningNeverStacksTheAuthHandlers) {
