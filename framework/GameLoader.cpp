@@ -24,15 +24,27 @@ void GameLoader::on_create() {
   created_ = eng::Handle<eng::Object>(eng::world().instantiate(*tmpl));
 }
 
+namespace {
+
+// A string member equal to `want`. Any other type is read as the loader reads it: not that value
+// (the loader keeps the default and reports it naming the file when the game is created).
+bool string_is(const nlohmann::json& o, const char* key, const char* want) {
+  const auto it = o.find(key);
+  return it != o.end() && it->is_string() && it->get_ref<const std::string&>() == want;
+}
+
+}  // namespace
+
 bool GameLoader::BringsMainCamera(const eng::Prefab& game) {
   const auto objects = game.doc().find("objects");
   if (objects == game.doc().end() || !objects->is_array()) return false;
   for (const auto& o : *objects) {
-    if (!o.is_object() || o.value("tag", std::string()) != "MainCamera") continue;
+    // A prefab instance's own tag is not read by the loader either.
+    if (!o.is_object() || o.contains("prefab") || !string_is(o, "tag", "MainCamera")) continue;
     const auto comps = o.find("components");
     if (comps == o.end() || !comps->is_array()) continue;
     for (const auto& c : *comps)
-      if (c.is_object() && c.value("type", std::string()) == "Camera") return true;
+      if (c.is_object() && string_is(c, "type", "Camera")) return true;
   }
   return false;
 }

@@ -24,6 +24,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "framework/GameLoader.h"
 #include "game/game_registry.h"
 #include "support/test_app.h"
 
@@ -434,4 +435,114 @@ TEST(Fuzz, MutatedInputScriptsRunOrFailNamingTheFile) {
   EXPECT_GT(ran, 0);
   EXPECT_GT(refused, 0);
   fs::remove_all(dir);
+}
+
+namespace {
+
+// Every prefab a game scene's GameLoader names, in a fixed order (resource paths).
+std::vector<std::string> loader_prefabs() {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(fs::path(ENG_CONTENT_DIR) / "scenes")) {
+    const json scene = json::parse(slurp(e.path()), nullptr, false);
+    if (!scene.is_object() || !scene.contains("objects")) continue;
+    for (const json& o : scene["objects"])
+      for (const json& c : o.value("components", json::array()))
+        if (c.value("type", "") == "GameLoader")
+          for (const json& g : c["fields"].value("games", json::array()))
+            if (g.is_object() && g.contains("asset")) out.push_back(g["asset"].get<std::string>());
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// The prefab's object entries that carry their own tag and components (not prefab instances).
+std::vector<json*> plain_objects(json& doc) {
+  std::vector<json*> out;
+  if (doc.contains("objects") && doc["objects"].is_array())
+    for (json& o : doc["objects"])
+      if (o.is_object() && !o.contains("prefab")) out.push_back(&o);
+  return out;
+}
+
+const std::vector<json>& non_strings() {
+  static const std::vector<json> v = {7, nullptr, json::array({"MainCamera"}), json{{"a", 1}}, true, 0.5};
+  return v;
+}
+
+// What the game loader reads of a prefab before the loader does: an object's "tag", and the
+// components' "type" of an object tagged MainCamera.
+bool tag_not_a_string(json& doc, Rng& rng) {
+  auto objs = plain_objects(doc);
+  if (objs.empty()) return false;
+  (*objs[pick(rng, objs.size())])["tag"] = one_of(rng, non_strings());
+  return true;
+}
+
+bool camera_type_not_a_string(json& doc, Rng& rng) {
+  auto objs = plain_objects(doc);
+  if (objs.empty()) return false;
+  json& o = *objs[pick(rng, objs.size())];
+  o["tag"] = "MainCamera";
+  if (!o.contains("components") || !o["components"].is_array() || o["components"].empty())
+    o["components"] = json::array({json{{"id", "fuzz-camera"}, {"type", "Camera"}}});
+  o["components"][pick(rng, o["components"].size())]["type"] = one_of(rng, non_strings());
+  return true;
+}
+
+}  // namespace
+
+// Each game prefab through an island scene's GameLoader, as a game is created: its tag and camera
+// entries of the wrong type, then one mutation of the table. The game is still created from a
+// wrong-typed tag or type, with a warning naming the file and the field.
+TEST(Fuzz, MutatedGamePrefabsLoadThroughTheGameLoader) {
+  const std::vector<std::string> prefabs = loader_prefabs();
+  ASSERT_GT(prefabs.size(), 10u);
+  Watchdog dog;
+  Rng rng(kSeed + 2);
+  const Mutation fields[] = {{"tag not a string", tag_not_a_string, nullptr},
+                             {"camera type not a string", camera_type_not_a_string, nullptr}};
+  int created = 0, refused = 0;
+  for (const std::string& res : prefabs) {
+    const fs::path file = fs::path(ENG_CONTENT_DIR) / (res + ".prefab.json");
+    const Document d{res, slurp(file), true};
+    ASSERT_FALSE(d.text.empty()) << file;
+    for (int k = 0; k < 3; ++k) {
+      const Mutation& m = k < 2 ? fields[k] : mutations()[pick(rng, mutations().size())];
+      std::string text;
+      if (!mutate(d, m, rng, text)) continue;
+      dog.begin(std::string(m.name) + " of " + res);
+      {
+        eng::TestApp t({.types = {register_game_types}, .log_level = eng::LogLevel::warning});
+        t.add_resource(res, "prefab", text);
+        // The island scene's camera, which a game bringing its own retires, and the loader.
+        t.add_scene("Island", R"({"format": 1, "objects": [
+          {"id": 1, "name": "Main Camera", "tag": "MainCamera", "components": [{"id": 2, "type": "Camera"}]},
+          {"id": 3, "name": "GameLoader", "components": [
+            {"id": 4, "type": "GameLoader", "fields": {"games": [{"asset": ")" + res + R"("}]}}]}]})");
+        ASSERT_TRUE(t.load("Island").ok) << res;
+        const auto* loader = t.world().find_first<GameLoader>();
+        ASSERT_NE(loader, nullptr);
+        const std::vector<std::string> log = t.log().texts();
+        const auto says = [&](const std::string& what) {
+          return std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find(res) != std::string::npos && l.find(what) != std::string::npos;
+          });
+        };
+        if (k < 2) {
+          EXPECT_NE(loader->created(), nullptr) << m.name << " of " << res;
+          EXPECT_TRUE(says(k == 0 ? "\"tag\"" : "\"type\"")) << m.name << " of " << res << ": no warning names it";
+        }
+        if (loader->created()) {
+          ++created;
+          t.step(3);
+        } else {
+          ++refused;
+          EXPECT_TRUE(says("")) << m.name << " of " << res << ": refused without a message naming it";
+        }
+      }
+      dog.end();
+    }
+  }
+  EXPECT_GT(created, 0);
 }
