@@ -194,7 +194,10 @@ static std::string check_verb(const std::string& verb, const std::vector<std::st
       if (!finite(args[i])) return false;
     return true;
   };
-  auto seconds = [&](size_t i) { return i < args.size() && finite(args[i]) && *finite(args[i]) >= 0; };
+  auto seconds = [&](size_t i) {
+    const auto v = i < args.size() ? finite(args[i]) : std::nullopt;
+    return v && *v >= 0 && *v <= kMaxScriptSeconds;
+  };
   if (verb == "down" || verb == "move" || verb == "tap") {
     if (!nums(0, 2)) return verb + " needs X Y (finite numbers)";
   } else if (verb == "up" || verb == "quit") {
@@ -202,22 +205,23 @@ static std::string check_verb(const std::string& verb, const std::vector<std::st
   } else if (verb == "tap-object") {
     if (args.size() != 1) return "tap-object needs one object pattern";
   } else if (verb == "drag-object") {
-    if (args.size() != 4 || !nums(1, 3)) return "drag-object needs PATH X Y SECONDS (finite numbers)";
+    if (args.size() != 4 || !nums(1, 3) || !seconds(3))
+      return "drag-object needs PATH X Y SECONDS (finite numbers, seconds 0 to 9e11)";
   } else if (verb == "hold") {
-    if (!nums(0, 3) || !seconds(2)) return "hold needs X Y SECONDS (finite numbers, seconds >= 0)";
+    if (!nums(0, 3) || !seconds(2)) return "hold needs X Y SECONDS (finite numbers, seconds 0 to 9e11)";
   } else if (verb == "hold-object") {
-    if (args.size() != 2 || !seconds(1)) return "hold-object needs PATTERN SECONDS (seconds >= 0)";
+    if (args.size() != 2 || !seconds(1)) return "hold-object needs PATTERN SECONDS (seconds 0 to 9e11)";
   } else if (verb == "swipe") {
-    if (!nums(0, 5) || !seconds(4)) return "swipe needs X Y DX DY SECONDS (finite numbers, seconds >= 0)";
+    if (!nums(0, 5) || !seconds(4)) return "swipe needs X Y DX DY SECONDS (finite numbers, seconds 0 to 9e11)";
   } else if (verb == "swipe-toward") {
     if (!nums(1, 4) || !seconds(4)) return "swipe-toward needs PATTERN X Y PIXELS SECONDS (finite numbers)";
   } else if (verb == "swipe-side") {
     if (!nums(2, 2) || !seconds(3)) return "swipe-side needs PATTERN REF PIXELS SECONDS (finite numbers)";
   } else if (verb == "drag-to") {
-    if (args.size() != 3 || !seconds(2)) return "drag-to needs PATTERN TARGET SECONDS (seconds >= 0)";
+    if (args.size() != 3 || !seconds(2)) return "drag-to needs PATTERN TARGET SECONDS (seconds 0 to 9e11)";
   } else if (verb == "follow-object") {
     if ((args.size() != 2 && args.size() != 3) || !seconds(1))
-      return "follow-object needs PATTERN SECONDS [FROM] (seconds >= 0)";
+      return "follow-object needs PATTERN SECONDS [FROM] (seconds 0 to 9e11)";
   } else if (verb == "tap-if") {
     if (args.size() != 3 || (args[1] != "above" && args[1] != "below"))
       return "tap-if needs REF above|below PATTERN";
@@ -225,7 +229,8 @@ static std::string check_verb(const std::string& verb, const std::vector<std::st
     if (args.size() != 2 || (args[1] != "down" && args[1] != "up")) return "key needs NAME down|up";
   } else if (verb == "repeat") {
     auto n = args.empty() ? std::nullopt : parse_int64(args[0]);
-    if (args.size() < 3 || !n || *n < 0 || !seconds(1)) return "repeat needs N SECONDS VERB ... (N >= 0, seconds >= 0)";
+    if (args.size() < 3 || !n || *n < 0 || *n > std::numeric_limits<int>::max() || !seconds(1))
+      return "repeat needs N SECONDS VERB ... (N 0 to 2147483647, seconds 0 to 9e11)";
     const std::string& inner = args[2];
     if (inner == "repeat" || inner == "text" || inner == "quit" || inner == "scene")
       return "repeat cannot repeat " + inner;
@@ -270,12 +275,14 @@ bool InputScript::parse(const std::string& text, const std::string& where, std::
     const std::string& w = t[0];
     if (w[0] == '@' || w[0] == '+') {
       auto v = finite(w.substr(1));
-      if (!v || *v < 0) return bad("bad time " + short_piece(w) + " (a finite number of seconds >= 0)");
+      if (!v || *v < 0 || *v > kMaxScriptSeconds)
+        return bad("bad time " + short_piece(w) + " (a finite number of seconds, 0 to 9e11)");
       l.when = w[0] == '@' ? When::At : When::After;
       l.value = *v;
     } else {
       auto v = parse_int64(w);
-      if (!v || *v < 0) return bad("bad frame number " + short_piece(w));
+      if (!v || *v < 0 || *v > kMaxScriptFrame)
+        return bad("bad frame number " + short_piece(w) + " (0 to 9007199254740992)");
       l.when = When::Frame;
       l.value = static_cast<double>(*v);
     }

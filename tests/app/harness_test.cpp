@@ -166,3 +166,11 @@ TEST(Harness, ConsoleLineWithANulByteKeepsItsEnd) {
   EXPECT_EQ(messages, 2) << r.out;
   EXPECT_TRUE(ghost_whole) << r.out;
 }
+
+TEST(Harness, AScriptLineOutsideTheClocksRangeExitsTwoNamingFileAndLine) {
+  const fs::path script = scratch() / "far.txt";
+  std::ofstream(script) << "0 up\n9223372036854775807 tap 1 1\n";
+  const Outcome r = run("--scene Probe --frames 5 --input " + script.string());
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find(script.string() + ":2: bad frame number"), std::string::npos) << r.out;
+}

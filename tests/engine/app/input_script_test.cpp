@@ -279,3 +279,29 @@ TEST(InputScriptParse, GestureVerbsRefuseBadArguments) {
                        "s", err))
       << err;
 }
+
+TEST(InputScriptParse, FramesAndTimesOutsideTheClocksRangeAreRefused) {
+  // A frame number past 2^53 was kept as a double and cast back to an integer every frame.
+  const struct {
+    std::string text, says;
+  } rows[] = {
+      {"9223372036854775807 tap 1 1", "s:1: bad frame number 9223372036854775807"},
+      {"0 up\n9007199254740993 up", "s:2: bad frame number 9007199254740993"},
+      {"@1e12 up", "s:1: bad time @1e12"},
+      {"+3e38 up", "s:1: bad time +3e38"},
+      {"1 hold 1 2 1e12", "s:1: hold needs X Y SECONDS"},
+      {"1 drag-object A 1 2 1e30", "s:1: drag-object needs PATH X Y SECONDS"},
+      {"1 repeat 2147483648 0.5 up", "s:1: repeat needs N SECONDS VERB"},
+      {"1 repeat 2 1e13 up", "s:1: repeat needs N SECONDS VERB"},
+  };
+  for (const auto& r : rows) {
+    InputScript script;
+    std::string err;
+    EXPECT_FALSE(script.parse(r.text, "s", err)) << r.text;
+    EXPECT_EQ(err.rfind(r.says, 0), 0u) << err;
+  }
+  InputScript ok;
+  std::string err;
+  EXPECT_TRUE(ok.parse("9007199254740992 up\n@9e11 up\n+9e11 hold 1 2 9e11\n1 repeat 2147483647 9e11 up\n", "s", err))
+      << err;
+}
