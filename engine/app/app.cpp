@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/bounded_read.h"
 #include "engine/app/content_location.h"
 #include "engine/app/engine_types.h"
 #include "engine/app/input_script.h"
@@ -70,17 +71,26 @@ class TraceSink : public LogSink {
   }
 };
 
-// The user's data home joined with the project's data directory name. Our choice: a project that
-// names none keeps its data in ./data, with a warning.
-std::string default_data_dir(const std::string& name) {
+// The user's data home joined with the project's data directory name; empty, with the reason,
+// when there is none. Never the working directory: a run that names no data directory of its own
+// would leave its store wherever it was started.
+std::string default_data_dir(const std::string& name, std::string& why) {
   if (name.empty()) {
-    log_warning("The project names no data directory (data_dir_name in project.json); using ./data");
-    return "./data";
+    why = "the project names no data directory (data_dir_name in project.json)";
+    return {};
   }
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + name;
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + name;
-  return "./data";
+  why = "neither XDG_DATA_HOME nor HOME is set";
+  return {};
 }
+
+std::string content_dir_of(const AppConfig& cfg) {
+  return cfg.content_dir.empty() ? find_content_dir(executable_dir()) : cfg.content_dir;
+}
+
+// What a settings file may hold: a few settings, never a data set.
+constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
 
 }  // namespace
 
@@ -129,12 +139,11 @@ std::string App::setting(const std::string& key, const std::string& fallback) co
 
 void App::load_settings_file() {
   const std::string path = data_dir_ + "/settings.json";
-  std::ifstream f(path);
-  if (!f) return;
-  std::stringstream ss;
-  ss << f.rdbuf();
-  std::string err;
-  if (!parse_json_text(ss.str(), path, settings_file_, err)) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  std::string text, err;
+  if (!read_bounded_file(path, {.max_bytes = kMaxSettingsBytes}, text, err) ||
+      !parse_json_text(text, path, settings_file_, err)) {
     log_error("Settings file ignored: " + err);
     settings_file_ = nlohmann::json::object();
   }
@@ -165,28 +174,57 @@ int App::start() {
     log().add_sink(st.trace_sink);
   }
 
-  content_dir_ = cfg_.content_dir.empty() ? find_content_dir(executable_dir()) : cfg_.content_dir;
+  content_dir_ = content_dir_of(cfg_);
   log_debug("Content directory: " + content_dir_);
-  // Project settings.
+  // Nothing is written (no data directory, no store) before the content is known to be a content
+  // directory and the input script to be readable.
   const std::string project_path = content_dir_ + "/project.json";
   {
-    std::ifstream f(project_path);
-    if (f) {
-      std::stringstream ss;
-      ss << f.rdbuf();
-      std::string err;
-      if (!parse_json_text(ss.str(), project_path, project_, err)) {
-        log_error(err);
-        return 3;
-      }
-    } else if (cfg_.content_dir.empty() && !fs::exists(content_dir_)) {
+    std::error_code ec;
+    if (!fs::is_directory(content_dir_, ec)) {
       log_error("Content directory not found: " + content_dir_);
+      return 3;
+    }
+    std::ifstream f(project_path);
+    if (!f) {
+      log_error("Not a content directory (no project.json): " + content_dir_);
+      return 3;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string err;
+    if (!parse_json_text(ss.str(), project_path, project_, err)) {
+      log_error(err);
       return 3;
     }
   }
   project_settings() = ProjectSettings();
   if (project_.is_object()) project_settings().load(project_, project_path);
-  data_dir_ = cfg_.data_dir.empty() ? default_data_dir(project_settings().data_dir_name) : cfg_.data_dir;
+  if (!cfg_.input_file.empty()) {
+    std::string text, err;
+    if (std::error_code ec; !fs::exists(cfg_.input_file, ec)) {
+      log_error("Input script not found: " + cfg_.input_file);
+      return 2;
+    }
+    if (!read_bounded_file(cfg_.input_file, {.max_bytes = kMaxScriptBytes, .max_line = kMaxScriptLine}, text, err)) {
+      log_error("Input script " + err);
+      return 2;
+    }
+    if (!st.script.parse(text, cfg_.input_file, err)) {
+      log_error("Input script: " + err);
+      return 2;
+    }
+    st.has_script = true;
+  }
+  data_dir_ = cfg_.data_dir;
+  if (data_dir_.empty()) {
+    std::string why;
+    data_dir_ = default_data_dir(project_settings().data_dir_name, why);
+    if (data_dir_.empty()) {
+      log_error("No data directory: " + why + "; give one with --data-dir");
+      return 3;
+    }
+  }
   std::error_code ec;
   fs::create_directories(data_dir_, ec);
   if (ec) log_error("Cannot create data directory " + data_dir_ + ": " + ec.message());
@@ -223,21 +261,6 @@ int App::start() {
                           [this](const std::string& key, const std::string& fallback) { return setting(key, fallback); }};
   for (auto& m : modules_) m->init(ctx);
 
-  if (!cfg_.input_file.empty()) {
-    std::ifstream f(cfg_.input_file);
-    if (!f) {
-      log_error("Input script not found: " + cfg_.input_file);
-      return 2;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string err;
-    if (!st.script.parse(ss.str(), cfg_.input_file, err)) {
-      log_error("Input script: " + err);
-      return 2;
-    }
-    st.has_script = true;
-  }
   st.shots_done.assign(cfg_.screenshots.size(), false);
   return 0;
 }
@@ -382,6 +405,14 @@ int App::run() {
 
 int App::check_content() {
   if (cfg_.store.empty()) cfg_.store = ":memory:";
+  // A directory without a project file has nothing to check: that is a problem, not clean content.
+  const std::string dir = content_dir_of(cfg_);
+  std::error_code ec;
+  if (!fs::is_regular_file(dir + "/project.json", ec)) {
+    std::printf("%s: not a content directory (no project.json)\n", dir.c_str());
+    std::fflush(stdout);
+    return 1;
+  }
   const int rc = start();
   if (rc != 0) {
     shutdown();

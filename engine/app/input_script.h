@@ -5,7 +5,8 @@
 // Coordinates are screen pixels (origin bottom-left); S are game seconds.
 // Limits (a line beyond them is refused with FILE:LINE): frame numbers 0 to 2^53, the frames the
 // clock counts exactly; times and durations 0 to 2^53 frames at the shortest frame time (0.0001 s),
-// about 9e11 s; a repeat's N 0 to 2^31 - 1.
+// about 9e11 s; a repeat's N 0 to 2^31 - 1. A script file is a regular file of at most 16 MiB with
+// lines of at most 64 KiB (--input refuses anything else with exit code 2).
 //
 // Verbs: down X Y, move X Y, up, tap X Y (down, then up two frames later), tap-object PATTERN,
 // drag-object PATH X Y SECONDS, key NAME down|up, text UTF8, quit, and the gestures:
@@ -59,6 +60,8 @@ std::vector<Object*> match_objects(const World& world, const std::string& patter
 // The match nearest to a screen point (the rule above), or null.
 Object* nearest_match(const World& world, const std::string& pattern, Vec2 to);
 
+inline constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+inline constexpr size_t kMaxScriptLine = size_t{64} << 10;
 inline constexpr int64_t kMaxScriptFrame = int64_t{1} << 53;
 inline constexpr double kMaxScriptSeconds = static_cast<double>(kMaxScriptFrame) * 0.0001;
 

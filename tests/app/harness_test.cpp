@@ -1,5 +1,6 @@
 // The executable's harness: exit codes, pacing, determinism, scripted input, trace and dump.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -173,4 +174,85 @@ TEST(Harness, AScriptLineOutsideTheClocksRangeExitsTwoNamingFileAndLine) {
   const Outcome r = run("--scene Probe --frames 5 --input " + script.string());
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find(script.string() + ":2: bad frame number"), std::string::npos) << r.out;
+}
+
+namespace {
+
+// A fresh empty directory under the scratch directory.
+fs::path fresh(const std::string& name) {
+  const fs::path d = scratch() / name;
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// The executable run from `cwd` with only `args` (none of the fixture's), its environment changed
+// by `env` (env(1) words); a hang guard stops it after 20 s.
+Outcome run_in(const fs::path& cwd, const std::string& env, const std::string& args) {
+  return support::run_command("cd '" + cwd.string() + "' && env " + env + " timeout 20 " + ENG_GAME_EXE +
+                              " --headless --frames 1 " + args + " 2>&1");
+}
+
+bool empty_dir(const fs::path& d) { return fs::is_directory(d) && fs::is_empty(d); }
+
+}  // namespace
+
+TEST(Harness, CheckContentOnADirectoryThatIsNotContentExitsOneNamingIt) {
+  const fs::path dir = fresh("not-content");
+  std::ofstream(dir / "readme.txt") << "no project here\n";
+  const auto [code, out] =
+      support::run_command(std::string(ENG_GAME_EXE) + " --check-content --content " + dir.string() + " 2>/dev/null");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(out, dir.string() + ": not a content directory (no project.json)\n");
+}
+
+TEST(Harness, UnusableContentOrNoDataHomeWritesNothing) {
+  // Each run must fail before any data directory or store exists: not in the working directory,
+  // not in the data home.
+  const fs::path not_content = fresh("bare-content"), unnamed = fresh("unnamed-content"),
+                 named = fresh("named-content");
+  std::ofstream(unnamed / "project.json") << R"({"scenes": ["TwoObjects"]})";
+  std::ofstream(named / "project.json") << R"({"scenes": ["TwoObjects"], "data_dir_name": "some-game"})";
+  const struct Row {
+    fs::path content;
+    std::string env, says;
+  } rows[] = {
+      {not_content, "XDG_DATA_HOME= HOME=", "Not a content directory (no project.json): " + not_content.string()},
+      {unnamed, "XDG_DATA_HOME= HOME=", "No data directory: the project names no data directory"},
+      {named, "-u HOME -u XDG_DATA_HOME", "No data directory: neither XDG_DATA_HOME nor HOME is set"},
+  };
+  for (const Row& r : rows) {
+    const fs::path cwd = fresh("cwd"), home = fresh("home");
+    // HOME= takes the fresh home; env(1)'s -u words come first.
+    const std::string env = r.env.ends_with("HOME=") ? r.env + home.string() : r.env;
+    const Outcome o = run_in(cwd, env, "--content " + r.content.string());
+    EXPECT_EQ(o.code, 3) << r.says << "\n" << o.out;
+    EXPECT_NE(o.out.find(r.says), std::string::npos) << o.out;
+    EXPECT_TRUE(empty_dir(cwd)) << r.says;
+    EXPECT_TRUE(empty_dir(home)) << r.says;
+  }
+}
+
+TEST(Harness, AnEndlessOrHugeInputScriptIsRefusedUnread) {
+  // /dev/zero or a pipe would be read until memory ran out; a huge file or line is no script.
+  const fs::path dir = fresh("big-scripts");
+  const fs::path fifo = dir / "pipe.txt", huge = dir / "huge.txt", wide = dir / "wide.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(huge).close();
+  fs::resize_file(huge, (std::uintmax_t{16} << 20) + 1);
+  std::ofstream(wide) << "0 up\n1 text " << std::string(64 << 10, 'a') << "\n";
+  const struct Row {
+    std::string file, says;
+  } rows[] = {
+      {"/dev/zero", "Input script /dev/zero: not a regular file"},
+      {fifo.string(), "Input script " + fifo.string() + ": not a regular file"},
+      {huge.string(), "Input script " + huge.string() + ": larger than 16 MiB"},
+      {wide.string(), "Input script " + wide.string() + ":2: a line longer than 64 KiB"},
+  };
+  for (const Row& r : rows) {
+    const Outcome o = run_in(dir, "", "--content " + std::string(ENG_FIXTURES_DIR) + "/harness --data-dir " +
+                                          (dir / "data").string() + " --store :memory: --input " + r.file);
+    EXPECT_EQ(o.code, 2) << r.file << "\n" << o.out;
+    EXPECT_NE(o.out.find(r.says), std::string::npos) << o.out;
+  }
 }

@@ -2,6 +2,8 @@
 // project's defaults, then the caller's fallback.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -59,4 +61,21 @@ TEST(Settings, ABrokenDataFileIsReportedAndSkipped) {
   for (const std::string& text : cap.sink->texts())
     reported = reported || (text.find("Settings file ignored") != std::string::npos && text.find(path) != std::string::npos);
   EXPECT_TRUE(reported);
+}
+
+TEST(Settings, AnOversizedOrNonRegularDataFileIsRefusedUnread) {
+  // A settings file holds a few settings: anything larger, or a pipe that would block the start,
+  // is reported and skipped.
+  const std::string big = R"({"b": "file", "pad": ")" + std::string((1 << 20) + 1, 'x') + "\"}";
+  for (const bool fifo : {false, true}) {
+    LogCapture cap;
+    Dirs d(R"({"settings": {"b": "project"}})", fifo ? nullptr : &big);
+    const fs::path path = d.root / "data" / "settings.json";
+    if (fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    App app(d.config({}));
+    ASSERT_EQ(app.start(), 0);
+    EXPECT_EQ(app.setting("b"), "project");
+    const std::string says = "Settings file ignored: " + path.string() + (fifo ? ": not a regular file" : ": larger than 1 MiB");
+    EXPECT_TRUE(cap.sink->contains(says)) << says;
+  }
 }
