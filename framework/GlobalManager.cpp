@@ -380,9 +380,11 @@ void GlobalManager::CheckIslandCompletion() {
   const int i = CurrentIsland();
   if (!PT::IsLetterCompleted(l, i)) {
     PT::SetLetterCompleted(l, i);
-    PT::SetCurrentScreenId(i, static_cast<int>(SceneName::ComicBook), l);
     TrackSectionCompleted();
   }
+  // On every completion, not only the first: a replayed letter would otherwise resume at Game2
+  // and skip its comic, cards, first game and tracing.
+  PT::SetCurrentScreenId(i, static_cast<int>(SceneName::ComicBook), l);
   const int c = PT::CompletedLettersCounter();
   const int needed = (i == 2 || i == 3 || i == 4) ? 6 : 5;
   if (i <= 4 && c >= needed) CompleteIslandProcess(i);

@@ -233,6 +233,33 @@ TEST(Hub, SharedCompletionCounterAndIslandCompletion) {
   EXPECT_EQ(h.prefs().SelectedIsland, -1);
 }
 
+TEST(Hub, EveryCompletionOfALetterPutsItBackAtTheComicBook) {
+  // A replayed letter resumed at Game2 after its second completion, skipping its lessons. Every
+  // completion resets the resume screen; the counter and the first completion's event stay once.
+  Hub h;
+  h.until_loaded("MainMenu");
+  PT::SetIslandProgress(0);
+  const int ba = static_cast<int>(ActiveLetter::ba);
+  auto sections = [] {
+    int n = 0;
+    for (const auto& c : services().record().calls("analytics"))
+      if (c.call == "log_event" && c.args[0] == "Section_Completed") ++n;
+    return n;
+  };
+  const int before = sections();
+  h.prefs().activeLetter = ActiveLetter::ba;
+  for (int visit = 1; visit <= 3; ++visit) {
+    PT::SetCurrentScreenId(0, static_cast<int>(SceneName::Game2), ba);  // as the flow leaves it on Game2
+    h.g->CheckIslandCompletion();
+    EXPECT_EQ(PT::GetCurrentScreenId(0, ba), static_cast<int>(SceneName::ComicBook)) << "completion " << visit;
+  }
+  EXPECT_EQ(PT::CompletedLettersCounter(), 1);
+  EXPECT_TRUE(PT::IsLetterCompleted(ba, 0));
+  EXPECT_EQ(sections() - before, 1);
+  h.pick(ActiveLetter::ba);
+  EXPECT_GE(h.until_loaded("ComicBook"), 0);
+}
+
 TEST(Hub, SignUpOfferOncePerInstallUpdateOncePerRun) {
   Hub h;
   h.until_loaded("MainMenu");
