@@ -98,7 +98,8 @@ void AT::SetBundleVersionCode(int BVC) { store().set_int(P::Key(AppTrackerKey, B
 int AT::GetBundleVersionCode() { return store().get_int(P::Key(AppTrackerKey, BundleVersionCode), 5); }
 
 // ---- UserInfo ----
-void UI::SetPhoneVerificationId(const std::string& v) { store().set_string(P::Key(UserInfoKey), v); }
+// The id is a credential of the sign-in under way: never shown in the trace.
+void UI::SetPhoneVerificationId(const std::string& v) { store().set_secret_string(P::Key(UserInfoKey), v); }
 std::string UI::GetPhoneVerificationId() { return store().get_string(P::Key(UserInfoKey), "Null"); }
 void UI::SetPhoneVerificationNumber(const std::string& v) {
   store().set_string(P::Key(UserInfoKey, phoneVerificationNumberKey), v);

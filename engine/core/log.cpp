@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/url.h"
+
 namespace eng {
 
 const char* log_level_name(LogLevel l) {
@@ -51,6 +53,9 @@ void Log::clear_sinks() {
 
 void Log::write(LogLevel level, std::string text, std::string context) {
   if (level < min_level_) return;
+  // An address with credentials never reaches a sink.
+  if (text.find("://") != std::string::npos) text = mask_url_credentials(text);
+  if (context.find("://") != std::string::npos) context = mask_url_credentials(context);
   std::lock_guard lock(mutex_);
   const LogRecord r{level, std::move(text), std::move(context)};
   for (auto& s : sinks_) s->write(r);

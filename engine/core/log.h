@@ -1,5 +1,7 @@
 // The log: fixed message texts kept exactly, an optional context (an object path), and sinks.
 // Console/file sinks serve the app; the capture sink serves tests. Nothing here throws.
+// Credentials in an address ("scheme://user:password@") are masked before any sink sees the text
+// or the context (core/url.h).
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "engine/core/trace.h"
 
 #include "engine/core/frame_info.h"
+#include "engine/core/url.h"
 
 namespace eng {
 
@@ -22,6 +23,20 @@ void Trace::close() {
   }
 }
 
+namespace {
+
+// Credentials in an address never reach the file, whichever field carries it.
+void mask_credentials(nlohmann::ordered_json& j) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.find("://") != std::string::npos) j = mask_url_credentials(s);
+  } else if (j.is_structured()) {
+    for (auto& v : j) mask_credentials(v);
+  }
+}
+
+}  // namespace
+
 void Trace::emit(const char* kind, const nlohmann::ordered_json& fields) {
   if (!file_) return;
   nlohmann::ordered_json line;
@@ -30,7 +45,10 @@ void Trace::emit(const char* kind, const nlohmann::ordered_json& fields) {
   line["t"] = fi.game_time;
   line["rt"] = fi.real_time;
   line["kind"] = kind;
-  for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    line[it.key()] = it.value();
+    mask_credentials(line[it.key()]);
+  }
   const std::string s = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::fputs(s.c_str(), file_);
   std::fputc('\n', file_);

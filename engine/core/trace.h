@@ -1,6 +1,7 @@
 // The harness trace: JSON Lines, one event per line, each with "f" (frame), "t" (game seconds),
 // "rt" (real seconds) and "kind". The kinds and their field names are a stable interface of
-// end-to-end tests: scene, log, store, service, device, audio, input, end.
+// end-to-end tests: scene, log, store, service, device, audio, input, end. Credentials in an
+// address ("scheme://user:password@") are masked in every string field (core/url.h).
 #pragma once
 
 #include <cstdio>

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/core/trace.h"
+#include "engine/core/url.h"
 
 namespace eng {
 
@@ -118,9 +119,9 @@ void DeviceServices::set_target_frame_rate(int fps) {
 }
 
 void DeviceServices::open_url(const std::string& url) {
-  note("open_url", {url});
-  if (!starts_with(url, "http://") && !starts_with(url, "https://")) {
-    log_warning_once("device-open-url-refused", "Device open_url refused: not an http or https address");
+  note("open_url", {mask_url_credentials(url)});
+  if (!usable_web_address(url)) {
+    log_warning_once("device-open-url-refused", "Device open_url refused: not a usable http or https address");
     return;
   }
   if (effects_) effects_->open_url(url);

@@ -12,8 +12,10 @@
 //   desktop.
 //
 // Our choice:
-// - open_url hands only http:// and https:// addresses to the platform; anything else is
-//   recorded, logged once and not opened (an address from settings must not start programs).
+// - open_url hands only usable web addresses (core/url.h: http or https, a valid host, no control
+//   byte or space) to the platform; anything else is recorded, logged once and not opened (an
+//   address from settings must not start programs nor smuggle a second line). The record and the
+//   trace show the address with its credentials masked.
 // - A kept id file whose content is not a UUID is replaced by a new id (logged).
 // - When the id cannot be written (or there is no data directory) the id lives for this run
 //   only (logged once).

@@ -25,7 +25,7 @@ void PhoneAuth::verify_phone_number(const Trackable* owner, const std::string& p
 
 void PhoneAuth::sign_in(const Trackable* owner, const PhoneCredential& credential,
                         std::function<void(const SignInResult&)> done) {
-  note_service_call(record_, "auth", "sign_in", J::array({credential.verification_id, "***"}));
+  note_service_call(record_, "auth", "sign_in", J::array({"***", "***"}));
   do_sign_in(Handle<Trackable>(owner), credential, std::move(done));
 }
 

@@ -7,10 +7,11 @@
 //   game code on the main thread through the main-thread queue, in the frame after the call at the
 //   earliest. A handler given with an owner is dropped once the owner is destroyed; event handlers
 //   added with an owner likewise (Event).
-// - The SMS code and tokens never reach the log, the trace or the record: the code is written as
-//   "***", a token not at all.
+// - The SMS code, the verification id and tokens never reach the log, the trace or the record: the
+//   code and the id are written as "***", a token not at all.
 // - Recorded args: verify_phone_number [phone, timeout_ms, resend_token|null]; sign_in
-//   [verification_id, "***"]; user_token [force_refresh].
+//   ["***", "***"]; user_token [force_refresh]. RecordingPhoneAuth::credentials_seen() keeps
+//   what sign_in got, for tests, in memory only.
 //
 // Backends:
 // - LocalPhoneAuth (our choice: the desktop build has no SMS service): verification fails with
@@ -164,7 +165,7 @@ class RecordingPhoneAuth : public PhoneAuth {
   void script_token(std::string token) { token_script_.push_back(std::move(token)); }
   // A sign-in or sign-out from outside (another device, an expired session): next frame.
   void script_user_change(std::optional<AuthUser> user);
-  // The credentials sign_in was called with, in order (the record keeps the code masked).
+  // The credentials sign_in was called with, in order (the record keeps them masked).
   const std::vector<PhoneCredential>& credentials_seen() const { return credentials_; }
 
  protected:

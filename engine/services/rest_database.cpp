@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/core/url.h"
 #include "engine/services/main_thread.h"
 
 namespace eng {
@@ -22,15 +23,8 @@ std::string trim_slashes(std::string url) {
 }  // namespace
 
 bool RestDatabase::usable_url(const std::string& url) {
-  const bool http = starts_with(url, "http://"), https = starts_with(url, "https://");
-  if (!http && !https) return false;
-  const size_t host = http ? 7 : 8;
-  if (url.size() <= host || url[host] == '/') return false;
-  for (char ch : url) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c == 0x7F || c == '?' || c == '#') return false;
-  }
-  return true;
+  // Paths and the auth query are appended to it, so it carries neither a query nor a fragment.
+  return usable_web_address(url) && url.find_first_of("?#") == std::string::npos;
 }
 
 RestDatabase::RestDatabase(MainThreadQueue& queue, ServiceRecord* record, std::string url, RestOptions options)

@@ -4,7 +4,7 @@
 // non-2xx answer, libcurl's error text otherwise) is logged through the main-thread queue.
 //
 // Rules and our choice:
-// - The URL setting must be an http:// or https:// address without a query or fragment
+// - The URL setting must be a usable web address (core/url.h) without a query or fragment
 //   (usable_url); trailing "/" are dropped. The URL is never logged (it may carry credentials).
 // - With RestOptions::auth set, every write goes to <url>/<path>.json?auth=<token>.
 // - Only http and https are spoken; redirects are not followed.

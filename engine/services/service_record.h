@@ -4,7 +4,7 @@
 // - A call is (service, call, args); args is a JSON array of the call's arguments in order.
 // - Every backend, local or recording, emits each call to the trace as kind "service" with
 //   fields service, call, args. Secrets never reach the record, the trace or the log: the SMS code
-//   is written as "***" and user tokens are not written at all.
+//   and the verification id are written as "***" and user tokens are not written at all.
 // - The record is safe to read from any thread.
 #pragma once
 

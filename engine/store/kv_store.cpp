@@ -361,7 +361,7 @@ void KeyValueStore::trace_write(const Write& w, const char* op_suffix, const std
     fields["value"] = json_float(w.f);
   } else if (w.kind == kString) {
     fields["type"] = "string";
-    fields["value"] = w.s;
+    fields["value"] = w.secret ? std::string("***") : w.s;
   }
   if (reason) fields["reason"] = *reason;
   trace().emit("store", fields);
@@ -641,6 +641,10 @@ void KeyValueStore::set_float(std::string_view key, float value) { write({kFloat
 
 void KeyValueStore::set_string(std::string_view key, std::string_view value) {
   write({kString, std::string(key), 0, 0, std::string(value)});
+}
+
+void KeyValueStore::set_secret_string(std::string_view key, std::string_view value) {
+  write({kString, std::string(key), 0, 0, std::string(value), true});
 }
 
 void KeyValueStore::remove(std::string_view key) { write({kDelete, std::string(key), 0, 0, {}}); }

@@ -26,7 +26,8 @@
 // - Trace (kind "store"): a write is traced after it committed, {"op": "set", "key", "type",
 //   "value"} or {"op": "delete", "key"}. A write that could not be committed is traced at once as
 //   "op": "set-failed" or "delete-failed" with the same fields and "reason"; its "set" or "delete"
-//   line follows when a retry commits it.
+//   line follows when a retry commits it. A value written with set_secret_string is traced as "***"
+//   (it is stored as it stands).
 // - A read never writes: an absent key stays absent after any number of reads.
 // - Floats go through sqlite3_bind_double as REAL, so a float reads back bit-identical.
 // - Ints are 32-bit.
@@ -106,6 +107,8 @@ class KeyValueStore {
   void set_int(std::string_view key, int value);
   void set_float(std::string_view key, float value);
   void set_string(std::string_view key, std::string_view value);
+  // As set_string; the trace shows "***" for the value (an id or code that must not leak).
+  void set_secret_string(std::string_view key, std::string_view value);
   void remove(std::string_view key);
 
   struct Connection;
@@ -118,6 +121,7 @@ class KeyValueStore {
     int i = 0;
     float f = 0;
     std::string s;
+    bool secret = false;
   };
   bool connect(int wait_ms);
   void write(Write w);

@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/core/url.h"
 #include "engine/services/services.h"
 #include "framework/GlobalManager.h"
 #include "framework/ui/FadedBG.h"
@@ -36,6 +37,12 @@ void OpenStorePage() {
   const std::string url = StorePageUrl();
   if (url.empty()) {
     eng::log_warning_once("store-page-url", "Setting store_page_url is empty; the store page is not opened");
+    return;
+  }
+  // The address itself is not logged: it may carry credentials.
+  if (!eng::usable_web_address(url)) {
+    eng::log_warning_once("store-page-url",
+                          "Setting store_page_url is not a usable http or https address; the store page is not opened");
     return;
   }
   eng::services().device().open_url(url);

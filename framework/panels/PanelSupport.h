@@ -12,7 +12,8 @@ namespace panels {
 void FadeIn(float speed);
 void FadeOut(float speed);
 void SetPopUpActive(bool state);
-// The setting "store_page_url", opened through the device services (which open only http(s)).
+// The setting "store_page_url", opened through the device services when it is a usable web
+// address (engine/core/url.h); an empty or unusable one is refused with one warning a run.
 std::string StorePageUrl();
 void OpenStorePage();
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/trace.h"
 #include "engine/store/kv_store.h"
 #include "framework/PermanentPrefsController.h"
 
@@ -91,4 +96,19 @@ TEST(PermanentPrefs, LetterCountsScoresAndEggs) {
   EXPECT_TRUE(RT::IsFirstHatch());
   RT::HatchCompleted();
   EXPECT_FALSE(RT::IsFirstHatch());
+}
+
+TEST(PermanentPrefs, TheVerificationIdIsKeptButNeverTraced) {
+  MemStore m;
+  const auto path = std::filesystem::temp_directory_path() / ("prefs-trace-" + std::to_string(::getpid()) + ".jsonl");
+  ASSERT_TRUE(eng::trace().open(path.string()));
+  UI::SetPhoneVerificationId("verification-id-42");
+  eng::trace().close();
+  EXPECT_EQ(UI::GetPhoneVerificationId(), "verification-id-42");
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::filesystem::remove(path);
+  EXPECT_NE(ss.str().find("PrefsHashingKey_7_15_UserInfoKey"), std::string::npos) << ss.str();
+  EXPECT_EQ(ss.str().find("verification-id-42"), std::string::npos) << ss.str();
 }

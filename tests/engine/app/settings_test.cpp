@@ -71,7 +71,9 @@ TEST(Settings, AnOversizedOrNonRegularDataFileIsRefusedUnread) {
     LogCapture cap;
     Dirs d(R"({"settings": {"b": "project"}})", fifo ? nullptr : &big);
     const fs::path path = d.root / "data" / "settings.json";
-    if (fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
     App app(d.config({}));
     ASSERT_EQ(app.start(), 0);
     EXPECT_EQ(app.setting("b"), "project");

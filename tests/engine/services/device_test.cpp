@@ -29,13 +29,21 @@ TEST(DeviceServices, ActionsAreRecordedInCallOrderAndOnlyWebAddressesReachThePla
   d.vibrate();
   d.set_target_frame_rate(60);
   d.open_url("https://example.org/app");
+  // Not a web address by its prefix alone: a second line, an empty host, a bad host.
+  d.open_url("https://example.org/app\nsecond");
+  d.open_url("https:///app");
+  d.open_url("https://user:pw@exa mple.org");
+  d.open_url("https://user:pw@example.org/app");
   EXPECT_EQ(d.call_names(), (std::vector<std::string>{"set_screen_sleep_never", "open_url", "vibrate",
-                                                       "set_target_frame_rate", "open_url"}));
+                                                       "set_target_frame_rate", "open_url", "open_url", "open_url",
+                                                       "open_url", "open_url"}));
   EXPECT_EQ(d.calls()[1].args, std::vector<std::string>{"store-page"});
-  EXPECT_EQ(effects, (std::vector<std::string>{"screen saver off", "fps 60", "open https://example.org/app"}));
+  EXPECT_EQ(d.calls()[7].args, std::vector<std::string>{"https://***@exa mple.org"});
+  EXPECT_EQ(effects, (std::vector<std::string>{"screen saver off", "fps 60", "open https://example.org/app",
+                                               "open https://user:pw@example.org/app"}));
   EXPECT_TRUE(d.screen_sleep_never());
   EXPECT_EQ(d.target_frame_rate(), 60);
-  EXPECT_EQ(cap.sink->count("Device open_url refused: not an http or https address"), 1);
+  EXPECT_EQ(cap.sink->count("Device open_url refused: not a usable http or https address"), 1);
 }
 
 TEST(DeviceServices, DeviceIdIsKeptAcrossStartsWithTheSameDataDirectory) {

@@ -163,7 +163,7 @@ TEST(PhoneAuth, LocalBackendFailsVerificationAndSignInNextFrame) {
   EXPECT_EQ(eng::services().auth().app_name(), "[DEFAULT]");
 }
 
-TEST(PhoneAuth, TheSmsCodeAndTokensNeverReachTheRecordOrTheTrace) {
+TEST(PhoneAuth, TheSmsCodeVerificationIdAndTokensNeverReachTheRecordOrTheTrace) {
   test::TempDir dir;
   test::Frames frames;
   auto* rec = eng::services().recording_auth();
@@ -171,17 +171,18 @@ TEST(PhoneAuth, TheSmsCodeAndTokensNeverReachTheRecordOrTheTrace) {
   rec->script_token("secret-token-value");
   ASSERT_TRUE(eng::trace().open(dir.file("trace.jsonl")));
   frames.frame([&] {
-    eng::services().auth().sign_in(nullptr, eng::PhoneAuth::credential("V1", "987654"), nullptr);
+    eng::services().auth().sign_in(nullptr, eng::PhoneAuth::credential("verification-id-V1", "987654"), nullptr);
     eng::services().auth().user_token(nullptr, true, [](std::optional<std::string>) {});
   });
   frames.frame();
   eng::trace().close();
   const std::string trace = test::read_file(dir.file("trace.jsonl"));
   EXPECT_NE(trace.find("\"sign_in\""), std::string::npos);
-  EXPECT_EQ(trace.find("987654"), std::string::npos);
-  EXPECT_EQ(trace.find("secret-token-value"), std::string::npos);
+  for (const char* secret : {"987654", "verification-id-V1", "secret-token-value"})
+    EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
   const auto calls = eng::services().record().calls("auth");
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].args.dump(), R"(["V1","***"])");
+  EXPECT_EQ(calls[0].args.dump(), R"(["***","***"])");
   EXPECT_EQ(calls[1].args.dump(), "[true]");
+  EXPECT_EQ(rec->credentials_seen().back().verification_id, "verification-id-V1");
 }

@@ -368,12 +368,14 @@ TEST(KeyValueStore, EveryWriteAndDeleteIsTraced) {
     s.set_float("f", 0.45f);
     s.set_string("s", "t");
     s.remove("i");
+    s.set_secret_string("id", "verification-id-7");
+    EXPECT_EQ(s.get_string("id", ""), "verification-id-7");
   }
   eng::trace().close();
   std::ifstream in(trace_path);
   std::vector<nlohmann::json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   const char* expected[][4] = {{"set", "i", "int", "3"}, {"set", "f", "float", "0.45"}, {"set", "s", "string", "\"t\""}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(lines[i]["kind"], "store");
@@ -384,6 +386,8 @@ TEST(KeyValueStore, EveryWriteAndDeleteIsTraced) {
   }
   EXPECT_EQ(lines[3]["op"], "delete");
   EXPECT_EQ(lines[3]["key"], "i");
+  EXPECT_EQ(lines[4]["key"], "id");
+  EXPECT_EQ(lines[4]["value"], "***");  // stored as it stands, never traced
 }
 
 TEST(KeyValueStore, GlobalAccessorUsesTheInstalledStore) {

@@ -302,3 +302,25 @@ TEST(SmallPopUps, EndBarReplaysTheSceneAndHidesItself) {
   r.t.step(2);
   EXPECT_EQ(loads, std::vector<std::string>{"Small"});
 }
+
+TEST(InfoPanels, AStorePageThatIsNoUsableAddressIsRefusedWithOneWarning) {
+  // Checked by its prefix alone, such an address reached the platform's opener.
+  for (const char* url : {"https://alphabet-islands.example/store\nrm -rf", "https:///store", "https://bad host/",
+                          "https://user:pw@/store", "https://example.org:99999/", "javascript:alert(1)"}) {
+    Root r;
+    r.t.app().config_mut().settings["store_page_url"] = url;
+    r.g->OnPassedParentalGate();
+    InfoPanel* info = r.g->GetInfoPanelReference();
+    r.t.run_seconds(0.5);
+    services().device().clear_calls();
+    info->OnRateAppSelected();
+    r.t.run_seconds(0.5);
+    r.g->OnPassedParentalGate();
+    r.t.run_seconds(0.5);
+    info->OnRateAppSelected();
+    EXPECT_TRUE(services().device().calls().empty()) << url;
+    EXPECT_EQ(r.t.log().count("Setting store_page_url is not a usable http or https address; the store page is not opened"), 1)
+        << url;
+    for (const std::string& line : r.t.log().texts()) EXPECT_EQ(line.find("pw@"), std::string::npos) << line;
+  }
+}

@@ -132,7 +132,7 @@ TEST(SignUp, CodeSentThenTheRightCodeRegistersAndWritesTheRecord) {
   EXPECT_EQ(s.t.log().count("Phone Auth, code sent"), 1);
   s.Code("123456");
   ASSERT_EQ(s.Calls("auth", "sign_in").size(), 1u);
-  EXPECT_EQ(s.Calls("auth", "sign_in")[0].args.dump(), R"(["V1","***"])");
+  EXPECT_EQ(s.auth().credentials_seen().back().verification_id, "V1");
   EXPECT_EQ(s.t.log().count("Sign-in completed"), 1);
   EXPECT_TRUE(UI::IsUserRegistered());
   EXPECT_EQ(s.Calls("analytics", "log_sign_up").size(), 1u);
