@@ -1,17 +1,25 @@
 #!/usr/bin/python3
-"""Runs one slot row's game on its own: the island scene with the hub told which letter and slot it hosts.
+"""Runs one slot row's game on its own, the way its test (tests/minigames/game_rows_test.cpp) does.
 
-    tools/row_view.py Island4_Game1 thaa -- --headless --store :memory: \
+    tools/row_view.py Island4_Game1 thaa -- --headless \
         --input tests/fixtures/games/Island4_Game1_thaa.txt --screenshot 4:/tmp/thaa.png
-    tools/row_view.py Island4_Game1 thaa --first-visit -- --window --store :memory:
+    tools/row_view.py Island4_Game1 thaa --first-visit -- --window
 
-It writes a scratch content directory (links to content/, plus a copy of the island scene with a
-KitSampleHost in front, named "T_<scene>_<letter>") and runs the game on it with every argument after
-"--". The scratch directory is rebuilt each run, so content regenerated meanwhile is what plays.
+Both go through the kit samples' host (KitSampleHost): it stores the row's island, marks the screen
+seen (a repeat visit, as the test plays a row) or not seen (--first-visit), places the hub's root and
+makes the screen count as the row's slot and letter, all before the game is created: it is the
+first object of the island scene, loaded at start-up as the test loads it. The tool writes a
+scratch content directory (links to content/, the island scene replaced by that copy) and runs the
+game on it with every argument after "--". A script given with --input is timed
+from the island scene's load, as in the test: the tool puts "scene <scene>" before its lines. Unless
+the arguments say otherwise, the run uses what the test uses: the store in memory, the recording
+services and a data directory inside the scratch directory. The scratch directory is rebuilt each
+run, so content regenerated meanwhile is what plays.
 """
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -19,30 +27,49 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+def row_scene(content, scene, letter, first_visit):
+    """The island scene with the host first, as the test's harness (tests/support/minigame_harness.cpp)
+    builds it, with the same fields."""
+    m = re.fullmatch(r"Island([1-5])_(Game[12])", scene)
+    with open(os.path.join(content, "scenes", scene + ".json"), encoding="utf-8") as f:
+        data = json.load(f)
+    data["objects"].insert(0, {
+        "id": "RowHost", "name": "RowHost",
+        "components": [{"id": "RowHost#KitSampleHost", "type": "KitSampleHost",
+                        "fields": {"slot": m.group(2), "letter": letter, "firstVisit": first_visit,
+                                   "island": int(m.group(1)) - 1, "repeatVisit": not first_visit}}]})
+    return data
+
+
 def scratch(content, scene, letter, first_visit, out):
-    name = f"T_{scene}_{letter}"
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(os.path.join(out, "scenes"))
     for entry in os.listdir(content):
-        if entry not in ("scenes", "project.json"):
+        if entry != "scenes":
             os.symlink(os.path.join(content, entry), os.path.join(out, entry))
     for entry in os.listdir(os.path.join(content, "scenes")):
-        os.symlink(os.path.join(content, "scenes", entry), os.path.join(out, "scenes", entry))
-    with open(os.path.join(content, "scenes", scene + ".json"), encoding="utf-8") as f:
-        data = json.load(f)
-    slot = "Game2" if scene.endswith("_Game2") else "Game1"
-    data["objects"].insert(0, {
-        "id": "KitHost", "name": "KitHost", "parent": None, "active": True,
-        "components": [{"id": "KitHost#KitSampleHost", "type": "KitSampleHost",
-                        "fields": {"slot": slot, "letter": letter, "firstVisit": first_visit}}]})
-    with open(os.path.join(out, "scenes", name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(data, f)
-    with open(os.path.join(content, "project.json"), encoding="utf-8") as f:
-        project = json.load(f)
-    project["scenes"].append(name)
-    with open(os.path.join(out, "project.json"), "w", encoding="utf-8") as f:
-        json.dump(project, f, indent=2)
-    return name
+        if entry != scene + ".json":
+            os.symlink(os.path.join(content, "scenes", entry), os.path.join(out, "scenes", entry))
+    with open(os.path.join(out, "scenes", scene + ".json"), "w", encoding="utf-8") as f:
+        json.dump(row_scene(content, scene, letter, first_visit), f)
+
+
+def game_args(rest, scene, out):
+    """The arguments after "--", with the script timed from the scene's load and the test's defaults."""
+    args = list(rest)
+    for i, a in enumerate(args[:-1]):
+        if a == "--input":
+            with open(args[i + 1], encoding="utf-8", errors="surrogateescape") as f:
+                text = f.read()
+            script = os.path.join(out, os.path.basename(args[i + 1]))
+            with open(script, "w", encoding="utf-8", errors="surrogateescape") as f:
+                f.write(f"scene {scene}\n" + text)
+            args[i + 1] = script
+    defaults = {"--store": ":memory:", "--services": "record", "--data-dir": os.path.join(out, "data")}
+    for opt, value in defaults.items():
+        if opt not in args:
+            args += [opt, value]
+    return args
 
 
 def main(argv):
@@ -58,12 +85,14 @@ def main(argv):
     p.add_argument("--exe", default=os.path.join(ROOT, "build", "app", "alphabet_islands"))
     p.add_argument("--out", help="scratch directory (default /tmp/row_view/<scene>_<letter>)")
     a = p.parse_args(argv)
+    if not re.fullmatch(r"Island[1-5]_Game[12]", a.scene):
+        sys.exit(f"row_view: {a.scene} is not an island game scene (Island1_Game1 to Island5_Game2)")
     content = os.path.abspath(a.content)
     if not os.path.isfile(os.path.join(content, "scenes", a.scene + ".json")):
         sys.exit(f"row_view: no scene {a.scene} in {content}/scenes")
     out = os.path.abspath(a.out or os.path.join("/tmp", "row_view", f"{a.scene}_{a.letter}"))
-    name = scratch(content, a.scene, a.letter, a.first_visit, out)
-    cmd = [a.exe, "--content", out, "--scene", name] + rest
+    scratch(content, a.scene, a.letter, a.first_visit, out)
+    cmd = [a.exe, "--content", out, "--scene", a.scene] + game_args(rest, a.scene, out)
     print(" ".join(cmd), file=sys.stderr)
     return subprocess.call(cmd)
 

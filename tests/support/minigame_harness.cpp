@@ -10,13 +10,11 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/Enums.h"
-#include "framework/PermanentPrefsController.h"
 #include "game/game_registry.h"
 
 namespace minigame_harness {
 
 namespace fs = std::filesystem;
-using PT = PermanentPrefsController::ProgressTracker;
 
 namespace {
 
@@ -81,22 +79,29 @@ Minigame::Minigame(Options o) : o_(std::move(o)), t_(options(o_)) {
     ADD_FAILURE() << "not a letter: " << o_.letter;
     return;
   }
-  PT::SetIslandProgress(island);
-  // The kit samples' host places the hub's root and makes the screen count as the slot.
-  t_.add_scene("HarnessHost", nlohmann::json{{"format", 1},
-                                             {"objects",
-                                              {{{"id", 1},
-                                                {"name", "HarnessHost"},
-                                                {"components",
-                                                 {{{"id", 2},
-                                                   {"type", "KitSampleHost"},
-                                                   {"fields",
-                                                    {{"slot", eng::Enum<SceneName>::name(slot)},
-                                                     {"letter", o_.letter},
-                                                     {"firstVisit", o_.first_visit}}}}}}}}}}
-                                  .dump());
-  EXPECT_TRUE(t_.load("HarnessHost").ok);
-  if (!o_.first_visit) PT::SetScreenTutorialSeen(island, static_cast<int>(slot), static_cast<int>(*letter));
+  // The island scene with the kit samples' host as its first object: the host stores the island,
+  // marks the visit, places the hub's root and makes the screen count as the slot before the
+  // game's objects are created. tools/row_view.py plays a row from the same scene, built the same
+  // way, so both play it alike.
+  nlohmann::json scene = nlohmann::json::parse(
+      read_file(fs::path(t_.app().content_dir()) / "scenes" / (o_.scene + ".json")), nullptr, false);
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+    ADD_FAILURE() << "no scene " << o_.scene << " in " << t_.app().content_dir();
+    return;
+  }
+  scene["objects"].insert(scene["objects"].begin(),
+                          nlohmann::json{{"id", "RowHost"},
+                                         {"name", "RowHost"},
+                                         {"components",
+                                          {{{"id", "RowHost#KitSampleHost"},
+                                            {"type", "KitSampleHost"},
+                                            {"fields",
+                                             {{"slot", eng::Enum<SceneName>::name(slot)},
+                                              {"letter", o_.letter},
+                                              {"firstVisit", o_.first_visit},
+                                              {"island", island},
+                                              {"repeatVisit", !o_.first_visit}}}}}}});
+  t_.add_scene(o_.scene, scene.dump());
   trace_path_ = (fs::path(t_.data_dir()) / "harness-trace.jsonl").string();
   EXPECT_TRUE(eng::trace().open(trace_path_));
   tail_.reset(trace_path_);

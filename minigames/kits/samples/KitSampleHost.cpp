@@ -11,6 +11,7 @@
 using PT = PermanentPrefsController::ProgressTracker;
 
 void KitSampleHost::on_create() {
+  if (island >= 0 && island <= 4) PT::SetIslandProgress(island);
   GlobalManager* hub = GlobalManager::Instance();
   if (!hub) {
     auto prefab = eng::resources().load<eng::Prefab>(kRootPrefab);
@@ -30,5 +31,7 @@ void KitSampleHost::on_create() {
   }
   if (TransitionController* t = hub->transitionController.get()) t->currentSceneIndex = static_cast<int>(slot);
   if (RuntimePrefsController* p = GlobalManager::Prefs()) p->SetActiveLetter(letter);
-  if (firstVisit) PT::ResetScreenTutorial(PT::GetIslandProgress(), static_cast<int>(slot), static_cast<int>(letter));
+  const int at = PT::GetIslandProgress();
+  if (firstVisit) PT::ResetScreenTutorial(at, static_cast<int>(slot), static_cast<int>(letter));
+  else if (repeatVisit) PT::SetScreenTutorialSeen(at, static_cast<int>(slot), static_cast<int>(letter));
 }

@@ -85,3 +85,20 @@ TEST(KitSampleHost, WithoutTheRootPrefabItSaysSoAndTheSampleRunsOn) {
   }
   std::filesystem::remove_all(dir);
 }
+
+TEST(KitSampleHost, ARowsIslandAndRepeatVisitAreSetUpBeforeTheGameIsCreated) {
+  // What tools/row_view.py and the slot-row test both rely on: the host first in the island scene.
+  kit_fixture::Kit k;
+  PT::SetIslandProgress(0);
+  std::string scene = host_scene(R"({"slot":"Game2","letter":"sadd","island":2,"repeatVisit":true})");
+  scene.insert(scene.rfind(']'), R"(,{"id":3,"name":"Probe","components":[{"id":4,"type":"InputProbe"}]})");
+  k.t.add_scene("Row", scene);
+  ASSERT_TRUE(k.t.load("Row").ok);
+  EXPECT_EQ(PT::GetIslandProgress(), 2);
+  GlobalManager* g = GlobalManager::Instance();
+  ASSERT_NE(g, nullptr);
+  EXPECT_FALSE(g->IsFirstRun(ActiveLetter::sadd));
+  EXPECT_TRUE(PT::IsScreenTutorialSeen(2, id(SceneName::Game2), id(ActiveLetter::sadd)));
+  EXPECT_EQ(g->GetTransitionController()->currentSceneIndex, id(SceneName::Game2));
+  EXPECT_NE(k.world().find_by_name("Probe"), nullptr);
+}
