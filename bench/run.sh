@@ -10,9 +10,14 @@
 #   - every game row of the slot table playing its winning script, beside the stress scene at
 #     N = 1000 of the same run (bench/games_bench.cpp);
 #   - every "Kit_" sample of the build list with its scripted taps, beside the same stress figure,
-#     and Kit_Common drawn headless with its blur (bench/kit_bench.cpp).
-#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing|games|kits runs one
-#   part.
+#     and Kit_Common drawn headless with its blur (bench/kit_bench.cpp);
+#   - headless screenshots at 1920 x 1080: what one adds to its frame and when its file is written
+#     (bench/screenshot_bench.cpp);
+#   - screens in a 1280 x 720 window, frames per second and draw calls per frame
+#     (bench/window_bench.cpp), on $DISPLAY, else on an Xvfb display of its own (skipped without
+#     Xvfb: apt-get install xvfb).
+#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing|games|kits|
+#   screenshots|window runs one part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
@@ -23,6 +28,7 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DENG_BUILD_TESTS=OFF -DENG_BUILD_BENCH=ON >/dev/null
 fi
 targets=(engine_bench scene_bench letter_walk_bench tracing_bench games_bench kit_bench)
+targets+=(screenshot_bench window_bench)
 PEERS_DIR=${PEERS_DIR:-../shared/bench/peers}
 [ "${BENCH_PEER:-1}" = 1 ] && [ -f "$PEERS_DIR/box2d/raw.cpp" ] && targets+=(box2d_peer)
 if ! build_log=$(cmake --build "$BUILD_DIR" -j"$JOBS" --target "${targets[@]}" 2>&1); then
@@ -85,4 +91,27 @@ fi
 if [ "$ONLY" = all ] || [ "$ONLY" = kits ]; then
   stress_figure
   BENCH_STRESS_MS=$stress_1000 "$BUILD_DIR/bench/kit_bench"
+fi
+
+if [ "$ONLY" = all ] || [ "$ONLY" = screenshots ]; then
+  "$BUILD_DIR/bench/screenshot_bench"
+fi
+
+# The window bench draws on $DISPLAY, else on an Xvfb display of its own (the first free number
+# from 90), stopped afterwards.
+if [ "$ONLY" = all ] || [ "$ONLY" = window ]; then
+  if [ -n "${DISPLAY:-}" ]; then
+    "$BUILD_DIR/bench/window_bench"
+  elif command -v Xvfb >/dev/null; then
+    d=90
+    while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
+    Xvfb ":$d" -screen 0 1600x900x24 >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.1; done
+    DISPLAY=":$d" "$BUILD_DIR/bench/window_bench" || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  else
+    echo "window skipped=no-display-and-no-Xvfb (apt-get install xvfb)"
+  fi
 fi

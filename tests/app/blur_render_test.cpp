@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/command.h"
+#include "tests/app/scene_shot.h"
 
 namespace fs = std::filesystem;
 
@@ -34,26 +34,15 @@ TEST(BlurRender, TheCameraImageIsBlurredOnlyWithAShader) {
                                                 << shader << R"("}}]},
       {"id": 4, "name": "White", "transform": {"p": [-50, 0, 0]},
        "components": [{"id": 5, "type": "SpriteRenderer", "fields": {"sprite": {"asset": "Sprites/White"}}}]}]})";
-    const fs::path png = dir / "blur.png";
-    const auto r = support::run_command(std::string(ENG_GAME_EXE) + " --content " + dir.string() +
-                                        " --store :memory: --headless --scene Blur --screen 1920x1080 --frames 3" +
-                                        " --screenshot 0.02:" + png.string() + " --data-dir " + (dir / "data").string() +
-                                        " 2>&1");
-    ASSERT_EQ(r.code, 0) << r.out;
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError() << "\n" << r.out;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    auto green = [&](int x, int y) {
-      return static_cast<int>((static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] >> 8) & 255);
-    };
+    const scene_shot::Shot shot = scene_shot::shoot(dir, "Blur");
+    ASSERT_TRUE(shot.ok) << shot.out;
+    auto green = [&](int x, int y) { return shot.channel(x, y, 8); };
     int between = 0;
     for (int x = 900; x < 1020; ++x) between += green(x, 540) > 20 && green(x, 540) < 235;
     EXPECT_GT(green(800, 540), 245);
     EXPECT_LT(green(1120, 540), 10);
     if (*shader) EXPECT_GE(between, 6);
     else EXPECT_LE(between, 1);
-    SDL_FreeSurface(s);
   }
   fs::remove_all(dir);
 }

@@ -5,10 +5,12 @@
 
 namespace eng {
 
-std::function<bool(const std::string&)>& HeadlessPlatform::offscreen_renderer() {
-  static std::function<bool(const std::string&)> fn;
-  return fn;
+std::function<std::unique_ptr<OffscreenRenderer>()>& HeadlessPlatform::offscreen_renderer() {
+  static std::function<std::unique_ptr<OffscreenRenderer>()> make;
+  return make;
 }
+
+HeadlessPlatform::~HeadlessPlatform() { shutdown(); }
 
 bool HeadlessPlatform::init(const PlatformConfig& cfg, std::string&) {
   Screen::set_size(cfg.screen_w, cfg.screen_h);
@@ -16,12 +18,21 @@ bool HeadlessPlatform::init(const PlatformConfig& cfg, std::string&) {
 }
 
 bool HeadlessPlatform::screenshot(const std::string& file) {
-  auto& fn = offscreen_renderer();
-  if (!fn) {
+  if (!offscreen_ && offscreen_renderer()) offscreen_ = offscreen_renderer()();
+  if (!offscreen_) {
     log_warning("Screenshot " + file + " skipped: no offscreen renderer in this build");
     return false;
   }
-  return fn(file);
+  return offscreen_->screenshot(file);
+}
+
+void HeadlessPlatform::finish_screenshots() {
+  if (offscreen_) offscreen_->finish();
+}
+
+void HeadlessPlatform::shutdown() {
+  finish_screenshots();
+  offscreen_.reset();
 }
 
 }  // namespace eng

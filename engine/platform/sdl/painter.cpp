@@ -192,6 +192,7 @@ bool Painter::copy_rect(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], con
   const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
   SDL_SetTextureColorMod(tex, col[0].r, col[0].g, col[0].b);
   SDL_SetTextureAlphaMod(tex, col[0].a);
+  ++draw_calls_;
   SDL_RenderCopyExF(r_, tex, &src, &dst, angle * 180.0 / 3.14159265358979323846, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -199,8 +200,23 @@ bool Painter::copy_rect(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], con
   return true;
 }
 
+// A quad wholly outside the target (a pixel of margin) is not drawn at all: nothing of it would
+// show, and the software renderer scales a whole picture before it clips it.
+bool Painter::outside_target(const Vec2 p[4]) const {
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, p[i].x);
+    x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    y1 = std::max(y1, p[i].y);
+  }
+  return x1 < -1.0f || y1 < -1.0f || x0 > static_cast<float>(w_) + 1.0f || y0 > static_cast<float>(h_) + 1.0f;
+}
+
 void Painter::quad(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]) {
-  if (copy_rect(p, tex, uv, col)) return;
+  // Blended at alpha 0 everywhere, a quad changes no pixel.
+  if (col[0].a == 0 && col[1].a == 0 && col[2].a == 0 && col[3].a == 0) return;
+  if (outside_target(p) || copy_rect(p, tex, uv, col)) return;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     v[i].position = {p[i].x, p[i].y};
@@ -208,6 +224,7 @@ void Painter::quad(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SD
     v[i].tex_coord = uv ? SDL_FPoint{uv[i].x, uv[i].y} : SDL_FPoint{0, 0};
   }
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  ++draw_calls_;
   SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
 }
 
@@ -231,6 +248,26 @@ Painter::ImageEntry* Painter::image(const Sprite& s) {
     it = images_.emplace(path, e).first;
   }
   return it->second.tex ? &it->second : nullptr;
+}
+
+bool Painter::ImageEntry::opaque_over(const Vec4& r) {
+  const std::array<int, 4> key{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                               static_cast<int>(std::ceil(r.z)), static_cast<int>(std::ceil(r.w))};
+  auto [it, fresh] = opaque.try_emplace(key, false);
+  if (!fresh || !surface) return it->second;
+  const int x0 = std::max(0, key[0] - 1), y0 = std::max(0, key[1] - 1);
+  const int x1 = std::min(w, key[0] + key[2] + 1), y1 = std::min(h, key[1] + key[3] + 1);
+  bool all = x0 < x1 && y0 < y1;
+  for (int y = y0; all && y < y1; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = x0; x < x1; ++x)
+      if ((row[x] >> 24) != 255) {
+        all = false;
+        break;
+      }
+  }
+  it->second = all;
+  return all;
 }
 
 TTF_Font* Painter::font(int px) {
@@ -305,6 +342,7 @@ void Painter::label(const std::string& s, Vec2 c, int px, SDL_Color col) {
   SDL_SetTextureColorMod(t->tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(t->tex, col.a);
   const SDL_FRect dst{c.x - t->w * 0.5f, c.y - t->h * 0.5f, static_cast<float>(t->w), static_cast<float>(t->h)};
+  ++draw_calls_;
   SDL_RenderCopyF(r_, t->tex, nullptr, &dst);
 }
 
@@ -343,6 +381,7 @@ void Painter::placeholder(const Vec2 p[4], const std::string& name, SDL_Color ti
   outline_.push_back(outline_.front());
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r_, edge.r, edge.g, edge.b, edge.a);
+  ++draw_calls_;
   SDL_RenderDrawLinesF(r_, outline_.data(), static_cast<int>(outline_.size()));
   if (wpx > 64 && hpx > 20 && !name.empty()) label(name, c, 14, SDL_Color{40, 40, 40, tint.a});
 }
@@ -439,6 +478,7 @@ void Painter::draw_masked(Camera& cam, std::span<SpriteRenderer* const> run) {
   SDL_SetRenderTarget(r_, scratch_.tex);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  ++draw_calls_;
   SDL_RenderFillRect(r_, &box);
   for (SpriteRenderer* s : run) draw_sprite(cam, *s);
   mask_px_.resize(static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
@@ -449,6 +489,7 @@ void Painter::draw_masked(Camera& cam, std::span<SpriteRenderer* const> run) {
   if (!screen_texture(mask_upload_, SDL_TEXTUREACCESS_STREAMING)) return;
   SDL_UpdateTexture(mask_upload_.tex, &box, mask_px_.data(), box.w * 4);
   SDL_SetTextureBlendMode(mask_upload_.tex, SDL_BLENDMODE_BLEND);
+  ++draw_calls_;
   SDL_RenderCopy(r_, mask_upload_.tex, &box, &box);
 }
 
@@ -589,6 +630,7 @@ float Painter::pixels_per_unit(const Camera& cam) const {
 
 void Painter::submit_geometry(SDL_Texture* tex) {
   if (verts_.empty() || indices_.empty()) return;
+  ++draw_calls_;
   SDL_RenderGeometry(r_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(), static_cast<int>(indices_.size()));
 }
 
@@ -759,6 +801,7 @@ void Painter::draw_text(Canvas& c, Object& o, Text& t) {
       SDL_SetTextureAlphaMod(tt->tex, col.a);
       const float x = minx + (maxx - minx - static_cast<float>(tt->w)) * ax;
       const SDL_FRect dst{x, y + (skip - static_cast<float>(tt->h)) * 0.5f, static_cast<float>(tt->w), static_cast<float>(tt->h)};
+      ++draw_calls_;
       SDL_RenderCopyF(r_, tt->tex, nullptr, &dst);
     }
     y += skip;
@@ -808,6 +851,7 @@ class Painter::EffectImages : public RenderImages {
       SDL_SetRenderTarget(p_.r_, tex);
       SDL_SetRenderDrawBlendMode(p_.r_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(p_.r_, 0, 0, 0, 0);
+      ++p_.draw_calls_;
       SDL_RenderClear(p_.r_);
     }
     return add(tex, std::max(1, w), std::max(1, h));
@@ -817,6 +861,7 @@ class Painter::EffectImages : public RenderImages {
     SDL_SetTextureBlendMode(texture(src), SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(texture(src), 255, 255, 255);
     SDL_SetTextureAlphaMod(texture(src), 255);
+    ++p_.draw_calls_;
     SDL_RenderCopy(p_.r_, texture(src), nullptr, nullptr);
   }
   // The taps are mixed on the CPU (mix_argb): blending many weighted copies would lose a level to
@@ -837,6 +882,7 @@ class Painter::EffectImages : public RenderImages {
     SDL_UpdateTexture(up, nullptr, out_.data(), dw * 4);
     SDL_SetRenderTarget(p_.r_, texture(dst));
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_NONE);
+    ++p_.draw_calls_;
     SDL_RenderCopy(p_.r_, up, nullptr, nullptr);
   }
 
@@ -856,6 +902,45 @@ class Painter::EffectImages : public RenderImages {
   std::vector<uint32_t> in_, out_;
 };
 
+size_t Painter::first_shown(const Camera& cam, const std::vector<DrawEntry>& list) {
+  for (size_t i = list.size(); i-- > 0;)
+    if (hides_target(cam, list[i])) return i;
+  return 0;
+}
+
+// A plain sprite whose picture is opaque wherever it is sampled, drawn at full alpha over a quad
+// that holds the whole target with two pixels to spare (rounded edges stay covered).
+bool Painter::hides_target(const Camera& cam, const DrawEntry& e) {
+  auto* s = e.renderer ? component_cast<SpriteRenderer>(e.renderer) : nullptr;
+  if (!s || !s->sprite || !s->sprite->glyph.empty() || s->mask_interaction != MaskInteraction::None) return false;
+  const Material& m = s->effective_material();
+  const Color tint = s->color * m.tint();
+  if (to_sdl_color(tint).a != 255) return false;
+  if (m.shader == ShaderKind::Gradient &&
+      (to_sdl_color(m.get_color("_color1") * tint).a != 255 || to_sdl_color(m.get_color("_color2") * tint).a != 255))
+    return false;
+  ImageEntry* img = image(*s->sprite);
+  if (!img) return false;
+  const Vec4 rect = s->sprite->has_rect ? s->sprite->rect : Vec4{0, 0, static_cast<float>(img->w), static_cast<float>(img->h)};
+  Vec3 q[4];
+  s->local_quad(q);
+  Vec2 c[4];
+  for (int i = 0; i < 4; ++i) c[i] = world_px(cam, s->transform().transform_point(q[i]));
+  const float wf = static_cast<float>(w_), hf = static_cast<float>(h_);
+  const Vec2 target[4] = {{-2, -2}, {wf + 2, -2}, {wf + 2, hf + 2}, {-2, hf + 2}};
+  for (const Vec2& t : target) {
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 a = c[i], b = c[(i + 1) % 4];
+      const float cross = (b.x - a.x) * (t.y - a.y) - (b.y - a.y) * (t.x - a.x);
+      const int sg = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+      if (sg == 0 || (sign != 0 && sg != sign)) return false;
+      sign = sg;
+    }
+  }
+  return img->opaque_over(rect);
+}
+
 void Painter::draw_camera(Camera& cam) {
   std::vector<ImageEffect*> effects;
   if (Object* o = cam.object())
@@ -870,18 +955,22 @@ void Painter::draw_camera(Camera& cam) {
     cur = images->temporary(w_, h_);
     if (!images->texture(cur)) images.reset();
   }
-  if (cam.clear == CameraClear::SolidColor) {
-    const SDL_Color bg = to_sdl_color(cam.background());
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r_, nullptr);
-  }
   std::vector<SpriteRenderer*> masked;  // the run of masked sprites not drawn yet
   auto flush = [&] {
     draw_masked(cam, masked);
     masked.clear();
   };
-  for (const DrawEntry& e : build_draw_list(cam)) {
+  const std::vector<DrawEntry> list = build_draw_list(cam);
+  const size_t first = first_shown(cam, list);
+  if (cam.clear == CameraClear::SolidColor && first == 0) {
+    const SDL_Color bg = to_sdl_color(cam.background());
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+    ++draw_calls_;
+    SDL_RenderFillRect(r_, nullptr);
+  }
+  for (size_t i = first; i < list.size(); ++i) {
+    const DrawEntry& e = list[i];
     auto* s = e.renderer ? component_cast<SpriteRenderer>(e.renderer) : nullptr;
     if (s && s->mask_interaction != MaskInteraction::None) {
       if (!masked.empty() && masked.front()->mask_interaction != s->mask_interaction) flush();
@@ -906,16 +995,19 @@ void Painter::draw_camera(Camera& cam) {
   SDL_SetTextureBlendMode(result, cam.clear == CameraClear::SolidColor ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(result, 255, 255, 255);
   SDL_SetTextureAlphaMod(result, 255);
+  ++draw_calls_;
   SDL_RenderCopy(r_, result, nullptr, nullptr);
 }
 
 void Painter::draw_frame() {
   ++frame_;
+  draw_calls_ = 0;
   SDL_GetRendererOutputSize(r_, &w_, &h_);
   if (w_ <= 0 || h_ <= 0) return;
   SDL_SetRenderTarget(r_, nullptr);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  ++draw_calls_;
   SDL_RenderClear(r_);
   if (!World::current()) return;
   layout_all();

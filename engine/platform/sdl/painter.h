@@ -16,6 +16,10 @@
 // - Texts through SDL_ttf (the project's default font), left-to-right with script "Zyyy"; wrapped Arabic fills lines
 //   from the right end of the string. Line sizes, wrapped lines and line textures are kept between
 //   frames (dropped 120 frames after their last use), so a text is measured once, not every frame.
+// - Nothing is drawn that cannot show (our choice; pictures stay the same): a quad wholly outside
+//   the target, a quad blended at alpha 0, and whatever a camera draws before its last entry that
+//   covers the whole target with opaque pixels (a sprite at full alpha whose picture is opaque where
+//   it is sampled, holding every corner with two pixels to spare), its background fill included.
 // - Camera image effects (image_effect.h: the camera's post_process material, then the ImageEffect
 //   components of its object): the camera draws into a target texture, the effects draw between
 //   pooled target textures (a plain copy is a scaled draw with linear filtering; a four-tap draw is
@@ -26,6 +30,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <map>
 #include <span>
 #include <string>
@@ -38,6 +43,7 @@ namespace eng {
 
 class Camera;
 class Canvas;
+struct DrawEntry;
 class LineRenderer;
 class ParticleSystem;
 class Renderer;
@@ -61,6 +67,8 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
   void draw_frame();
+  // Renderer calls that drew (copies, geometry, fills, lines, clears) in the last frame.
+  int draw_calls() const { return draw_calls_; }
 
  private:
   // A line of text at one pixel size: its size (measured once) and its texture (made when drawn).
@@ -78,11 +86,18 @@ class Painter {
   };
   struct ImageEntry {
     SDL_Texture* tex = nullptr;
-    SDL_Surface* surface = nullptr;  // kept for mask alpha tests
+    SDL_Surface* surface = nullptr;  // kept for mask alpha tests and opacity
     int w = 0, h = 0;
+    std::map<std::array<int, 4>, bool> opaque;  // by pixel rectangle (x, y, w, h): every pixel opaque
+    // Whether every pixel of the rectangle (and the one around it that filtering may reach) is opaque.
+    bool opaque_over(const Vec4& rect);
   };
 
   void draw_camera(Camera& cam);
+  // The index in `list` from which drawing shows: the last entry that covers the whole target with
+  // opaque pixels hides everything before it (0 when none does).
+  size_t first_shown(const Camera& cam, const std::vector<DrawEntry>& list);
+  bool hides_target(const Camera& cam, const DrawEntry& e);
   // The targets the effects of one camera draw between; handed back to the pool at the end.
   class EffectImages;
   SDL_Texture* pooled_target(int w, int h, int access = SDL_TEXTUREACCESS_TARGET);
@@ -111,6 +126,7 @@ class Painter {
   // A textured (or plain) quad: corners in SDL pixels (y down), bottom-left first anticlockwise.
   void quad(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]);
   bool copy_rect(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SDL_Color col[4]);
+  bool outside_target(const Vec2 p[4]) const;
   Vec2 to_sdl(Vec2 screen) const { return {screen.x, static_cast<float>(h_) - screen.y}; }
   Vec2 world_px(const Camera& cam, Vec3 w) const;
   float pixels_per_unit(const Camera& cam) const;
@@ -126,6 +142,7 @@ class Painter {
   SDL_Renderer* r_;
   int w_ = 1, h_ = 1;
   int64_t frame_ = 0;
+  int draw_calls_ = 0;
   std::map<std::string, ImageEntry> images_;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextTexture> texts_;

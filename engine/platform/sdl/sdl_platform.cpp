@@ -1,12 +1,12 @@
 #include "engine/platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -14,6 +14,7 @@
 #include "engine/input/touch_filter.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/painter.h"
+#include "engine/platform/sdl/png_writer.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/render/camera.h"
 #include "engine/ui/selectable.h"
@@ -26,15 +27,6 @@ bool init_fonts() {
   if (TTF_WasInit()) return true;
   if (TTF_Init() != 0) {
     log_warning_once("ttf:init", std::string("Text drawing unavailable: ") + TTF_GetError());
-    return false;
-  }
-  return true;
-}
-
-// Writes an ARGB surface as a PNG.
-bool save_png(SDL_Surface* s, const std::string& file) {
-  if (IMG_SavePNG(s, file.c_str()) != 0) {
-    log_warning("Cannot write " + file + ": " + IMG_GetError());
     return false;
   }
   return true;
@@ -190,15 +182,14 @@ class SdlPlatform : public Platform {
     painter_->draw_frame();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-    ok = ok && save_png(s, file);
-    SDL_FreeSurface(s);
-    return ok;
+    shot_.resize(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)));
+    if (shot_.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot_.data(), w * 4) != 0)
+      return false;
+    return png_.write(shot_.data(), w, h, w * 4, file);
   }
 
   void shutdown() override {
+    png_.finish();
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -209,6 +200,8 @@ class SdlPlatform : public Platform {
 
  private:
   std::unique_ptr<Painter> painter_;
+  PngWriter png_;
+  std::vector<uint32_t> shot_;
   bool text_input_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -216,31 +209,60 @@ class SdlPlatform : public Platform {
   std::optional<int64_t> finger_;  // the finger that is the pointer
 };
 
-// Headless screenshots: SDL's software renderer on a surface (no window, no display, no video init).
-bool render_offscreen(const std::string& file) {
-  init_fonts();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
-  bool ok = false;
-  if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(s)) {
-    {
-      Painter p(r);
-      p.draw_frame();
-      SDL_RenderFlush(r);
-    }
-    SDL_DestroyRenderer(r);
-    ok = save_png(s, file);
-  } else {
-    log_warning(std::string("Cannot create the software renderer: ") + SDL_GetError());
+// Headless screenshots: SDL's software renderer on a surface of the screen's size (no window, no
+// display, no video init), with one painter for the run so that its pictures and texts stay loaded.
+class SoftwareOffscreen : public OffscreenRenderer {
+ public:
+  ~SoftwareOffscreen() override {
+    finish();
+    release();
   }
-  SDL_FreeSurface(s);
-  return ok;
-}
+
+  bool screenshot(const std::string& file) override {
+    if (!ready()) return false;
+    painter_->draw_frame();
+    SDL_RenderFlush(renderer_);
+    return png_.write(static_cast<const uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch, file);
+  }
+
+  void finish() override { png_.finish(); }
+
+ private:
+  // A renderer for the screen's current size.
+  bool ready() {
+    if (surface_ && surface_->w == Screen::width() && surface_->h == Screen::height()) return true;
+    release();
+    init_fonts();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) return false;
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+      log_warning(std::string("Cannot create the software renderer: ") + SDL_GetError());
+      release();
+      return false;
+    }
+    painter_ = std::make_unique<Painter>(renderer_);
+    return true;
+  }
+
+  void release() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Painter> painter_;
+  PngWriter png_;
+};
 
 }  // namespace
 
 std::unique_ptr<Platform> install_sdl_backend(bool window) {
-  HeadlessPlatform::offscreen_renderer() = render_offscreen;
+  HeadlessPlatform::offscreen_renderer() = [] { return std::make_unique<SoftwareOffscreen>(); };
   if (!window) return nullptr;
   install_sdl_audio();
   return std::make_unique<SdlPlatform>();
