@@ -4,9 +4,10 @@
 // at 1/60 s a frame (the same frames every run), with the hub's root, an in-memory store and seed 1;
 // then BENCH_FRAMES frames (default 180) are stepped, drawn and presented, after BENCH_WARMUP drawn
 // frames (default 20) that load pictures and texts. One line per screen:
-//   window screen=<name> frames=180 fps=... ms_per_frame=... draw_ms=... draw_calls=...
+//   window screen=<name> frames=180 fps=... ms_per_frame=... draw_ms=... draw_calls=... overdraw=...
 // fps counts whole frames (update, draw, present); draw_ms is the drawing and presenting alone;
-// draw_calls is the painter's renderer calls per frame (mean). The screens: the main menu, the comic
+// draw_calls is the painter's renderer calls per frame (mean), overdraw the pixels they cover per
+// pixel of the window (mean; what the rasteriser is asked to fill). The screens: the main menu, the comic
 // book, tracing with its three forms self-traced, the reward screen, the game rows listed in
 // BENCH_GAMES (default the three whose drawing costs most), and Kit_Common with its blur on and off.
 // BENCH_SCREENS=menu,comic,... picks screens; BENCH_GAMES=all measures every game row instead.
@@ -48,8 +49,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-// The game rows whose drawing costs most in this window (BENCH_GAMES=all lists every row).
-constexpr const char* kHeaviestGames = "Island3_Game2_meem,Island5_Game1_noon,Island1_Game2_geem";
+// The game rows that ask the rasteriser to fill most (overdraw, with BENCH_GAMES=all).
+constexpr const char* kHeaviestGames = "Island1_Game2_raa,Island2_Game2_lam,Island5_Game2_noon";
 
 int env_int(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -165,7 +166,7 @@ void measure(Window& w, eng::TestApp& t, const std::string& screen, const std::f
     SDL_RenderPresent(w.renderer);
     pump();
   }
-  double total = 0, draw = 0;
+  double total = 0, draw = 0, filled = 0;
   long calls = 0;
   for (int i = 0; i < frames; ++i) {
     const auto t0 = Clock::now();
@@ -178,9 +179,11 @@ void measure(Window& w, eng::TestApp& t, const std::string& screen, const std::f
     total += std::chrono::duration<double>(t2 - t0).count();
     draw += std::chrono::duration<double>(t2 - t1).count();
     calls += p.draw_calls();
+    filled += p.filled_pixels();
   }
-  std::printf("window screen=%s frames=%d fps=%.1f ms_per_frame=%.3f draw_ms=%.3f draw_calls=%ld\n", screen.c_str(),
-              frames, frames / total, total * 1000 / frames, draw * 1000 / frames, calls / frames);
+  std::printf("window screen=%s frames=%d fps=%.1f ms_per_frame=%.3f draw_ms=%.3f draw_calls=%ld overdraw=%.2f\n",
+              screen.c_str(), frames, frames / total, total * 1000 / frames, draw * 1000 / frames, calls / frames,
+              filled / frames / (kWidth * kHeight));
   std::fflush(stdout);
 }
 

@@ -54,7 +54,7 @@ std::vector<Taps> axis_taps(int out, int in, bool blur, float offset) {
 
 // The four diagonal taps of bilinear samples make a separable kernel (the mean of two taps along x
 // times the mean of two along y), so the mix runs as a pass along x and then one along y.
-void mix_argb(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, bool blur, float offset) {
+void mix_argb_general(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, bool blur, float offset) {
   if (!src || !dst || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
   const std::vector<Taps> tx = axis_taps(dw, sw, blur, offset), ty = axis_taps(dh, sh, blur, offset);
   thread_local std::vector<float> rows;  // dw x sh x 4 channels, mixed along x only
@@ -84,6 +84,179 @@ void mix_argb(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh
       line[x] = v;
     }
   }
+}
+
+namespace {
+
+// One axis's taps in eighths (every weight of the two forms below is a whole number of eighths).
+struct Eighths {
+  int at[2] = {0, 0};
+  uint16_t w[2] = {0, 0};
+};
+
+std::vector<Eighths> axis_eighths(int out, int in, bool blur, float offset) {
+  std::vector<Eighths> e(static_cast<size_t>(out));
+  const std::vector<Taps> taps = axis_taps(out, in, blur, offset);
+  for (size_t i = 0; i < taps.size(); ++i)
+    for (int k = 0; k < taps[i].n; ++k) {
+      // Two taps on one texel (an edge) add up.
+      const int slot = k > 0 && taps[i].at[k] == e[i].at[0] ? 0 : std::min(k, 1);
+      e[i].at[slot] = taps[i].at[k];
+      e[i].w[slot] = static_cast<uint16_t>(e[i].w[slot] + std::lround(taps[i].weight[k] * 8));
+    }
+  return e;
+}
+
+// Four taps at +-1 texel from an image four times as large: the rounded mean of each 4 x 4 block.
+void box_quarter(const uint32_t* src, int sw, uint32_t* dst, int dw, int dh) {
+  thread_local std::vector<uint16_t> acc;
+  const size_t row_bytes = static_cast<size_t>(sw) * 4;
+  acc.resize(row_bytes);
+  for (int y = 0; y < dh; ++y) {
+    std::fill(acc.begin(), acc.end(), uint16_t{0});
+    uint16_t* __restrict sum = acc.data();
+    for (int r = 0; r < 4; ++r) {
+      const uint8_t* __restrict row =
+          reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(4 * y + r) * static_cast<size_t>(sw));
+      for (size_t i = 0; i < row_bytes; ++i) sum[i] = static_cast<uint16_t>(sum[i] + row[i]);
+    }
+    auto* out = reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dw));
+    for (int x = 0; x < dw; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const uint16_t* a = acc.data() + static_cast<size_t>(16 * x + c);
+        out[4 * x + c] = static_cast<uint8_t>((a[0] + a[4] + a[8] + a[12] + 8) >> 4);
+      }
+  }
+}
+
+// A plain copy onto an image four times as large: bilinear weights in eighths along each axis,
+// first along x on the source rows (each row once), then along y, rounded once.
+void stretch_quadruple(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh) {
+  const std::vector<Eighths> tx = axis_eighths(dw, sw, false, 0), ty = axis_eighths(dh, sh, false, 0);
+  const size_t out_bytes = static_cast<size_t>(dw) * 4;
+  thread_local std::vector<uint16_t> rows;  // two source rows stretched along x, by source row % 2
+  rows.resize(out_bytes * 2);
+  int held[2] = {-1, -1};
+  auto stretched = [&](int sy) -> const uint16_t* {
+    uint16_t* h = rows.data() + static_cast<size_t>(sy & 1) * out_bytes;
+    if (held[sy & 1] == sy) return h;
+    held[sy & 1] = sy;
+    const auto* in = reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(sy) * static_cast<size_t>(sw));
+    for (int x = 0; x < dw; ++x) {
+      const Eighths& t = tx[static_cast<size_t>(x)];
+      const uint8_t* a = in + 4 * t.at[0];
+      const uint8_t* b = in + 4 * t.at[1];
+      for (int c = 0; c < 4; ++c) h[4 * x + c] = static_cast<uint16_t>(t.w[0] * a[c] + t.w[1] * b[c]);
+    }
+    return h;
+  };
+  for (int y = 0; y < dh; ++y) {
+    const Eighths& t = ty[static_cast<size_t>(y)];
+    const uint16_t* a = stretched(t.at[0]);
+    const uint16_t* b = t.w[1] ? stretched(t.at[1]) : a;
+    const uint16_t wa = t.w[0], wb = t.w[1];
+    uint8_t* __restrict out = reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dw));
+    const uint16_t* __restrict ra = a;
+    const uint16_t* __restrict rb = b;
+    // At most 8 x 2040 + 32: the sums fit 16 bits.
+    for (size_t i = 0; i < out_bytes; ++i)
+      out[i] = static_cast<uint8_t>(static_cast<uint16_t>(wa * ra[i] + wb * rb[i] + 32) >> 6);
+  }
+}
+
+// One axis's taps of a same-size four-tap pass in 256ths, adding up to exactly 256.
+struct Fixed {
+  int at[4] = {0, 0, 0, 0};
+  uint32_t w[4] = {0, 0, 0, 0};
+  int n = 0;
+};
+
+std::vector<Fixed> axis_fixed(int n, float offset) {
+  std::vector<Fixed> out(static_cast<size_t>(n));
+  const std::vector<Taps> taps = axis_taps(n, n, true, offset);
+  for (size_t i = 0; i < taps.size(); ++i) {
+    Fixed& f = out[i];
+    float weight[4] = {0, 0, 0, 0};
+    for (int k = 0; k < taps[i].n; ++k) {
+      int slot = 0;
+      while (slot < f.n && f.at[slot] != taps[i].at[k]) ++slot;
+      if (slot == f.n) f.at[f.n++] = taps[i].at[k];
+      weight[slot] += taps[i].weight[k];
+    }
+    uint32_t sum = 0;
+    int largest = 0;
+    for (int k = 0; k < f.n; ++k) {
+      f.w[k] = static_cast<uint32_t>(std::lround(weight[k] * 256));
+      sum += f.w[k];
+      if (f.w[k] > f.w[largest]) largest = k;
+    }
+    f.w[largest] = f.w[largest] + 256 - sum;  // a flat image stays flat
+  }
+  return out;
+}
+
+// A same-size four-tap pass at any offset in 256ths: along x into 16-bit rows, then along y, rounded
+// once. Away from the edges every pixel has the same taps, a fixed byte shift each.
+void blur_same_size(const uint32_t* src, int w, int h, uint32_t* dst, float offset) {
+  const std::vector<Fixed> tx = axis_fixed(w, offset), ty = axis_fixed(h, offset);
+  const size_t row_bytes = static_cast<size_t>(w) * 4;
+  thread_local std::vector<uint16_t> rows;  // w x h x 4, mixed along x
+  rows.resize(row_bytes * static_cast<size_t>(h));
+  const int margin = static_cast<int>(std::ceil(offset)) + 1;
+  const bool inner = w > 2 * margin;
+  const Fixed& mid = tx[static_cast<size_t>(inner ? margin : 0)];
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* __restrict in = reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(y) * static_cast<size_t>(w));
+    uint16_t* __restrict out = rows.data() + static_cast<size_t>(y) * row_bytes;
+    auto mix_at = [&](int x) {
+      const Fixed& f = tx[static_cast<size_t>(x)];
+      for (int c = 0; c < 4; ++c) {
+        uint32_t v = 0;
+        for (int k = 0; k < f.n; ++k) v += f.w[k] * in[4 * f.at[k] + c];
+        out[4 * x + c] = static_cast<uint16_t>(v);
+      }
+    };
+    if (!inner) {
+      for (int x = 0; x < w; ++x) mix_at(x);
+      continue;
+    }
+    for (int x = 0; x < margin; ++x) mix_at(x);
+    for (int x = w - margin; x < w; ++x) mix_at(x);
+    const size_t b0 = static_cast<size_t>(margin) * 4, b1 = static_cast<size_t>(w - margin) * 4;
+    for (size_t i = b0; i < b1; ++i) out[i] = 0;
+    for (int k = 0; k < mid.n; ++k) {
+      const uint16_t wk = static_cast<uint16_t>(mid.w[k]);
+      const ptrdiff_t shift = static_cast<ptrdiff_t>(mid.at[k] - margin) * 4;
+      for (size_t i = b0; i < b1; ++i) out[i] = static_cast<uint16_t>(out[i] + wk * in[static_cast<ptrdiff_t>(i) + shift]);
+    }
+  }
+  thread_local std::vector<uint32_t> acc;
+  acc.resize(row_bytes);
+  for (int y = 0; y < h; ++y) {
+    const Fixed& f = ty[static_cast<size_t>(y)];
+    uint32_t* __restrict a = acc.data();
+    for (size_t i = 0; i < row_bytes; ++i) a[i] = 32768;
+    for (int k = 0; k < f.n; ++k) {
+      const uint16_t* __restrict r = rows.data() + static_cast<size_t>(f.at[k]) * row_bytes;
+      const uint32_t wk = f.w[k];
+      for (size_t i = 0; i < row_bytes; ++i) a[i] += wk * r[i];
+    }
+    uint8_t* __restrict out = reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(w));
+    for (size_t i = 0; i < row_bytes; ++i) out[i] = static_cast<uint8_t>(a[i] >> 16);
+  }
+}
+
+}  // namespace
+
+// Two forms have weights in whole 16ths and 64ths, so their sums are exact in floats too: they run
+// in integers with the same result as the general form. A same-size four-tap pass runs in 256ths
+// (within a level of the general form); the general form handles every other size and offset.
+void mix_argb(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, bool blur, float offset) {
+  if (!src || !dst || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  if (blur && offset == 1.0f && sw == 4 * dw && sh == 4 * dh) return box_quarter(src, sw, dst, dw, dh);
+  if (!blur && dw == 4 * sw && dh == 4 * sh) return stretch_quadruple(src, sw, sh, dst, dw, dh);
+  if (blur && sw == dw && sh == dh && offset >= 0 && offset < 64) return blur_same_size(src, sw, sh, dst, offset);
+  mix_argb_general(src, sw, sh, dst, dw, dh, blur, offset);
 }
 
 RenderImages::Image SoftwareImages::make(int w, int h, Color c) {

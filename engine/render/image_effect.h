@@ -12,8 +12,9 @@
 //   the point it maps to. The Blur shader averages the four; any other material copies (our choice).
 // - mix_argb is the one CPU form of both draws over 8-bit ARGB pixels (rows top-down), bilinear with
 //   clamped edges and rounded to the nearest level: SoftwareImages (what tests and tools run effects
-//   on; it records every temporary it made and counts the draws) and the painter's four-tap draws
-//   use it, so a uniform image stays exactly uniform.
+//   on; it records every temporary it made and counts the draws) and the painter on the software
+//   renderer use it, so a uniform image stays exactly uniform. Other renderers draw the taps
+//   themselves, within a level or two of it.
 // - Camera::post_process (a Blur material) runs on the same draws: "_Passes" (1 to 4) full-size
 //   four-tap passes at offsets "_Size" x k for pass k from 1.
 #pragma once
@@ -82,6 +83,10 @@ class SoftwareImages : public RenderImages {
 // `dst` (dw x dh) from `src` (sw x sh): each pixel the source sampled at the point it maps to, or
 // with `blur` the average of four samples at (+-offset, +-offset) source texels around it.
 void mix_argb(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, bool blur, float offset);
+// The same in floats for every size and offset. mix_argb runs the quarter-size four-tap at offset 1
+// and the fourfold plain copy in integers with the same result, and a same-size four-tap pass in
+// weights of 256ths adding up to one (within a level; a flat image stays exactly flat).
+void mix_argb_general(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, bool blur, float offset);
 
 // The camera's post_process, if it is a Blur material, as draws on `images` from `source`; returns
 // the image that holds the result (`source` itself without one).

@@ -192,7 +192,7 @@ bool Painter::copy_rect(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], con
   const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
   SDL_SetTextureColorMod(tex, col[0].r, col[0].g, col[0].b);
   SDL_SetTextureAlphaMod(tex, col[0].a);
-  ++draw_calls_;
+  count_draw(dst.x, dst.y, dst.w, dst.h);
   SDL_RenderCopyExF(r_, tex, &src, &dst, angle * 180.0 / 3.14159265358979323846, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -224,7 +224,7 @@ void Painter::quad(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], const SD
     v[i].tex_coord = uv ? SDL_FPoint{uv[i].x, uv[i].y} : SDL_FPoint{0, 0};
   }
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  ++draw_calls_;
+  count_draw(p);
   SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
 }
 
@@ -342,7 +342,7 @@ void Painter::label(const std::string& s, Vec2 c, int px, SDL_Color col) {
   SDL_SetTextureColorMod(t->tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(t->tex, col.a);
   const SDL_FRect dst{c.x - t->w * 0.5f, c.y - t->h * 0.5f, static_cast<float>(t->w), static_cast<float>(t->h)};
-  ++draw_calls_;
+  count_draw(dst.x, dst.y, dst.w, dst.h);
   SDL_RenderCopyF(r_, t->tex, nullptr, &dst);
 }
 
@@ -381,7 +381,7 @@ void Painter::placeholder(const Vec2 p[4], const std::string& name, SDL_Color ti
   outline_.push_back(outline_.front());
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r_, edge.r, edge.g, edge.b, edge.a);
-  ++draw_calls_;
+  count_draw(0, 0, 0, 0);
   SDL_RenderDrawLinesF(r_, outline_.data(), static_cast<int>(outline_.size()));
   if (wpx > 64 && hpx > 20 && !name.empty()) label(name, c, 14, SDL_Color{40, 40, 40, tint.a});
 }
@@ -478,7 +478,7 @@ void Painter::draw_masked(Camera& cam, std::span<SpriteRenderer* const> run) {
   SDL_SetRenderTarget(r_, scratch_.tex);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-  ++draw_calls_;
+  count_draw(box.x, box.y, box.w, box.h);
   SDL_RenderFillRect(r_, &box);
   for (SpriteRenderer* s : run) draw_sprite(cam, *s);
   mask_px_.resize(static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
@@ -489,7 +489,7 @@ void Painter::draw_masked(Camera& cam, std::span<SpriteRenderer* const> run) {
   if (!screen_texture(mask_upload_, SDL_TEXTUREACCESS_STREAMING)) return;
   SDL_UpdateTexture(mask_upload_.tex, &box, mask_px_.data(), box.w * 4);
   SDL_SetTextureBlendMode(mask_upload_.tex, SDL_BLENDMODE_BLEND);
-  ++draw_calls_;
+  count_draw(box.x, box.y, box.w, box.h);
   SDL_RenderCopy(r_, mask_upload_.tex, &box, &box);
 }
 
@@ -631,6 +631,11 @@ float Painter::pixels_per_unit(const Camera& cam) const {
 void Painter::submit_geometry(SDL_Texture* tex) {
   if (verts_.empty() || indices_.empty()) return;
   ++draw_calls_;
+  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    const SDL_FPoint a = verts_[static_cast<size_t>(indices_[i])].position, b = verts_[static_cast<size_t>(indices_[i + 1])].position,
+                     c = verts_[static_cast<size_t>(indices_[i + 2])].position;
+    filled_ += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5;
+  }
   SDL_RenderGeometry(r_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(), static_cast<int>(indices_.size()));
 }
 
@@ -801,7 +806,7 @@ void Painter::draw_text(Canvas& c, Object& o, Text& t) {
       SDL_SetTextureAlphaMod(tt->tex, col.a);
       const float x = minx + (maxx - minx - static_cast<float>(tt->w)) * ax;
       const SDL_FRect dst{x, y + (skip - static_cast<float>(tt->h)) * 0.5f, static_cast<float>(tt->w), static_cast<float>(tt->h)};
-      ++draw_calls_;
+      count_draw(dst.x, dst.y, dst.w, dst.h);
       SDL_RenderCopyF(r_, tt->tex, nullptr, &dst);
     }
     y += skip;
@@ -832,74 +837,208 @@ SDL_Texture* Painter::pooled_target(int w, int h, int access) {
   return tex;
 }
 
+// The images effects draw between. Where the renderer can (render targets and an additive blend:
+// every renderer but the software one), a four-tap draw is four draws of the source, each shifted
+// by its tap's offset in texture coordinates (clamped at the edges, sampled linearly) and weighted
+// a quarter, added up in the target: no pixel leaves the renderer. On the software renderer the
+// pixels are in memory anyway and its scaled and blended copies are slower than mixing them: an
+// image an effect reads is read once, the draws are mixed there (mix_argb) and only the image that
+// is shown is handed back.
 class Painter::EffectImages : public RenderImages {
  public:
-  explicit EffectImages(Painter& p) : p_(p) {}
+  EffectImages(Painter& p, bool gpu) : p_(p), gpu_(gpu) {}
   ~EffectImages() override {
     for (PooledTarget& t : p_.targets_) t.busy = false;
+    // Pixel buffers are kept for the next frame: a fresh one would be paged in again every frame.
+    for (Entry& e : images_)
+      if (e.px.capacity() > 0) p_.spare_pixels_.push_back(std::move(e.px));
+    if (p_.spare_pixels_.size() > 16) p_.spare_pixels_.resize(16);
   }
-  Image add(SDL_Texture* tex, int w, int h) {
-    images_.push_back({tex, w, h});
-    return static_cast<Image>(images_.size()) - 1;
-  }
-  SDL_Texture* texture(Image i) const { return valid(i) ? images_[static_cast<size_t>(i)].tex : nullptr; }
-  int width(Image i) const override { return valid(i) ? images_[static_cast<size_t>(i)].w : 0; }
-  int height(Image i) const override { return valid(i) ? images_[static_cast<size_t>(i)].h : 0; }
+  int width(Image i) const override { return valid(i) ? at(i).w : 0; }
+  int height(Image i) const override { return valid(i) ? at(i).h : 0; }
   Image temporary(int w, int h) override {
-    SDL_Texture* tex = p_.pooled_target(w, h);
-    if (tex) {
-      SDL_SetRenderTarget(p_.r_, tex);
-      SDL_SetRenderDrawBlendMode(p_.r_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(p_.r_, 0, 0, 0, 0);
-      ++p_.draw_calls_;
-      SDL_RenderClear(p_.r_);
+    Entry e;
+    e.w = std::max(1, w);
+    e.h = std::max(1, h);
+    if (!gpu_) {
+      // In memory, transparent black until a draw writes it whole.
+      e.on_cpu = e.blank = e.texture_stale = true;
+      return add(e);
     }
-    return add(tex, std::max(1, w), std::max(1, h));
+    // Cleared only if something reads it before a draw has written it whole.
+    e.tex = p_.pooled_target(e.w, e.h);
+    if (e.tex) clear(e);
+    return add(e);
+  }
+  // The camera's own image, drawn by the renderer: cleared unless its background covers it.
+  Image camera_image(bool cleared_by_background) {
+    Entry e;
+    e.w = p_.w_;
+    e.h = p_.h_;
+    e.tex = p_.pooled_target(e.w, e.h);
+    if (!e.tex) return add(e);
+    if (cleared_by_background) SDL_SetRenderTarget(p_.r_, e.tex);
+    else clear(e);
+    return add(e);
+  }
+  // The target that was current before the camera (the screen), as an effect's output: only where
+  // the renderer blurs itself and the camera's image would replace the screen anyway.
+  Image screen_image(SDL_Texture* target) {
+    Entry e;
+    e.w = p_.w_;
+    e.h = p_.h_;
+    e.tex = target;
+    e.screen = true;
+    clear(e);
+    return add(e);
+  }
+  bool drawable(Image i) const { return valid(i) && (at(i).tex || at(i).screen || at(i).on_cpu); }
+  // Clears an image no draw has written yet (it starts transparent black).
+  void settle(Image i) {
+    if (valid(i)) settle(images_[static_cast<size_t>(i)]);
+  }
+  bool is_screen(Image i) const { return valid(i) && at(i).screen; }
+  // The image as a texture to draw from, its pixels handed back if they were mixed in memory.
+  SDL_Texture* shown(Image i) {
+    if (!valid(i)) return nullptr;
+    Entry& e = images_[static_cast<size_t>(i)];
+    settle(e);
+    if (e.texture_stale) {
+      SDL_Texture* up = p_.pooled_target(e.w, e.h, SDL_TEXTUREACCESS_STREAMING);
+      if (!up) return nullptr;
+      pixels(e);
+      SDL_UpdateTexture(up, nullptr, e.px.data(), e.w * 4);
+      e.tex = up;
+      e.texture_stale = false;
+    }
+    return e.tex;
   }
   void copy(Image src, Image dst) override {
+    if (!gpu_) return mix(src, dst, false, 0);
     if (!begin(src, dst)) return;
-    SDL_SetTextureBlendMode(texture(src), SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture(src), 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture(src), 255);
-    ++p_.draw_calls_;
-    SDL_RenderCopy(p_.r_, texture(src), nullptr, nullptr);
+    SDL_Texture* s = shown(src);
+    SDL_SetTextureBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(s, 255, 255, 255);
+    SDL_SetTextureAlphaMod(s, 255);
+    p_.count_draw(0, 0, width(dst), height(dst));
+    SDL_RenderCopy(p_.r_, s, nullptr, nullptr);
   }
-  // The taps are mixed on the CPU (mix_argb): blending many weighted copies would lose a level to
-  // truncation at every copy and darken the picture.
   void four_tap(Image src, Image dst, const Material& m, float offset) override {
-    if (m.shader != ShaderKind::Blur) {
-      copy(src, dst);
-      return;
+    if (m.shader != ShaderKind::Blur) return copy(src, dst);
+    if (!gpu_) return mix(src, dst, true, offset);
+    if (!begin(src, dst)) return;
+    SDL_Texture* s = shown(src);
+    const float w = static_cast<float>(width(dst)), h = static_cast<float>(height(dst));
+    const float du = offset / static_cast<float>(width(src)), dv = offset / static_cast<float>(height(src));
+    // Weights 64, 64, 64 and 63 of 255 add up to exactly one: a flat image stays flat.
+    static constexpr Uint8 kShare[4] = {64, 64, 64, 63};
+    static constexpr float kSide[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int k = 0; k < 4; ++k) {
+      SDL_SetTextureBlendMode(s, k == 0 ? SDL_BLENDMODE_NONE : p_.add_blend_);
+      const SDL_Color c{kShare[k], kShare[k], kShare[k], kShare[k]};
+      shifted_copy(s, w, h, kSide[k][0] * du, kSide[k][1] * dv, c);
     }
-    SDL_Texture* up = p_.pooled_target(width(dst), height(dst), SDL_TEXTUREACCESS_STREAMING);
-    if (!up || !texture(src) || !texture(dst) || src == dst) return;
-    const int sw = width(src), sh = height(src), dw = width(dst), dh = height(dst);
-    in_.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh));
-    out_.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh));
-    SDL_SetRenderTarget(p_.r_, texture(src));
-    if (SDL_RenderReadPixels(p_.r_, nullptr, SDL_PIXELFORMAT_ARGB8888, in_.data(), sw * 4) != 0) return;
-    mix_argb(in_.data(), sw, sh, out_.data(), dw, dh, true, offset);
-    SDL_UpdateTexture(up, nullptr, out_.data(), dw * 4);
-    SDL_SetRenderTarget(p_.r_, texture(dst));
-    SDL_SetTextureBlendMode(up, SDL_BLENDMODE_NONE);
-    ++p_.draw_calls_;
-    SDL_RenderCopy(p_.r_, up, nullptr, nullptr);
+    SDL_SetTextureBlendMode(s, SDL_BLENDMODE_NONE);
   }
 
  private:
+  // The source over the whole w x h target, its texture coordinates shifted by (du, dv) and held at
+  // the edges (the renderer takes none outside the texture): a 3 x 3 grid whose outer cells, where
+  // the shifted coordinates would leave it, repeat the edge texels.
+  void shifted_copy(SDL_Texture* s, float w, float h, float du, float dv, SDL_Color c) {
+    const float xs[4] = {0, std::clamp(-du * w, 0.0f, w), std::clamp((1 - du) * w, 0.0f, w), w};
+    const float ys[4] = {0, std::clamp(-dv * h, 0.0f, h), std::clamp((1 - dv) * h, 0.0f, h), h};
+    SDL_Vertex v[16];
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i)
+        v[j * 4 + i] = {{xs[i], ys[j]}, c, {std::clamp(xs[i] / w + du, 0.0f, 1.0f), std::clamp(ys[j] / h + dv, 0.0f, 1.0f)}};
+    int idx[54];
+    int n = 0;
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        const int a = j * 4 + i;
+        for (const int d : {0, 1, 5, 0, 5, 4}) idx[n++] = a + d;
+      }
+    p_.count_draw(0, 0, w, h);
+    SDL_RenderGeometry(p_.r_, s, v, 16, idx, n);
+  }
   struct Entry {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    bool screen = false;
+    std::vector<uint32_t> px;    // the pixels in memory (software renderer)
+    bool on_cpu = false;         // px holds the image
+    bool blank = false;          // transparent black, px not filled yet
+    bool unwritten = false;      // transparent black, the target not cleared yet
+    bool texture_stale = false;  // tex does not (yet) hold px
   };
+  Image add(Entry e) {
+    images_.push_back(std::move(e));
+    return static_cast<Image>(images_.size()) - 1;
+  }
   bool valid(Image i) const { return i >= 0 && static_cast<size_t>(i) < images_.size(); }
+  const Entry& at(Image i) const { return images_[static_cast<size_t>(i)]; }
+  void clear(const Entry& e) {
+    SDL_SetRenderTarget(p_.r_, e.tex);
+    SDL_SetRenderDrawBlendMode(p_.r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(p_.r_, 0, 0, 0, 0);
+    p_.count_draw(0, 0, e.w, e.h);
+    SDL_RenderClear(p_.r_);
+  }
+  // Both draws cover the whole target, the first one replacing it: a target no draw has written
+  // needs no clear first.
   bool begin(Image src, Image dst) {
-    if (!texture(src) || !texture(dst) || src == dst) return false;
-    SDL_SetRenderTarget(p_.r_, texture(dst));
+    if (!drawable(src) || !drawable(dst) || src == dst || is_screen(src)) return false;
+    settle(images_[static_cast<size_t>(src)]);
+    images_[static_cast<size_t>(dst)].unwritten = false;
+    SDL_SetRenderTarget(p_.r_, at(dst).tex);
     return true;
   }
+  void settle(Entry& e) {
+    if (!e.unwritten) return;
+    e.unwritten = false;
+    clear(e);
+  }
+  // dst from src in memory; the source is read back from its target once.
+  void mix(Image src, Image dst, bool blur, float offset) {
+    if (!drawable(src) || !drawable(dst) || src == dst) return;
+    Entry& s = images_[static_cast<size_t>(src)];
+    pixels(s);
+    if (!s.on_cpu) {
+      sized(s);
+      SDL_SetRenderTarget(p_.r_, s.tex);
+      if (SDL_RenderReadPixels(p_.r_, nullptr, SDL_PIXELFORMAT_ARGB8888, s.px.data(), s.w * 4) != 0) return;
+      s.on_cpu = true;
+    }
+    Entry& d = images_[static_cast<size_t>(dst)];
+    sized(d);
+    mix_argb(s.px.data(), s.w, s.h, d.px.data(), d.w, d.h, blur, offset);
+    d.on_cpu = d.texture_stale = true;
+    d.blank = false;
+  }
+  // A blank image's pixels, made when something reads them.
+  void pixels(Entry& e) {
+    if (!e.blank) return;
+    sized(e);
+    std::fill(e.px.begin(), e.px.end(), 0u);
+    e.blank = false;
+  }
+  // e.px at the image's size, from a buffer of an earlier frame when one is large enough.
+  void sized(Entry& e) {
+    const size_t n = static_cast<size_t>(e.w) * static_cast<size_t>(e.h);
+    if (e.px.capacity() < n) {
+      auto& spare = p_.spare_pixels_;
+      auto it = std::find_if(spare.begin(), spare.end(), [&](const std::vector<uint32_t>& v) { return v.capacity() >= n; });
+      if (it != spare.end()) {
+        e.px = std::move(*it);
+        spare.erase(it);
+      }
+    }
+    e.px.resize(n);
+  }
   Painter& p_;
+  const bool gpu_;
   std::vector<Entry> images_;
-  std::vector<uint32_t> in_, out_;
 };
 
 size_t Painter::first_shown(const Camera& cam, const std::vector<DrawEntry>& list) {
@@ -947,26 +1086,28 @@ void Painter::draw_camera(Camera& cam) {
     for (const auto& c : o->components())
       if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && c->enabled()) effects.push_back(e);
   const bool blur = cam.post_process && cam.post_process->shader == ShaderKind::Blur;
+  const std::vector<DrawEntry> list = build_draw_list(cam);
+  const size_t first = first_shown(cam, list);
+  const bool background = cam.clear == CameraClear::SolidColor && first == 0;
   SDL_Texture* prev = SDL_GetRenderTarget(r_);
   std::optional<EffectImages> images;
   RenderImages::Image cur = -1;
   if (blur || !effects.empty()) {
-    images.emplace(*this);
-    cur = images->temporary(w_, h_);
-    if (!images->texture(cur)) images.reset();
+    images.emplace(*this, renderer_blurs());
+    // Cleared unless something drawn covers it all.
+    cur = images->camera_image(background || first > 0);
+    if (!images->drawable(cur)) images.reset();
   }
   std::vector<SpriteRenderer*> masked;  // the run of masked sprites not drawn yet
   auto flush = [&] {
     draw_masked(cam, masked);
     masked.clear();
   };
-  const std::vector<DrawEntry> list = build_draw_list(cam);
-  const size_t first = first_shown(cam, list);
-  if (cam.clear == CameraClear::SolidColor && first == 0) {
+  if (background) {
     const SDL_Color bg = to_sdl_color(cam.background());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-    ++draw_calls_;
+    count_draw(0, 0, w_, h_);
     SDL_RenderFillRect(r_, nullptr);
   }
   for (size_t i = first; i < list.size(); ++i) {
@@ -982,32 +1123,91 @@ void Painter::draw_camera(Camera& cam) {
     else if (Canvas* c = e.unit ? component_cast<Canvas>(e.unit) : nullptr) draw_canvas(*c);
   }
   flush();
-  if (!images) return;
-  cur = run_post_process_material(cam.post_process.get(), *images, cur);
-  for (ImageEffect* e : effects) {
-    const RenderImages::Image out = images->temporary(w_, h_);
-    e->render_image(*images, cur, out);
+  if (images) apply_effects(cam, effects, *images, cur, prev);
+}
+
+// The camera's post-process and effects in turn; the last image is drawn where the camera would
+// have drawn. A camera that clears to its colour covers the screen anyway: its image replaces what
+// is there, so where the renderer blurs itself the last effect draws straight onto the screen.
+void Painter::apply_effects(Camera& cam, const std::vector<ImageEffect*>& effects, EffectImages& images,
+                            RenderImages::Image cur, SDL_Texture* prev) {
+  cur = run_post_process_material(cam.post_process.get(), images, cur);
+  const bool replaces = cam.clear == CameraClear::SolidColor;
+  for (size_t i = 0; i < effects.size(); ++i) {
+    const bool last = i + 1 == effects.size();
+    const RenderImages::Image out =
+        last && replaces && renderer_blurs() ? images.screen_image(prev) : images.temporary(w_, h_);
+    effects[i]->render_image(images, cur, out);
     cur = out;
   }
+  if (images.is_screen(cur)) {
+    images.settle(cur);
+    SDL_SetRenderTarget(r_, prev);
+    return;
+  }
   SDL_SetRenderTarget(r_, prev);
-  SDL_Texture* result = images->texture(cur);
-  // A camera that clears to its colour covers the screen anyway: its image replaces what is there.
-  SDL_SetTextureBlendMode(result, cam.clear == CameraClear::SolidColor ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_Texture* result = images.shown(cur);
+  if (!result) return;
+  SDL_SetTextureBlendMode(result, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(result, 255, 255, 255);
   SDL_SetTextureAlphaMod(result, 255);
-  ++draw_calls_;
+  count_draw(0, 0, w_, h_);
   SDL_RenderCopy(r_, result, nullptr, nullptr);
+}
+
+// Whether image effects run on the renderer itself (see EffectImages), decided once.
+bool Painter::renderer_blurs() {
+  if (blurs_ < 0) {
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(r_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                          std::string(info.name ? info.name : "") == "software";
+    add_blend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    bool adds = false;
+    if (!software && SDL_RenderTargetSupported(r_))
+      if (SDL_Texture* probe = pooled_target(1, 1)) {
+        adds = SDL_SetTextureBlendMode(probe, add_blend_) == 0;
+        SDL_SetTextureBlendMode(probe, SDL_BLENDMODE_NONE);
+        for (PooledTarget& t : targets_)
+          if (t.tex == probe) t.busy = false;
+      }
+    blurs_ = adds ? 1 : 0;
+  }
+  return blurs_ == 1;
+}
+
+void Painter::count_draw(float x, float y, float w, float h) {
+  ++draw_calls_;
+  const float x0 = std::max(0.0f, x), y0 = std::max(0.0f, y);
+  const float x1 = std::min(static_cast<float>(w_), x + w), y1 = std::min(static_cast<float>(h_), y + h);
+  if (x1 > x0 && y1 > y0) filled_ += static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+}
+
+void Painter::count_draw(const Vec2 p[4]) {
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, p[i].x);
+    x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    y1 = std::max(y1, p[i].y);
+  }
+  const double box = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+  const double area = 0.5 * std::fabs((p[2].x - p[0].x) * (p[3].y - p[1].y) - (p[3].x - p[1].x) * (p[2].y - p[0].y));
+  const double before = filled_;
+  count_draw(x0, y0, x1 - x0, y1 - y0);
+  if (box > 0) filled_ = before + (filled_ - before) * std::min(1.0, area / box);
 }
 
 void Painter::draw_frame() {
   ++frame_;
   draw_calls_ = 0;
+  filled_ = 0;
   SDL_GetRendererOutputSize(r_, &w_, &h_);
   if (w_ <= 0 || h_ <= 0) return;
   SDL_SetRenderTarget(r_, nullptr);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  ++draw_calls_;
+  count_draw(0, 0, w_, h_);
   SDL_RenderClear(r_);
   if (!World::current()) return;
   layout_all();

@@ -22,9 +22,14 @@
 //   it is sampled, holding every corner with two pixels to spare), its background fill included.
 // - Camera image effects (image_effect.h: the camera's post_process material, then the ImageEffect
 //   components of its object): the camera draws into a target texture, the effects draw between
-//   pooled target textures (a plain copy is a scaled draw with linear filtering; a four-tap draw is
-//   read back and mixed on the CPU, image_effect.h's mix_argb), and the result is drawn over what
-//   the earlier cameras drew. Pooled textures unused for 120 frames are freed.
+//   pooled targets, and the result is drawn over what the earlier cameras drew (a camera that
+//   clears to its colour replaces it; its last effect then draws straight onto the screen). On a
+//   renderer with targets and an additive blend, a plain copy is a scaled draw with linear
+//   filtering and a four-tap draw is four shifted draws weighted 64, 64, 64 and 63 of 255 and added
+//   (edges held), so nothing is read back in a frame. On the software renderer (headless
+//   screenshots) the pixels are in memory anyway: the camera's image is read once and the draws are
+//   mixed there (image_effect.h's mix_argb), which is faster than its scaled and blended copies.
+//   Pooled textures unused for 120 frames are freed; pixel buffers are kept for the next frame.
 #pragma once
 
 #include <SDL.h>
@@ -43,6 +48,7 @@ namespace eng {
 
 class Camera;
 class Canvas;
+class ImageEffect;
 struct DrawEntry;
 class LineRenderer;
 class ParticleSystem;
@@ -67,8 +73,10 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
   void draw_frame();
-  // Renderer calls that drew (copies, geometry, fills, lines, clears) in the last frame.
+  // Renderer calls that drew (copies, geometry, fills, lines, clears) in the last frame, and the
+  // pixels they covered (each call's area on its target; the sum over the screen is the overdraw).
   int draw_calls() const { return draw_calls_; }
+  double filled_pixels() const { return filled_; }
 
  private:
   // A line of text at one pixel size: its size (measured once) and its texture (made when drawn).
@@ -100,6 +108,11 @@ class Painter {
   bool hides_target(const Camera& cam, const DrawEntry& e);
   // The targets the effects of one camera draw between; handed back to the pool at the end.
   class EffectImages;
+  void apply_effects(Camera& cam, const std::vector<ImageEffect*>& effects, EffectImages& images, int cur,
+                     SDL_Texture* prev);
+  bool renderer_blurs();
+  int blurs_ = -1;  // unknown yet
+  SDL_BlendMode add_blend_ = SDL_BLENDMODE_NONE;
   SDL_Texture* pooled_target(int w, int h, int access = SDL_TEXTUREACCESS_TARGET);
   // One world renderer, by kind.
   void draw_renderer(Camera& cam, Renderer& r);
@@ -143,6 +156,10 @@ class Painter {
   int w_ = 1, h_ = 1;
   int64_t frame_ = 0;
   int draw_calls_ = 0;
+  double filled_ = 0;
+  // Counts a draw over a rectangle (clipped to the target) or a quad.
+  void count_draw(float x, float y, float w, float h);
+  void count_draw(const Vec2 p[4]);
   std::map<std::string, ImageEntry> images_;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextTexture> texts_;
@@ -182,6 +199,7 @@ class Painter {
     bool busy = false;
   };
   std::vector<PooledTarget> targets_;
+  std::vector<std::vector<uint32_t>> spare_pixels_;  // image effects' pixel buffers in memory
 };
 
 }  // namespace eng

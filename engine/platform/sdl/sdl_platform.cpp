@@ -4,8 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -171,10 +173,19 @@ class SdlPlatform : public Platform {
       if (want_text) SDL_StartTextInput();
       else SDL_StopTextInput();
     }
-    // Pace to the target frame rate when vsync is off.
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double spent = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+    pace();
+  }
+
+  // 60 frames a second where vsync does not pace the window: each frame is due one period after
+  // the previous one was due, so a late wake-up is made up by the next frame rather than lowering
+  // the rate; a frame more than a period late starts the schedule again (no burst to catch up).
+  void pace() {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto period = std::chrono::nanoseconds(1'000'000'000 / 60);
+    const Clock::time_point now = Clock::now();
+    if (due_ == Clock::time_point{} || now > due_ + period) due_ = now;
+    due_ += period;
+    if (now < due_) std::this_thread::sleep_until(due_);
   }
 
   bool screenshot(const std::string& file) override {
@@ -206,6 +217,7 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   uint64_t last_ = 0;
+  std::chrono::steady_clock::time_point due_{};
   std::optional<int64_t> finger_;  // the finger that is the pointer
 };
 

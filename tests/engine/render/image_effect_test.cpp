@@ -60,3 +60,41 @@ TEST(ImageEffect, PostProcessMaterialRunsItsPassesAtFullSize) {
   const auto src = im.create(4, 4);
   EXPECT_EQ(run_post_process_material(nullptr, im, src), src);
 }
+
+// The integer forms (the quarter-size four-tap at offset 1, the fourfold copy) give exactly what
+// the general form gives, edges included, on noise with every level and alpha.
+TEST(ImageEffect, TheIntegerFormsMatchTheGeneralMixExactly) {
+  struct Case {
+    int sw, sh, dw, dh;
+    bool blur;
+    float offset;
+  } cases[] = {{8, 8, 2, 2, true, 1}, {40, 24, 10, 6, true, 1}, {4, 4, 1, 1, true, 1},
+               {3, 2, 12, 8, false, 0}, {5, 7, 20, 28, false, 0}, {1, 1, 4, 4, false, 0}};
+  uint32_t seed = 12345;
+  for (const Case& c : cases) {
+    std::vector<uint32_t> src(static_cast<size_t>(c.sw * c.sh));
+    for (uint32_t& p : src) p = seed = seed * 1664525u + 1013904223u;
+    std::vector<uint32_t> fast(static_cast<size_t>(c.dw * c.dh)), general(fast.size());
+    mix_argb(src.data(), c.sw, c.sh, fast.data(), c.dw, c.dh, c.blur, c.offset);
+    mix_argb_general(src.data(), c.sw, c.sh, general.data(), c.dw, c.dh, c.blur, c.offset);
+    for (size_t i = 0; i < fast.size(); ++i)
+      ASSERT_EQ(fast[i], general[i]) << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << i;
+  }
+}
+
+// A same-size pass in 256ths stays within a level of the general form, at the offsets the blur uses.
+TEST(ImageEffect, TheSameSizePassIsWithinALevelOfTheGeneralMix) {
+  uint32_t seed = 777;
+  for (const float offset : {0.5f, 1.0f, 1.1f, 1.7f, 2.3f})
+    for (const auto& [w, h] : {std::pair{37, 21}, {4, 3}, {1, 1}}) {
+      std::vector<uint32_t> src(static_cast<size_t>(w * h));
+      for (uint32_t& p : src) p = seed = seed * 1664525u + 1013904223u;
+      std::vector<uint32_t> fast(src.size()), general(src.size());
+      mix_argb(src.data(), w, h, fast.data(), w, h, true, offset);
+      mix_argb_general(src.data(), w, h, general.data(), w, h, true, offset);
+      for (size_t i = 0; i < fast.size(); ++i)
+        for (int c = 0; c < 32; c += 8)
+          ASSERT_LE(std::abs(static_cast<int>((fast[i] >> c) & 255u) - static_cast<int>((general[i] >> c) & 255u)), 1)
+              << "offset " << offset << " " << w << "x" << h << " at " << i;
+    }
+}
