@@ -146,6 +146,18 @@ namespace {
 
 bool near(float a, float b, float tol) { return std::fabs(a - b) <= tol; }
 
+// The axis-aligned box of a quad's corners: x0, y0, x1, y1.
+std::array<float, 4> box_of(const Vec2 p[4]) {
+  std::array<float, 4> b{p[0].x, p[0].y, p[0].x, p[0].y};
+  for (int i = 1; i < 4; ++i) {
+    b[0] = std::min(b[0], p[i].x);
+    b[1] = std::min(b[1], p[i].y);
+    b[2] = std::max(b[2], p[i].x);
+    b[3] = std::max(b[3], p[i].y);
+  }
+  return b;
+}
+
 bool same_color(const SDL_Color col[4]) {
   for (int i = 1; i < 4; ++i)
     if (col[i].r != col[0].r || col[i].g != col[0].g || col[i].b != col[0].b || col[i].a != col[0].a) return false;
@@ -203,13 +215,7 @@ bool Painter::copy_rect(const Vec2 p[4], SDL_Texture* tex, const Vec2 uv[4], con
 // A quad wholly outside the target (a pixel of margin) is not drawn at all: nothing of it would
 // show, and the software renderer scales a whole picture before it clips it.
 bool Painter::outside_target(const Vec2 p[4]) const {
-  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, p[i].x);
-    x1 = std::max(x1, p[i].x);
-    y0 = std::min(y0, p[i].y);
-    y1 = std::max(y1, p[i].y);
-  }
+  const auto [x0, y0, x1, y1] = box_of(p);
   return x1 < -1.0f || y1 < -1.0f || x0 > static_cast<float>(w_) + 1.0f || y0 > static_cast<float>(h_) + 1.0f;
 }
 
@@ -1184,13 +1190,7 @@ void Painter::count_draw(float x, float y, float w, float h) {
 }
 
 void Painter::count_draw(const Vec2 p[4]) {
-  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, p[i].x);
-    x1 = std::max(x1, p[i].x);
-    y0 = std::min(y0, p[i].y);
-    y1 = std::max(y1, p[i].y);
-  }
+  const auto [x0, y0, x1, y1] = box_of(p);
   const double box = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
   const double area = 0.5 * std::fabs((p[2].x - p[0].x) * (p[3].y - p[1].y) - (p[3].x - p[1].x) * (p[2].y - p[0].y));
   const double before = filled_;
