@@ -183,8 +183,11 @@ class SdlPlatform : public Platform {
     using Clock = std::chrono::steady_clock;
     constexpr auto period = std::chrono::nanoseconds(1'000'000'000 / 60);
     const Clock::time_point now = Clock::now();
-    if (due_ == Clock::time_point{} || now > due_ + period) due_ = now;
     due_ += period;
+    if (due_ < now - period) {
+      due_ = now;  // the first frame, or more than a period late
+      return;
+    }
     if (now < due_) std::this_thread::sleep_until(due_);
   }
 
