@@ -17,8 +17,10 @@ uint32_t SlotTable::acquire(Trackable* t) {
 }
 
 void SlotTable::release(uint32_t index) {
+  ENG_ASSERT(index != 0 && index < slots_.size() && slots_[index].ptr, "a slot is released once, by its object");
   Slot& s = slots_[index];
   s.ptr = nullptr;
+  s.tag = nullptr;
   s.live = false;
   ++s.gen;
   free_.push_back(index);

@@ -109,8 +109,8 @@ void ColliderPointerRouter::run() {
   if (in.pressed()) {
     reset();
     if (Collider* c = collider_at_screen(in.press_position())) {
-      pressed_object_ = c->object();
-      pressed_collider_ = c;
+      pressed_object_ = handle_of(c->object());
+      pressed_collider_ = handle_of(c);
       send(c->object(), &Component::on_pointer_press);
     }
   }

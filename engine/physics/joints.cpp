@@ -55,7 +55,7 @@ void HingeJoint::destroy_joint() {
 }
 
 void HingeJoint::set_connected_body(RigidBody* b) {
-  connected_ = b;
+  connected_ = handle_of(b);
   recreate();
 }
 void HingeJoint::set_anchor(Vec2 a) {

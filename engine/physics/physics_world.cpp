@@ -399,8 +399,8 @@ void PhysicsWorld::track_current_touches() {
     bool inserted = false;
     PairState& ps = pairs_.value(pairs_.find_or_insert(pair_key(t.lo, t.hi), inserted));
     if (!inserted) continue;
-    ps.lo = t.lo;
-    ps.hi = t.hi;
+    ps.lo = handle_of(t.lo);
+    ps.hi = handle_of(t.hi);
     ps.trigger = t.trigger;
     ps.mark = step_mark_;
     ++t.lo->pair_count;
@@ -442,8 +442,8 @@ void PhysicsWorld::gather_and_dispatch() {
     Collider* first = lo;
     Collider* second = hi;
     if (mh > ml) std::swap(first, second);
-    e.first = first;
-    e.second = second;
+    e.first = handle_of(first);
+    e.second = handle_of(second);
     e.order = e.order2 = 0;
     e.seq = seq++;
     e.data = static_cast<int>(event_data_.size());
@@ -469,8 +469,8 @@ void PhysicsWorld::gather_and_dispatch() {
         pairs_.erase_at(at);
         continue;
       }
-      ps.lo = t.lo;
-      ps.hi = t.hi;
+      ps.lo = handle_of(t.lo);
+      ps.hi = handle_of(t.hi);
       ps.trigger = t.trigger;
       ++t.lo->pair_count;
       ++t.hi->pair_count;
@@ -629,8 +629,8 @@ void PhysicsWorld::raise_exits_now(Collider* c) {
       Event e;
       e.kind = EvKind::Exit;
       e.trigger = ps.trigger;
-      e.first = c;
-      e.second = partner;
+      e.first = handle_of(c);
+      e.second = handle_of(partner);
       e.order = e.order2 = 0;
       e.seq = 0;
       e.data = -1;

@@ -34,6 +34,8 @@ struct PointerEvent;
 class Component : public RoutineOwner {
  public:
   static constexpr const char* kTypeName = "Component";
+  using TaggedSelf = Component;
+  static const TypeTag& static_type_tag() { return class_of<Component>().tag; }
   Component() = default;
   ~Component() override;
 
@@ -134,18 +136,20 @@ class InterfaceHandle {
 
 }  // namespace eng
 
-#define ENG_COMPONENT(Self, Base)                                                   \
- public:                                                                            \
-  using Super = Base;                                                               \
-  using EngSelf = Self;                                                             \
-  static constexpr const char* kTypeName = #Self;                                   \
-  static const ::eng::ClassInfo& static_class() { return ::eng::class_of<Self>(); } \
+#define ENG_COMPONENT(Self, Base)                                                        \
+ public:                                                                                 \
+  using Super = Base;                                                                    \
+  using TaggedSelf = Self;                                                               \
+  static constexpr const char* kTypeName = #Self;                                        \
+  static const ::eng::ClassInfo& static_class() { return ::eng::class_of<Self>(); }      \
+  static const ::eng::TypeTag& static_type_tag() { return ::eng::class_of<Self>().tag; } \
   const ::eng::ClassInfo& class_info() const override { return ::eng::class_of<Self>(); }
 
-#define ENG_COMPONENT_NAMED(Self, Base, NameText)                                   \
- public:                                                                            \
-  using Super = Base;                                                               \
-  using EngSelf = Self;                                                             \
-  static constexpr const char* kTypeName = NameText;                                \
-  static const ::eng::ClassInfo& static_class() { return ::eng::class_of<Self>(); } \
+#define ENG_COMPONENT_NAMED(Self, Base, NameText)                                        \
+ public:                                                                                 \
+  using Super = Base;                                                                    \
+  using TaggedSelf = Self;                                                               \
+  static constexpr const char* kTypeName = NameText;                                     \
+  static const ::eng::ClassInfo& static_class() { return ::eng::class_of<Self>(); }      \
+  static const ::eng::TypeTag& static_type_tag() { return ::eng::class_of<Self>().tag; } \
   const ::eng::ClassInfo& class_info() const override { return ::eng::class_of<Self>(); }

@@ -223,7 +223,7 @@ void Transform::look_at(Vec3 target, Vec3 up) {
 
 // ---- Object ----
 
-Object::Object(std::string name) : name_(std::move(name)), transform_(this) {}
+Object::Object(std::string name) : name_(std::move(name)), transform_(this) { set_type_tag(static_type_tag()); }
 
 Object::~Object() = default;
 
@@ -296,6 +296,8 @@ void Object::set_active(bool a) {
 Component* Object::attach_component(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  // Made and joining its object: its class is known now.
+  raw->set_type_tag(raw->class_info().tag);
   if (!raw->counted_hooks_ && raw->class_info().contact_hooks != 0) {
     raw->counted_hooks_ = true;
     ++g_hook_components;

@@ -69,7 +69,7 @@ size_t& contact_hook_component_count();
 // registry's class chain (no dynamic_cast); interfaces, and classes the registry does not know,
 // through dynamic_cast.
 template <class T>
-concept DeclaredComponent = requires { typename T::EngSelf; } && std::is_same_v<typename T::EngSelf, T>;
+concept DeclaredComponent = std::is_base_of_v<Component, T> && TaggedClass<T>;
 
 template <class T>
 T* component_cast(Component* c) {
@@ -89,7 +89,12 @@ T* component_cast(Component* c) {
 
 class Transform : public Trackable {
  public:
-  explicit Transform(Object* o) : object_(o) {}
+  using TaggedSelf = Transform;
+  static const TypeTag& static_type_tag() {
+    static const TypeTag tag;
+    return tag;
+  }
+  explicit Transform(Object* o) : object_(o) { set_type_tag(static_type_tag()); }
 
   Object* object() const { return object_; }
   Transform* parent() const { return parent_; }
@@ -162,6 +167,11 @@ class Transform : public Trackable {
 
 class Object : public Trackable {
  public:
+  using TaggedSelf = Object;
+  static const TypeTag& static_type_tag() {
+    static const TypeTag tag;
+    return tag;
+  }
   explicit Object(std::string name = "GameObject");
   ~Object() override;
 

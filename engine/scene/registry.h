@@ -71,7 +71,9 @@ struct MethodInfo {
 
 struct ClassInfo {
   std::string name;
-  const ClassInfo* base = nullptr;
+  const ClassInfo* base = nullptr;  // the registered base; null when the base is not registered
+  // The handle type tag of the class, chained to its declared base's whether registered or not.
+  TypeTag tag;
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes
   std::map<std::string, MethodInfo> methods;
   bool registered = false;
@@ -82,10 +84,14 @@ struct ClassInfo {
   bool is_a(const ClassInfo& other) const;
 };
 
-// The per-type ClassInfo, filled by registration.
+// The per-type ClassInfo, filled by registration; its type tag is chained at once.
 template <class T>
 ClassInfo& class_of() {
-  static ClassInfo info;
+  static ClassInfo info = [] {
+    ClassInfo i;
+    if constexpr (requires { typename T::Super; }) i.tag.base = &class_of<typename T::Super>().tag;
+    return i;
+  }();
   return info;
 }
 

@@ -54,7 +54,7 @@ class Canvas : public Component {
   bool override_sorting = false;
 
   void set_sorting_layer_name(const std::string& name);
-  void set_rendering_camera(Camera* c) { camera = c; }
+  void set_rendering_camera(Camera* c) { camera = handle_of(c); }
   // The camera of a camera canvas, null when none or destroyed.
   Camera* world_camera() const;
   // The mode this canvas acts in (of its root canvas; Camera without a camera acts as Overlay).

@@ -17,7 +17,7 @@ Selectable* selected_element() { return selected_handle().get(); }
 void set_selected_element(Selectable* s) {
   Selectable* old = selected_element();
   if (old == s) return;
-  selected_handle() = s;
+  selected_handle() = handle_of(s);
   if (old) old->on_deselected();
   if (s) s->on_selected();
 }

@@ -211,13 +211,13 @@ void UiModule::phase(Phase p) {
     Object* hit = ui_raycast(at);
     s = PointerState{};
     s.active = true;
-    s.pressed = hit;
+    s.pressed = handle_of(hit);
     s.press_px = at;
     UiPointerEvent ev{at, at, hit};
     Component* owner = nullptr;
     if (hit) {
-      if (bubble(hit, [](UiPointerHandler& h) { return h.handles_ui_up(); }, &owner)) s.up_target = owner;
-      if (bubble(hit, [](UiPointerHandler& h) { return h.handles_ui_click(); }, &owner)) s.click_target = owner;
+      if (bubble(hit, [](UiPointerHandler& h) { return h.handles_ui_up(); }, &owner)) s.up_target = handle_of(owner);
+      if (bubble(hit, [](UiPointerHandler& h) { return h.handles_ui_click(); }, &owner)) s.click_target = handle_of(owner);
     }
     Selectable* sel = hit ? hit->get_component_in_parent<Selectable>() : nullptr;
     if (!sel) set_selected_element(nullptr);

@@ -27,7 +27,7 @@ constexpr const char* kLettersRoot = "Prefabs/Tracing/Letters/";
 constexpr float kHiddenY = -15;
 
 eng::AudioSource* sourceOrAdded(eng::Object* o, eng::Handle<eng::AudioSource>& h) {
-  if (!h.get()) h = o->add_component<eng::AudioSource>();
+  if (!h.get()) h = eng::handle_of(o->add_component<eng::AudioSource>());
   return h.get();
 }
 
@@ -125,7 +125,7 @@ void TracingPlayAutomaticSymbolController::init(const std::string& symbolPrefNam
     eng::Object* o = eng::world().instantiate(*prefab, eng::InstantiateOptions::under(sc ? &sc->transform() : &transform()));
     if (o) {
       o->transform().set_local_position({0, 0, 0});
-      symbol = o->get_component_in_children<TracingSymbolController>();
+      symbol = eng::handle_of(o->get_component_in_children<TracingSymbolController>());
     }
   }
   if (auto prefab = eng::resources().load<eng::Prefab>(listAnimalsPath[activeIndex])) {
@@ -133,7 +133,7 @@ void TracingPlayAutomaticSymbolController::init(const std::string& symbolPrefNam
     if (o) {
       o->transform().set_local_position({0, 0, 0});
       o->transform().set_local_scale({0, 0, 0});
-      animal = o;
+      animal = eng::handle_of(o);
     }
   }
 }
@@ -265,7 +265,7 @@ void SymbolMainController::loadSymbolForms() {
     if (!f) continue;
     f->transform().set_local_scale(nextScale);
     setOrder(f, 0);
-    symbolController1[i] = f;
+    symbolController1[i] = eng::handle_of(f);
   }
 }
 

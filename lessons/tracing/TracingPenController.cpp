@@ -15,7 +15,7 @@ void TracingPenController::describe(eng::FieldBinder& b) {
   b.field("isAutomaticPlay", isAutomaticPlay);
 }
 
-void TracingPenController::on_first_frame() { cam = eng::Camera::main(); }
+void TracingPenController::on_first_frame() { cam = eng::handle_of(eng::Camera::main()); }
 
 void TracingPenController::late_update() {
   if (isAutomaticPlay) return;

@@ -38,7 +38,7 @@ void PopupElementsController::on_enable() {
 void PopupElementsController::on_first_frame() {
   if (!textureRevealSfx) return;
   eng::AudioSource* s = object()->add_component<eng::AudioSource>();
-  audioSource = s;
+  audioSource = eng::handle_of(s);
 }
 
 void PopupElementsController::initParams() {
@@ -109,7 +109,7 @@ void TracingSymbolController::init() {
   for (auto* p : object()->get_components_in_children<OutlineModel>()) listOutlinesGameObj.emplace_back(p);
   for (auto* p : object()->get_components_in_children<GuideModel>()) listGuides.emplace_back(p->object());
   for (auto* p : object()->get_components_in_children<MaskModel>()) listMasks.emplace_back(p->object());
-  if (!jewelSfxAudioSource.get()) jewelSfxAudioSource = object()->add_component<eng::AudioSource>();
+  if (!jewelSfxAudioSource.get()) jewelSfxAudioSource = eng::handle_of(object()->add_component<eng::AudioSource>());
 }
 
 void TracingSymbolController::showSymbol(float scale, bool automaticPlay_) {
@@ -144,7 +144,7 @@ void TracingSymbolController::addPen() {
   if (!o) return;
   o->transform().set_local_position({-500, -500, 0});
   if (TracingPenController* c = o->get_component<TracingPenController>()) c->isAutomaticPlay = automaticPlay;
-  pen = o;
+  pen = eng::handle_of(o);
 }
 
 TracingPenController* TracingSymbolController::getPen() const {

@@ -18,9 +18,9 @@
 void TracingDrawCheckerController::setParams(int index_, TracingSymbolPartController* part, eng::Color symbolColor) {
   isDisabled = false;
   index = index_;
-  tracingPartController = part;
+  tracingPartController = eng::handle_of(part);
   eng::SpriteRenderer* s = object()->get_component<eng::SpriteRenderer>();
-  sp = s;
+  sp = eng::handle_of(s);
   if (s) {
     s->mask_interaction = eng::MaskInteraction::None;
     s->color = symbolColor;
@@ -65,7 +65,7 @@ void TracingDrawCheckerController::onDrawAutomaticCollision() {
 // ---- drawing check ----
 
 void TracingPartIsDrawingCheckController::on_first_frame() {
-  tracingSymbolPartController = object()->get_component<TracingSymbolPartController>();
+  tracingSymbolPartController = eng::handle_of(object()->get_component<TracingSymbolPartController>());
 }
 
 void TracingPartIsDrawingCheckController::update() {
@@ -153,7 +153,7 @@ void TracingSymbolPartController::setPartActiveState(bool isActive) { start_rout
 eng::Routine TracingSymbolPartController::activate() {
   TracingPartIsDrawingCheckController* d = object()->get_component<TracingPartIsDrawingCheckController>();
   if (!d) d = object()->add_component<TracingPartIsDrawingCheckController>();
-  IsDrawingCheckController = d;
+  IsDrawingCheckController = eng::handle_of(d);
   if (checkpointCount() == 0) {
     // Nothing to trace: the form moves on instead of waiting for a touch that can reach nothing.
     if (!reportedEmpty_) eng::log_warning("Tracing stroke without checkpoints completes at once", path());
@@ -204,7 +204,7 @@ void TracingSymbolPartController::drawLinePart(int dotIndex) {
 
 void TracingSymbolPartController::initBouncyDots() {
   if (listDots.empty()) return;
-  effectIndecatorController = object()->get_component_in_children<TracingEffectIndecatorController>();
+  effectIndecatorController = eng::handle_of(object()->get_component_in_children<TracingEffectIndecatorController>());
   if (TracingEffectIndecatorController* e = effectIndecatorController.get())
     if (eng::Transform* t = listDots[0].get()) e->showArraw(t->position());
   bounceDots();
@@ -304,7 +304,7 @@ void TracingSymbolPartController::playAutomatically() {
   isAutomaticPlay = true;
   automaticallyPlayActiveIndex = 0;
   TracingSymbolController* form = object()->get_component_in_parent<TracingSymbolController>(true);
-  tracingPenController = form ? form->getPen() : nullptr;
+  tracingPenController = eng::handle_of(form ? form->getPen() : nullptr);
   autoPlay_ = start_routine(onPlayAutomatically());
 }
 

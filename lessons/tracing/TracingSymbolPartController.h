@@ -52,7 +52,7 @@ class TracingDrawCheckerController : public eng::Component {
   void on_first_frame() override;
   void setParams(int index_, TracingSymbolPartController* tracingPartController_, eng::Color symbolColor);
   void setIsDisabled(bool isDisabled_);
-  void setIsDrawingChecker(TracingPartIsDrawingCheckController* c_) { IsDrawingCheckController = c_; }
+  void setIsDrawingChecker(TracingPartIsDrawingCheckController* c_) { IsDrawingCheckController = eng::handle_of(c_); }
   // Reached by the finger: ignored while disabled or when the finger is not drawing.
   void onCollision();
   // Reached by the self-tracing: the reveal without the two tests.

@@ -83,7 +83,7 @@ void TracingPartController::describe(eng::FieldBinder& b) {
 }
 
 void TracingPartController::on_first_frame() {
-  mask = object()->get_component_in_children<eng::SpriteMask>(true);
+  mask = eng::handle_of(object()->get_component_in_children<eng::SpriteMask>(true));
   for (auto* c : object()->get_components_in_children<ColoredModel>(true)) c->object()->set_active(false);
   setPartState(isPartEnabled);
 }
@@ -221,7 +221,7 @@ void SymbolController::on_first_frame() {
   activeLineIndex = 0;
   totalParts = static_cast<int>(listParts.size());
   eng::AudioSource* s = object()->get_component<eng::AudioSource>();
-  sfxAudioSource = s ? s : object()->add_component<eng::AudioSource>();
+  sfxAudioSource = eng::handle_of(s ? s : object()->add_component<eng::AudioSource>());
   start_routine(startNow());
 }
 
@@ -250,7 +250,7 @@ void SymbolController::startDraw() {
   if (!o) return;
   o->transform().set_local_position({0, 20, 0});
   if (auto* ps = o->get_component_in_children<eng::ParticleSystem>()) ps->start_color = drawingColor;
-  dot = o;
+  dot = eng::handle_of(o);
 }
 
 TracingPartController* SymbolController::getActivePart() const {
@@ -334,13 +334,13 @@ void DrawingToolController::describe(eng::FieldBinder& b) { b.field("listindecat
 void DrawingToolController::on_first_frame() {
   isDrawing = false;
   listTexturePartController.clear();
-  symbolController = object()->get_component_in_parent<SymbolController>(true);
+  symbolController = eng::handle_of(object()->get_component_in_parent<SymbolController>(true));
   eng::ParticleSystem* ps = object()->get_component<eng::ParticleSystem>();
   if (!ps) ps = object()->get_component_in_children<eng::ParticleSystem>(true);
-  particle = ps;
+  particle = eng::handle_of(ps);
   if (ps) ps->stop();
   eng::AudioSource* s = object()->get_component<eng::AudioSource>();
-  sfxAudioSource = s ? s : object()->add_component<eng::AudioSource>();
+  sfxAudioSource = eng::handle_of(s ? s : object()->add_component<eng::AudioSource>());
   start_routine(waitForForm());
 }
 
@@ -360,7 +360,7 @@ void DrawingToolController::readPath() {
   TracingPartController* part = form ? form->getActivePart() : nullptr;
   if (!part) return;
   eng::TweenPath* p = part->object()->get_component_in_children<eng::TweenPath>(true);
-  indecatorController = p;
+  indecatorController = eng::handle_of(p);
   if (!p) return;
   for (const eng::Vec3& w : p->waypoints) listPathPoints.push_back(part->transform().transform_point(w));
 }
@@ -491,8 +491,8 @@ void DrawingController::describe(eng::FieldBinder& b) {
 }
 
 void DrawingController::on_first_frame() {
-  thisCamera = eng::Camera::main();
-  line = object()->get_component<eng::LineRenderer>();
+  thisCamera = eng::handle_of(eng::Camera::main());
+  line = eng::handle_of(object()->get_component<eng::LineRenderer>());
   if (eng::LineRenderer* l = line.get()) {
     l->start_width = startWidth;
     l->end_width = endWidth;

@@ -72,7 +72,7 @@ class Sandbox_CameraProjectileFollow : public eng::Component {
   eng::Handle<eng::Transform> target, stagePreview, levelPreview;
   eng::Handle<eng::Camera> gameCamera;
   void describe(eng::FieldBinder& b) override;
-  void on_create() override { gameCamera = object()->get_component<eng::Camera>(); }
+  void on_create() override { gameCamera = eng::handle_of(object()->get_component<eng::Camera>()); }
   void on_physics_step() override;
   void SetFollowTargetState(bool state);
   void PlayStageAnimation() {}

@@ -73,8 +73,8 @@ void Selectliliess::reflect(eng::ClassBuilder<Selectliliess>& b) {
 }
 
 void Selectliliess::on_create() {
-  frogController = eng::world().find_first<FrogControllerr>();
-  moveLilie = object()->get_component<MoveLilie>();
+  frogController = eng::handle_of(eng::world().find_first<FrogControllerr>());
+  moveLilie = eng::handle_of(object()->get_component<MoveLilie>());
 }
 
 void Selectliliess::on_first_frame() {
@@ -141,7 +141,7 @@ void MoveLilie::describe(eng::FieldBinder& b) {
 void MoveLilie::on_create() { OriganelScale = transform().local_scale().z; }
 
 void MoveLilie::on_enable() {
-  frogController = eng::world().find_first<FrogControllerr>();
+  frogController = eng::handle_of(eng::world().find_first<FrogControllerr>());
   if (AllLilies* lilies = AllLilies::Registered()) lilies->ADD(this);
 }
 

@@ -66,11 +66,11 @@ eng::Routine BeeItem::HideItem() {
 
 // ---- waypoints, segments, triggers ----
 
-void BeeWaypoint::on_create() { pathSegment = object()->get_component_in_parent<BeePathSegment>(true); }
+void BeeWaypoint::on_create() { pathSegment = eng::handle_of(object()->get_component_in_parent<BeePathSegment>(true)); }
 
 void BeeWaypoint::update() { transform().set_euler_angles({0, 0, -rotationVal}); }
 
-void BeeSegmentEndTrigger::on_create() { pathSegment = object()->get_component_in_parent<BeePathSegment>(true); }
+void BeeSegmentEndTrigger::on_create() { pathSegment = eng::handle_of(object()->get_component_in_parent<BeePathSegment>(true)); }
 
 void BeeSwitchTrigger::on_trigger_enter(const eng::ContactInfo& c) {
   BeeSegmentEndTrigger* end = On<BeeSegmentEndTrigger>(c);

@@ -126,9 +126,9 @@ TEST(SoundManager, OneShotsOverlapAndTheStopEventSilencesTheMusic) {
   auto* music = music_on(m);
   auto* snore = music_on(k.make("Snore"));
   auto* extra = music_on(o);
-  sm->AS = as;
-  sm->ASBackeGroundMusic = music;
-  sm->RaccoonSnore = snore;
+  sm->AS = eng::handle_of(as);
+  sm->ASBackeGroundMusic = eng::handle_of(music);
+  sm->RaccoonSnore = eng::handle_of(snore);
   sm->Sound1 = clip("s1");
   sm->SilentInEnd = true;
   k.step();
@@ -155,7 +155,7 @@ TEST(SoundManagerFaaGame1, StopsOnlyThroughManagersPresentAtItsFirstFrame) {
   auto* faa = k.with<Game1ManagerFaa>("Faa");
   auto* sm = k.with<SoundManagerFaaGame1>("Sounds");
   auto* music = music_on(k.make("Music"));
-  sm->ASBackeGroundMusic = music;
+  sm->ASBackeGroundMusic = eng::handle_of(music);
   k.step();
   auto* late = k.with<kits::GameManagerKhaaShepGame2>("Late");
   EXPECT_EQ(kits::GameManagerKhaaShepGame2::Instance.get(), late);
@@ -170,7 +170,7 @@ TEST(SoundManager, ADestroyedSubscriberIsSkipped) {
   auto* gm = k.with<GameManager>("GM");
   auto* sm = k.with<SoundManager>("Sounds");
   auto* music = music_on(k.make("Music"));
-  sm->ASBackeGroundMusic = music;
+  sm->ASBackeGroundMusic = eng::handle_of(music);
   k.step();
   k.world().destroy(sm->object());
   k.step();
@@ -242,7 +242,7 @@ TEST(DelayMusic, InsIsFoundByASearchAndDrivesItsSource) {
   auto* d = o->add_component<DelayMusic>();
   auto* src = o->add_component<eng::AudioSource>();
   src->set_clip(clip("m", 10));
-  d->Music = src;
+  d->Music = eng::handle_of(src);
   EXPECT_EQ(DelayMusic::Ins(), d);
   DelayMusic::Ins()->playMusic();
   EXPECT_TRUE(src->is_playing());

@@ -164,16 +164,16 @@ TEST(PositionHelpers, RevealAlphaAndFollow) {
   eng::Object* pair = k.make("Pair");
   auto* own = pair->add_component<eng::SpriteRenderer>();
   auto* link = pair->add_component<AlphaColorLink>();
-  link->toLinkFrom = srcSprite;
+  link->toLinkFrom = eng::handle_of(srcSprite);
   link->minAlpha = 0.2f;
   auto* at = pair->add_component<PositionAtAlpha>();
-  at->optionalReference = srcSprite;
+  at->optionalReference = eng::handle_of(srcSprite);
   at->alpha1Position = {10, 0, 0};
 
   eng::Object* target = k.make("Target");
   target->transform().set_position({3, 4, 5});
   auto* follow = k.with<PositionFollow>("Follower");
-  follow->target = &target->transform();
+  follow->target = eng::handle_of(&target->transform());
   follow->ignoreY = true;
   k.step();
   EXPECT_FLOAT_EQ(rev->transform().local_position().y, 2.0f);

@@ -182,7 +182,7 @@ TEST(CameraShake, AShakeDuringOneKeepsTheFirstRestorePoint) {
 
   eng::Object* panel = k.make("Panel");
   panel->transform().set_local_euler_angles({0, 0, 10});
-  cs->obj = &panel->transform();
+  cs->obj = eng::handle_of(&panel->transform());
   cs->ShakeObj(0.1f, 5);
   k.step();
   EXPECT_LE(std::abs(signed_deg(panel->transform().local_euler_angles().z)), 5.0f + 1e-3f);

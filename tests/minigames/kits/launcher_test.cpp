@@ -59,7 +59,7 @@ struct Launch : Kit {
     const float g = std::abs(eng::physics()->gravity().y);
     rb->set_gravity_scale(20.0f / g);
     launcher = with<Sandbox_MonsterTrajectory>("Launcher");
-    launcher->projectile = ball;
+    launcher->projectile = eng::handle_of(ball);
     step();
   }
 };
@@ -118,7 +118,7 @@ TEST(SandboxPrototypes, IntroCanvasFollowerAndHomeButton) {
   eng::Object* canvas = k.make("Canvas");
   canvas->set_active(false);
   auto* intro = k.with<Sandbox_IntroManager>("Intro");
-  intro->Canvas = canvas;
+  intro->Canvas = eng::handle_of(canvas);
   eng::Object* cam = k.make("Main Camera");
   cam->set_tag("MainCamera");
   auto* camera = cam->add_component<eng::Camera>();
@@ -126,7 +126,7 @@ TEST(SandboxPrototypes, IntroCanvasFollowerAndHomeButton) {
   auto* follow = cam->add_component<Sandbox_CameraProjectileFollow>();
   eng::Object* ball = k.make("Ball");
   ball->transform().set_position({10, 4, 0});
-  follow->target = &ball->transform();
+  follow->target = eng::handle_of(&ball->transform());
   follow->SetFollowTargetState(true);
   auto* btn = k.with<SandBox_HomeBtn>("HomeButtonSample");
   btn->OnClicked();
@@ -148,7 +148,7 @@ TEST(Sandbox_TweenPAth, PausesAtEachWaypointUntilContinued) {
   Kit k;
   eng::Object* cloud = k.make("PathCloud");
   auto* p = k.with<Sandbox_TweenPAth>("Path");
-  p->target = &cloud->transform();
+  p->target = eng::handle_of(&cloud->transform());
   p->points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};  // from where the cloud is
   k.run(2.0);
   EXPECT_EQ(k.t.log().count("Waypoint index changed to 1"), 1);

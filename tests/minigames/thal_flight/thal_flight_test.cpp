@@ -165,10 +165,10 @@ TEST(ThalObstacles, AnEmptyListIsNamedOnceAndTicksDoNothing) {
   app.step(1);
   auto* s = app.world().find_first<SpawnbstaclesThalGame2>();
   ASSERT_TRUE(s);
-  const size_t objects = app.world().find_all<eng::Transform>().size();
+  const size_t objects = app.world().hierarchy_order().size();
   for (int i = 0; i < 5; ++i) s->LetterSpawn();
   app.step(1);
-  EXPECT_EQ(app.world().find_all<eng::Transform>().size(), objects);
+  EXPECT_EQ(app.world().hierarchy_order().size(), objects);
   int errors = 0;
   for (const eng::LogRecord& r : app.log().records)
     if (r.level == eng::LogLevel::error && r.text.find("Letters is empty") != std::string::npos) ++errors;
