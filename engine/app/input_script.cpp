@@ -223,8 +223,9 @@ static std::string check_verb(const std::string& verb, const std::vector<std::st
     if ((args.size() != 2 && args.size() != 3) || !seconds(1))
       return "follow-object needs PATTERN SECONDS [FROM] (seconds 0 to 9e11)";
   } else if (verb == "tap-if") {
-    if (args.size() != 3 || (args[1] != "above" && args[1] != "below"))
-      return "tap-if needs REF above|below PATTERN";
+    const bool near = args.size() == 4 && args[1] == "near" && finite(args[3]) && *finite(args[3]) >= 0;
+    if (!near && (args.size() != 3 || (args[1] != "above" && args[1] != "below")))
+      return "tap-if needs REF above|below PATTERN or REF near PATTERN PIXELS";
   } else if (verb == "key") {
     if (args.size() != 2 || (args[1] != "down" && args[1] != "up")) return "key needs NAME down|up";
   } else if (verb == "repeat") {
@@ -479,10 +480,13 @@ void InputScript::run_line(App& app, const Line& l, int64_t frame, double time, 
   } else if (l.verb == "tap-if") {
     Object* ref = find(l.args[0], in.position());
     if (!ref) return;
-    Object* o = find(l.args[2], in.position());
+    const Vec2 rp = *object_point(*ref);
+    // "near": the match nearest to REF, within PIXELS of it across the screen.
+    Object* o = find(l.args[2], l.args[1] == "near" ? rp : in.position());
     if (!o) return;
-    const float ry = object_point(*ref)->y, my = object_point(*o)->y;
-    if (l.args[1] == "above" ? ry > my : ry < my) {
+    const Vec2 mp = *object_point(*o);
+    const bool hit = l.args[1] == "near" ? std::abs(mp.x - rp.x) <= f(3) : l.args[1] == "above" ? rp.y > mp.y : rp.y < mp.y;
+    if (hit) {
       const Vec2 c{app.config().screen_w * 0.5f, app.config().screen_h * 0.5f};
       press(c, nullptr);
       deferred_.push_back({frame + 2, Deferred::Up, c});

@@ -21,6 +21,8 @@
 //   follow-object PATTERN S [FROM]  press (on the match, or on FROM), then every frame move to the
 //                                   match for S; with FROM only horizontally (the press's height)
 //   tap-if REF above|below PATTERN  tap the screen centre when REF lies above (below) the match
+//   tap-if REF near PATTERN PX      tap the screen centre when the match nearest REF lies within PX
+//                                   pixels of it across the screen (a runner's jump at an obstacle)
 //   repeat N S VERB ARGS...         VERB N times, S apart, the first at the line's moment
 //
 // PATTERN is NAME[@SPRITE][|PATTERN...]. A PATTERN without "*", "@" or "|" is an object path or

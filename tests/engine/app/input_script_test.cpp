@@ -187,7 +187,7 @@ TEST(InputScriptVerbs, FollowObjectChasesTheMatchHorizontallyFromFrom) {
   expect_near(f[0].position, free.at(-4, 0), "press on the match");
 }
 
-TEST(InputScriptVerbs, TapIfComparesHeightsOnScreen) {
+TEST(InputScriptVerbs, TapIfComparesHeightsOrDistancesAcrossTheScreen) {
   struct Row {
     std::string line;
     bool taps;
@@ -196,6 +196,11 @@ TEST(InputScriptVerbs, TapIfComparesHeightsOnScreen) {
       {"tap-if Cow2 below Cow*@*/taa_*", false},
       {"tap-if Cow1 below Cow2", true},
       {"tap-if Cow1 above Zebra*", false},
+      // The cow nearest the pad is Cow1, 2 units (216 px) to its right; Cow0 lies 2 units left of Slot0.
+      {"tap-if Pad near Cow* 250", true},
+      {"tap-if Pad near Cow* 200", false},
+      {"tap-if Slot0 near Cow*@*/ba_* 220", true},
+      {"tap-if Slot0 near Zebra* 5000", false},
   };
   for (const Row& r : rows) {
     Fixture fx;
@@ -260,7 +265,8 @@ TEST(InputScriptParse, GestureVerbsRefuseBadArguments) {
       {"1 swipe-side A B x 0.1", "s:1: swipe-side needs PATTERN REF PIXELS SECONDS"},
       {"1 drag-to A B", "s:1: drag-to needs PATTERN TARGET SECONDS"},
       {"1 follow-object A 1 B C", "s:1: follow-object needs PATTERN SECONDS [FROM]"},
-      {"1 tap-if A beside B", "s:1: tap-if needs REF above|below PATTERN"},
+      {"1 tap-if A beside B", "s:1: tap-if needs REF above|below PATTERN or REF near PATTERN PIXELS"},
+      {"1 tap-if A near B", "s:1: tap-if needs REF above|below PATTERN or REF near PATTERN PIXELS"},
       {"1 repeat -1 0.5 tap 1 1", "s:1: repeat needs N SECONDS VERB"},
       {"1 repeat 3 0.5 repeat 2 1 up", "s:1: repeat cannot repeat repeat"},
       {"1 repeat 3 0.5 tap 1", "s:1: repeat: tap needs X Y"},
