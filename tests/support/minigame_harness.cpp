@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/trace.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/selectable.h"
 #include "engine/time/time.h"
 #include "framework/Enums.h"
 #include "game/game_registry.h"
@@ -34,6 +42,75 @@ bool parse_scene(const std::string& scene, int& island, SceneName& slot) {
   if (island < 0 || island > 4 || !s) return false;
   slot = *s;
   return true;
+}
+
+// The letter and form a sprite resource shows: {"ba", "isolated"} for ".../ba_isolated" (empty
+// when none).
+std::pair<std::string, std::string> letter_of(const eng::Sprite& s) {
+  static const char* forms[] = {"isolated", "initial", "medial", "final", "fatha", "damma"};
+  const std::string& p = s.path().empty() ? s.name : s.path();
+  const std::string base = p.substr(p.find_last_of('/') + 1);
+  const size_t cut = base.rfind('_');
+  if (cut == std::string::npos) return {};
+  const std::string form = base.substr(cut + 1), letter = base.substr(0, cut);
+  if (std::find(std::begin(forms), std::end(forms), form) == std::end(forms)) return {};
+  if (!eng::Enum<ActiveLetter>::from_name(letter)) return {};
+  return {letter, form};
+}
+
+// The height in pixels of the letter's own sprite of a form (0 when there is none).
+float form_height(const std::string& letter, const std::string& form) {
+  auto s = eng::resources().load<eng::Sprite>("Sprites/Letters/" + letter + "_" + form);
+  return s ? s->rect.w : 0;
+}
+
+// The letter's part of the picture, [x, y, w, h] image pixels from the top-left: the descriptor's
+// "ink", else the whole rectangle.
+eng::Vec4 ink_of(const eng::Sprite& s) {
+  static std::map<std::string, std::optional<eng::Vec4>> cache;
+  auto [it, fresh] = cache.try_emplace(s.file());
+  if (fresh && !s.file().empty()) {
+    const auto doc = nlohmann::json::parse(read_file(s.file()), nullptr, false);
+    if (doc.is_object() && doc.contains("ink") && doc["ink"].is_array() && doc["ink"].size() == 4) {
+      const auto& a = doc["ink"];
+      it->second = eng::Vec4{a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a[3].get<float>()};
+    }
+  }
+  if (it->second) return *it->second;
+  return {0, 0, s.rect.z, s.rect.w};
+}
+
+struct ScreenBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  void add(eng::Vec2 p, bool first) {
+    if (first) {
+      x0 = x1 = p.x;
+      y0 = y1 = p.y;
+    }
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// The screen box of a sprite renderer's picture, or of the given part of it.
+ScreenBox sprite_box(const eng::SpriteRenderer& r, const eng::Camera& cam, std::optional<eng::Vec4> part) {
+  eng::Vec3 q[4];
+  r.local_quad(q);
+  if (part && r.sprite && r.draw_mode == eng::SpriteDrawMode::Simple) {
+    const float ppu = r.sprite->pixels_per_unit, top = q[2].y;
+    const float x0 = q[0].x + part->x / ppu, x1 = x0 + part->z / ppu;
+    const float y1 = top - part->y / ppu, y0 = y1 - part->w / ppu;
+    q[0] = {x0, y0, 0}, q[1] = {x1, y0, 0}, q[2] = {x1, y1, 0}, q[3] = {x0, y1, 0};
+  }
+  ScreenBox b;
+  for (int i = 0; i < 4; ++i) {
+    eng::Vec3 l = q[i];
+    if (r.flip_x) l.x = -l.x;
+    if (r.flip_y) l.y = -l.y;
+    const eng::Vec3 s = cam.world_to_screen(r.transform().transform_point(l));
+    b.add({s.x, s.y}, i == 0);
+  }
+  return b;
 }
 
 }  // namespace
@@ -63,6 +140,8 @@ static eng::TestAppOptions options(const Options& o) {
   eng::TestAppOptions t;
   t.seed = o.seed;
   t.echo_log = o.echo_log;
+  t.screen_w = o.screen_w;
+  t.screen_h = o.screen_h;
   t.types.push_back(register_game_types);
   return t;
 }
@@ -180,6 +259,93 @@ std::vector<HubCall> Minigame::calls(const std::string& call) const {
   for (const HubCall& c : hub_)
     if (call.empty() || c.call == call) out.push_back(c);
   return out;
+}
+
+std::vector<LetterSight> Minigame::letters_in_sight() {
+  const float sw = static_cast<float>(o_.screen_w), sh = static_cast<float>(o_.screen_h);
+  struct Cover {
+    ScreenBox box;
+    const eng::Object* o;
+    size_t after;  // its place in the draw order; SIZE_MAX: over everything
+  };
+  std::vector<LetterSight> out;
+  std::vector<size_t> out_at;  // each letter's place in the draw order (SIZE_MAX - 1: a UI image)
+  size_t drawn = 0;
+  std::vector<Cover> covers;
+  // A picture scaled to (nearly) nothing is not in sight.
+  const auto on_screen = [&](const ScreenBox& b) {
+    return b.x1 > 0 && b.x0 < sw && b.y1 > 0 && b.y0 < sh && b.x1 - b.x0 >= 2 && b.y1 - b.y0 >= 2;
+  };
+  for (const eng::Camera* cam : eng::Camera::all_in_draw_order()) {
+    for (const eng::DrawEntry& e : eng::build_draw_list(*cam)) {
+      const auto* sr = dynamic_cast<const eng::SpriteRenderer*>(e.renderer);
+      if (!sr || !sr->sprite || sr->color.a < 0.5f) continue;
+      const eng::Object& o = *sr->object();
+      const auto [letter, form] = letter_of(*sr->sprite);
+      const ScreenBox box = sprite_box(*sr, *cam, letter.empty() ? std::nullopt : std::optional(ink_of(*sr->sprite)));
+      if (!on_screen(box)) continue;
+      if (!letter.empty() && eng::visible_at(*sr, sr->transform().transform_point({0, 0, 0}))) {
+        out.push_back({&o, o.path(), letter, form, box.x0, box.y0, box.x1, box.y1});
+        out_at.push_back(drawn);
+      }
+      covers.push_back({box, &o, drawn++});
+    }
+  }
+  // Letters on UI images, and the HUD's buttons over everything.
+  for (eng::Image* img : world().find_all_cached<eng::Image>()) {
+    if (!img->enabled() || !img->sprite || img->color.a < 0.5f) continue;
+    const auto [letter, form] = letter_of(*img->sprite);
+    const bool button = img->object()->get_component<eng::Button>() != nullptr;
+    if (letter.empty() && !button) continue;
+    eng::Vec2 c[4];
+    if (!eng::screen_corners(*img->object(), c)) continue;
+    ScreenBox box;
+    for (int i = 0; i < 4; ++i) box.add(c[i], i == 0);
+    if (!on_screen(box)) continue;
+    if (button) covers.push_back({box, img->object(), SIZE_MAX});
+    if (!letter.empty()) {
+      out.push_back({img->object(), img->object()->path(), letter, form, box.x0, box.y0, box.x1, box.y1});
+      out_at.push_back(SIZE_MAX - 1);
+    }
+  }
+  // The covered share, on a grid of points inside the box. A letter under a picture that covers
+  // the whole screen lies under the scenery (a game's stand-in kept out of view) and is left out.
+  const auto drawn_over = [&](const Cover& c, size_t k) {
+    return (c.after == SIZE_MAX || c.after > out_at[k]) && c.o != out[k].object &&
+           !c.o->transform().is_child_of(&out[k].object->transform());
+  };
+  const auto under_scenery = [&](size_t k) {
+    for (const Cover& c : covers)
+      if (drawn_over(c, k) && c.box.x0 <= 0 && c.box.y0 <= 0 && c.box.x1 >= sw && c.box.y1 >= sh) return true;
+    return false;
+  };
+  constexpr int kGrid = 12;
+  std::vector<LetterSight> shown;
+  for (size_t k = 0; k < out.size(); ++k) {
+    if (under_scenery(k)) continue;
+    LetterSight& l = out[k];
+    const float own = form_height(l.letter, l.form);
+    l.size = own > 0 ? l.height() * form_height(l.letter, "isolated") / own : l.height();
+    std::map<const eng::Object*, int> by;
+    int hit = 0;
+    for (int i = 0; i < kGrid; ++i)
+      for (int j = 0; j < kGrid; ++j) {
+        const float x = l.x0 + (l.x1 - l.x0) * (i + 0.5f) / kGrid, y = l.y0 + (l.y1 - l.y0) * (j + 0.5f) / kGrid;
+        bool any = false;
+        for (const Cover& c : covers) {
+          if (!drawn_over(c, k) || !c.box.contains(x, y)) continue;
+          any = true;
+          ++by[c.o];
+        }
+        hit += any;
+      }
+    l.covered = static_cast<float>(hit) / (kGrid * kGrid);
+    int most = 0;
+    for (const auto& [o, n] : by)
+      if (n > most) most = n, l.cover = o->path();
+    shown.push_back(l);
+  }
+  return shown;
 }
 
 std::vector<std::string> Minigame::one_shots(int64_t from_frame) const {

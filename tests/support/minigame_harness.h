@@ -57,6 +57,7 @@ struct Options {
   bool first_visit = false;  // false: the screen's instruction was seen before
   uint64_t seed = 1;
   bool echo_log = false;
+  int screen_w = 1920, screen_h = 1080;
   // Input script lines timed from the scene's load, e.g. winning_script(scene, letter).
   std::string script;
 };
@@ -65,6 +66,32 @@ struct Options {
 std::string winning_script(const std::string& scene, const std::string& letter);
 // The end call a winning script must reach: the four flags of its header comment.
 std::optional<std::vector<bool>> expected_end(const std::string& scene, const std::string& letter);
+
+// A letter in view: a picture (a world sprite or a UI image) whose sprite resource is named
+// <letter>_<form> ("Sprites/Letters/ba_isolated", or a bubble drawn with its letter inside). Its box
+// is the letter's on screen: the part of the picture its descriptor names as "ink" ([x, y, w, h]
+// image pixels from the top-left: where the letter's own sprite, Sprites/Letters/<letter>_<form>,
+// was drawn into it), else the whole picture.
+struct LetterSight {
+  const eng::Object* object = nullptr;
+  std::string path;    // the object's path
+  std::string letter;  // "ba"
+  std::string form;    // "isolated", "initial", "medial", "final", "fatha", "damma"
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels, origin bottom-left
+  // The height the letter's isolated form would have on screen at this scale: the joined forms are
+  // as much smaller or larger than the isolated one as the font makes them, whatever their size.
+  float size = 0;
+  // The share of the box under what is drawn over it (pictures later in the draw order, outside the
+  // letter's own subtree, and the HUD's buttons), and the object that covers the most of it.
+  float covered = 0;
+  std::string cover;
+  float height() const { return y1 - y0; }
+};
+inline void PrintTo(const LetterSight& l, std::ostream* os) {
+  *os << l.letter << "_" << l.form << " " << l.path << " [" << l.x0 << ", " << l.y0 << " .. " << l.x1 << ", "
+      << l.y1 << "] size " << l.size;
+  if (l.covered > 0) *os << " covered " << l.covered << " by " << l.cover;
+}
 
 class Minigame {
  public:
@@ -93,6 +120,9 @@ class Minigame {
   std::vector<HubCall> calls(const std::string& call = "") const;
   // The clips (by name) played as one-shots from frame `from_frame` on, in order.
   std::vector<std::string> one_shots(int64_t from_frame) const;
+  // Every letter drawn now (active, enabled, at an alpha of at least 0.5, inside its mask), at
+  // least partly on screen, in draw order.
+  std::vector<LetterSight> letters_in_sight();
   // Seconds from the scene's load to a call.
   double since_load(const HubCall& c) const { return c.time - loaded_time_; }
 

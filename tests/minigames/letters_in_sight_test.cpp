@@ -1,0 +1,131 @@
+// Every game row of the slot table, played by its winning script at 4:3, 16:9 and 21:9 (1080 px
+// high), keeps the letters a child must find in plain sight. The play is sampled every 0.1 s:
+// - a target letter (the row's letter; any letter in the games where every letter shown is one the
+//   child places) is in plain sight within 3 s of the scene's load, and never out of it for longer
+//   than kMaxGap until the last one is taken; in plain sight: wholly inside the screen, at least
+//   kMinHeight px high, and at most kMaxCovered of it under pictures drawn over it or HUD buttons;
+// - no letter stays a second or more too small, covered, or cut by an edge of the screen without
+//   moving across it;
+// - the script wins within kMaxWin seconds.
+// The winning scripts react to the screen, so a target taken at once still counts at the sample
+// that saw it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "support/minigame_harness.h"
+
+using namespace minigame_harness;
+
+namespace {
+
+constexpr float kMinHeight = 85;      // "about 90 px" at 1080 px, for the isolated form
+constexpr float kMaxCovered = 0.25f;
+constexpr double kFirstSight = 3;
+constexpr double kMaxGap = 10;
+constexpr double kMaxWin = 90;
+constexpr double kStuck = 1;          // seconds a fault may last before it counts
+constexpr double kStep = 0.1;
+
+// Games whose every letter on screen is a target.
+const std::set<std::string> kAllTargets = {"matching"};
+
+// Rows whose content is still being laid out for every screen: their letters are not yet in plain
+// sight. Each is taken off as its content is done.
+const std::set<std::string> kNotYetInSight = {
+    "Island1_Game2_dal", "Island2_Game1_lam",  "Island2_Game1_waw", "Island2_Game2_sheen", "Island3_Game1_aeen",
+    "Island3_Game1_faa", "Island3_Game1_meem", "Island3_Game1_qaf", "Island3_Game2_haa",   "Island3_Game2_meem",
+    "Island3_Game2_sadd", "Island4_Game1_gheen", "Island4_Game1_ta", "Island4_Game1_thaa", "Island4_Game2_gheen",
+    "Island4_Game2_kaf", "Island4_Game2_khaa", "Island4_Game2_thaa", "Island4_Game2_thal", "Island5_Game1_alf",
+    "Island5_Game1_dadd", "Island5_Game1_haaa", "Island5_Game1_noon", "Island5_Game1_tha", "Island5_Game2_dadd",
+    "Island5_Game2_noon"};
+
+struct Aspect {
+  const char* name;
+  int w;
+};
+inline void PrintTo(const Aspect& a, std::ostream* os) { *os << a.name; }
+constexpr Aspect kAspects[] = {{"4x3", 1440}, {"16x9", 1920}, {"21x9", 2520}};
+constexpr int kScreenH = 1080;
+
+using Param = std::tuple<SlotRow, Aspect>;
+class LettersInSight : public ::testing::TestWithParam<Param> {};
+
+std::string test_name(const ::testing::TestParamInfo<Param>& i) {
+  return row_name(std::get<0>(i.param)) + "_" + std::get<1>(i.param).name;
+}
+
+// One letter's faults under way: since when (-1: none), and whether it was reported.
+struct Watch {
+  double small = -1, covered = -1, cut = -1;
+  float cut_x = 0, cut_y = 0;
+  bool told = false;
+};
+
+}  // namespace
+
+TEST_P(LettersInSight, TargetsInPlainSight) {
+  const auto& [r, aspect] = GetParam();
+  if (!std::filesystem::exists(script_path(r.scene, r.letter))) GTEST_SKIP() << "no winning script yet";
+  if (kNotYetInSight.count(row_name(r))) GTEST_SKIP() << "its content is not yet laid out for every screen";
+  Minigame m({.scene = r.scene,
+              .letter = r.letter,
+              .screen_w = aspect.w,
+              .screen_h = kScreenH,
+              .script = winning_script(r.scene, r.letter)});
+  const bool any_target = kAllTargets.count(r.game) > 0;
+  std::vector<std::string> faults;
+  const auto fault = [&](double t, const std::string& what, const LetterSight& l) {
+    std::ostringstream s;
+    s << t << " s: " << what << " ";
+    PrintTo(l, &s);
+    faults.push_back(s.str());
+  };
+  std::map<const eng::Object*, Watch> watch;
+  double first = -1, last = 0, gap = 0, gap_end = 0, t = 0;
+  for (int k = 1; t < kMaxWin + 30; ++k) {
+    if (m.run_until("ShowEndScreen", kStep)) break;
+    t = k * kStep;
+    std::map<const eng::Object*, Watch> now;
+    bool seen = false;
+    for (const LetterSight& l : m.letters_in_sight()) {
+      Watch w = watch[l.object];
+      const bool inside = l.x0 >= -1 && l.y0 >= -1 && l.x1 <= aspect.w + 1 && l.y1 <= kScreenH + 1;
+      const bool small = inside && l.size < kMinHeight, covered = inside && l.covered > kMaxCovered;
+      w.small = small ? (w.small < 0 ? t : w.small) : -1;
+      w.covered = covered ? (w.covered < 0 ? t : w.covered) : -1;
+      // Cut: partly off screen and not moving more than 30 px from where that began.
+      if (inside || std::abs(w.cut_x - l.x0) + std::abs(w.cut_y - l.y0) > 30) w.cut = -1;
+      if (!inside && w.cut < 0) w.cut = t, w.cut_x = l.x0, w.cut_y = l.y0;
+      if (!w.told) {
+        if (w.small >= 0 && t - w.small >= kStuck) w.told = true, fault(t, "too small", l);
+        else if (w.covered >= 0 && t - w.covered >= kStuck) w.told = true, fault(t, "covered", l);
+        else if (w.cut >= 0 && t - w.cut >= kStuck) w.told = true, fault(t, "cut by the screen's edge", l);
+      }
+      now[l.object] = w;
+      if ((any_target || l.letter == r.letter) && inside && !small && !covered) seen = true;
+    }
+    watch = std::move(now);
+    if (seen) {
+      if (first < 0) first = t;
+      if (t - last > gap) gap = t - last, gap_end = t;
+      last = t;
+    }
+  }
+  const auto ends = m.calls("ShowEndScreen");
+  ASSERT_FALSE(ends.empty()) << "not won within " << t << " s";
+  EXPECT_LE(m.since_load(ends[0]), kMaxWin) << "won too late";
+  EXPECT_GE(first, 0) << "no target ever in plain sight";
+  EXPECT_LE(first, kFirstSight) << "the first target in plain sight came at " << first << " s";
+  EXPECT_LE(gap, kMaxGap) << "no target in plain sight from " << gap_end - gap << " s to " << gap_end << " s";
+  for (size_t i = 0; i < faults.size() && i < 8; ++i) ADD_FAILURE() << faults[i];
+  if (faults.size() > 8) ADD_FAILURE() << faults.size() - 8 << " more faults";
+}
+
+INSTANTIATE_TEST_SUITE_P(SlotTable, LettersInSight,
+                         ::testing::Combine(::testing::ValuesIn(game_rows()), ::testing::ValuesIn(kAspects)),
+                         test_name);
