@@ -143,20 +143,21 @@ TEST(CowMouths, RightAndWrongTapsAndATapBeforeTheMouthIsOpen) {
   EXPECT_EQ(c.seq(0), "Dance");
   EXPECT_FALSE(cow.Box->enabled());
   EXPECT_EQ(cow.CurrentLetter.get(), nullptr);
-  // Cow 1 shows the second template (a wrong letter): ReactWrong, no score, OnIncorrect(1).
-  open_next(1);
+  // Cow 2 shows the third template (a wrong letter, after two of ba): ReactWrong, no score,
+  // OnIncorrect(1).
+  open_next(2);
   c.m.run_seconds(0.5);
-  CowBaaGame& wrong = *c.cows[1];
+  CowBaaGame& wrong = *c.cows[2];
   EXPECT_FALSE(wrong.IsCowHaveTrueAnswer);
   ASSERT_TRUE(wrong.CurrentLetter.get() && wrong.CurrentLetter->active_self());
   wrong.object()->get_component<SelectCow>()->OnClicked();
   EXPECT_EQ(c.mgr().Score, 1);
-  EXPECT_EQ(c.seq(1), "ReactWrong");
+  EXPECT_EQ(c.seq(2), "ReactWrong");
   ASSERT_EQ(c.m.calls("OnIncorrect").size(), 1u);
   EXPECT_EQ(c.m.calls("OnIncorrect")[0].args["damage"], 1);
   // At 2.9 s the tapped cow idles instead of closing.
-  for (int f = 0; f < 300 && c.seq(1) == "ReactWrong"; ++f) c.m.step();
-  EXPECT_EQ(c.seq(1), "IdleAnimation");
+  for (int f = 0; f < 300 && c.seq(2) == "ReactWrong"; ++f) c.m.step();
+  EXPECT_EQ(c.seq(2), "IdleAnimation");
 }
 
 TEST(CowMouths, TheLettersFadeInToFullAlphaExactly) {

@@ -203,7 +203,7 @@ TEST(Eggs, TheLayingZoneLiftsAnEggOnceAndAZoneWithoutChangePhysicsDoesNothing) {
 }
 
 TEST(Pumpkins, TheBasketShakesForEveryPumpkinAndTheEndComesAfterAFifthOfASecond) {
-  for (const char* tmpl : {"Right", "Wrong3"}) {
+  for (const char* tmpl : {"Right", "Wrong2"}) {
     SCOPED_TRACE(tmpl);
     Pumpkins p;
     const bool right = std::string(tmpl) == "Right";

@@ -30,9 +30,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 const eng::Vec3 kSpot{0.0f, -1.45f, 0.0f};
-// The content's pads: authored at scale 2.5, the two new pads drawn at (-4.4, -0.4) and (2.9, -0.4)
-// from the frog's mark.
-constexpr float kPadScale = 2.5f;
+// The content's pads: the two new pads drawn at (-4.4, -0.4) and (2.9, -0.4) from the frog's mark.
 
 float dist(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -94,10 +92,14 @@ TEST(LilyPads, ATapLocksForOneSecondGlidesThePadToTheFrogAndShiftsThePond) {
 
 TEST(LilyPads, PadsShrinkWithHeightAndVanishWithTheirLetterPastTheTop) {
   Pond p;
+  MoveLilie* pad = p.pad_near(3.0f, -0.2f);
+  // The scene's range: full size at from1, half way to nothing at the middle, larger below from1.
+  const float lo = pad->from1, hi = pad->from2, full = pad->OriganelScale;
+  ASSERT_LT(lo, hi);
+  ASSERT_GT(full, 0);
   struct Case {
     float y, offset, scale;
-  } cases[] = {{-6.38f, 1, kPadScale}, {-6.38f, 2, 2 * kPadScale}, {-2.36f, 1, kPadScale / 2}, {-8.39f, 1, kPadScale * 1.25f}};
-  MoveLilie* pad = p.pad_near(3.0f, -0.2f);
+  } cases[] = {{lo, 1, full}, {lo, 2, 2 * full}, {(lo + hi) / 2, 1, full / 2}, {lo - (hi - lo) / 4, 1, full * 1.25f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
     pad->OffsetScale = c.offset;
@@ -108,7 +110,7 @@ TEST(LilyPads, PadsShrinkWithHeightAndVanishWithTheirLetterPastTheTop) {
   }
   MoveLilie* lettered = p.right_pad();
   AnswerType* letter = Pond::letter(lettered);
-  lettered->transform().set_position({-3.0f, 1.66f, 0});
+  lettered->transform().set_position({-3.0f, hi, 0});
   p.m->step();
   EXPECT_FALSE(lettered->object()->active_self());
   EXPECT_FALSE(letter->object()->active_in_hierarchy());

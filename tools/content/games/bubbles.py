@@ -21,9 +21,9 @@ GAME = "Bubbles"
 BASE = f"Minigames/{GAME}"
 INSTRUCTION = "فَرْقِعِ الفُقَّاعَاتِ الَّتِي فِيهَا حَرْفُ {name}"
 SPAWN_RATE = 2.0
-BUBBLE_PX = 200       # 2 units at ppu 100: about 215 px on a 1080 px screen
-LETTER_BOX = (140, 125)
-BUBBLE_RADIUS = 0.95
+BUBBLE_PX = 240       # 2.4 units at ppu 100: about 260 px on a 1080 px screen
+LETTER_BOX = (185, 160)  # the wide letters (sadd, taa) too at 90 px or more on a drifting bubble
+BUBBLE_RADIUS = 1.15
 SPAWN_POINTS = ((-2.5, -4.6), (0.0, -4.8), (2.5, -4.6))
 GATHER = (0.5, -0.6)
 # Above the top of the screen, so the pull leads the bubbles out; they are removed once past it.
@@ -52,12 +52,8 @@ def draw_bank():
 
 
 def bubble(out, name):
-    path = f"Sprites/{BASE}/Bubble/{name}_isolated"
-
-    def draw():
-        base = draw_bubble()
-        return popcorn.with_letter(base, name, LETTER_BOX, (base.width / 2, base.height / 2))
-    return parts.drawn(out, path, {"bubble": name, "v": 2}, draw)
+    return popcorn.letter_picture(out, f"Sprites/{BASE}/Bubble/{name}_isolated", {"bubble": name, "v": 2},
+                                  draw_bubble, name, LETTER_BOX)
 
 
 def template(sc, parent, picture, right):

@@ -24,7 +24,7 @@ BALL_R = 0.32
 HOLE_R = 0.72
 THROWS = ((-0.22, 0.78), (0.0, 1.0), (0.22, 0.78))   # the demonstration throws' directions
 HOLE_DIST = (3.6, 5.0, 3.6)                           # how far along them the holes lie
-RUNNING_SPEED, BOOST_SPEED = 0.45, 2.6
+RUNNING_SPEED, BOOST_SPEED = round(0.45 * rp.SPEED_SCALE, 4), round(2.6 * rp.SPEED_SCALE, 4)
 TUTORIAL = "دَحْرِجِ الكُرَةَ بِإِصْبَعِكَ إِلَى حُفْرَةِ حَرْفِ {name}"
 
 

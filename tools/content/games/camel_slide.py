@@ -51,15 +51,15 @@ def _dune_picture(out, name, profile, pit):
 def _desert(out):
     def draw():
         Image, ImageDraw, _, _ = parts.art._pil()
-        w, h = 960, 540
+        w, h = parts.WIDE_BACKDROP  # behind the whole view at 21:9
         img = parts.art.gradient((w, h), parts.art.rgba("#7EC8F2"), parts.art.rgba("#FFF1D0"))
         d = ImageDraw.Draw(img)
-        d.ellipse((760, 40, 860, 140), fill=parts.art.rgba("#FFD54A"))
+        d.ellipse((w - 350, 40, w - 250, 140), fill=parts.art.rgba("#FFD54A"))
         for i, (colour, top) in enumerate((("#F2D49B", 300), ("#E8BE76", 360))):
             pts = [(x, top + 30 * ((x / 160 + i) % 2 - 0.5) ** 2 * 4) for x in range(0, w + 1, 20)]
             d.polygon(pts + [(w, h), (0, h)], fill=parts.art.rgba(colour))
         return img
-    return parts.drawn(out, f"{ROOT}/Desert", {"scenery": "desert", "v": 1}, draw, ppu=54)
+    return parts.drawn(out, f"{ROOT}/Desert", {"scenery": "desert", "v": 2}, draw, ppu=54)
 
 
 def _disc(out, name, colour, px=160, alpha=255, outline="#1E6FA8"):
@@ -91,7 +91,7 @@ def _segment(out, sc, templates, spec, cactus, flag_picture, thud):
     name, profile, pit, carries = spec
     seg = sc.obj(name, parent=templates)
     sc.add(seg, comp("RigidBody", body_type="Static"))
-    pass_trigger = sc.add(seg, comp("BoxCollider", size=[0.5, 8], offset=[SEG_W / 2 - 0.5, 3], is_trigger=True))
+    pass_trigger = sc.add(seg, kit.pass_box())
     sc.obj("Art", parent=seg, p=[0, (ART_TOP + GROUND_BOTTOM) / 2, 2],
            components=[comp("SpriteRenderer", sprite=_dune_picture(out, name, profile, pit), sorting_order=0)])
     points = _points(profile)
@@ -105,7 +105,8 @@ def _segment(out, sc, templates, spec, cactus, flag_picture, thud):
         ground = sc.obj("Ground" if k == 0 else f"Ground{k + 1}", parent=seg,
                         components=[comp("EdgeCollider", points=e)])
         ground["layer"] = "Ground"
-    spawn_x = -5.5 if pit else 0.0
+    # Toward the entry (the camel comes from +x), before any pit: the letter shows soon.
+    spawn_x = kit.SPAWN_X
     spawn = sc.obj("SpawnPoint1", parent=seg, p=[spawn_x, round(profile(spawn_x) + 0.75, 3), 0])
     if pit:
         entry = _static_zone(sc, "PitEntry", seg, (0, -1.0, 0), (2 * pit, 0.8))
@@ -116,28 +117,34 @@ def _segment(out, sc, templates, spec, cactus, flag_picture, thud):
                      comp("AudioSource", clip=thud, play_on_awake=False),
                      comp("GeemGame2HitGroundFalling", fallingSpawnCamelGeem=ref(entry_c)))
     # The camel is stopped by the flag (the segment lets it through): the flag stands just past the
-    # entry, and the finish focus frames both.
+    # entry, and the finish focus frames both (the camera's goal offset is -0.6).
     # Its trigger starts above the sand: any contact stops the run, the ground's too.
-    flag = _static_zone(sc, "Flag", seg, (6, round(profile(6) + 1.2, 3), 1), (1.0, 2.6),
+    flag = _static_zone(sc, "Flag", seg, (kit.FLAG_X, round(profile(kit.FLAG_X) + 1.2, 3), 1), (1.0, 2.6),
                         comp("SpriteRenderer", sprite=flag_picture, sorting_order=4), comp("PlatformarFlag"),
                         offset=(0, 0.3))
     flag["active"] = False
-    # The camera's goal offset (-0.6) counts 26 times at the focus speed: camel and flag in the middle.
-    focus = sc.obj("FocusPoint", parent=seg, p=[20.5, -1.4, 0])
+    focus = sc.obj("FocusPoint", parent=seg, p=[kit.focus_x(-0.6), -1.4, 0])
     sc.add(seg, comp("SlidingPlatformController", spawnPoint1=ref(spawn), Obs=[ref(cactus)] if carries else [],
                      Flag=ref(flag), focusPoint=ref(focus), _collider2D=ref(pass_trigger), stopPlayerException=True))
     return seg
 
 
-def _pickup(out, sc, templates, name, form_sprite, voice, bubble, source, drink):
+BUBBLE = 1.9               # the letter bubble's width in units (its picture is 1.6)
+LETTER_HEIGHT = 0.95       # every form at the font size that makes the isolated letter this high
+LETTER_BOX = (1.45, 1.6)   # and no form wider or higher than this
+
+
+def _pickup(out, sc, templates, name, letter, form, form_sprite, voice, bubble, source, drink):
     it = sc.obj(name, parent=templates)
     it["layer"] = "Letter"
     sc.add(it, comp("RigidBody", body_type="Kinematic"))
-    sc.add(it, comp("CircleCollider", radius=0.9, offset=[0, 0.5], is_trigger=True))
+    sc.add(it, comp("CircleCollider", radius=0.95, offset=[0, 0.6], is_trigger=True))
     sip = sc.add(it, comp("AudioSource", clip=drink, play_on_awake=False))
-    frame = sc.obj("Bubble", parent=it, p=[0, 0.6, 0], s=[0.85, 0.85, 1],
+    b = BUBBLE / 1.6
+    frame = sc.obj("Bubble", parent=it, p=[0, 0.7, 0], s=[b, b, 1],
                    components=[comp("SpriteRenderer", sprite=bubble, sorting_order=4)])
-    sc.obj("Letter", parent=frame, s=[0.8, 0.8, 1], components=[comp("SpriteRenderer", sprite=form_sprite, sorting_order=5)])
+    k = round(parts.form_fit(out, letter, form, LETTER_HEIGHT, LETTER_BOX) / b, 4)
+    sc.obj("Letter", parent=frame, s=[k, k, 1], components=[comp("SpriteRenderer", sprite=form_sprite, sorting_order=5)])
     return sc.add(it, comp("SlidingCollectableItemGeemGame2", frame=ref(frame["components"][0]), clip=voice, AS=ref(source),
                            ASDrink=ref(sip), latter="geem"))
 
@@ -237,7 +244,7 @@ def prefab(out, row):
     hit = sounds["hit"]
     cactus = _cactus(out, sc, templates, hit)
     segments = [_segment(out, sc, templates, spec, cactus, flag_picture, sounds["thud"]) for spec in SEGMENTS]
-    items = [_pickup(out, sc, templates, f"Letter_{f}", forms[k], voices[k], bubble, source, sounds["drink"])
+    items = [_pickup(out, sc, templates, f"Letter_{f}", host, f, forms[k], voices[k], bubble, source, sounds["drink"])
              for k, f in enumerate(parts.SIX_FORMS)]
     camel = _camel(out, sc, templates, sounds)
     kit.game_manager(sc, cam, "GeemGame2SlidingGameManager", camel, course, items, segments, voice, host,

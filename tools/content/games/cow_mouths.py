@@ -4,8 +4,10 @@ mouth. The child taps a cow whose bubble shows the hosting letter.
 
 The cows rise from below the screen (the row moves each 9.5 units up when the game starts). Each
 cow's first vector animation is its shadow, the second its poses ("Open", "OpenMouth", "Close",
-"Idle", "Eat", "IdleAnimation", "Dance", "ReactWrong", "Walk"). Half the letter templates are the
-hosting letter, the others three letters of its island, right and wrong in turn.
+"Idle", "Eat", "IdleAnimation", "Dance", "ReactWrong", "Walk"). Two of every three letter templates
+are the hosting letter, the others three letters of its island, so a right letter is open most of
+the time. Every letter is fitted to the same box in its bubble (about 105 px high at 1080 px), and
+the row and its bubbles stay inside a 4:3 screen, the bubbles clear of the HUD's corners.
 
 Everything sorts below 10: the game's chest call renders the HUD (and its monster) at order 10.
 """
@@ -18,14 +20,17 @@ from . import parts
 NAME = "cow_mouths"
 GAME = "CowMouths"
 BASE = f"Minigames/{GAME}"
-COW_X = (-6.8, -3.4, 0.0, 3.4, 6.8)
+# The mouths face left, so the row sits a little right of the middle: the leftmost bubble and the
+# rightmost cow both end inside 4:3's 6.67 units.
+COW_X = (-4.6, -2.1, 0.4, 2.9, 5.4)
 COW_Y = -1.6          # where the cows stand once risen
 RISE = 9.5
-COW_PX = 300          # the cow picture: 3 units at 100 px per unit
-MOUTH = (-0.95, 0.55)  # the mouth point from the cow's centre (the emoji faces left)
-BOX = ([3.0, 3.0], [-0.2, 0.3])
-LETTER_SCALE = 0.62   # letter sprites are 180-250 px at ppu 100: about 120 px high on screen
+COW_PX = 260          # the cow picture: 2.6 units at 100 px per unit
+MOUTH = (-0.82, 0.48)  # the mouth point from the cow's centre (the emoji faces left)
+BOX = ([2.6, 2.6], [-0.17, 0.26])
+LETTER_BOX = (1.0, 1.5)   # every letter fitted to this height and width (units) inside its bubble
 BUBBLE_PX = 170
+BUBBLE = 1.9          # the bubble's diameter in units
 INSTRUCTION = "اُنْقُرْ عَلَى البَقَرَةِ الَّتِي تَقُولُ {name}"
 
 
@@ -99,21 +104,24 @@ def wrong_poof(out):
 
 
 def template_order(host):
-    """Right and wrong in turn: the host, then each other letter, twice over (8 templates)."""
-    others = parts.other_letters(host)
-    return [host, others[0], host, others[1], host, others[2], host, others[0]]
+    """Two right to one wrong: the host twice before each other letter (9 templates)."""
+    order = []
+    for other in parts.other_letters(host):
+        order += [host, host, other]
+    return order
 
 
-def letter_supplier(sc, root, host, m):
+def letter_supplier(out, sc, root, host, m):
     """The letter templates (inactive, a bubble behind each letter) and the supplier that issues them."""
     templates = sc.obj("Templates", parent=root, active=False)
     slots = []
     for name in template_order(host):
-        t = sc.obj("Letter", parent=templates, s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
+        k = parts.letter_fit(out, name, *LETTER_BOX)
+        t = sc.obj("Letter", parent=templates, s=[k, k, 1], components=[
             comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=8),
             comp("AnswerType", type="True" if name == host else "False")])
-        k = 1 / LETTER_SCALE * 1.15
-        sc.obj("Bubble", parent=t, s=[k, k, 1], components=[comp("SpriteRenderer", sprite=m["bubble"], sorting_order=7)])
+        b = round(BUBBLE / (BUBBLE_PX / 100) / k, 4)
+        sc.obj("Bubble", parent=t, s=[b, b, 1], components=[comp("SpriteRenderer", sprite=m["bubble"], sorting_order=7)])
         slots.append(ref(t))
     return sc.obj("LetterSupplier", parent=root, components=[comp("SpawnlettersBaaCowGame1", AllLetters=slots)])
 
@@ -135,9 +143,9 @@ def prefab(out, row, m):
     sc = Scene(f"The cow mouths game of {host}: tap the cow whose mouth shows the letter.")
     root = sc.obj(GAME)
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.42),
-             sorting_order=-10)])
-    letter_supplier(sc, root, host, m)
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.42,
+                                                   size=parts.WIDE_BACKDROP), sorting_order=-10)])
+    letter_supplier(out, sc, root, host, m)
     row_obj = sc.obj("Cows", parent=root)
     for k, x in enumerate(COW_X):
         cow = sc.obj(f"Cow{k}", parent=row_obj, p=[x, COW_Y - RISE, 0])

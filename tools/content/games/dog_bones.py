@@ -48,10 +48,8 @@ def draw_bone():
 
 
 def bone(out, name):
-    def draw():
-        base = draw_bone()
-        return popcorn.with_letter(base, name, LETTER_BOX, (base.width / 2, base.height / 2 + 2))
-    return parts.drawn(out, f"Sprites/{BASE}/Bone/{name}_isolated", {"bone": name, "v": 2}, draw)
+    return popcorn.letter_picture(out, f"Sprites/{BASE}/Bone/{name}_isolated", {"bone": name, "v": 2}, draw_bone,
+                                  name, LETTER_BOX, lift=2)
 
 
 def dog_clip(out):

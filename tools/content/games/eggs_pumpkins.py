@@ -11,8 +11,10 @@ Pumpkins: pumpkins drop from a leafy vine across the top; the child slides the b
 wobbles for every pumpkin it takes; missed pumpkins fall out of the screen.
 
 The kit's GameManager (letter set per row, Game1 screen), SpawnEgg (a Left and a Right spawner) and
-Basket (on the nest, on the basket) run both. Right items are the hosting letter, wrong ones three
-other letters of its island. Everything sorts below the HUD's order 10.
+Basket (on the nest, on the basket) run both. Right items are the hosting letter, wrong ones two
+other letters of its island, so a right item comes about one time in three after the spawners' first
+three. The hens stand inside a 4:3 screen, clear of the HUD's top corners, and the letters are all
+fitted to the same box on their items. Everything sorts below the HUD's order 10.
 """
 import math
 
@@ -26,13 +28,15 @@ BACK, PROP, ITEM, ITEM_LETTER, CATCHER, CATCHER_FRONT = -10, 1, 4, 5, 6, 7
 SPAWN_Y = 3.2
 CATCHER_Y = -2.4
 GROUND_Y = -4.1
-LETTER_SCALE = 0.75   # letter sprites are about 130 px at ppu 100: about 100 px high on screen
+WALL_X = 4.2              # the items fall within this distance of the middle
+LETTER_BOX = (1.1, 1.35)  # every letter fitted to this height and width (units) on its item
 INSTRUCTION = {
     EGGS: "حَرِّكِ العُشَّ وَالْتَقِطِ البَيْضَ الَّذِي عَلَيْهِ {name}",
     PUMPKINS: "حَرِّكِ السَّلَّةَ وَالْتَقِطِ اليَقْطِينَ الَّذِي عَلَيْهِ {name}",
 }
-# The two spawners: side, x, spawn point offsets, seconds between items.
-SPAWNERS = (("Left", -4.2, (-1.3, 1.3), 3.0), ("Right", 4.2, (-1.3, 1.3), 3.5))
+# The two spawners: side, x, spawn point offsets, seconds between items in the first and the second
+# stage. The spawners push their items outward: the hens stand within 4 units of the middle.
+SPAWNERS = (("Left", -2.6, (-1.2, 1.2), 2.2, 2.0), ("Right", 2.6, (-1.2, 1.2), 2.5, 2.2))
 
 
 def _beam(colour, leaves):
@@ -100,10 +104,10 @@ def _pumpkin():
 def _ground(host):
     def draw():
         top = parts.art.shade(parts.island_colour(host), -0.1)
-        img = parts.art.gradient((1900, 120), (110, 190, 80, 255), (70, 140, 50, 255))
+        img = parts.art.gradient((2400, 120), (110, 190, 80, 255), (70, 140, 50, 255))  # across 21:9
         Image, ImageDraw, _, _ = parts.art._pil()
         d = ImageDraw.Draw(img)
-        for k in range(40):
+        for k in range(51):
             x = 20 + k * 47
             d.polygon([(x, 18), (x + 8, 0), (x + 16, 18)], fill=top)
         return img
@@ -124,7 +128,7 @@ def burst(out, path, colour, size):
 def shared(out):
     base = "Minigames/EggsPumpkins"
     return {
-        "egg": parts.emoji_sprite(out, f"Sprites/{base}/Egg", [0x1F95A], 170),
+        "egg": parts.emoji_sprite(out, f"Sprites/{base}/Egg", [0x1F95A], 200),
         "broken": parts.drawn(out, f"Sprites/{base}/BrokenEgg", {"v": 2}, _broken_egg),
         "hen": parts.emoji_sprite(out, f"Sprites/{base}/Hen", [0x1F414], 130),
         "basket": parts.emoji_sprite(out, f"Sprites/{base}/Basket", [0x1F9FA], 220),
@@ -146,13 +150,13 @@ def shared(out):
     }
 
 
-def item(sc, parent, name, letter, right, game, m):
+def item(out, sc, parent, name, letter, right, game, m):
     """An inactive falling item: its picture, body, constant force, answer mark, bursts and letter."""
     egg = game == EGGS
     o = sc.obj(name, parent=parent, active=False)
     sc.add(o, comp("SpriteRenderer", sprite=m["egg"] if egg else m["pumpkin"], sorting_order=ITEM))
     sc.add(o, comp("RigidBody", mass=1.2, gravity_scale=1.0, linear_drag=2.0, angular_drag=5.0))
-    sc.add(o, comp("CircleCollider", radius=0.62 if egg else 0.75))
+    sc.add(o, comp("CircleCollider", radius=0.72 if egg else 0.75))
     sc.add(o, comp("ConstantForce"))
     sc.add(o, comp("EggType", type="TrueEgg" if right else "FalseEgg"))
     sc.add(o, comp("PoffParticels", Poff=m["poff"], StarPoof=m["star"]))
@@ -161,20 +165,22 @@ def item(sc, parent, name, letter, right, game, m):
         # Silent while it falls: the laying zone's contact at birth would stop a whistle at once.
         sc.add(o, comp("AudioSource", play_on_awake=False, volume=0.5))
         sc.add(o, comp("SoundFallingDa", FallingDa=m["whistle"], HitGround=m["crack"], HitGround2=m["thud"]))
-    sc.obj("Letter", parent=o, p=[0, -0.12 if egg else -0.05, 0], s=[LETTER_SCALE, LETTER_SCALE, 1],
+    k = parts.letter_fit(out, letter, *LETTER_BOX)
+    sc.obj("Letter", parent=o, p=[0, -0.12 if egg else -0.05, 0], s=[k, k, 1],
            components=[comp("SpriteRenderer", sprite=parts.letter_sprite(letter), sorting_order=ITEM_LETTER)])
     return o
 
 
-def templates(sc, root, host, game, m):
-    """Three wrong letters, then the right one last (the spawner's right template)."""
+def templates(out, sc, root, host, game, m):
+    """Two wrong letters, then the right one last (the spawner's right template)."""
     holder = sc.obj("Templates", parent=root, p=[0, 20, 0])
-    wrong = [item(sc, holder, f"Wrong{k + 1}", w, False, game, m) for k, w in enumerate(parts.other_letters(host))]
-    return wrong + [item(sc, holder, "Right", host, True, game, m)]
+    wrong = [item(out, sc, holder, f"Wrong{k + 1}", w, False, game, m)
+             for k, w in enumerate(parts.other_letters(host, 2))]
+    return wrong + [item(out, sc, holder, "Right", host, True, game, m)]
 
 
 def spawners(sc, root, items, m, game):
-    for side, x, offsets, rate in SPAWNERS:
+    for side, x, offsets, rate, rate2 in SPAWNERS:
         sp = sc.obj(f"Spawner{side}", parent=root, p=[x, SPAWN_Y, 0])
         for k, dx in enumerate(offsets):
             sc.obj(f"Point{k + 1}", parent=sp, p=[dx, 0, 0])
@@ -183,7 +189,7 @@ def spawners(sc, root, items, m, game):
                        components=[comp("SpriteRenderer", sprite=m["hen"], sorting_order=PROP + 1)])
         points = [ref(o) for o in sc.objects if o.get("parent") == sp["id"] and o["name"].startswith("Point")]
         sc.add(sp, comp("SpawnEgg", SpawnPoints=points, LetterEggs=[ref(t) for t in items], SpawnPosition=side,
-                        SpawnRate=rate, SpawnRateStage2=2.6 if side == "Left" else 3.0))
+                        SpawnRate=rate, SpawnRateStage2=rate2))
 
 
 def sound_player(sc, root, host, m):
@@ -225,12 +231,17 @@ def prefab(out, row, m, game):
     root = sc.obj(game)
     world = sc.obj("World", parent=root, components=[comp("CameraShake")])
     sc.obj("Backdrop", parent=world, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/Minigames/{game}/Meadow_{host}", host, horizon=0.6),
-             sorting_order=BACK)])
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/Minigames/{game}/Meadow_{host}", host, horizon=0.6,
+                                                   size=parts.WIDE_BACKDROP), sorting_order=BACK)])
     sc.obj("Beam", parent=world, p=[0, SPAWN_Y + 0.45, 0], components=[
         comp("SpriteRenderer", sprite=m["beam"] if game == EGGS else m["vine"], sorting_order=PROP)])
-    items = templates(sc, root, host, game, m)
+    items = templates(out, sc, root, host, game, m)
     spawners(sc, root, items, m, game)
+    # Unseen walls keep the items, which the spawners push outward, off the screen's sides and out of
+    # the HUD's corners on a 4:3 screen.
+    sc.obj("Walls", parent=root, components=[
+        comp("BoxCollider", size=[0.5, 9], offset=[-WALL_X - 0.25, -0.5]),
+        comp("BoxCollider", size=[0.5, 9], offset=[WALL_X + 0.25, -0.5])])
     if game == EGGS:
         broken = sc.obj("BrokenEgg", parent=root, p=[0, 20, 0], active=False, components=[
             comp("SpriteRenderer", sprite=m["broken"], sorting_order=PROP + 2)])

@@ -3,13 +3,16 @@ pond; lily pads float around it, some bearing a letter. The child taps a pad: th
 glides under it and the pond slides along; two new pads come up ahead, one with a letter. A letter
 that reaches the frog is judged.
 
-Pads shrink toward the far shore (the game scales them by height) and vanish past y 1.66, so the
-view is lowered: the frog's spot (0, -1.45) sits near the middle of the screen, the shore above.
-The pad templates are authored at scale PAD_SCALE (the game keeps that as the pad's own size), so
-a letter made 1.5 above a new pad sits on it, not above the frog's head.
+Pads shrink a little toward the far shore (the game scales them by height between FROM1 and FROM2,
+chosen so that a pad just come up ahead is still 85 % of the one under the frog and its letter as
+legible) and vanish above the view. The frog's spot (0, -1.45) sits near the middle of the screen.
+The pad templates are authored at scale PAD_SCALE (the game keeps that as the pad's own size), and a
+letter keeps its size against its pad: every letter is fitted to the same box on the pad, and a pad
+slid below the screen grows only a little.
 
 Half the letter templates are the hosting letter, the others three letters of its island. A letter's
 collider is on "Ignore Raycast": only the pad under it takes the tap, the catch zone still meets it.
+Pads come up within 4.4 units of the middle: inside a 4:3 screen.
 """
 from .. import letters
 from ..builder import Scene, asset, comp, ref
@@ -20,10 +23,12 @@ GAME = "LilyPads"
 BASE = f"Minigames/{GAME}"
 FROG_SPOT = (0.0, -1.45)
 CAMERA_Y = -1.0
-PAD_SCALE = 2.5          # the game's OriganelScale; OffsetScale stays 1
-PAD_PX = 120             # the pad picture at ppu 100: 1.2 units at scale 1, 2.9 at the frog
-LETTER_SCALE = 1.3       # a letter child's local scale on a pad (90 px or more on every new pad at 1080p)
-LETTER_RISE = 0.6        # 1.5 world units above a pad of scale PAD_SCALE
+FROM1, FROM2 = -12.0, 10.0  # the depth scaling's range: full size at FROM1, nothing at FROM2
+FROG_DEPTH = 1 - (FROG_SPOT[1] - FROM1) / (FROM2 - FROM1)
+PAD_SCALE = round(0.97 / FROG_DEPTH, 4)  # the game's OriganelScale: 0.97 at the frog; OffsetScale stays 1
+PAD_PX = 120             # the pad picture at ppu 90: 2.67 units across at scale 1, 2.6 at the frog
+LETTER_BOX = (1.1, 1.6)  # every letter fitted to this height and width on its pad, in the pad's units
+LETTER_RISE = round(1.5 / PAD_SCALE, 4)  # the game makes a new pad's letter 1.5 world units above it
 # New pads: the spawner's two points under the frog's mark (left and right of it, a little ahead).
 SPAWN_POINTS = (("Left", (-4.4, -0.4)), ("Right", (2.9, -0.4)))
 # The pads of the opening pond: (name, x, y, letter slot or None); the first is under the frog.
@@ -107,7 +112,10 @@ def shared(out):
     return m
 
 
-def letter_object(sc, parent, name, host, m, p=None, s=LETTER_SCALE, active=True):
+def letter_object(out, sc, parent, name, host, m, p=None, world=1.0, active=True):
+    """A letter on a pad; `world` is the scale of what it is created under (a template's letter is
+    parented to a new pad at the pad's template scale, keeping its world size)."""
+    s = round(parts.letter_fit(out, name, *LETTER_BOX) * world, 4)
     letter = sc.obj("Letter", parent=parent, p=p, s=[s, s, 1], active=active)
     letter["layer"] = "Ignore Raycast"
     sc.add(letter, comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=ORDER_LETTER))
@@ -122,7 +130,7 @@ def pad_object(sc, parent, name, picture, p=None, active=True):
     pad = sc.obj(name, parent=parent, p=p, s=[PAD_SCALE, PAD_SCALE, PAD_SCALE], active=active)
     sc.add(pad, comp("SpriteRenderer", sprite=picture, sorting_order=ORDER_PAD))
     sc.add(pad, comp("CircleCollider", radius=1.25))
-    sc.add(pad, comp("MoveLilie"))
+    sc.add(pad, comp("MoveLilie", from1=FROM1, from2=FROM2))
     sc.add(pad, comp("Selectliliess"))
     return pad
 
@@ -138,20 +146,19 @@ def prefab(out, row, m):
     sc.add(cam, comp("AudioListener"))
     sc.add(cam, comp("CameraShake"))
     sc.obj("Pond", parent=root, p=[0, CAMERA_Y, 5], s=[1.3, 1.3, 1], components=[
-        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.17),
-             sorting_order=-10)])
+        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.17,
+                                                 size=parts.WIDE_BACKDROP), sorting_order=-10)])
 
     templates = sc.obj("Templates", parent=root, active=False)
     pad_templates = [ref(pad_object(sc, templates, "Pad", pic)) for pic in m["pads"]]
     letter_names = [host, others[0], host, others[1], host, others[2]]
-    letter_templates = [ref(letter_object(sc, templates, n, host, m, s=LETTER_SCALE * PAD_SCALE))
-                        for n in letter_names]
+    letter_templates = [ref(letter_object(out, sc, templates, n, host, m, world=PAD_SCALE)) for n in letter_names]
 
     opening = [host, others[0]]
     for k, (name, x, y, slot) in enumerate(START_PADS):
         pad = pad_object(sc, root, name, m["pads"][k % 2], p=[x, y, 0])
         if slot is not None:
-            letter_object(sc, pad, opening[slot], host, m, p=[0, LETTER_RISE, 0])
+            letter_object(out, sc, pad, opening[slot], host, m, p=[0, LETTER_RISE, 0])
 
     mark = sc.obj("SpawnPoint", parent=root, p=[FROG_SPOT[0], FROG_SPOT[1], 0])
     points = [sc.obj(n, parent=mark, p=[x, y, 0]) for n, (x, y) in SPAWN_POINTS]

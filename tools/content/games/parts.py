@@ -26,6 +26,30 @@ from ..builder import asset
 from ..output import ContentError
 
 PREFABS = "Prefabs/Minigames"
+
+# The screens a game is laid out for: 4:3 to 21:9 at the same height. A camera of orthographic
+# size h shows 2h units high and from 2h * 4/3 (4:3) to 2h * 21/9 (21:9) across, so what a child
+# taps stays within safe_half_width(h) of the middle and scenery reaches wide_half_width(h). The
+# island scenes' own camera is 10 units high.
+NARROW, WIDE = 4 / 3, 21 / 9
+ISLAND_HALF_HEIGHT = 5.0
+
+
+def safe_half_width(half_height=ISLAND_HALF_HEIGHT):
+    return half_height * NARROW
+
+
+def wide_half_width(half_height=ISLAND_HALF_HEIGHT):
+    return half_height * WIDE
+
+
+# The HUD's corners in units of a 10-unit-high view, at the widest screen (the HUD grows with the
+# screen's width): the home button and the chest take the top 2.2 units at the left and right ends,
+# the back button the bottom 2.1 at the left, each about 2.5 units in from its side. Nothing to
+# tap goes there.
+HUD_TOP, HUD_BOTTOM, HUD_SIDE = 2.2, 2.1, 2.5
+# A backdrop picture of this size at 54 px a unit spans the island camera's view at 21:9.
+WIDE_BACKDROP = (1260, 540)
 SKY_TOP, SKY_BOTTOM = "#7EC8F2", "#DDF3FF"
 
 
@@ -157,6 +181,15 @@ def letter_fit(out, name, height, width, form="isolated"):
     is smaller: letters of very different sizes read alike on the same badge or bubble."""
     w, h = out.facts(f"Sprites/Letters/{name}_{form}.png")["size"]
     return round(min(height * 100 / h, width * 100 / w), 4)
+
+
+def form_fit(out, name, form, height, box):
+    """The scale at which the letter's isolated form would be `height` units high, so its joined and
+    vowelled forms take the same font size, or smaller where the form would leave `box` (width,
+    height in units)."""
+    iso_h = out.facts(f"Sprites/Letters/{name}_isolated.png")["size"][1]
+    w, h = out.facts(f"Sprites/Letters/{name}_{form}.png")["size"]
+    return round(min(height * 100 / iso_h, box[0] * 100 / w, box[1] * 100 / h), 4)
 
 
 def letter_voice(name):

@@ -100,6 +100,7 @@ def goose_game(out, sc, cam, host, fx):
         groundLayer=1 << kit.GROUND_LAYER, rigidBody=ref(body), starsOverHeadReference=ref(stars(out, sc, goose, 1.8)),
         jumpSound=fx["jump"], jumpLand=fx["land"]))
     kit.ground_piece(sc, out, "Ground", 34, 2, active=True)
+    kit.opening_letters(sc, out, host, kit.OPENING_X, kit.OPENING_Y)
     container = sc.obj("Platforms")
     platforms = kit.spawner(sc, out, host, container)
     kit.props(sc, out, platforms)
@@ -159,6 +160,7 @@ def monster_game(out, sc, cam, host, fx):
     sc.add(flag, comp("OnTriggerEnterEvent", checkForPlayerTag=True, action=[call(mc, "StopPlayer")]))
 
     kit.ground_piece(sc, out, "Ground", 40, -1, active=True)
+    kit.opening_letters(sc, out, host, (-5.0, -11.0), kit.OPENING_Y)
     container = sc.obj("Platforms")
     kit.log_spawner(sc, out, host, container)
     log = next(o for o in sc.objects if o["name"] == "Log" and not o.get("active", True))
@@ -206,7 +208,9 @@ def cat_game(out, sc, cam, host, fx):
 
     cat = sc.obj("Cat", p=[0, CAT_GROUND + 0.3, 0], tag="Player")
     body = sc.add(cat, comp("RigidBody", freeze_rotation=True, gravity_scale=2, mass=1.5))
-    capsule = sc.add(cat, comp("CapsuleCollider", size=[1.4, 1.6], offset=[0, 0.5]))
+    # Frictionless: the cat's push (3 x its speed) alone moves it along the ground, jumping or not.
+    capsule = sc.add(cat, comp("CapsuleCollider", size=[1.4, 1.6], offset=[0, 0.5],
+                               material={"friction": 0, "bounciness": 0}))
     sc.add(cat, comp("AudioSource", play_on_awake=False))
     k = fit(out, cat_pic["asset"], 1.0) * 2.2
     # The picture faces left; the cat runs right.
@@ -228,6 +232,7 @@ def cat_game(out, sc, cam, host, fx):
     # The first stretch, then the spawner's pieces toward +x; a floor under all of it catches a
     # knock-back that lands where the pieces behind are gone.
     cat_ground(sc, out, "Ground", 34, 0, active=True)
+    kit.opening_letters(sc, out, host, (6.0, 12.0), CAT_GROUND + 1.3)
     floor = kit.layer(sc.obj("Floor", p=[0, CAT_GROUND - 0.5, 1]), kit.GROUND_LAYER)
     sc.add(floor, comp("BoxCollider", size=[4000, 1]))
     container = sc.obj("Platforms")
@@ -237,7 +242,7 @@ def cat_game(out, sc, cam, host, fx):
     sc.obj("PlatformSpawner", components=[comp(
         "Shared_PlatformSpawner", coveredDistance=21, coverThreshHold=15, garbageSize=4, platformPrefabs=[ref(tmpl)],
         platformContainer=ref(container), itemSpawnPosition=[kit.PIECE / 2, 1.9], itemSpawnChance=0.95,
-        goodItemSpawnChance=0.7, randomize=True, pickableItemPrefab=ref(pickup), obstaclePrefabs=[ref(rock)],
+        goodItemSpawnChance=0.8, randomize=True, pickableItemPrefab=ref(pickup), obstaclePrefabs=[ref(rock)],
         useCustomSpawnPosForObstacle=True, obstacleSpawnPos=[kit.PIECE / 2, 1.0], inverseDirection=True)])
 
     manager = sc.obj("PlatformerManager")

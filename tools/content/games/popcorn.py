@@ -8,6 +8,9 @@ Every piece is its own drawn picture with the letter on it (Sprites/Minigames/Po
 template is the last of LetterEggs, after three other letters of the host's island. The bucket's
 state machine has the boolean "Animation" (a short shake while it shoots).
 
+Pieces are solid to one another: two that come down at the same place push apart instead of
+hiding each other's letter.
+
 Sorting: scenery below 0, the bucket 2, pieces 5, the raccoon 4; all below 10, where the HUD sits.
 """
 from .. import art, letters
@@ -19,12 +22,15 @@ GAME = "Popcorn"
 BASE = f"Minigames/{GAME}"
 INSTRUCTION = "اُنْقُرْ عَلَى الفُشَارِ الَّذِي عَلَيْهِ حَرْفُ {name}"
 SPAWN_RATE = 2.2
-PIECE_PX = 230        # the piece picture at ppu 100: 2.3 units, about 250 px on a 1080 px screen
+PIECE_PX = 200        # the piece picture at ppu 100: 2 units, about 215 px on a 1080 px screen
 LETTER_BOX = (150, 128)
-PIECE_RADIUS = 1.0
+PIECE_RADIUS = 0.9
 BUCKET = (0.0, -3.3)
 SPAWN_POINTS = ((-0.55, 1.3), (0.0, 1.45), (0.55, 1.3))
-LANDINGS = ((-6.6, 1.2), (-4.6, 2.6), (-2.6, 1.4), (2.4, 1.6), (4.4, 2.7), (6.0, 1.0))
+# Landing points in two rows within 3.6 of the middle: the pieces fall inside a 4:3 screen, clear of
+# the HUD's corners (the back button at the bottom left, the chest at the top right).
+LANDINGS = ((-3.6, 1.3), (-2.2, 2.6), (-0.8, 1.2), (0.8, 2.6), (2.2, 1.3), (3.6, 2.2))
+WALL_X = 4.8
 RACCOON_PX = 250
 RACCOON_SIZE = 2.5
 RACCOON_Y = -3.3
@@ -47,6 +53,24 @@ def with_letter(base, name, box, centre):
     g = fitted_letter(name, box)
     img.alpha_composite(g, (round(centre[0] - g.width / 2), round(centre[1] - g.height / 2)))
     return img
+
+
+def letter_picture(out, path, inputs, draw_base, name, box, lift=0):
+    """A picture drawn by draw_base() with the letter `name` fitted into `box` at its middle (`lift`
+    pixels lower). Its descriptor names the letter's place in it ("ink": x, y, w, h pixels from the
+    top-left), so what reads the letter's size on screen finds it."""
+    if path + ".sprite.json" in out.files:
+        return asset(path)
+    size = draw_base().size
+    lw, lh = out.facts(f"Sprites/Letters/{name}_isolated.png")["size"]
+    k = min(box[0] / lw, box[1] / lh)
+    w, h = max(1, round(lw * k)), max(1, round(lh * k))
+    ink = [round(size[0] / 2 - w / 2), round(size[1] / 2 + lift - h / 2), w, h]
+
+    def draw():
+        base = draw_base()
+        return with_letter(base, name, box, (base.width / 2, base.height / 2 + lift))
+    return parts.drawn(out, path, inputs, draw, ink=ink)
 
 
 def draw_piece():
@@ -72,12 +96,8 @@ def draw_piece():
 
 
 def piece(out, name):
-    path = f"Sprites/{BASE}/Piece/{name}_isolated"
-
-    def draw():
-        base = draw_piece()
-        return with_letter(base, name, LETTER_BOX, (base.width / 2, base.height / 2))
-    return parts.drawn(out, path, {"piece": name, "v": 2}, draw)
+    return letter_picture(out, f"Sprites/{BASE}/Piece/{name}_isolated", {"piece": name, "v": 2}, draw_piece, name,
+                          LETTER_BOX)
 
 
 def machine_clips(out):
@@ -151,10 +171,10 @@ def stage(out, game, base, host, caption):
     return sc, root, sc.obj("Templates", parent=root, active=False)
 
 
-def letter_eggs(sc, templates, host, picture, body, behaviour, radius=PIECE_RADIUS):
+def letter_eggs(sc, templates, host, picture, body, behaviour, radius=PIECE_RADIUS, trigger=True):
     """LetterEggs: a template of each of three other letters of the island, the host's last."""
     names = parts.other_letters(host) + [host]
-    return [ref(letter_template(sc, templates, picture(n), n == host, body, behaviour, radius)) for n in names]
+    return [ref(letter_template(sc, templates, picture(n), n == host, body, behaviour, radius, trigger)) for n in names]
 
 
 def raccoon_obj(sc, root, clip):
@@ -198,7 +218,11 @@ def prefab(out, row, m):
     sc, root, templates = stage(out, GAME, BASE, host,
                                 f"The popcorn game of {host}: tap the popcorn that carries the letter.")
     eggs = letter_eggs(sc, templates, host, lambda n: piece(out, n), {"gravity_scale": 0.15, "linear_drag": 1.5},
-                       ("FallingCorn", "CornSeed", "SelectCorn"))
+                       ("FallingCorn", "CornSeed", "SelectCorn"), trigger=False)
+    # Unseen walls keep pieces pushed aside by others inside a 4:3 screen.
+    sc.obj("Walls", parent=root, components=[
+        comp("BoxCollider", size=[0.5, 30], offset=[-WALL_X - 0.25, 0]),
+        comp("BoxCollider", size=[0.5, 30], offset=[WALL_X + 0.25, 0])])
     landings = sc.obj("Landings", parent=root)
     ends = [ref(sc.obj(f"Landing{k}", parent=landings, p=[x, y, 0])) for k, (x, y) in enumerate(LANDINGS)]
     bucket = sc.obj("Bucket", parent=root, p=[BUCKET[0], BUCKET[1], 0], components=[

@@ -80,7 +80,8 @@ def _raccoon(out, sc, cam, sounds):
 def _layers(out, sc, root):
     for k, (colour, y) in enumerate(HILLS):
         hills = _hills(out, colour)
-        layer = sc.obj(f"HillsLayer{k + 1}", parent=root, p=[0, y, 0])
+        # Where the runner starts, so the hills are behind it from the first frame.
+        layer = sc.obj(f"HillsLayer{k + 1}", parent=root, p=[kit.START[0], y, 0])
         first = sc.obj("Hills", parent=layer, p=[6, 0, 0],
                        components=[comp("SpriteRenderer", sprite=hills, sorting_order=-25 + 3 * k)])
         section = sc.obj("HillsPiece", parent=layer, active=False,
@@ -108,9 +109,10 @@ def prefab(out, row):
     s = SimpleNamespace(sc=sc)
     root = sc.obj(GAME)
     course = sc.obj("Course", parent=root)
-    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.72, 0.87, 0.98, 1])
+    # The camera is created at x 0, where the raccoon's placement by the screen's edge holds.
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.72, 0.87, 0.98, 1], x=0)
     s.camera = cam
-    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), -5.6, -3.3)
+    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), -3.8, -3.3)
 
     templates = sc.obj("Templates", parent=root, active=False)
     log = kit._log(out, s, templates, source)

@@ -1,11 +1,16 @@
 """What the two race games' prefabs share (a helper, not a generator module: it has no NAME).
 
 The screen at 1920 x 1080 (the camera's AspectRatioHandler keeps 19.2 units across, 100 px a unit):
-three lanes on the left two thirds, the child's runner in the middle lane with the monster riding it,
-and the board on the right. The board plays in world space under the backdrop (its pictures sort
-below it, so they are never seen) and its mirror, a canvas on the camera, shows it to the child at
-the same place: a pointer on a board object's copy is on the board object itself, at 16:9.
-Everything sorts below 10, where the hub draws the chest and the monster.
+three lanes on the left, the child's runner in the middle lane with the monster riding it, and the
+board on the right. The board plays in world space under the backdrop (its pictures sort below it,
+so they are never seen) and its mirror, a canvas on the camera, shows it to the child at the same
+place: a pointer on a board object's copy is on the board object itself, at 16:9.
+
+Every screen from 4:3 to 21:9 shows the same 19.2 units across, from 14.4 units high down to 8.2,
+its bottom edge always 5.4 below the middle: the lanes keep low enough for the widest screen, and
+end left of the board, which the canvas holds at the right edge beside the HUD's chest whatever the
+screen's width. The course is as long in time as before it was shortened to fit: the speeds are
+scaled with it. Everything sorts below 10, where the hub draws the chest and the monster.
 """
 import math
 
@@ -16,18 +21,22 @@ from .puzzle_parts import curve
 
 CAMERA_WIDTH = 1920           # referenceScreenWidth: 19.2 units across
 BOTTOM_EDGE = -5.4            # the camera's bottom edge 5.4 below the top: the camera stays at y 0
-LANES_Y = (2.3, 0.1, -2.1)    # rival 1, the child's runner, rival 2
-START_X = -7.9
-WIN_X = 2.6
+LANES_Y = (1.4, -0.8, -3.0)   # rival 1, the child's runner, rival 2: the top runner under 2.8 (21:9)
+START_X = -6.5                # clear of the HUD's left corners
+WIN_X = 0.6
 LINE_X = WIN_X + 0.8          # the runner's nose is at the line when its middle is at winPositionX
+SPEED_SCALE = (WIN_X - START_X) / 10.5  # the course's length against the 10.5 units the speeds were set for
 RUNNER_PX = 190
 ORDER_BACKDROP = -10
 ORDER_BOARD_WORLD = -20       # under the backdrop
 ORDER_TRACK, ORDER_RUNNER = -9, -6
 ORDER_CANVAS = -4
-PANEL_PX = (1650, 500)        # the board's middle on the screen (pixels, origin bottom-left)
 PANEL_SCALE = 0.8
 CANVAS_HALF = (270.4, 468.3)  # the board's half extent in canvas units, both games
+# The board's right edge sits this many canvas units in from the screen's right edge, left of the
+# chest's column, and its middle this many below the screen's middle: the board fits 21:9's height.
+PANEL_RIGHT, PANEL_DOWN = 250, 60
+PANEL_PX = (1920 - PANEL_RIGHT - CANVAS_HALF[0] * PANEL_SCALE, 540 - PANEL_DOWN)  # its middle at 16:9
 IDLE, RUN = (1, 12), (13, 20)  # frame ranges of every runner's timeline
 
 
@@ -151,14 +160,16 @@ def camera(sc, root):
 def track(out, sc, root, host, base, pics, clip_rider, clip_rival):
     """The backdrop, three lanes, the finish line and the runners; returns
     [(transform, vector player)] for rival 1, rival 2 and the child's runner."""
-    sc.obj("Backdrop", parent=root, p=[0, 0, 5], s=[1.08, 1.08, 1], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, horizon=0.3),
-             sorting_order=ORDER_BACKDROP)])
+    # 19.2 units across and 16 high from the view's bottom edge (4:3 shows 14.4), hills at y 2.2.
+    sc.obj("Backdrop", parent=root, p=[0, 2.6, 5], s=[1.08, 1.08, 1], components=[
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, size=(960, 800),
+                                                   horizon=0.525), sorting_order=ORDER_BACKDROP)])
     lanes = sc.obj("Track", parent=root)
     for k, y in enumerate(LANES_Y):
-        sc.obj(f"Lane{k}", parent=lanes, p=[-2.6, y - 0.45, 0], components=[
+        # 15 units long, ending 3 past the line: under the board's left edge, not past it.
+        sc.obj(f"Lane{k}", parent=lanes, p=[LINE_X + 3 - 7.5, y - 0.45, 0], components=[
             comp("SpriteRenderer", sprite=pics["lane"], sorting_order=ORDER_TRACK)])
-    sc.obj("FinishLine", parent=lanes, p=[LINE_X, 0.1, 0], s=[1, 0.95, 1], components=[
+    sc.obj("FinishLine", parent=lanes, p=[LINE_X, (LANES_Y[0] + LANES_Y[2]) / 2, 0], s=[1, 0.95, 1], components=[
         comp("SpriteRenderer", sprite=pics["finish"], sorting_order=ORDER_TRACK + 1)])
     runners = []
     for name, y, clip in (("OtherRunner1", LANES_Y[0], clip_rival), ("OtherRunner2", LANES_Y[2], clip_rival),
@@ -198,8 +209,8 @@ def mirror_canvas(sc, root, cam, pics):
         comp("Canvas", render_mode="Camera", camera=ref(cam), plane_distance=5, sorting_order=ORDER_CANVAS),
         comp("CanvasScaler", mode="ScaleWithScreenSize", reference_resolution=[1920, 1080], match=0.5)])
     panel = sc.obj("BoardPanel", parent=cv, s=[PANEL_SCALE, PANEL_SCALE, 1], rect={
-        "anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5], "pivot": [0.5, 0.5],
-        "pos": [PANEL_PX[0] - 960, PANEL_PX[1] - 540], "size": [2 * CANVAS_HALF[0], 2 * CANVAS_HALF[1]]},
+        "anchor_min": [1, 0.5], "anchor_max": [1, 0.5], "pivot": [0.5, 0.5],
+        "pos": [PANEL_PX[0] - 1920, PANEL_PX[1] - 540], "size": [2 * CANVAS_HALF[0], 2 * CANVAS_HALF[1]]},
         components=[comp("Image", sprite=pics["panel"], raycast_target=False)])
     return cv, panel
 

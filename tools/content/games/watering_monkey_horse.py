@@ -58,6 +58,12 @@ SLIDES = {
 # The horse's spawn point stands this high: its letter hangs 1 below, where the horse passes.
 HORSE_LIFT = 2.4
 HURDLE_AHEAD = -2.6  # Obs[0] stands this far past the letter (toward the exit)
+SPAWN_X = kit.SPAWN_X
+# The letter on its frame: every form at the font size that makes the isolated letter `height`
+# high, inside `box`, on a frame `frame` wide (units). A watered letter grows 3.5 times, so it
+# starts smaller.
+LETTER = {"WateringSlide": {"frame": 1.5, "height": 0.85, "box": (1.2, 1.45)},
+          "other": {"frame": 1.9, "height": 0.95, "box": (1.45, 1.6)}}
 
 
 def _root(game):
@@ -95,7 +101,7 @@ def _obstacle(out, sc, templates, game, name, codepoint, hit, drop=0.0, ahead=0.
 def _segment(out, sc, templates, game, name, profile, obstacles, flag_pic, horse):
     seg = sc.obj(name, parent=templates)
     sc.add(seg, comp("RigidBody", body_type="Static"))
-    pass_box = comp("BoxCollider", size=[0.5, 8], offset=[SEG_W / 2 - 0.5, 3], is_trigger=True)
+    pass_box = kit.pass_box()
     if horse:
         # The horse segments' colliders turn solid: the kit's pass detection uses this separate trigger.
         sc.obj("PassTrigger", parent=seg, components=[pass_box])
@@ -107,10 +113,11 @@ def _segment(out, sc, templates, game, name, profile, obstacles, flag_pic, horse
     ground["layer"] = "Ground"
     edge = sc.add(ground, comp("EdgeCollider", points=_points(profile)))
     lift = HORSE_LIFT if horse else 0.75
-    spawn = sc.obj("SpawnPoint1", parent=seg, p=[0, round(profile(0) + lift, 3), 0])
-    flag = sc.obj("Flag", parent=seg, p=[6, round(profile(6) + 0.9, 3), 1], active=False,
+    # Toward the entry (the runner comes from +x): the letter shows soon after its segment does.
+    spawn = sc.obj("SpawnPoint1", parent=seg, p=[SPAWN_X, round(profile(SPAWN_X) + lift, 3), 0])
+    flag = sc.obj("Flag", parent=seg, p=[kit.FLAG_X, round(profile(kit.FLAG_X) + 0.9, 3), 1], active=False,
                   components=[comp("SpriteRenderer", sprite=flag_pic, sorting_order=4)])
-    focus = sc.obj("FocusPoint", parent=seg, p=[16.5, -1.4, 0])
+    focus = sc.obj("FocusPoint", parent=seg, p=[kit.focus_x(), -1.4, 0])
     fields = dict(spawnPoint1=ref(spawn), Obs=[ref(o) for o in obstacles], Flag=ref(flag), focusPoint=ref(focus))
     if horse:
         sc.add(seg, comp("SlidingPlatformControllerHaaHorse", **fields, _collider2D=ref(edge)))
@@ -127,9 +134,10 @@ def _letter(out, sc, templates, game, host, k, form_sprite, voice, source, sound
     sc.add(it, comp("CircleCollider", radius=0.9, offset=[0, 0.35], is_trigger=True))
     frame_pic = parts.drawn(out, f"{root}/LetterFrame", {"v": 1},
                             lambda: parts.art.blob((150, 150), parts.art.rgba("#FFF6D8")))
-    # A watered letter grows 3.5 times: it starts smaller, so that it stays a letter, not the screen.
-    k_frame, k_letter = (0.68, 0.92) if game == "WateringSlide" else (1.05, 0.8)
-    frame = sc.obj("Frame", parent=it, p=[0, 0.45, 0], s=[k_frame, k_frame, 1],
+    size = LETTER.get(game, LETTER["other"])
+    k_frame = size["frame"] / 1.5
+    k_letter = round(parts.form_fit(out, host, parts.SIX_FORMS[k], size["height"], size["box"]) / k_frame, 4)
+    frame = sc.obj("Frame", parent=it, p=[0, 0.45, 0], s=[round(k_frame, 4), round(k_frame, 4), 1],
                    components=[comp("SpriteRenderer", sprite=frame_pic, sorting_order=5)])
     sc.obj("Letter", parent=frame, s=[k_letter, k_letter, 1],
            components=[comp("SpriteRenderer", sprite=form_sprite, sorting_order=6)])
@@ -219,14 +227,17 @@ def prefab(out, game, row):
     root = sc.obj(game)
     course = sc.obj("Course", parent=root)
     cam, source, voice = kit.slide_camera(sc, root, tutorial, spec["sky"])
-    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{root_path}/TapHint", [0x1F446], 130), -5.6, -3.3)
+    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{root_path}/TapHint", [0x1F446], 130), -3.8, -3.3)
     templates = sc.obj("Templates", parent=root, active=False)
     drop = HORSE_LIFT - 0.75 if horse else 0.0
     obstacles = [_obstacle(out, sc, templates, game, name, cp, sounds["hit"], drop=drop,
                            ahead=HURDLE_AHEAD if horse and k == 0 else 0.0)
                  for k, (name, cp) in enumerate(spec["obstacles"])]
-    segments = [_segment(out, sc, templates, game, name, profile, obstacles, flag_pic, horse)
-                for name, profile in PROFILES]
+    # No obstacle on template 0, the first common segment: the first stocked segment (x -38, drawn
+    # from templates 0 and 1) holds a letter more often than not. A horse segment always has them:
+    # half its letters come with a hurdle, by its own rule.
+    segments = [_segment(out, sc, templates, game, name, profile, obstacles if k or horse else [], flag_pic, horse)
+                for k, (name, profile) in enumerate(PROFILES)]
     items = [_letter(out, sc, templates, game, host, k, forms[k], voices[k], source, sounds) for k in range(len(forms))]
     runner = _runner(out, sc, templates, game, sounds)
     kit.game_manager(sc, cam, "SlidingGameManager", runner, course, items, segments, voice, host, LETTERS_TO_COLLECT,

@@ -13,12 +13,13 @@ from . import cow_mouths, parts
 NAME = "winged_characters"
 GAME = "WingedCharacters"
 BASE = f"Minigames/{GAME}"
-BIRD_X = (-6.8, -3.4, 0.0, 3.4, 6.8)
+# Inside a 4:3 screen; the bubbles on the chests stay below the HUD's top corners.
+BIRD_X = (-5.2, -2.6, 0.0, 2.6, 5.2)
 BIRD_Y = 0.4     # where the eagles hover once risen
 RISE = 9.2
-BIRD_PX = 280
-CHEST = (0.0, -0.35)
-BOX = ([2.8, 2.8], [0.0, 0.0])
+BIRD_PX = 260
+CHEST = (0.0, -0.3)
+BOX = ([2.6, 2.6], [0.0, 0.0])
 CLIPS = [{"name": "OpenWings", "FPS": 20, "Loop": False}, {"name": "CloseWings", "FPS": 20, "Loop": False},
          {"name": "IdleAnimation", "FPS": 12, "Loop": True}]
 INSTRUCTION = "اُنْقُرْ عَلَى النَّسْرِ الَّذِي يَحْمِلُ {name}"
@@ -37,9 +38,9 @@ def prefab(out, row, m, cows):
     sc = Scene(f"The winged characters game of {host}: tap the eagle that carries the letter.")
     root = sc.obj(GAME)
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Sky_{host}", host, horizon=0.72),
-             sorting_order=-10)])
-    cow_mouths.letter_supplier(sc, root, host, cows)
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Sky_{host}", host, horizon=0.72,
+                                                   size=parts.WIDE_BACKDROP), sorting_order=-10)])
+    cow_mouths.letter_supplier(out, sc, root, host, cows)
     row_obj = sc.obj("Characters", parent=root)
     for k, x in enumerate(BIRD_X):
         ch = sc.obj(f"Character{k}", parent=row_obj, p=[x, BIRD_Y - RISE, 0])

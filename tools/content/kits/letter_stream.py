@@ -23,9 +23,12 @@ DIZZY = "Sprites/Kits/Dizzy"
 WATER = "Sprites/Kits/Water"
 SKY = "Sprites/Kits/Sky"
 FORMS = ("isolated", "initial", "medial", "final")
-# World units per bubble and per glyph (108 px per unit at 1080p: the glyph stays above 90 px).
-BUBBLE_UNITS = 1.5
-GLYPH_UNITS = 1.0
+# World units per bubble; every form of a letter at the font size that makes its isolated form
+# GLYPH_HEIGHT high (108 px per unit at 1080p: above 90 px), or smaller where it would leave
+# GLYPH_BOX (width, height) on the bubble.
+BUBBLE_UNITS = 1.8
+GLYPH_HEIGHT = 0.95
+GLYPH_BOX = (1.6, 1.4)
 ACTOR_FRAMES = 30
 
 # (emoji, sprite path) of each actor; the monster is the HUD's own, drawn.
@@ -58,6 +61,13 @@ def fit(out, path, units):
     """The scale that makes the sprite's longer side `units` long (sprites are 100 px per unit)."""
     w, h = px(out, path)
     return round(units * 100 / max(w, h), 4)
+
+
+def glyph_fit(out, letter, form):
+    """The scale of a letter's form on its bubble (GLYPH_HEIGHT, GLYPH_BOX)."""
+    iso_h = px(out, letter_sprite(letter, "isolated"))[1]
+    w, h = px(out, letter_sprite(letter, form))
+    return round(min(GLYPH_HEIGHT * 100 / iso_h, GLYPH_BOX[0] * 100 / w, GLYPH_BOX[1] * 100 / h), 4)
 
 
 # ---- pictures ----
@@ -109,7 +119,7 @@ def bubble_letter(sc, out, name, letter, form, parent=None, active=False, body=T
     sc.add(o, comp("CircleCollider", radius=BUBBLE_UNITS * 0.45, is_trigger=True))
     sc.add(o, comp("Shared_CorrespondingAudio", correspondingAudio={"asset": "Audio/Letters/" + letter}))
     g = letter_sprite(letter, form)
-    s = fit(out, g, GLYPH_UNITS)
+    s = glyph_fit(out, letter, form)
     sc.obj("Glyph", parent=o, p=[0, 0, -0.01], s=[s, s, 1],
            components=[comp("SpriteRenderer", sprite={"asset": g}, sorting_order=21)])
     b = fit(out, BUBBLE, BUBBLE_UNITS)
@@ -392,7 +402,9 @@ def build_game(out, sc, actor, letter):
     rights = [bubble_letter(sc, out, "Right_" + f, letter, f) for f in FORMS]
     wrongs = [bubble_letter(sc, out, "Wrong_" + n, n, "isolated") for n in others]
     ender = star_ender(sc, out)
-    spawn = sc.obj("LetterSpawn", p=[10.5, stream_y, 0])
+    # Just past the right edge of a 16:9 screen: letters come into a 4:3 one soon after (a 21:9 one
+    # sees them appear).
+    spawn = sc.obj("LetterSpawn", p=[9.9, stream_y, 0])
     streamer = sc.obj("LetterStreamer", components=[comp(
         "Shared_LetterStreamer", spawnPosition=ref(spawn), spawnDelayRange=[2.2, 3.0], gameEnderPrefab=ref(ender),
         correctLetterPrefabs=[ref(r) for r in rights], wrongLetterPrefabs=[ref(w) for w in wrongs],

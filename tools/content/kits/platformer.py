@@ -124,6 +124,23 @@ def letter_pickup(sc, out, letter):
     return o
 
 
+# The opening letters ahead of a runner going left, at a spawned letter's height over the ground.
+OPENING_X = (-5.0, -10.0)
+OPENING_Y = GROUND_TOP + 1.0
+
+
+def opening_letters(sc, out, letter, xs, y):
+    """Pickups laid on the first stretch of ground, where the spawner lays none: a letter is in sight
+    from the start. They choose their form themselves and report to the platformer manager."""
+    for x in xs:
+        o = letter_pickup(sc, out, letter)
+        o["active"] = True
+        o["transform"] = {"p": [x, y, 0]}
+        for c in o["components"]:
+            if c["type"] == "Shared_PickableItem":
+                c["fields"].update(autoSetup=True, isPlatformer=True)
+
+
 def rock(sc, out):
     o = sc.obj("Rock", active=False)
     sc.add(o, comp("BoxCollider", size=[0.9, 0.8], is_trigger=True))
@@ -150,13 +167,14 @@ def effects(sc):
     return wrong, pop
 
 
+# Four pieces in five hold a letter, the fifth a rock: a letter comes every few seconds.
 def spawner(sc, out, letter, container, extra=None):
     pickup = letter_pickup(sc, out, letter)
     obstacle = rock(sc, out)
     tmpl = ground_piece(sc, out, "GroundPiece", PIECE, 0, active=False)
     fields = dict(coveredDistance=19, coverThreshHold=15, garbageSize=4, platformPrefabs=[ref(tmpl)],
                   platformContainer=ref(container), itemSpawnPosition=[-PIECE / 2, 1.6], itemSpawnChance=0.95,
-                  goodItemSpawnChance=0.7, randomize=True, useSecondarySpawnPosition=True,
+                  goodItemSpawnChance=0.8, randomize=True, useSecondarySpawnPosition=True,
                   SecondaryItemSpawnPosition=[-PIECE / 2, 1.1], pickableItemPrefab=ref(pickup),
                   obstaclePrefabs=[ref(obstacle)], useCustomSpawnPosForObstacle=True, obstacleSpawnPos=[-1.5, 1.0])
     fields.update(extra or {})
@@ -377,6 +395,7 @@ def unicycle_game(out, sc, cam, letter):
     sc.add(flag, comp("OnTriggerEnterEvent", checkForPlayerTag=True, action=[call(uni, "OnFlagEnter")]))
     # The first stretch ends where the spawner's first piece begins.
     ground_piece(sc, out, "Ground", 34, 2, active=True)
+    opening_letters(sc, out, letter, OPENING_X, OPENING_Y)
     container = sc.obj("Platforms")
     spawner(sc, out, letter, container)
     driver = hive_driver(sc, out, ui, ride, hive)
@@ -486,7 +505,10 @@ def rope_swing_game(out, sc, cam, letter):
     del body
     container = sc.obj("Platforms")
     pickup = letter_pickup(sc, out, letter)
-    # A letter halfway along the arc to each new rope (the arc's top is 3.5 above the hanging point).
+    # A letter halfway along the arc to each new rope (the arc's top is 3.5 above the hanging point);
+    # the spawner's ropes begin past the three first, so the arcs between those carry letters laid here.
+    arc_y = ROPE_TOP - 0.8 * ROPE_LINKS - 1.55 + 3.4
+    opening_letters(sc, out, letter, [-ROPE_GAP * (i - 1) - 1 - ROPE_GAP / 2 for i in (1, 2)], arc_y)
     sc.obj("PlatformSpawner", components=[comp(
         "Shared_PlatformSpawner", coveredDistance=ROPE_GAP * 3 + 1, coverThreshHold=16, garbageSize=5,
         platformPrefabs=[ref(template)], platformContainer=ref(container),

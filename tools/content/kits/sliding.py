@@ -35,6 +35,7 @@ def _flat(_x):
     return 0.0
 
 
+LOGGED = ("SlopeB", "SlopeSpecial")
 PROFILES = {"SlopeA": _dip, "SlopeB": _bump, "SlopeMiddle": _flat, "SlopeSpecial": _flat}
 SNOW = {"SlopeA": ("#FFFFFF", "#BFD9F2"), "SlopeB": ("#F7FBFF", "#B4D0EE"),
         "SlopeMiddle": ("#FFFFFF", "#C8E0F5"), "SlopeSpecial": ("#FDFEFF", "#B9D6F0")}
@@ -172,22 +173,24 @@ def _segment(out, s, templates, name, log, special):
     seg = sc.obj(name, parent=templates)
     sc.add(seg, comp("RigidBody", body_type="Static"))
     # The pass trigger at the entry; it turns solid once the run is over.
-    pass_trigger = sc.add(seg, comp("BoxCollider", size=[0.5, 8], offset=[SEG_W / 2 - 0.5, 3], is_trigger=True))
+    pass_trigger = sc.add(seg, pass_box())
     picture = _slope_picture(out, name)
     sc.obj("Art", parent=seg, p=[0, (ART_TOP + GROUND_BOTTOM) / 2, 2],
            components=[comp("SpriteRenderer", sprite=picture, sorting_order=0)])
     ground = sc.obj("Ground", parent=seg, components=[comp("EdgeCollider", points=_points(profile))])
     ground["layer"] = "Ground"
-    spawn_x = -7.0 if special else 0.0
+    # Toward the entry (the runner comes from +x): the letter shows sooner after the segment does.
+    spawn_x = -7.0 if special else SPAWN_X
     spawn = sc.obj("SpawnPoint1", parent=seg, p=[spawn_x, round(profile(spawn_x) + 0.75, 3), 0])
-    # The penguin stops at the next segment's entry: the flag stands just past it, and the finish focus
-    # is placed so that the camera (its offset counts 26 times at the focus speed) frames both.
-    flag = sc.obj("Flag", parent=seg, p=[6, round(profile(6) + 0.9, 3), 1], active=False,
+    # The penguin stops at the segment's exit: the flag stands just past it, centred by the finish focus.
+    flag = sc.obj("Flag", parent=seg, p=[FLAG_X, round(profile(FLAG_X) + 0.9, 3), 1], active=False,
                   components=[comp("SpriteRenderer", sprite=_emoji(out, "Flag", 0x1F3C1, 160), sorting_order=4)])
-    focus = sc.obj("FocusPoint", parent=seg, p=[16.5, -1.4, 0])
+    focus = sc.obj("FocusPoint", parent=seg, p=[focus_x(), -1.4, 0])
     if special:
         _roller(out, s, seg)
-    sc.add(seg, comp("SlidingPlatformController", spawnPoint1=ref(spawn), Obs=[ref(log)] if name != "SlopeMiddle" else [],
+    # No log on the first common segment: the first stocked segment holds a letter more often than
+    # not, and one common segment in six a log.
+    sc.add(seg, comp("SlidingPlatformController", spawnPoint1=ref(spawn), Obs=[ref(log)] if name in LOGGED else [],
                      Flag=ref(flag), focusPoint=ref(focus), _collider2D=ref(pass_trigger)))
     return seg
 
@@ -297,22 +300,50 @@ def runner_body(sc, templates, radius, sources):
     return ch, rb, made
 
 
-def slide_camera(sc, root, tutorial, background, ortho=5, clamp=(0.5, 3)):
+# The slides' runner starts just before the pass trigger of the last empty opening segment (x -19,
+# its trigger at the entry, -10): entering it lays the first stocked segment at -38 at once, whose
+# letter (toward its entry, SPAWN_X) comes in sight on a 4:3 screen within 3 s.
+TRIGGER_X = SEG_W / 2 - 0.5
+START = (-19 + TRIGGER_X + 1.5, 2.0, 0.0)
+SPAWN_X = 6.0
+# The finish: after the goal the runner stops as it enters the next segment, just before its flag.
+FLAG_X = 6.0
+
+
+def pass_box():
+    """A segment's pass trigger (a collider), at its exit end."""
+    return comp("BoxCollider", size=[0.5, 8], offset=[TRIGGER_X, 3], is_trigger=True)
+
+
+def focus_x(goal_offset=None):
+    """Where a segment's finish focus point stands for the camera to frame the runner at the entry and
+    the flag: the follower settles 1 + 1 / (0.02 s * 2) = 26 offsets ahead of the focus at its focus
+    speed."""
+    return round((FLAG_X + TRIGGER_X) / 2 - 26 * (LEAD if goal_offset is None else goal_offset), 3)
+# The follower pulls the camera toward the runner plus its offset and adds the offset again every
+# step, so it settles 1 + 1 / (0.02 s * 4) = 13.5 offsets ahead of a standing runner, 2 units less
+# at the runner's 8 units/s: with -0.4 a standing runner stays 5.4 units right of the middle, inside
+# a 4:3 screen, and a running one 3.4, with 10 units of the slope ahead in sight.
+LEAD = -0.4
+
+
+def slide_camera(sc, root, tutorial, background, ortho=5, clamp=(0.5, 3), lead=LEAD, x=START[0] + 13.5 * LEAD + 2):
     """A slide's "Main Camera" under root: the camera, the listener, the game's one-shot source, the
-    instruction's voice and the runner follower (its height held to `clamp`). Returns (camera
-    object, source, voice)."""
-    cam = sc.obj("Main Camera", parent=root, p=[0, 1, -10], tag="MainCamera")
+    instruction's voice and the runner follower (its height held to `clamp`, `lead` its x offset),
+    at `x` when created (where it will follow the runner from). Returns (camera object, source, voice)."""
+    cam = sc.obj("Main Camera", parent=root, p=[round(x, 3), 1, -10], tag="MainCamera")
     sc.add(cam, comp("Camera", orthographic_size=ortho, background=list(background)))
     sc.add(cam, comp("AudioListener"))
     source = sc.add(cam, comp("AudioSource", play_on_awake=False))
     voice = sc.add(cam, comp("AudioSource", clip=tutorial, play_on_awake=False))
-    sc.add(cam, comp("SlidingCameraConroller", offSet=[-0.37, 0.11, 0], clampCameraY=True, minYValue=clamp[0],
+    sc.add(cam, comp("SlidingCameraConroller", offSet=[lead, 0.11, 0], clampCameraY=True, minYValue=clamp[0],
                      maxYValue=clamp[1]))
     return cam, source, voice
 
 
 def tap_hint(sc, cam, picture, x, y):
-    """The pointing hand in a corner of the view while the run lasts."""
+    """The pointing hand low in the view while the run lasts (at x within 3.8 of the middle: clear of
+    the HUD's back button on a 4:3 screen)."""
     sc.obj("TapHint", parent=cam, p=[x, y, 10], components=[
         comp("SpriteRenderer", sprite=picture, sorting_order=40), comp("DisableWhenWin")])
 
@@ -357,10 +388,10 @@ def character_effects(sc, ch, templates, stars_at=(0, 1.2, 0), dust_at=(0.3, -0.
     return stars, dust, confetti
 
 
-def game_manager(sc, cam, type_, player, course, items, slopes, voice, letter, goal, source, sounds):
+def game_manager(sc, cam, type_, player, course, items, slopes, voice, letter, goal, source, sounds, start=START):
     """A sliding game's manager on its camera (type_: the kit's or a derived one); sounds holds the
     clips "win", "wrong" and "tap"."""
-    return sc.add(cam, comp(type_, playerPrefab=ref(player), instantiateContainer=ref(course),
+    return sc.add(cam, comp(type_, playerPrefab=ref(player), instantiateContainer=ref(course), playerStartPos=list(start),
                             Items=[ref(i) for i in items], platforms=[ref(x["components"][-1]) for x in slopes],
                             MonsterInstructionAudio=ref(voice), activeLetter=letter, ShowMons=True,
                             lettersToCollect=goal, AS=ref(source), Winning=sounds["win"], Loosing=sounds["wrong"],
