@@ -53,7 +53,7 @@ def draw_bank():
 
 def bubble(out, name):
     return popcorn.letter_picture(out, f"Sprites/{BASE}/Bubble/{name}_isolated", {"bubble": name, "v": 2},
-                                  draw_bubble, name, LETTER_BOX)
+                                  draw_bubble, (BUBBLE_PX, BUBBLE_PX), name, LETTER_BOX)
 
 
 def template(sc, parent, picture, right):

@@ -105,8 +105,9 @@ def _segment(out, sc, templates, spec, cactus, flag_picture, thud):
         ground = sc.obj("Ground" if k == 0 else f"Ground{k + 1}", parent=seg,
                         components=[comp("EdgeCollider", points=e)])
         ground["layer"] = "Ground"
-    # Toward the entry (the camel comes from +x), before any pit: the letter shows soon.
-    spawn_x = kit.SPAWN_X
+    # Toward the entry (the camel comes from +x), before any pit, so the letter shows soon; clear of
+    # the flag's zone at FLAG_X, which stops the camel at any contact, a letter bubble's too.
+    spawn_x = 3.5
     spawn = sc.obj("SpawnPoint1", parent=seg, p=[spawn_x, round(profile(spawn_x) + 0.75, 3), 0])
     if pit:
         entry = _static_zone(sc, "PitEntry", seg, (0, -1.0, 0), (2 * pit, 0.8))

@@ -49,7 +49,7 @@ def draw_bone():
 
 def bone(out, name):
     return popcorn.letter_picture(out, f"Sprites/{BASE}/Bone/{name}_isolated", {"bone": name, "v": 2}, draw_bone,
-                                  name, LETTER_BOX, lift=2)
+                                  BONE_PX, name, LETTER_BOX, lift=2)
 
 
 def dog_clip(out):

@@ -55,13 +55,12 @@ def with_letter(base, name, box, centre):
     return img
 
 
-def letter_picture(out, path, inputs, draw_base, name, box, lift=0):
-    """A picture drawn by draw_base() with the letter `name` fitted into `box` at its middle (`lift`
-    pixels lower). Its descriptor names the letter's place in it ("ink": x, y, w, h pixels from the
-    top-left), so what reads the letter's size on screen finds it."""
+def letter_picture(out, path, inputs, draw_base, size, name, box, lift=0):
+    """A picture drawn by draw_base() (`size` pixels) with the letter `name` fitted into `box` at its
+    middle (`lift` pixels lower). Its descriptor names the letter's place in it ("ink": x, y, w, h
+    pixels from the top-left), so what reads the letter's size on screen finds it."""
     if path + ".sprite.json" in out.files:
         return asset(path)
-    size = draw_base().size
     lw, lh = out.facts(f"Sprites/Letters/{name}_isolated.png")["size"]
     k = min(box[0] / lw, box[1] / lh)
     w, h = max(1, round(lw * k)), max(1, round(lh * k))
@@ -96,8 +95,8 @@ def draw_piece():
 
 
 def piece(out, name):
-    return letter_picture(out, f"Sprites/{BASE}/Piece/{name}_isolated", {"piece": name, "v": 2}, draw_piece, name,
-                          LETTER_BOX)
+    return letter_picture(out, f"Sprites/{BASE}/Piece/{name}_isolated", {"piece": name, "v": 2}, draw_piece,
+                          (PIECE_PX, PIECE_PX), name, LETTER_BOX)
 
 
 def machine_clips(out):
