@@ -152,13 +152,31 @@ void App::load_settings_file() {
 int App::start() {
   if (started_) return 0;
   started_ = true;
-  AppState& st = state();
+  reset_run_state();
+  open_log_and_trace();
+  // Nothing is written (no data directory, no store) before the content is known to be a content
+  // directory and the input script to be readable.
+  if (const int rc = read_project()) return rc;
+  if (const int rc = read_input_script()) return rc;
+  if (const int rc = open_data_dir()) return rc;
+  register_types();
+  make_world();
+  if (const int rc = start_platform()) return rc;
+  start_modules();
+  return 0;
+}
+
+void App::reset_run_state() {
   Time::reset();
   random().seed(cfg_.seed);
   DateTime::use_fixed_clock(cfg_.headless);
   Input::get().reset();
+  state().shots_done.assign(cfg_.screenshots.size(), false);
+}
 
-  // Log sinks: console, optional file, trace.
+// Log sinks: console, optional file, trace.
+void App::open_log_and_trace() {
+  AppState& st = state();
   log().set_min_level(cfg_.log_level);
   st.console = std::make_shared<TextSink>(stderr, false);
   log().add_sink(st.console);
@@ -173,49 +191,60 @@ int App::start() {
     st.trace_sink = std::make_shared<TraceSink>();
     log().add_sink(st.trace_sink);
   }
+}
 
+// The content directory and its project.json, parsed into the project settings; 3 when it is not
+// a content directory.
+int App::read_project() {
   content_dir_ = content_dir_of(cfg_);
   log_debug("Content directory: " + content_dir_);
-  // Nothing is written (no data directory, no store) before the content is known to be a content
-  // directory and the input script to be readable.
   const std::string project_path = content_dir_ + "/project.json";
-  {
-    std::error_code ec;
-    if (!fs::is_directory(content_dir_, ec)) {
-      log_error("Content directory not found: " + content_dir_);
-      return 3;
-    }
-    std::ifstream f(project_path);
-    if (!f) {
-      log_error("Not a content directory (no project.json): " + content_dir_);
-      return 3;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string err;
-    if (!parse_json_text(ss.str(), project_path, project_, err)) {
-      log_error(err);
-      return 3;
-    }
+  std::error_code ec;
+  if (!fs::is_directory(content_dir_, ec)) {
+    log_error("Content directory not found: " + content_dir_);
+    return 3;
+  }
+  std::ifstream f(project_path);
+  if (!f) {
+    log_error("Not a content directory (no project.json): " + content_dir_);
+    return 3;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  std::string err;
+  if (!parse_json_text(ss.str(), project_path, project_, err)) {
+    log_error(err);
+    return 3;
   }
   project_settings() = ProjectSettings();
   if (project_.is_object()) project_settings().load(project_, project_path);
-  if (!cfg_.input_file.empty()) {
-    std::string text, err;
-    if (std::error_code ec; !fs::exists(cfg_.input_file, ec)) {
-      log_error("Input script not found: " + cfg_.input_file);
-      return 2;
-    }
-    if (!read_bounded_file(cfg_.input_file, {.max_bytes = kMaxScriptBytes, .max_line = kMaxScriptLine}, text, err)) {
-      log_error("Input script " + err);
-      return 2;
-    }
-    if (!st.script.parse(text, cfg_.input_file, err)) {
-      log_error("Input script: " + err);
-      return 2;
-    }
-    st.has_script = true;
+  return 0;
+}
+
+// --input, read within its bounds and parsed; 2 when it is missing, unreadable or malformed.
+int App::read_input_script() {
+  if (cfg_.input_file.empty()) return 0;
+  AppState& st = state();
+  std::string text, err;
+  if (std::error_code ec; !fs::exists(cfg_.input_file, ec)) {
+    log_error("Input script not found: " + cfg_.input_file);
+    return 2;
   }
+  if (!read_bounded_file(cfg_.input_file, {.max_bytes = kMaxScriptBytes, .max_line = kMaxScriptLine}, text, err)) {
+    log_error("Input script " + err);
+    return 2;
+  }
+  if (!st.script.parse(text, cfg_.input_file, err)) {
+    log_error("Input script: " + err);
+    return 2;
+  }
+  st.has_script = true;
+  return 0;
+}
+
+// The data directory (--data-dir, else the user's data home), created, and its settings file;
+// 3 when there is none to use.
+int App::open_data_dir() {
   data_dir_ = cfg_.data_dir;
   if (data_dir_.empty()) {
     std::string why;
@@ -229,11 +258,13 @@ int App::start() {
   fs::create_directories(data_dir_, ec);
   if (ec) log_error("Cannot create data directory " + data_dir_ + ": " + ec.message());
   load_settings_file();
+  return 0;
+}
 
-  register_types();
-
+// The resources and the world on the content, with the project's build list; the input script
+// hears of every scene load.
+void App::make_world() {
   resources().set_content_dir(content_dir_);
-
   world_ = std::make_unique<World>();
   world_->set_scene_format(scene_format());
   world_->set_content_dir(content_dir_);
@@ -244,7 +275,10 @@ int App::start() {
   world_->scene_loaded.add([](const std::string& name, int) {
     if (state().has_script) state().script.on_scene_loaded(name, Time::frame(), Time::now_d());
   });
+}
 
+// 4 when the window (or the headless platform) cannot start.
+int App::start_platform() {
   PlatformConfig pc;
   pc.headless = cfg_.headless;
   if (project_.is_object() && project_.contains("title") && project_["title"].is_string())
@@ -256,13 +290,13 @@ int App::start() {
     log_error(perr);
     return 4;
   }
+  return 0;
+}
 
+void App::start_modules() {
   const ModuleContext ctx{cfg_, data_dir_, project_,
                           [this](const std::string& key, const std::string& fallback) { return setting(key, fallback); }};
   for (auto& m : modules_) m->init(ctx);
-
-  st.shots_done.assign(cfg_.screenshots.size(), false);
-  return 0;
 }
 
 bool App::set_input_script(const std::string& text, const std::string& where, std::string& error) {

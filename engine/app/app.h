@@ -33,8 +33,10 @@ class App {
   // Replaces the platform (window or headless). Default: headless.
   void set_platform(std::unique_ptr<Platform> p);
 
-  // Loads project settings and the first scene. Returns the exit code to use on failure
-  // (0 on success, 3 when content could not be loaded).
+  // Reads the project and the input script, opens the data directory, makes the world, starts the
+  // platform and the modules (the first scene is loaded by run()). Returns the exit code to use on
+  // failure: 0 on success, 2 for an unusable input script, 3 when the content or the data
+  // directory cannot be used, 4 when the platform cannot start.
   int start();
   // One frame; false once the app should stop.
   bool frame();
@@ -73,6 +75,17 @@ class App {
   static App* current();
 
  private:
+  // The steps of start(), in order; those returning an int return the exit code of a failure
+  // (0 to go on).
+  void reset_run_state();
+  void open_log_and_trace();
+  int read_project();
+  int read_input_script();
+  int open_data_dir();
+  void make_world();
+  int start_platform();
+  void start_modules();
+
   void run_phase(Phase p);
   void write_dump();
   void load_settings_file();

@@ -184,63 +184,241 @@ static Object* resolve(const World& world, const std::string& pattern, Vec2 to) 
   return nearest_match(world, pattern, to);
 }
 
+static void trace_input(const char* ev, Vec2 p, Object* hit) {
+  if (!trace().enabled()) return;
+  nlohmann::ordered_json j;
+  j["event"] = ev;
+  j["x"] = p.x;
+  j["y"] = p.y;
+  j["object"] = hit ? nlohmann::ordered_json(hit->path()) : nlohmann::ordered_json();
+  trace().emit("input", j);
+}
+
+static Object* hit_at(Vec2 p) {
+  auto& ht = Input::get().hit_tester;
+  return ht ? ht(p) : nullptr;
+}
+
 // ---- parsing ----
 
-// The argument check of one verb: empty when fine, else the reason.
-static std::string check_verb(const std::string& verb, const std::vector<std::string>& args) {
-  auto nums = [&](size_t from, size_t count) {
-    if (args.size() != from + count) return false;
+// One script line being run: its verb's arguments, the frame and time it runs at, and the run's
+// index inside a repeat (-1 outside one).
+struct InputScript::Call {
+  InputScript& script;
+  App& app;
+  const Line& l;
+  int64_t frame;
+  double time;
+  int in_repeat;
+
+  float f(size_t i) const { return *parse_float(l.args[i]); }
+  // The match of a pattern argument, or null after reporting it (silently inside a repeat).
+  Object* find(const std::string& pattern, Vec2 near) const {
+    Object* o = resolve(app.world(), pattern, near);
+    if ((!o || !object_point(*o)) && in_repeat < 0)
+      log_error("Input script " + script.where_ + ":" + std::to_string(l.number) + ": no active object " +
+                short_piece(pattern));
+    return o && object_point(*o) ? o : nullptr;
+  }
+  // A straight move from `from` to `to` over `seconds`, pressed on `o`.
+  void path(Vec2 from, Vec2 to, double seconds, Object* o) const {
+    Gesture g;
+    g.kind = Gesture::Path;
+    g.start_frame = frame;
+    g.start_time = time;
+    g.seconds = seconds;
+    g.from = from;
+    g.to = to;
+    script.start_gesture(std::move(g), from, o);
+  }
+  void tap_at(Vec2 p, Object* o) const {
+    script.press(p, o);
+    script.deferred_.push_back({frame + 2, Deferred::Up, p});
+  }
+};
+
+// A verb's arguments, for its check.
+struct InputScript::Args {
+  const std::string& verb;
+  const std::vector<std::string>& a;
+  // Exactly from + count arguments, those from `from` on finite numbers.
+  bool nums(size_t from, size_t count) const {
+    if (a.size() != from + count) return false;
     for (size_t i = from; i < from + count; ++i)
-      if (!finite(args[i])) return false;
+      if (!finite(a[i])) return false;
     return true;
-  };
-  auto seconds = [&](size_t i) {
-    const auto v = i < args.size() ? finite(args[i]) : std::nullopt;
+  }
+  bool seconds(size_t i) const {
+    const auto v = i < a.size() ? finite(a[i]) : std::nullopt;
     return v && *v >= 0 && *v <= kMaxScriptSeconds;
+  }
+};
+
+// The verbs: each checks its arguments when the script is read (empty when fine, else the reason)
+// and runs when its line is due.
+struct InputScript::Verb {
+  const char* name;
+  std::string (*check)(const Args&);
+  void (*run)(const Call&);
+};
+
+const std::vector<InputScript::Verb>& InputScript::verbs() {
+  using C = const Call&;
+  static constexpr auto point = [](const Args& a) {
+    return a.nums(0, 2) ? std::string() : a.verb + " needs X Y (finite numbers)";
   };
-  if (verb == "down" || verb == "move" || verb == "tap") {
-    if (!nums(0, 2)) return verb + " needs X Y (finite numbers)";
-  } else if (verb == "up" || verb == "quit") {
-    if (!args.empty()) return verb + " takes no arguments";
-  } else if (verb == "tap-object") {
-    if (args.size() != 1) return "tap-object needs one object pattern";
-  } else if (verb == "drag-object") {
-    if (args.size() != 4 || !nums(1, 3) || !seconds(3))
-      return "drag-object needs PATH X Y SECONDS (finite numbers, seconds 0 to 9e11)";
-  } else if (verb == "hold") {
-    if (!nums(0, 3) || !seconds(2)) return "hold needs X Y SECONDS (finite numbers, seconds 0 to 9e11)";
-  } else if (verb == "hold-object") {
-    if (args.size() != 2 || !seconds(1)) return "hold-object needs PATTERN SECONDS (seconds 0 to 9e11)";
-  } else if (verb == "swipe") {
-    if (!nums(0, 5) || !seconds(4)) return "swipe needs X Y DX DY SECONDS (finite numbers, seconds 0 to 9e11)";
-  } else if (verb == "swipe-toward") {
-    if (!nums(1, 4) || !seconds(4)) return "swipe-toward needs PATTERN X Y PIXELS SECONDS (finite numbers)";
-  } else if (verb == "swipe-side") {
-    if (!nums(2, 2) || !seconds(3)) return "swipe-side needs PATTERN REF PIXELS SECONDS (finite numbers)";
-  } else if (verb == "drag-to") {
-    if (args.size() != 3 || !seconds(2)) return "drag-to needs PATTERN TARGET SECONDS (seconds 0 to 9e11)";
-  } else if (verb == "follow-object") {
-    if ((args.size() != 2 && args.size() != 3) || !seconds(1))
-      return "follow-object needs PATTERN SECONDS [FROM] (seconds 0 to 9e11)";
-  } else if (verb == "tap-if") {
-    const bool near = args.size() == 4 && args[1] == "near" && finite(args[3]) && *finite(args[3]) >= 0;
-    if (!near && (args.size() != 3 || (args[1] != "above" && args[1] != "below")))
-      return "tap-if needs REF above|below PATTERN or REF near PATTERN PIXELS";
-  } else if (verb == "key") {
-    if (args.size() != 2 || (args[1] != "down" && args[1] != "up")) return "key needs NAME down|up";
-  } else if (verb == "repeat") {
-    auto n = args.empty() ? std::nullopt : parse_int64(args[0]);
-    if (args.size() < 3 || !n || *n < 0 || *n > std::numeric_limits<int>::max() || !seconds(1))
-      return "repeat needs N SECONDS VERB ... (N 0 to 2147483647, seconds 0 to 9e11)";
-    const std::string& inner = args[2];
+  static constexpr auto nothing = [](const Args& a) {
+    return a.a.empty() ? std::string() : a.verb + " takes no arguments";
+  };
+  static constexpr auto repeat_check = [](const Args& a) {
+    auto n = a.a.empty() ? std::nullopt : parse_int64(a.a[0]);
+    if (a.a.size() < 3 || !n || *n < 0 || *n > std::numeric_limits<int>::max() || !a.seconds(1))
+      return std::string("repeat needs N SECONDS VERB ... (N 0 to 2147483647, seconds 0 to 9e11)");
+    const std::string& inner = a.a[2];
     if (inner == "repeat" || inner == "text" || inner == "quit" || inner == "scene")
       return "repeat cannot repeat " + inner;
-    const std::string why = check_verb(inner, {args.begin() + 3, args.end()});
+    const std::string why = check({inner, {a.a.begin() + 3, a.a.end()}});
     return why.empty() ? why : "repeat: " + why;
-  } else if (verb != "text") {
-    return "unknown verb " + short_piece(verb);
-  }
-  return {};
+  };
+  static const std::vector<Verb> v = {
+      {"down", point,
+       [](C c) {
+         const Vec2 p{c.f(0), c.f(1)};
+         Input::get().queue_down(p);
+         trace_input("down", p, hit_at(p));
+       }},
+      {"move", point,
+       [](C c) {
+         const Vec2 p{c.f(0), c.f(1)};
+         Input::get().queue_move(p);
+         trace_input("move", p, nullptr);
+       }},
+      {"up", nothing,
+       [](C) {
+         Input::get().queue_up();
+         trace_input("up", Input::get().position(), nullptr);
+       }},
+      {"tap", point, [](C c) { c.tap_at({c.f(0), c.f(1)}, nullptr); }},
+      {"tap-object",
+       [](const Args& a) { return a.a.size() == 1 ? std::string() : "tap-object needs one object pattern"; },
+       [](C c) {
+         if (Object* o = c.find(c.l.args[0], Input::get().position())) c.tap_at(*object_point(*o), o);
+       }},
+      {"drag-object",
+       [](const Args& a) {
+         return a.a.size() == 4 && a.nums(1, 3) && a.seconds(3)
+                    ? std::string()
+                    : "drag-object needs PATH X Y SECONDS (finite numbers, seconds 0 to 9e11)";
+       },
+       [](C c) {
+         if (Object* o = c.find(c.l.args[0], Input::get().position())) c.path(*object_point(*o), {c.f(1), c.f(2)}, c.f(3), o);
+       }},
+      {"hold",
+       [](const Args& a) {
+         return a.nums(0, 3) && a.seconds(2) ? std::string() : "hold needs X Y SECONDS (finite numbers, seconds 0 to 9e11)";
+       },
+       [](C c) { c.script.hold(c, {c.f(0), c.f(1)}, c.f(2), nullptr); }},
+      {"hold-object",
+       [](const Args& a) {
+         return a.a.size() == 2 && a.seconds(1) ? std::string() : "hold-object needs PATTERN SECONDS (seconds 0 to 9e11)";
+       },
+       [](C c) {
+         if (Object* o = c.find(c.l.args[0], Input::get().position())) c.script.hold(c, *object_point(*o), c.f(1), o);
+       }},
+      {"swipe",
+       [](const Args& a) {
+         return a.nums(0, 5) && a.seconds(4) ? std::string()
+                                             : "swipe needs X Y DX DY SECONDS (finite numbers, seconds 0 to 9e11)";
+       },
+       [](C c) {
+         const Vec2 p{c.f(0), c.f(1)};
+         c.path(p, {p.x + c.f(2), p.y + c.f(3)}, c.f(4), nullptr);
+       }},
+      {"swipe-toward",
+       [](const Args& a) {
+         return a.nums(1, 4) && a.seconds(4) ? std::string()
+                                             : "swipe-toward needs PATTERN X Y PIXELS SECONDS (finite numbers)";
+       },
+       [](C c) {
+         const Vec2 p{c.f(1), c.f(2)};
+         Object* o = c.find(c.l.args[0], p);
+         if (!o) return;
+         const Vec2 m = *object_point(*o);
+         const float len = pixels_between(m, p);
+         if (len <= 0) return;  // aimed at its own start: no direction
+         const float px = c.f(3);
+         c.path(p, {p.x + (m.x - p.x) / len * px, p.y + (m.y - p.y) / len * px}, c.f(4), o);
+       }},
+      {"swipe-side",
+       [](const Args& a) {
+         return a.nums(2, 2) && a.seconds(3) ? std::string()
+                                             : "swipe-side needs PATTERN REF PIXELS SECONDS (finite numbers)";
+       },
+       [](C c) {
+         Object* ref = c.find(c.l.args[1], Input::get().position());
+         if (!ref) return;
+         const Vec2 r = *object_point(*ref);
+         Object* o = c.find(c.l.args[0], r);
+         if (!o) return;
+         const Vec2 m = *object_point(*o);
+         const float px = c.f(2);
+         const Vec2 to = std::abs(m.x - r.x) <= 40.0f ? Vec2{r.x, r.y + px} : Vec2{r.x + (m.x > r.x ? px : -px), r.y};
+         c.path(r, to, c.f(3), ref);
+       }},
+      {"drag-to",
+       [](const Args& a) {
+         return a.a.size() == 3 && a.seconds(2) ? std::string()
+                                                : "drag-to needs PATTERN TARGET SECONDS (seconds 0 to 9e11)";
+       },
+       [](C c) { c.script.drag_to(c); }},
+      {"follow-object",
+       [](const Args& a) {
+         return (a.a.size() == 2 || a.a.size() == 3) && a.seconds(1)
+                    ? std::string()
+                    : "follow-object needs PATTERN SECONDS [FROM] (seconds 0 to 9e11)";
+       },
+       [](C c) { c.script.follow(c); }},
+      {"tap-if",
+       [](const Args& a) {
+         const bool near = a.a.size() == 4 && a.a[1] == "near" && finite(a.a[3]) && *finite(a.a[3]) >= 0;
+         return near || (a.a.size() == 3 && (a.a[1] == "above" || a.a[1] == "below"))
+                    ? std::string()
+                    : "tap-if needs REF above|below PATTERN or REF near PATTERN PIXELS";
+       },
+       [](C c) {
+         Object* ref = c.find(c.l.args[0], Input::get().position());
+         if (!ref) return;
+         const Vec2 rp = *object_point(*ref);
+         // "near": the match nearest to REF, within PIXELS of it across the screen.
+         const bool near = c.l.args[1] == "near";
+         Object* o = c.find(c.l.args[2], near ? rp : Input::get().position());
+         if (!o) return;
+         const Vec2 mp = *object_point(*o);
+         const bool hit = near ? std::abs(mp.x - rp.x) <= c.f(3) : c.l.args[1] == "above" ? rp.y > mp.y : rp.y < mp.y;
+         if (hit) c.tap_at({c.app.config().screen_w * 0.5f, c.app.config().screen_h * 0.5f}, nullptr);
+       }},
+      {"key",
+       [](const Args& a) {
+         return a.a.size() == 2 && (a.a[1] == "down" || a.a[1] == "up") ? std::string() : "key needs NAME down|up";
+       },
+       [](C c) { Input::get().queue_key(c.l.args[0], c.l.args[1] == "down"); }},
+      {"text", [](const Args&) { return std::string(); },
+       [](C c) { Input::get().queue_text(c.l.args.empty() ? std::string() : c.l.args[0]); }},
+      {"repeat", repeat_check, [](C c) { c.script.start_repeat(c); }},
+      {"quit", nothing, [](C c) { c.script.quit_ = true; }},
+  };
+  return v;
+}
+
+const InputScript::Verb* InputScript::verb(const std::string& name) {
+  for (const Verb& v : verbs())
+    if (name == v.name) return &v;
+  return nullptr;
+}
+
+std::string InputScript::check(const Args& a) {
+  const Verb* v = verb(a.verb);
+  return v ? v->check(a) : "unknown verb " + short_piece(a.verb);
 }
 
 bool InputScript::parse(const std::string& text, const std::string& where, std::string& error) {
@@ -296,7 +474,7 @@ bool InputScript::parse(const std::string& text, const std::string& where, std::
     } else {
       l.args.assign(t.begin() + 2, t.end());
     }
-    if (const std::string why = check_verb(l.verb, l.args); !why.empty()) return bad(why);
+    if (const std::string why = check({l.verb, l.args}); !why.empty()) return bad(why);
     lines_.push_back(l);
   }
   return true;
@@ -311,21 +489,6 @@ void InputScript::on_scene_loaded(const std::string& name, int64_t frame, double
 // Seconds are read as single-precision numbers: a microsecond of slack keeps "0.2" due on the
 // twelfth frame at 60 fps.
 constexpr double kSlack = 1e-6;
-
-static void trace_input(const char* ev, Vec2 p, Object* hit) {
-  if (!trace().enabled()) return;
-  nlohmann::ordered_json j;
-  j["event"] = ev;
-  j["x"] = p.x;
-  j["y"] = p.y;
-  j["object"] = hit ? nlohmann::ordered_json(hit->path()) : nlohmann::ordered_json();
-  trace().emit("input", j);
-}
-
-static Object* hit_at(Vec2 p) {
-  auto& ht = Input::get().hit_tester;
-  return ht ? ht(p) : nullptr;
-}
 
 void InputScript::press(Vec2 p, Object* o) {
   Input& in = Input::get();
@@ -349,163 +512,77 @@ void InputScript::end_gesture(Vec2 at) {
 }
 
 void InputScript::run_line(App& app, const Line& l, int64_t frame, double time, int in_repeat) {
-  Input& in = Input::get();
-  const World& world = app.world();
-  auto f = [&](size_t i) { return *parse_float(l.args[i]); };
-  // The match of a pattern argument, or null after reporting it (silently inside a repeat).
-  auto find = [&](const std::string& pattern, Vec2 near) -> Object* {
-    Object* o = resolve(world, pattern, near);
-    if ((!o || !object_point(*o)) && in_repeat < 0)
-      log_error("Input script " + where_ + ":" + std::to_string(l.number) + ": no active object " + short_piece(pattern));
-    return o && object_point(*o) ? o : nullptr;
-  };
-  auto path = [&](Vec2 from, Vec2 to, double seconds, Object* o) {
-    Gesture g;
-    g.kind = Gesture::Path;
-    g.start_frame = frame;
-    g.start_time = time;
-    g.seconds = seconds;
-    g.from = from;
-    g.to = to;
-    start_gesture(std::move(g), from, o);
-  };
-  if (l.verb == "down") {
-    const Vec2 p{f(0), f(1)};
-    in.queue_down(p);
-    trace_input("down", p, hit_at(p));
-  } else if (l.verb == "move") {
-    const Vec2 p{f(0), f(1)};
-    in.queue_move(p);
-    trace_input("move", p, nullptr);
-  } else if (l.verb == "up") {
-    in.queue_up();
-    trace_input("up", in.position(), nullptr);
-  } else if (l.verb == "tap") {
-    const Vec2 p{f(0), f(1)};
-    press(p, nullptr);
-    deferred_.push_back({frame + 2, Deferred::Up, p});
-  } else if (l.verb == "tap-object") {
-    Object* o = find(l.args[0], in.position());
-    if (!o) return;
-    const Vec2 p = *object_point(*o);
-    press(p, o);
-    deferred_.push_back({frame + 2, Deferred::Up, p});
-  } else if (l.verb == "drag-object") {
-    Object* o = find(l.args[0], in.position());
-    if (!o) return;
-    path(*object_point(*o), {f(1), f(2)}, f(3), o);
-  } else if (l.verb == "hold" || l.verb == "hold-object") {
-    Object* o = nullptr;
-    Vec2 p{};
-    if (l.verb == "hold") {
-      p = {f(0), f(1)};
-    } else {
-      if (!(o = find(l.args[0], in.position()))) return;
-      p = *object_point(*o);
+  if (const Verb* v = verb(l.verb)) v->run(Call{*this, app, l, frame, time, in_repeat});
+}
+
+void InputScript::hold(const Call& c, Vec2 p, double seconds, Object* o) {
+  Gesture g;
+  g.kind = Gesture::Hold;
+  g.start_frame = c.frame;
+  g.start_time = c.time;
+  g.seconds = seconds;
+  g.from = g.to = p;
+  start_gesture(std::move(g), p, o);
+}
+
+void InputScript::drag_to(const Call& c) {
+  const Input& in = Input::get();
+  std::vector<Object*> src, dst;
+  for (Object* o : match_objects(c.app.world(), c.l.args[0]))
+    if (object_point(*o)) src.push_back(o);
+  for (Object* o : match_objects(c.app.world(), c.l.args[1]))
+    if (object_point(*o)) dst.push_back(o);
+  Object *s = nullptr, *d = nullptr;
+  if (c.in_repeat < 0) {
+    s = nearest_of(src, in.position());
+    if (s) {
+      std::erase(dst, s);
+      d = nearest_of(dst, *object_point(*s));
     }
-    Gesture g;
-    g.kind = Gesture::Hold;
-    g.start_frame = frame;
-    g.start_time = time;
-    g.seconds = f(l.verb == "hold" ? 2 : 1);
-    g.from = g.to = p;
-    start_gesture(std::move(g), p, o);
-  } else if (l.verb == "swipe") {
-    const Vec2 p{f(0), f(1)};
-    path(p, {p.x + f(2), p.y + f(3)}, f(4), nullptr);
-  } else if (l.verb == "swipe-toward") {
-    const Vec2 p{f(1), f(2)};
-    Object* o = find(l.args[0], p);
-    if (!o) return;
-    const Vec2 m = *object_point(*o);
-    const float len = pixels_between(m, p);
-    if (len <= 0) return;  // aimed at its own start: no direction
-    const float px = f(3);
-    path(p, {p.x + (m.x - p.x) / len * px, p.y + (m.y - p.y) / len * px}, f(4), o);
-  } else if (l.verb == "swipe-side") {
-    Object* ref = find(l.args[1], in.position());
-    if (!ref) return;
-    const Vec2 r = *object_point(*ref);
-    Object* o = find(l.args[0], r);
-    if (!o) return;
-    const Vec2 m = *object_point(*o);
-    const float px = f(2);
-    Vec2 to = std::abs(m.x - r.x) <= 40.0f ? Vec2{r.x, r.y + px} : Vec2{r.x + (m.x > r.x ? px : -px), r.y};
-    path(r, to, f(3), ref);
-  } else if (l.verb == "drag-to") {
-    std::vector<Object*> src, dst;
-    for (Object* o : match_objects(world, l.args[0]))
-      if (object_point(*o)) src.push_back(o);
-    for (Object* o : match_objects(world, l.args[1]))
-      if (object_point(*o)) dst.push_back(o);
-    Object *s = nullptr, *d = nullptr;
-    if (in_repeat < 0) {
-      s = nearest_of(src, in.position());
-      if (s) {
-        std::erase(dst, s);
-        d = nearest_of(dst, *object_point(*s));
-      }
-    } else {
-      std::vector<std::pair<Object*, Object*>> pairs;
-      for (Object* a : src)
-        for (Object* b : dst)
-          if (a != b) pairs.push_back({a, b});
-      if (!pairs.empty()) std::tie(s, d) = pairs[static_cast<size_t>(in_repeat) % pairs.size()];
-    }
-    if (!s || !d) {
-      if (in_repeat < 0)
-        log_error("Input script " + where_ + ":" + std::to_string(l.number) + ": no active object " +
-                  short_piece(s ? l.args[1] : l.args[0]));
-      return;
-    }
-    path(*object_point(*s), *object_point(*d), f(2), s);
-  } else if (l.verb == "follow-object") {
-    Gesture g;
-    g.kind = Gesture::Follow;
-    g.start_frame = frame;
-    g.start_time = time;
-    g.seconds = f(1);
-    g.pattern = l.args[0];
-    Object* o = nullptr;
-    Vec2 p = in.position();
-    if (l.args.size() == 3) {
-      if (!(o = find(l.args[2], in.position()))) return;
-      p = *object_point(*o);
-      g.horizontal = true;
-    } else if ((o = nearest_match(world, g.pattern, p)) != nullptr && object_point(*o)) {
-      p = *object_point(*o);
-    }
-    g.from = g.to = p;
-    start_gesture(std::move(g), p, o);
-  } else if (l.verb == "tap-if") {
-    Object* ref = find(l.args[0], in.position());
-    if (!ref) return;
-    const Vec2 rp = *object_point(*ref);
-    // "near": the match nearest to REF, within PIXELS of it across the screen.
-    Object* o = find(l.args[2], l.args[1] == "near" ? rp : in.position());
-    if (!o) return;
-    const Vec2 mp = *object_point(*o);
-    const bool hit = l.args[1] == "near" ? std::abs(mp.x - rp.x) <= f(3) : l.args[1] == "above" ? rp.y > mp.y : rp.y < mp.y;
-    if (hit) {
-      const Vec2 c{app.config().screen_w * 0.5f, app.config().screen_h * 0.5f};
-      press(c, nullptr);
-      deferred_.push_back({frame + 2, Deferred::Up, c});
-    }
-  } else if (l.verb == "repeat") {
-    Repeat r;
-    r.line = Line{l.number, When::Frame, 0, l.args[2], {l.args.begin() + 3, l.args.end()}};
-    r.remaining = static_cast<int>(*parse_int64(l.args[0]));
-    r.every = f(1);
-    r.next_time = time;
-    r.load_seq = load_seq_;
-    repeats_.push_back(std::move(r));
-  } else if (l.verb == "key") {
-    in.queue_key(l.args[0], l.args[1] == "down");
-  } else if (l.verb == "text") {
-    in.queue_text(l.args.empty() ? std::string() : l.args[0]);
-  } else if (l.verb == "quit") {
-    quit_ = true;
+  } else {
+    std::vector<std::pair<Object*, Object*>> pairs;
+    for (Object* a : src)
+      for (Object* b : dst)
+        if (a != b) pairs.push_back({a, b});
+    if (!pairs.empty()) std::tie(s, d) = pairs[static_cast<size_t>(c.in_repeat) % pairs.size()];
   }
+  if (!s || !d) {
+    if (c.in_repeat < 0)
+      log_error("Input script " + where_ + ":" + std::to_string(c.l.number) + ": no active object " +
+                short_piece(s ? c.l.args[1] : c.l.args[0]));
+    return;
+  }
+  c.path(*object_point(*s), *object_point(*d), c.f(2), s);
+}
+
+void InputScript::follow(const Call& c) {
+  Gesture g;
+  g.kind = Gesture::Follow;
+  g.start_frame = c.frame;
+  g.start_time = c.time;
+  g.seconds = c.f(1);
+  g.pattern = c.l.args[0];
+  Object* o = nullptr;
+  Vec2 p = Input::get().position();
+  if (c.l.args.size() == 3) {
+    if (!(o = c.find(c.l.args[2], Input::get().position()))) return;
+    p = *object_point(*o);
+    g.horizontal = true;
+  } else if ((o = nearest_match(c.app.world(), g.pattern, p)) != nullptr && object_point(*o)) {
+    p = *object_point(*o);
+  }
+  g.from = g.to = p;
+  start_gesture(std::move(g), p, o);
+}
+
+void InputScript::start_repeat(const Call& c) {
+  Repeat r;
+  r.line = Line{c.l.number, When::Frame, 0, c.l.args[2], {c.l.args.begin() + 3, c.l.args.end()}};
+  r.remaining = static_cast<int>(*parse_int64(c.l.args[0]));
+  r.every = c.f(1);
+  r.next_time = c.time;
+  r.load_seq = load_seq_;
+  repeats_.push_back(std::move(r));
 }
 
 void InputScript::apply(App& app, int64_t frame, double time) {

@@ -119,8 +119,22 @@ class InputScript {
     int runs = 0;
     uint64_t load_seq;
   };
-  // Runs one verb; `in_repeat` is the run's index inside a repeat (-1 outside one).
+  // The verb table: each verb's argument check when the script is read (empty when fine, else the
+  // reason) and its run when a line is due.
+  struct Args;
+  struct Call;
+  struct Verb;
+  static const std::vector<Verb>& verbs();
+  static const Verb* verb(const std::string& name);
+  static std::string check(const Args& a);
+  // Runs one verb through the verb table; `in_repeat` is the run's index inside a repeat (-1
+  // outside one).
   void run_line(App& app, const Line& l, int64_t frame, double time, int in_repeat = -1);
+  // The verbs that need more than the table's line.
+  void hold(const Call& c, Vec2 p, double seconds, Object* o);
+  void drag_to(const Call& c);
+  void follow(const Call& c);
+  void start_repeat(const Call& c);
   void press(Vec2 p, Object* o);
   void start_gesture(Gesture g, Vec2 press_at, Object* o);
   void end_gesture(Vec2 at);

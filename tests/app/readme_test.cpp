@@ -35,8 +35,8 @@ std::vector<fs::path> documents() {
 TEST(Readme, EveryFileOfTheTreeItNamesExists) {
   // A word that starts with a directory of the tree (or is a file at its root), and the file after
   // --input, name a file or a directory of it; words with a placeholder (<...>, *, FILE) are not.
-  const std::regex word(
-      R"((^|[\s`"'(\[])((?:\.ci|app|bench|cmake|content|docs|engine|framework|game|lessons|minigames|scripts|tests|tools)/[A-Za-z0-9_./<>*-]*|(?:run|test)\.sh|[A-Z]+\.md|--input [^\s`]+))");
+  const std::string dirs = R"((?:\.ci|app|bench|cmake|content|docs|engine|framework|game|lessons|minigames|scripts|tests|tools))";
+  const std::regex word(R"((^|[\s`"'(\[])()" + dirs + R"(/[A-Za-z0-9_./<>*-]*|(?:run|test)\.sh|[A-Z]+\.md|--input [^\s`]+))");
   std::set<std::string> missing;
   int named = 0;
   for (const fs::path& doc : documents()) {
