@@ -1,6 +1,8 @@
 #include "engine/data/scene_loader.h"
 
+#include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "engine/core/json_util.h"
 #include "engine/core/log.h"
@@ -46,25 +48,32 @@ bool read_vec3(const json& j, const char* key, Vec3& out) {
   return true;
 }
 
+// Where a problem of an entry is: a fixed text ("objects[3]"), or an object's path, which is only
+// made when there is a problem (a path costs as many steps as the object is deep).
+std::string place_text(const std::string& s) { return s; }
+std::string place_text(const Object& o) { return o.path(); }
+
 // Reports a problem of an object entry (no component).
-void object_problem(LoadContext& ctx, const std::string& object, const std::string& field, const std::string& msg,
+template <class Place>
+void object_problem(LoadContext& ctx, const Place& place, const std::string& field, const std::string& msg,
                     ProblemKind kind = ProblemKind::BadField) {
-  report_problem(&ctx, object, "", field, msg, kind);
+  report_problem(&ctx, place_text(place), "", field, msg, kind);
 }
 
 std::string got(const json& j) { return std::string("got ") + j.type_name(); }
 
-void read_transform(const json& t, Transform& tr, const std::string& object, LoadContext& ctx) {
+void read_transform(const json& t, Object& o, LoadContext& ctx) {
   if (!t.is_object()) {
-    object_problem(ctx, object, "transform", "not an object (" + got(t) + "), keeping the defaults");
+    object_problem(ctx, o, "transform", "not an object (" + got(t) + "), keeping the defaults");
     return;
   }
   Vec3 p{}, r{}, s{1, 1, 1};
   bool ok = read_vec3(t, "p", p) && read_vec3(t, "r", r) && read_vec3(t, "s", s);
   if (!ok) {
-    object_problem(ctx, object, "transform", "bad transform, keeping the defaults");
+    object_problem(ctx, o, "transform", "bad transform, keeping the defaults");
     return;
   }
+  Transform& tr = o.transform();
   tr.set_local_position(p);
   if (auto q = t.find("q"); q != t.end() && q->is_array() && q->size() == 4) {
     float f[4];
@@ -112,12 +121,13 @@ Object* find_by_relative_path(Object* root, const std::string& path) {
 }
 
 // A string member, when present: false (reported) when it is of another type.
-bool optional_string(const json& e, const char* key, std::string& out, LoadContext& ctx, const std::string& object,
+template <class Place>
+bool optional_string(const json& e, const char* key, std::string& out, LoadContext& ctx, const Place& place,
                      const std::string& field) {
   auto it = e.find(key);
   if (it == e.end()) return true;
   if (!it->is_string()) {
-    object_problem(ctx, object, field, std::string("\"") + key + "\" needs a string, " + got(*it));
+    object_problem(ctx, place, field, std::string("\"") + key + "\" needs a string, " + got(*it));
     return false;
   }
   out = it->get<std::string>();
@@ -168,12 +178,13 @@ void apply_overrides(Object* root, const json& overrides, LoadContext& outer) {
       }
       json fields = json::object();
       fields[field] = ov.contains("value") ? ov["value"] : json();
-      LoadContext ctx = outer;
-      ctx.object_path = target->path();
-      ctx.component_type = type;
-      FieldBinder b(FieldBinder::Mode::Read, &fields, nullptr, &ctx);
+      outer.object = target;
+      outer.component_type = type;
+      FieldBinder b(FieldBinder::Mode::Read, &fields, nullptr, &outer);
       comp->describe(b);
       b.check_unasked();
+      outer.object = nullptr;
+      outer.component_type.clear();
       continue;
     }
     if (auto a = ov.find("active"); a != ov.end()) {
@@ -250,8 +261,6 @@ void read_components(const json& list, Object& o, LoadContext& ctx, std::set<Fil
   }
 }
 
-void build_into(const json& doc, const std::string& where, LoadContext* outer, BuiltObjects& out);
-
 // The root of a prefab's objects once parents are resolved: exactly one, else nothing is kept.
 void keep_one_root(BuiltObjects& b, const std::string& where) {
   if (!b.report.ok || b.roots.size() == 1) return;
@@ -265,6 +274,192 @@ std::string format_text(const json& f) {
   if (f.is_string()) return quote_text(f.get<std::string>(), 40);
   return std::string("of type ") + f.type_name();
 }
+
+// One document built into objects, phase by phase (scene_loader.h): the objects, linked to their
+// parents in file order; then the fields and references of their components, now that every id
+// exists; then the overrides of prefab instances. Each step costs what its own entry holds, so a
+// load is linear in the number of objects however deep they nest.
+class DocumentBuild {
+ public:
+  DocumentBuild(const std::string& where, LoadContext* outer, BuiltObjects& out) : where_(where), out_(out) {
+    if (outer) {
+      ctx_.clone_map = outer->clone_map;
+      ctx_.open_prefabs = outer->open_prefabs;
+    }
+    // A prefab inside a scene counts its problems in the scene's report.
+    ctx_.report = outer && outer->report ? outer->report : &out.report;
+    ctx_.file = where;
+  }
+
+  void run(const json& doc) {
+    if (!check_header(doc) || !create_objects(doc["objects"])) return;
+    bind_fields();
+    for (auto& [root, ov] : instances_)
+      if (ov) apply_overrides(root, *ov, ctx_);
+    out_.report.objects = static_cast<int>(created_.size());
+    out_.depth = deepest_;
+  }
+
+ private:
+  enum class Placed { Kept, Refused, Failed };
+
+  // Frees what was made and fails the load.
+  bool fail(const std::string& msg) {
+    free_unattached(out_.roots);
+    out_.report.ok = false;
+    out_.report.error = msg;
+    return false;
+  }
+
+  bool check_header(const json& doc) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      return fail(where_ + ": expected {\"format\": 1, \"objects\": [...]}");
+    if (doc.contains("format") && doc["format"] != 1) return fail(where_ + ": unsupported format " + format_text(doc["format"]));
+    return true;
+  }
+
+  bool create_objects(const json& objs) {
+    for (size_t i = 0; i < objs.size(); ++i) {
+      const json& e = objs[i];
+      const std::string entry = "objects[" + std::to_string(i) + "]";
+      if (!e.is_object()) {
+        object_problem(ctx_, entry, "", "needs an object, " + got(e) + "; skipped");
+        continue;
+      }
+      FileId id;
+      if (!e.contains("id") || !file_id_of(e["id"], id))
+        return fail(where_ + ": object #" + std::to_string(i) + " needs an \"id\" (an integer or a string)");
+      if (!seen_.insert(id).second) return fail(where_ + ": duplicate id " + file_id_text(id));
+      int levels = 1;  // of the entry itself: a prefab instance brings its prefab's
+      Object* o = e.contains("prefab") ? make_instance(e, entry, levels) : make_object(e, entry);
+      if (!o) continue;
+      const Placed placed = place(*o, e, id, levels, i);
+      if (placed == Placed::Failed) return false;
+      if (placed == Placed::Refused) continue;
+      ctx_.ids[id] = o;
+      created_.push_back(o);
+      if (e.contains("prefab") && e.contains("overrides")) instances_.emplace_back(o, &e["overrides"]);
+      if (!read_entry(e, *o)) return false;
+    }
+    return true;
+  }
+
+  Object* make_object(const json& e, const std::string& entry) {
+    std::string name = "GameObject";
+    optional_string(e, "name", name, ctx_, entry, "name");
+    return new Object(name);
+  }
+
+  // The root of a prefab's copy (null when skipped); `levels` becomes the prefab's depth.
+  Object* make_instance(const json& e, const std::string& entry, int& levels) {
+    std::string path;
+    if (!optional_string(e, "prefab", path, ctx_, entry, "prefab")) return nullptr;
+    auto prefab = resources().load<Prefab>(path);
+    if (!prefab) {
+      object_problem(ctx_, entry, "prefab", "prefab instance skipped: cannot load " + quote_text(path), ProblemKind::Dangling);
+      return nullptr;
+    }
+    if (std::find(ctx_.open_prefabs.begin(), ctx_.open_prefabs.end(), prefab.get()) != ctx_.open_prefabs.end()) {
+      // Followed, it would never end.
+      object_problem(ctx_, entry, "prefab", "prefab instance skipped: " + quote_text(path) + " is inside itself",
+                     ProblemKind::Dangling);
+      return nullptr;
+    }
+    LoadContext inner_ctx;
+    inner_ctx.report = ctx_.report;
+    inner_ctx.open_prefabs = ctx_.open_prefabs;
+    BuiltObjects inner = build_prefab(*prefab, &inner_ctx);
+    if (!inner.report.ok) {
+      object_problem(ctx_, entry, "prefab", "prefab instance skipped: " + inner.report.error, ProblemKind::Dangling);
+      return nullptr;
+    }
+    Object* o = inner.roots.front();
+    levels = inner.depth;
+    std::string name;
+    if (optional_string(e, "name", name, ctx_, entry, "name") && e.contains("name")) o->set_name(name);
+    return o;
+  }
+
+  // Links the object to its parent (direct, no world-space correction), or keeps it at the top.
+  Placed place(Object& o, const json& e, const FileId& id, int levels, size_t i) {
+    Object* parent = nullptr;
+    if (e.contains("parent") && !e["parent"].is_null()) {
+      FileId pid;
+      const bool named = file_id_of(e["parent"], pid);
+      if (named && pid == id) {
+        // Neither a root nor anyone's child: refused (what referred to it dangles).
+        object_problem(ctx_, o.name(), "parent", "an object cannot be its own parent; refused");
+        std::vector<Object*> refused{&o};
+        free_unattached(refused);
+        return Placed::Refused;
+      }
+      if (named) {
+        auto p = ctx_.ids.find(pid);
+        if (p != ctx_.ids.end()) parent = dynamic_cast<Object*>(p->second);
+      }
+      if (!parent)
+        object_problem(ctx_, o.name(), "parent", "parent not found (objects list parents first); kept at the top",
+                       ProblemKind::Dangling);
+    }
+    const int level = parent ? level_[parent] + 1 : 1;
+    if (level + levels - 1 > kMaxObjectDepth) {
+      std::vector<Object*> lone{&o};
+      free_unattached(lone);
+      fail(where_ + ": object #" + std::to_string(i) + " is nested deeper than " + std::to_string(kMaxObjectDepth) +
+           " levels");
+      return Placed::Failed;
+    }
+    if (parent) o.transform().set_parent(&parent->transform(), false);
+    else out_.roots.push_back(&o);
+    level_[&o] = level;
+    deepest_ = std::max(deepest_, level + levels - 1);
+    return Placed::Kept;
+  }
+
+  // The entry's own values; false when the load fails.
+  bool read_entry(const json& e, Object& o) {
+    if (e.contains("transform")) read_transform(e["transform"], o, ctx_);
+    if (auto a = e.find("active"); a != e.end()) {
+      if (a->is_boolean()) o.active_self_ref() = a->get<bool>();
+      else object_problem(ctx_, o, "active", "needs true or false, " + got(*a));
+    }
+    // An instance keeps its prefab's tag, layer, rectangle and components.
+    if (e.contains("prefab")) return true;
+    std::string tag;
+    if (e.contains("tag") && optional_string(e, "tag", tag, ctx_, o, "tag")) o.set_tag(tag);
+    if (e.contains("layer")) read_layer(e["layer"], o, ctx_);
+    if (e.contains("rect")) read_rect(e["rect"], o, ctx_);
+    if (e.contains("components")) {
+      std::string fatal;
+      read_components(e["components"], o, ctx_, seen_, comps_, fatal);
+      if (!fatal.empty()) return fail(fatal);
+    }
+    return true;
+  }
+
+  void bind_fields() {
+    for (auto& pc : comps_) {
+      if (!pc.fields) continue;
+      ctx_.object = pc.c->object();
+      ctx_.component_type = pc.type;
+      FieldBinder b(FieldBinder::Mode::Read, pc.fields, nullptr, &ctx_);
+      pc.c->describe(b);
+      b.check_unasked();
+    }
+    ctx_.object = nullptr;
+    ctx_.component_type.clear();
+  }
+
+  const std::string& where_;
+  BuiltObjects& out_;
+  LoadContext ctx_;
+  std::vector<Object*> created_;  // every object, file order
+  std::vector<PendingComponent> comps_;
+  std::vector<std::pair<Object*, const json*>> instances_;  // prefab instance roots and their overrides
+  std::set<FileId> seen_;
+  std::unordered_map<const Object*, int> level_;  // 1 at the top
+  int deepest_ = 0;
+};
 
 }  // namespace
 
@@ -284,7 +479,7 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
   BuiltObjects out;
   // The last guard: nothing thrown while building leaves the loader.
   try {
-    build_into(doc, where, outer, out);
+    DocumentBuild(where, outer, out).run(doc);
   } catch (const std::exception& ex) {
     free_unattached(out.roots);
     out.report.ok = false;
@@ -298,135 +493,16 @@ BuiltObjects build_objects_from_json(const json& doc, const std::string& where, 
 }
 
 BuiltObjects build_prefab(const Prefab& prefab, LoadContext* outer) {
-  BuiltObjects b = build_objects_from_json(prefab.doc(), prefab.file(), outer);
+  LoadContext ctx;
+  if (outer) {
+    ctx.report = outer->report;
+    ctx.open_prefabs = outer->open_prefabs;
+  }
+  ctx.open_prefabs.push_back(&prefab);
+  BuiltObjects b = build_objects_from_json(prefab.doc(), prefab.file(), &ctx);
   keep_one_root(b, prefab.file());
   return b;
 }
-
-namespace {
-
-void build_into(const json& doc, const std::string& where, LoadContext* outer, BuiltObjects& out) {
-  LoadReport& rep = out.report;
-  auto fail = [&](const std::string& msg) {
-    free_unattached(out.roots);
-    rep.ok = false;
-    rep.error = msg;
-  };
-  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-    return fail(where + ": expected {\"format\": 1, \"objects\": [...]}");
-  if (doc.contains("format") && doc["format"] != 1)
-    return fail(where + ": unsupported format " + format_text(doc["format"]));
-
-  LoadContext ctx;
-  if (outer) ctx.clone_map = outer->clone_map;
-  // A prefab inside a scene counts its problems in the scene's report.
-  ctx.report = outer && outer->report ? outer->report : &rep;
-  ctx.file = where;
-  std::vector<Object*> created;  // every object, file order
-  std::vector<PendingComponent> comps;
-  std::vector<std::pair<Object*, const json*>> instances;  // prefab instance roots and their overrides
-  std::set<FileId> seen;
-
-  const json& objs = doc["objects"];
-  // Objects (and prefab instances), linked to their parents in file order.
-  for (size_t i = 0; i < objs.size(); ++i) {
-    const json& e = objs[i];
-    const std::string entry = "objects[" + std::to_string(i) + "]";
-    if (!e.is_object()) {
-      object_problem(ctx, entry, "", "needs an object, " + got(e) + "; skipped");
-      continue;
-    }
-    FileId id;
-    if (!e.contains("id") || !file_id_of(e["id"], id))
-      return fail(where + ": object #" + std::to_string(i) + " needs an \"id\" (an integer or a string)");
-    if (!seen.insert(id).second) return fail(where + ": duplicate id " + file_id_text(id));
-
-    Object* o = nullptr;
-    if (e.contains("prefab")) {
-      std::string path;
-      if (!optional_string(e, "prefab", path, ctx, entry, "prefab")) continue;
-      auto prefab = resources().load<Prefab>(path);
-      if (!prefab) {
-        object_problem(ctx, entry, "prefab", "prefab instance skipped: cannot load " + quote_text(path),
-                       ProblemKind::Dangling);
-        continue;
-      }
-      LoadContext inner_ctx;
-      inner_ctx.report = ctx.report;
-      BuiltObjects inner = build_prefab(*prefab, &inner_ctx);
-      if (!inner.report.ok) {
-        object_problem(ctx, entry, "prefab", "prefab instance skipped: " + inner.report.error,
-                       ProblemKind::Dangling);
-        continue;
-      }
-      o = inner.roots.front();
-      std::string name;
-      if (optional_string(e, "name", name, ctx, entry, "name") && e.contains("name")) o->set_name(name);
-    } else {
-      std::string name = "GameObject";
-      optional_string(e, "name", name, ctx, entry, "name");
-      o = new Object(name);
-    }
-    // Parent link (direct, no world-space correction).
-    Object* parent = nullptr;
-    if (e.contains("parent") && !e["parent"].is_null()) {
-      FileId pid;
-      if (file_id_of(e["parent"], pid) && pid == id) {
-        // Neither a root nor anyone's child: refused (what referred to it dangles).
-        object_problem(ctx, o->name(), "parent", "an object cannot be its own parent; refused");
-        std::vector<Object*> refused{o};
-        free_unattached(refused);
-        continue;
-      }
-      if (file_id_of(e["parent"], pid)) {
-        auto p = ctx.ids.find(pid);
-        if (p != ctx.ids.end()) parent = dynamic_cast<Object*>(p->second);
-      }
-      if (!parent)
-        object_problem(ctx, o->name(), "parent", "parent not found (objects list parents first); kept at the top",
-                       ProblemKind::Dangling);
-    }
-    if (parent) o->transform().set_parent(&parent->transform(), false);
-    else out.roots.push_back(o);
-    ctx.ids[id] = o;
-    created.push_back(o);
-
-    if (e.contains("prefab") && e.contains("overrides")) instances.emplace_back(o, &e["overrides"]);
-    const std::string path = o->path();
-    if (e.contains("transform")) read_transform(e["transform"], o->transform(), path, ctx);
-    if (auto a = e.find("active"); a != e.end()) {
-      if (a->is_boolean()) o->active_self_ref() = a->get<bool>();
-      else object_problem(ctx, path, "active", "needs true or false, " + got(*a));
-    }
-    if (e.contains("prefab")) continue;
-    std::string tag;
-    if (e.contains("tag") && optional_string(e, "tag", tag, ctx, path, "tag")) o->set_tag(tag);
-    if (e.contains("layer")) read_layer(e["layer"], *o, ctx);
-    if (e.contains("rect")) read_rect(e["rect"], *o, ctx);
-    if (e.contains("components")) {
-      std::string fatal;
-      read_components(e["components"], *o, ctx, seen, comps, fatal);
-      if (!fatal.empty()) return fail(fatal);
-    }
-  }
-
-  // Fields and references, now that every id exists.
-  for (auto& pc : comps) {
-    if (!pc.fields) continue;
-    ctx.object_path = pc.c->object()->path();
-    ctx.component_type = pc.type;
-    FieldBinder b(FieldBinder::Mode::Read, pc.fields, nullptr, &ctx);
-    pc.c->describe(b);
-    b.check_unasked();
-  }
-  ctx.object_path.clear();
-  ctx.component_type.clear();
-  for (auto& [root, ov] : instances)
-    if (ov) apply_overrides(root, *ov, ctx);
-  rep.objects = static_cast<int>(created.size());
-}
-
-}  // namespace
 
 // ---- copies of live objects ----
 
@@ -472,7 +548,7 @@ json serialize_subtree(const Object& root, LoadContext& ctx) {
       cj["type"] = c->class_info().name;
       cj["enabled"] = c->enabled();
       json fields = json::object();
-      ctx.object_path = o->path();
+      ctx.object = o;
       ctx.component_type = c->class_info().name;
       FieldBinder b(FieldBinder::Mode::Write, nullptr, &fields, &ctx);
       c->describe(b);

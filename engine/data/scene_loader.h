@@ -16,6 +16,12 @@
 // Ids are integers or strings (field_binder.h); "parent" and {"ref": id} name either kind.
 // An object naming itself as its parent is refused (freed, reported); what follows it keeps its
 // place. Nothing thrown while building leaves these functions: it fails the load with the file named.
+// A load costs time linear in the number of objects, however deep they nest. Our choice: an object
+// nested deeper than kMaxObjectDepth levels (a top-level object is level 1; a prefab instance
+// counts its prefab's levels) fails the load, "<file>: object #<i> is nested deeper than 10000
+// levels", and creates nothing. Content needs about ten levels; the engine walks hierarchies
+// without recursion, and the limit bounds what one path or world position costs. Copies of live
+// objects are held to it too.
 // Errors are never thrown: malformed JSON, an object without an id or a duplicate id fails the load
 // and creates nothing; an unknown component type keeps the object and skips the component; a field
 // of the wrong type keeps its default; a key no describe() asks for is an unknown field; an event
@@ -38,12 +44,15 @@
 
 namespace eng {
 
+constexpr int kMaxObjectDepth = 10000;
+
 BuiltObjects build_objects_from_text(const std::string& text, const std::string& where);
 // Deletes built objects that were never attached (no lifecycle step runs).
 void free_unattached(std::vector<Object*>& roots);
 BuiltObjects build_objects_from_json(const nlohmann::json& doc, const std::string& where, LoadContext* outer);
 // A prefab's objects: the load fails (and keeps nothing) unless exactly one root remains once
-// parents are resolved.
+// parents are resolved. An instance of a prefab inside itself (at any remove) is skipped and
+// reported.
 BuiltObjects build_prefab(const Prefab& prefab, LoadContext* outer);
 // A copy of a live subtree with its current serialised state; references into the subtree point
 // to the copy, references outside it are kept.

@@ -49,6 +49,8 @@ std::string nearest(const std::string& name, const std::set<std::string>& known)
 
 }  // namespace
 
+std::string LoadContext::object_path() const { return object ? object->path() : std::string(); }
+
 void report_problem(LoadContext* ctx, const std::string& object, const std::string& component,
                     const std::string& field, const std::string& message, ProblemKind kind) {
   // Names and values come from the document: bounded and escaped.
@@ -76,12 +78,12 @@ void report_problem(LoadContext* ctx, const std::string& object, const std::stri
 }
 
 void FieldBinder::problem(const std::string& message, ProblemKind kind) {
-  report_problem(ctx_, ctx_ ? ctx_->object_path : std::string(), ctx_ ? ctx_->component_type : std::string(),
+  report_problem(ctx_, ctx_ ? ctx_->object_path() : std::string(), ctx_ ? ctx_->component_type : std::string(),
                  prefix_ + current_, message, kind);
 }
 
 void FieldBinder::bad_field(const std::string& name, const std::string& got) {
-  report_problem(ctx_, ctx_ ? ctx_->object_path : std::string(), ctx_ ? ctx_->component_type : std::string(),
+  report_problem(ctx_, ctx_ ? ctx_->object_path() : std::string(), ctx_ ? ctx_->component_type : std::string(),
                  prefix_ + name, "bad value: got " + got + ", keeping the default", ProblemKind::BadField);
 }
 
@@ -96,7 +98,7 @@ void FieldBinder::check_unasked() {
     std::string msg = "unknown field";
     const std::string near = nearest(key, asked_);
     if (!near.empty()) msg += "; did you mean \"" + near + "\"?";
-    report_problem(ctx_, ctx_ ? ctx_->object_path : std::string(), ctx_ ? ctx_->component_type : std::string(),
+    report_problem(ctx_, ctx_ ? ctx_->object_path() : std::string(), ctx_ ? ctx_->component_type : std::string(),
                    prefix_ + safe_text(key, 80), msg, ProblemKind::UnknownField);
   }
 }

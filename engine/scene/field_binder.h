@@ -58,8 +58,11 @@ struct LoadContext {
   std::map<const Trackable*, int64_t> out_ids;     // writing a copy: original -> local id
   LoadReport* report = nullptr;
   std::string file;
-  std::string object_path;
+  const Object* object = nullptr;  // the object being read or written, named in problems
+  std::vector<const Prefab*> open_prefabs;  // the prefabs being built, outermost first
   std::string component_type;
+  // The object's path (made only for a problem: a path costs as many steps as the object is deep).
+  std::string object_path() const;
 };
 
 enum class ProblemKind { UnknownType, BadField, Dangling, UnknownField, BadEvent };

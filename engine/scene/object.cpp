@@ -94,11 +94,13 @@ static Vec3 safe_div(Vec3 a, Vec3 b) {
 
 void Transform::set_parent(Transform* p, bool keep_world) {
   if (p == parent_) return;
-  if (p && p->is_child_of(this)) return;  // no cycles
+  // No cycles: p is neither this transform nor below it (nothing is below one without children).
+  if (p && (p == this || (!children_.empty() && p->is_child_of(this)))) return;
   if (World* w0 = World::current()) w0->structure_changed();
-  const Vec3 wp = position();
-  const Quat wr = rotation();
-  const Vec3 ws = lossy_scale();
+  // World values cost a walk up the chain: only taken when kept.
+  const Vec3 wp = keep_world ? position() : Vec3{};
+  const Quat wr = keep_world ? rotation() : Quat::identity();
+  const Vec3 ws = keep_world ? lossy_scale() : Vec3{1, 1, 1};
   World* w = World::current();
   const bool was_root = parent_ == nullptr;
   const bool was_active = object_->active_in_hierarchy();

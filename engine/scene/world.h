@@ -114,6 +114,7 @@ struct LoadReport {
 struct BuiltObjects {
   std::vector<Object*> roots;
   LoadReport report;
+  int depth = 0;  // levels of the deepest object (1: roots only)
 };
 
 // The reader of the scene format (engine/data/scene_loader.h), handed to the world by the app: the

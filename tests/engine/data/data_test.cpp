@@ -9,6 +9,7 @@
 #include "engine/scene/event_list.h"
 #include "engine/scene/registry.h"
 #include "support/probes.h"
+#include "support/scene_builder.h"
 #include "support/test_app.h"
 
 using namespace eng;
@@ -580,4 +581,73 @@ TEST(BadContent, NothingThrownLeavesTheLoader) {
   for (const auto& r : t.log().records)
     if (r.level == LogLevel::error && r.text.rfind("Sprites/Bad.sprite.json: ", 0) == 0) named = true;
   EXPECT_TRUE(named);
+}
+
+// `levels` objects, each the child of the one before (L1, L2, ...), and under the last an instance
+// of `prefab` when one is named.
+std::string chain_of(int levels, const char* prefab = nullptr) {
+  SceneBuilder b;
+  int parent = 0;
+  for (int i = 1; i <= levels; ++i) parent = b.obj("L" + std::to_string(i), parent);
+  if (prefab) b.obj("I", parent, {{"prefab", prefab}});
+  return b.text();
+}
+
+TEST(BadContent, DeepHierarchiesLoadInLinearTimeUpToTheirLimit) {
+  // The limit is deep enough that a loader costing the square or the cube of the depth takes
+  // minutes here; a linear one takes milliseconds.
+  TestApp t({.types = {reg}});
+  t.add_resource("Prefabs/Three", "prefab", probes::scene_of(R"([{"id": 1, "name": "P1"},
+    {"id": 2, "name": "P2", "parent": 1}, {"id": 3, "name": "P3", "parent": 2}])"));
+  const int limit = kMaxObjectDepth;
+  struct Case {
+    const char* what;
+    std::string text;
+    int deepest;  // 0: refused
+    const char* error;
+  } cases[] = {
+      {"a chain at the limit", chain_of(limit), limit, ""},
+      {"one level more", chain_of(limit + 1), 0, "scene S: object #10000 is nested deeper than 10000 levels"},
+      {"a prefab instance reaching the limit", chain_of(limit - 3, "Prefabs/Three"), limit, ""},
+      {"a prefab instance one level past it", chain_of(limit - 2, "Prefabs/Three"), 0,
+       "scene S: object #9998 is nested deeper than 10000 levels"},
+  };
+  for (const Case& c : cases) {
+    const size_t before = t.world().hierarchy_order(true).size();
+    t.add_scene("S", c.text);
+    const LoadReport rep = t.load("S");
+    if (!c.deepest) {
+      // Refused whole: the scene before stays.
+      EXPECT_FALSE(rep.ok) << c.what;
+      EXPECT_EQ(rep.error, c.error) << c.what;
+      EXPECT_EQ(t.world().hierarchy_order(true).size(), before) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(rep.ok) << c.what << ": " << rep.error;
+    const std::vector<Object*> all = t.world().hierarchy_order(true);
+    ASSERT_EQ(static_cast<int>(all.size()), c.deepest) << c.what;
+    int levels = 0;
+    for (const Object* o = all.back(); o; o = o->parent_object()) ++levels;
+    EXPECT_EQ(levels, c.deepest) << c.what;
+  }
+}
+
+TEST(BadContent, APrefabInsideItselfIsSkippedNotFollowedForever) {
+  TestApp t({.types = {reg}});
+  t.add_resource("Prefabs/Loop", "prefab", probes::scene_of(R"([{"id": 1, "name": "Loop"},
+    {"id": 2, "prefab": "Prefabs/Loop", "parent": 1}])"));
+  t.add_resource("Prefabs/Ping", "prefab", probes::scene_of(R"([{"id": 1, "name": "Ping"},
+    {"id": 2, "prefab": "Prefabs/Pong", "parent": 1}])"));
+  t.add_resource("Prefabs/Pong", "prefab", probes::scene_of(R"([{"id": 1, "name": "Pong"},
+    {"id": 2, "prefab": "Prefabs/Ping", "parent": 1}])"));
+  t.add_scene("S", probes::scene_of(R"([{"id": 1, "prefab": "Prefabs/Loop"}, {"id": 2, "prefab": "Prefabs/Ping"}])"));
+  const LoadReport rep = t.load("S");
+  ASSERT_TRUE(rep.ok) << rep.error;
+  EXPECT_EQ(problem_texts(rep), (std::vector<std::string>{
+      "Prefabs/Loop.prefab.json: objects[1]: prefab: prefab instance skipped: \"Prefabs/Loop\" is inside itself",
+      "Prefabs/Pong.prefab.json: objects[1]: prefab: prefab instance skipped: \"Prefabs/Ping\" is inside itself"}));
+  EXPECT_EQ(t.world().find_by_name("Loop")->transform().child_count(), 0);
+  EXPECT_TRUE(t.world().find_by_path("Ping/Pong"));
+  // A copy made by the world is held to the same.
+  EXPECT_TRUE(t.world().instantiate(*resources().load<Prefab>("Prefabs/Loop")));
 }
