@@ -15,8 +15,25 @@ static size_t g_hook_components = 0;
 size_t& detail::contact_hook_component_count() { return g_hook_components; }
 size_t components_with_contact_hooks() { return g_hook_components; }
 
+static std::vector<Handle<Object>> g_written_rects;
+
 uint64_t rect_layout_version() { return g_layout_version; }
 void rect_layout_changed() { ++g_layout_version; }
+
+std::vector<Handle<Object>> take_written_rects() {
+  std::vector<Handle<Object>> out;
+  out.swap(g_written_rects);
+  for (const Handle<Object>& h : out)
+    if (Object* o = h.get_existing()) o->rect_cache().queued = false;
+  return out;
+}
+
+void Object::rect_written() {
+  if (rect_cache_.queued) return;
+  rect_cache_.queued = true;
+  g_written_rects.push_back(Handle<Object>(this));
+}
+
 QuietLayoutWrites::QuietLayoutWrites() { ++g_quiet_layout; }
 QuietLayoutWrites::~QuietLayoutWrites() { --g_quiet_layout; }
 
@@ -29,7 +46,7 @@ void Object::hierarchy_changed() {
 
 void Transform::touch() {
   stamp_ = ++g_stamp;
-  if (object_->rect_ && g_quiet_layout == 0) ++g_layout_version;
+  if (object_->rect_ && g_quiet_layout == 0) object_->rect_written();
 }
 
 uint64_t Transform::chain_stamp() const {

@@ -39,17 +39,21 @@ struct RectData {
 struct RectCache {
   uint64_t generation = 0;
   float x = 0, y = 0, w = 0, h = 0;
+  bool queued = false;  // among the written elements (take_written_rects)
   bool placed = false;
   uint64_t placed_stamp = 0;
   uint64_t canvas_version = 0;
   Component* canvas = nullptr;
 };
 
-// Advances on every change that can move a UI rectangle: a write through an object's mutable
-// rect data, a transform write on an object with rect data, an activation or a re-parenting.
+// Advances on every change that can move UI rectangles anywhere: an activation or a re-parenting
+// (the UI also watches the structure version, the screen size and its own settings).
 uint64_t rect_layout_version();
 void rect_layout_changed();
-// While one lives, transform writes do not advance the version (the layout's own placements).
+// The elements written since the last take, each once: a write through an object's mutable rect
+// data, or a transform write on an object with rect data. The UI lays out what each one reaches.
+std::vector<Handle<Object>> take_written_rects();
+// While one lives, transform writes queue nothing (the layout's own placements).
 class QuietLayoutWrites {
  public:
   QuietLayoutWrites();
@@ -294,9 +298,9 @@ class Object : public Trackable {
     return active_self_;
   }
 
-  // Mutable access counts as a change for the UI layout.
+  // Mutable access counts as a write for the UI layout.
   std::optional<RectData>& rect() {
-    rect_layout_changed();
+    rect_written();
     return rect_;
   }
   const std::optional<RectData>& rect() const { return rect_; }
@@ -312,6 +316,7 @@ class Object : public Trackable {
   friend class Component;
   Component* attach_component(std::unique_ptr<Component> c);
   bool ancestors_active() const;
+  void rect_written();
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -151,16 +152,20 @@ float CanvasScaler::compute(int w, int h) const {
 
 // ---- layout ----
 //
-// One pass over the hierarchy lays out every active element from its parent's rectangle (linear
+// A full pass over the hierarchy lays out every active element from its parent's rectangle (linear
 // in the number of objects, no recursion). Each element keeps its rectangle with the layout
-// generation it belongs to; the generation advances when anything that can move a rectangle
+// generation it belongs to; the generation advances when anything that can move rectangles anywhere
 // changed (see rect_layout_version, the structure version, the screen size, and once a frame the
-// scalers' and layout groups' settings), so reads between changes and a second pass in the same
-// frame cost nothing. A read of one element lays out only its chain up to its canvas.
+// scalers' and layout groups' settings), and the next pass is a full one. A write to one element
+// (its rect data or its transform) lays out only what it reaches, once a full pass of the
+// generation ran: the element, climbing to the group that places it (and on while that group's
+// size follows its children), then downwards only where a rectangle came out changed. Reads
+// between changes cost nothing; a read of one element before the full pass lays out its chain.
 
 namespace {
 
 struct LayoutState {
+  uint64_t steps = 0;  // elements laid out, for layout_steps()
   uint64_t generation = 1;
   uint64_t seen_version = 0, seen_structure = 0;
   int seen_w = -1, seen_h = -1;
@@ -220,6 +225,8 @@ UiRect cached_rect(const Object& o) {
   const RectCache& c = o.rect_cache();
   return {c.x, c.y, c.w, c.h};
 }
+
+bool same_rect(const UiRect& a, const UiRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 UiRect store(Object& o, UiRect r, uint64_t gen) {
   RectCache& c = o.rect_cache();
@@ -303,6 +310,7 @@ void place_group_children(const LayoutGroup& g, const UiRect& pr) {
 // Lays out one element from its parent's rectangle. `canvas` is the nearest canvas at or above
 // it; `root` whether its own canvas is a root. Group children were placed by their parent's step.
 UiRect lay_out(Object& o, const UiRect& pr, const Canvas* canvas, bool root_canvas, uint64_t gen) {
+  ++state().steps;
   RectData& r = data_of(o);
   if (root_canvas) {
     Canvas* own = o.get_component<Canvas>();
@@ -347,7 +355,91 @@ bool is_root_canvas_of(const Object& o) {
   return !p || !canvas_of(*p);
 }
 
+struct Step {
+  Object* o;
+  UiRect parent;
+  const Canvas* canvas;  // nearest canvas above
+};
+
+// Lays out the elements on `stack` and those below them, depth first, in sibling order. With
+// `must` (a write's pass), an element whose rectangle came out as it was keeps its children as
+// they are, unless it is a group in `must` (one a write climbed to: it places its children anew).
+void lay_out_below(std::vector<Step>& stack, uint64_t gen, const std::unordered_set<const Object*>* must) {
+  while (!stack.empty()) {
+    const Step st = stack.back();
+    stack.pop_back();
+    Object& o = *st.o;
+    Canvas* own = o.get_component<Canvas>();
+    const Canvas* canvas = own ? own : st.canvas;
+    UiRect r{};
+    bool same = true;
+    if (o.has_rect()) {
+      const bool had = o.rect_cache().generation == gen;
+      const UiRect before = cached_rect(o);
+      r = lay_out(o, st.parent, canvas, own && !st.canvas, gen);
+      same = had && same_rect(r, before);
+    }
+    if (must && same && !(must->count(&o) && enabled_group(&o))) continue;
+    after(o, r, canvas);
+    const auto& kids = o.transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      Object* k = (*it)->object();
+      if (!k->destroy_pending() && k->active_self()) stack.push_back({k, r, canvas});
+    }
+  }
+}
+
+// Whether a change of the children's sizes can change the element's own size.
+bool fits_its_children(const Object& o) {
+  const auto* f = o.get_component<ContentSizeFitter>();
+  return f && f->enabled() && enabled_group(&o) &&
+         (f->horizontal_fit == FitMode::PreferredSize || f->vertical_fit == FitMode::PreferredSize);
+}
+
+// Lays out what the elements written since the last pass reach, once a full pass of this
+// generation ran; before that, the full pass will.
+void lay_out_written() {
+  std::vector<Handle<Object>> written = take_written_rects();
+  if (written.empty()) return;
+  LayoutState& s = state();
+  const uint64_t gen = current_generation();
+  if (s.full_generation != gen) {
+    // Rectangles read before the full pass (by their chains) are read again.
+    ++s.generation;
+    return;
+  }
+  std::unordered_set<const Object*> must;
+  std::vector<Object*> roots;
+  for (const Handle<Object>& h : written) {
+    Object* o = h.get();
+    if (!o || !o->active_in_hierarchy()) continue;
+    if (!o->has_rect()) {
+      // Its rect data went: its children lose their parent rectangle; everything is laid out again.
+      ++s.generation;
+      return;
+    }
+    // A group places its children by their sizes: a write to one moves its siblings, and the
+    // group's own size when it fits its children.
+    Object* r = o;
+    must.insert(r);
+    for (Object* p = r->parent_object(); p && enabled_group(p); p = r->parent_object()) {
+      r = p;
+      must.insert(r);
+      if (!fits_its_children(*r)) break;
+    }
+    roots.push_back(r);
+  }
+  std::vector<Step> stack;
+  for (Object* r : roots) {
+    Object* p = r->parent_object();
+    stack.push_back({r, p && p->has_rect() ? cached_rect(*p) : UiRect{}, p ? canvas_of(*p) : nullptr});
+    lay_out_below(stack, gen, &must);
+  }
+}
+
 }  // namespace
+
+uint64_t layout_steps() { return state().steps; }
 
 std::vector<Object*> layout_children(const Object& g) {
   std::vector<Object*> out;
@@ -372,6 +464,7 @@ Vec2 LayoutGroup::preferred_size() const {
 UiRect layout_rect(Object& o) {
   if (!o.has_rect()) return {};
   QuietLayoutWrites quiet;
+  lay_out_written();
   const uint64_t gen = current_generation();
   if (o.rect_cache().generation == gen) return cached_rect(o);
   // The chain up to the first element that needs no step: a root canvas, an object without rect
@@ -461,36 +554,15 @@ void layout_all() {
   // Roots follow their cameras and the screen even when no rectangle changed.
   for (Canvas* c : w->find_all_cached<Canvas>())
     if (c->is_root()) c->apply_root();
+  lay_out_written();
   const uint64_t gen = current_generation();
   LayoutState& s = state();
   if (s.full_generation == gen) return;
-  struct Step {
-    Object* o;
-    UiRect parent;
-    const Canvas* canvas;  // nearest canvas above
-  };
   std::vector<Step> stack;
-  auto push_children = [&](Object& o, const UiRect& r, const Canvas* c) {
-    const auto& kids = o.transform().children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-      Object* k = (*it)->object();
-      if (!k->destroy_pending() && k->active_self()) stack.push_back({k, r, c});
-    }
-  };
   for (const auto* roots : {&w->scene_roots(), &w->persistent_roots()})
     for (auto it = roots->rbegin(); it != roots->rend(); ++it)
       if (!(*it)->destroy_pending() && (*it)->active_in_hierarchy()) stack.push_back({*it, {}, nullptr});
-  while (!stack.empty()) {
-    const Step st = stack.back();
-    stack.pop_back();
-    Object& o = *st.o;
-    Canvas* own = o.get_component<Canvas>();
-    const Canvas* canvas = own ? own : st.canvas;
-    UiRect r{};
-    if (o.has_rect()) r = lay_out(o, st.parent, canvas, own && !st.canvas, gen);
-    after(o, r, canvas);
-    push_children(o, r, canvas);
-  }
+  lay_out_below(stack, gen, nullptr);
   s.full_generation = gen;
 }
 

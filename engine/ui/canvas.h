@@ -22,11 +22,15 @@
 // at the next layout (our choice), so positions set from world points stay "as they are".
 // Layout groups override the positions of their active children (see layout.h).
 // An object with rect data but no canvas at or above it is not placed (its size is its size_delta).
-// Layout runs once a frame in one linear pass and again only for what changed since (rect data
-// written through its mutable accessor or RectTransform, transforms of elements, activity, parents,
-// components, the screen size); a read lays out what changed on the element's chain. The scale
-// factor, and the scalers' and layout groups' settings, are read once a frame (our choice: a change
-// of those fields shows from the next frame's layout on).
+// Layout runs at the start of the pointer phase and before drawing. A write to one element (its
+// rect data through the mutable accessor or RectTransform, or its transform) lays out only what it
+// reaches: the element and, where its rectangle changed, what is below it; for a child of a layout
+// group, the group and its children (and the group's own group while the group fits its children).
+// So one moving element costs the same whatever else the canvas holds. A change that can move
+// rectangles anywhere (activity, parents, components, objects, the screen size) lays out every
+// canvas once; a read before that lays out what changed on the element's chain. The scale factor,
+// and the scalers' and layout groups' settings, are read once a frame (our choice: a change of
+// those fields shows from the next frame's layout on).
 #pragma once
 
 #include <optional>
@@ -114,6 +118,9 @@ bool screen_corners(Object& o, Vec2 out[4]);
 std::optional<Vec2> screen_center(Object& o);
 // Lays out every canvas (start of the pointer phase and before drawing).
 void layout_all();
+// How many element steps layout has taken since the start, for benchmarks and tests of what a
+// change reaches.
+uint64_t layout_steps();
 
 // Rect-transform access on an object with rect data (created on first write when missing).
 class RectTransform {

@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/world.h"
+#include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/selectable.h"
@@ -620,4 +621,141 @@ TEST(Canvas, PointsThatAreNotFiniteHitNothing) {
   const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
   EXPECT_EQ(ui_raycast({960, 540}), t.world().find_by_name("Full"));
   for (Vec2 p : {Vec2{nan, nan}, Vec2{inf, inf}, Vec2{-inf, 540}, Vec2{960, nan}}) EXPECT_EQ(ui_raycast(p), nullptr);
+}
+
+namespace {
+
+// Moves its element by its anchored position every frame.
+class Sway : public Component {
+  ENG_COMPONENT(Sway, Component)
+ public:
+  float t = 0;
+  void update() override {
+    t += Time::dt();
+    RectTransform(*object()).set_anchored_position({std::sin(t * 3) * 10.0f, 0});
+  }
+};
+
+struct Laid {
+  std::string path;
+  UiRect rect;
+  Vec3 position;
+};
+
+// Every active element's rectangle and world position, as laid out now.
+std::vector<Laid> laid_out(World& w) {
+  std::vector<Laid> out;
+  for (Object* o : w.hierarchy_order(false))
+    if (o->has_rect()) out.push_back({o->path(), layout_rect(*o), o->transform().position()});
+  return out;
+}
+
+}  // namespace
+
+TEST(Layout, AWriteLaysOutWhatItReachesAsAFullPassWould) {
+  TestApp t(opts());
+  t.add_scene("S", scene_of(overlay(R"(
+    {"id": 20, "name": "Panel", "parent": 100, "rect": {"size": [400, 300], "pos": [100, 50]}},
+    {"id": 21, "name": "Stretch", "parent": 20, "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size": [-20, -20]}},
+    {"id": 22, "name": "Corner", "parent": 21, "rect": {"anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1], "size": [30, 30]}},
+    {"id": 23, "name": "Fixed", "parent": 20, "rect": {"anchor_min": [0, 0], "anchor_max": [0, 0], "size": [50, 50], "pos": [25, 25]}},
+    {"id": 30, "name": "Row", "parent": 100, "rect": {"size": [0, 120], "pos": [0, -300]},
+     "components": [{"id": 301, "type": "HorizontalLayoutGroup", "fields": {"spacing": 10, "child_alignment": "LowerLeft"}},
+                    {"id": 302, "type": "ContentSizeFitter", "fields": {"horizontal_fit": "PreferredSize"}}]},
+    {"id": 31, "name": "A", "parent": 30, "rect": {"size": [100, 100]}},
+    {"id": 32, "name": "Col", "parent": 30, "rect": {"size": [80, 0]},
+     "components": [{"id": 321, "type": "VerticalLayoutGroup", "fields": {"spacing": 5}},
+                    {"id": 322, "type": "ContentSizeFitter", "fields": {"vertical_fit": "PreferredSize"}}]},
+    {"id": 33, "name": "C1", "parent": 32, "rect": {"size": [80, 40]}},
+    {"id": 34, "name": "C2", "parent": 32, "rect": {"size": [80, 40]}},
+    {"id": 35, "name": "B", "parent": 30, "rect": {"size": [100, 100]}},
+    {"id": 40, "name": "Other", "parent": 100, "rect": {"anchor_min": [0, 1], "anchor_max": [0, 1], "size": [60, 60], "pos": [40, -40]}})")));
+  t.load("S");
+  World& w = t.world();
+  t.step(1);
+  auto el = [&](const char* n) { return w.find_by_name(n); };
+  Transform& other = el("Other")->transform();
+  const uint64_t other_stamp = other.change_stamp();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> holds;  // beyond agreeing with a full pass
+  };
+  Vec3 corner_before{};
+  const Case cases[] = {
+      {"a leaf moves", [&] { RectTransform(*el("Corner")).set_anchored_position({-5, -5}); },
+       [&] { return std::fabs(layout_rect(*el("Corner")).w - 30) < 1e-3f; }},
+      {"a parent grows: its stretched child and that child's corner follow",
+       [&] { el("Panel")->rect()->size_delta = {600, 400}; },
+       [&] { return std::fabs(layout_rect(*el("Stretch")).w - 580) < 1e-3f; }},
+      {"a parent moved by its transform takes its descendants along",
+       [&] {
+         corner_before = el("Corner")->transform().position();
+         el("Panel")->transform().translate({30, 20, 0});
+       },
+       [&] {
+         const Vec3 c = el("Corner")->transform().position();
+         return std::fabs(c.x - corner_before.x - 30) < 1e-3f && std::fabs(c.y - corner_before.y - 20) < 1e-3f;
+       }},
+      {"anchors move to the other corner", [&] { RectTransform(*el("Fixed")).set_anchors({1, 1}, {1, 1}); }, [] { return true; }},
+      {"a group child grows: its siblings shift and the fitted group grows", [&] { el("A")->rect()->size_delta.x = 150; },
+       [&] { return std::fabs(layout_rect(*el("Row")).w - (150 + 80 + 100 + 20)) < 1e-3f; }},
+      {"a nested group's child grows across the outer group's axis", [&] { el("C1")->rect()->size_delta.y = 70; },
+       [&] { return std::fabs(layout_rect(*el("Col")).h - 115) < 1e-3f; }},
+      {"a pivot changes", [&] { RectTransform(*el("B")).set_pivot({0, 0}); }, [] { return true; }},
+      {"a group child moved by its transform is put back by its group",
+       [&] { el("B")->transform().translate({500, 0, 0}); }, [] { return true; }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    t.step(1);
+    const std::vector<Laid> written = laid_out(w);
+    EXPECT_TRUE(c.holds()) << c.what;
+    rect_layout_changed();  // the same frame laid out in full
+    layout_all();
+    const std::vector<Laid> full = laid_out(w);
+    ASSERT_EQ(written.size(), full.size());
+    for (size_t i = 0; i < full.size(); ++i) {
+      const Laid &a = written[i], &b = full[i];
+      EXPECT_TRUE(std::fabs(a.rect.x - b.rect.x) < 1e-3f && std::fabs(a.rect.y - b.rect.y) < 1e-3f &&
+                  std::fabs(a.rect.w - b.rect.w) < 1e-3f && std::fabs(a.rect.h - b.rect.h) < 1e-3f &&
+                  std::fabs(a.position.x - b.position.x) < 1e-3f && std::fabs(a.position.y - b.position.y) < 1e-3f)
+          << c.what << ": " << b.path;
+    }
+    // An element no write reaches is left as it is.
+    EXPECT_EQ(other.change_stamp(), other_stamp) << c.what;
+  }
+}
+
+TEST(Layout, OneMovingElementCostsTheSameWhateverTheCanvasHolds) {
+  struct Case {
+    const char* what;
+    int count;
+    bool chain;  // the others nest one in another (else they are siblings)
+  } cases[] = {{"10 siblings", 10, false}, {"4000 siblings", 4000, false},
+               {"a chain of 10", 10, true}, {"a chain of 4000", 4000, true}};
+  std::vector<uint64_t> per_frame;
+  for (const Case& c : cases) {
+    TestApp t({.types = {register_ui_test_types, [](Registry& r) { r.add<Sway>(); }}});
+    t.add_scene("S", scene_of(overlay("")));
+    t.load("S");
+    World& w = t.world();
+    Object* parent = w.find_by_name("Overlay");
+    Object* mover = nullptr;
+    for (int i = 0; i < c.count; ++i) {
+      Object* o = w.create_object("E", &parent->transform());
+      RectData r;
+      r.size_delta = {10, 10};
+      o->rect() = r;
+      if (i == c.count / 2) mover = o;
+      if (c.chain) parent = o;
+    }
+    mover->add_component<Sway>();
+    t.step(2);
+    const uint64_t before = layout_steps();
+    t.step(10);
+    per_frame.push_back((layout_steps() - before) / 10);
+    EXPECT_LE(per_frame.back(), 2u) << c.what;
+  }
+  for (uint64_t n : per_frame) EXPECT_EQ(n, per_frame.front());
 }
