@@ -3,14 +3,20 @@
 // object with a rigid body, a circle collider and one per-frame component, run for 600 frames of
 // 1/60 s with 0.02 s steps. The same work as the bare Box2D, LÖVE and Godot peers.
 //   BENCH_N (default 1000), BENCH_FRAMES (default 600)
-// ui-chain: an overlay canvas holding a parent-to-child chain of BENCH_DEPTH (default 2000) UI
-// elements, each with an image, run for BENCH_FRAMES frames; one element moves every frame, so
-// every frame lays out again.
+// ui-chain (deep): an overlay canvas holding a parent-to-child chain of BENCH_DEPTH (default 2000)
+// UI elements, each with an image, run for BENCH_FRAMES frames; the middle element moves every frame.
+// ui-wide: an overlay canvas holding BENCH_N (default 8000) sibling elements without renderers,
+// one of them moving every frame, so the frame is mostly layout.
+// ui-grow: as ui-wide, but the moving element is the middle child of a horizontal layout group of
+// BENCH_N children and grows and shrinks every frame, so its siblings after it move too.
+// Each prints ms per frame and the layout's element steps per frame.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
@@ -18,6 +24,8 @@
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
+#include "support/scene_builder.h"
 #include "support/test_app.h"
 
 namespace {
@@ -39,6 +47,21 @@ int env_int(const char* name, int fallback) {
   return v ? std::atoi(v) : fallback;
 }
 
+// A fixture that logs warnings and errors only, with `types` registered.
+eng::TestAppOptions quiet(std::vector<std::function<void(eng::Registry&)>> types = {}) {
+  eng::TestAppOptions opt;
+  opt.log_level = eng::LogLevel::warning;
+  opt.types = std::move(types);
+  return opt;
+}
+
+template <class F>
+double seconds_of(F&& run) {
+  const auto t0 = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 }  // namespace
 
 // Moves the element a little every frame, as an animated widget would.
@@ -52,38 +75,78 @@ class Nudge : public eng::Component {
   }
 };
 
-int ui_chain() {
+// Grows and shrinks its element every frame, as a pulsing widget would.
+class Pulse : public eng::Component {
+  ENG_COMPONENT(Pulse, eng::Component)
+ public:
+  float t = 0;
+  void update() override {
+    t += eng::Time::dt();
+    eng::RectTransform(*object()).set_size_delta({10.0f + std::sin(t) * 5.0f, 10});
+  }
+};
+
+enum class UiShape { Deep, Wide, Grow };
+
+int ui_tree(UiShape shape) {
   using namespace eng;
-  const int depth = env_int("BENCH_DEPTH", 2000);
+  const int count = shape == UiShape::Deep ? env_int("BENCH_DEPTH", 2000) : env_int("BENCH_N", 8000);
   const int frames = env_int("BENCH_FRAMES", 600);
-  TestAppOptions opt;
-  opt.log_level = LogLevel::warning;
-  opt.types = {[](Registry& r) { r.add<Nudge>(); }};
-  TestApp app(opt);
+  TestApp app(quiet({[](Registry& r) {
+    r.add<Nudge>();
+    r.add<Pulse>();
+  }}));
   app.add_scene("Bench", R"({"format": 1, "objects": [{"id": 1, "name": "Canvas", "rect": {},
     "components": [{"id": 2, "type": "Canvas"}, {"id": 3, "type": "CanvasScaler"}]}]})");
   app.load("Bench");
   World& w = app.world();
   Object* parent = w.find_by_name("Canvas");
+  if (shape == UiShape::Grow) {
+    parent = w.create_object("Row", &parent->transform());
+    parent->rect() = RectData{};
+    parent->add_component<HorizontalLayoutGroup>();
+  }
   Object* mid = nullptr;
-  for (int i = 0; i < depth; ++i) {
+  Object* last = nullptr;
+  for (int i = 0; i < count; ++i) {
     Object* o = w.create_object("E", &parent->transform());
     RectData r;
     r.size_delta = {10, 10};
     r.anchored_position = {1, 1};
     o->rect() = r;
-    o->add_component<Image>();
-    if (i == depth / 2) mid = o;
-    parent = o;
+    if (shape == UiShape::Deep) o->add_component<Image>();
+    if (i == count / 2) mid = o;
+    if (shape == UiShape::Deep) parent = o;
+    last = o;
   }
-  mid->add_component<Nudge>();
+  if (shape == UiShape::Grow) mid->add_component<Pulse>();
+  else mid->add_component<Nudge>();
   app.step(1);
-  const auto t0 = std::chrono::steady_clock::now();
-  app.step(frames);
-  const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const Vec3 leaf = parent->transform().position();
-  std::printf("ui-chain depth=%d frames=%d seconds=%.3f ms_per_frame=%.3f leaf_x=%.1f\n", depth, frames, el,
-              el * 1000 / frames, leaf.x);
+  const uint64_t steps0 = layout_steps();
+  const double el = seconds_of([&] { app.step(frames); });
+  const double steps = static_cast<double>(layout_steps() - steps0) / frames;
+  const Vec3 at = last->transform().position();
+  const char* name = shape == UiShape::Deep ? "ui-chain depth" : shape == UiShape::Wide ? "ui-wide n" : "ui-grow n";
+  std::printf("%s=%d frames=%d seconds=%.3f ms_per_frame=%.4f layout_steps_per_frame=%.1f last_x=%.1f\n", name, count,
+              frames, el, el * 1000 / frames, steps, at.x);
+  return 0;
+}
+
+// load-deep: a scene of one parent-to-child chain of BENCH_DEPTH (default 10000) objects, loaded
+// BENCH_LOADS (default 5) times; ms per load.
+int load_deep() {
+  using namespace eng;
+  const int depth = env_int("BENCH_DEPTH", 10000);
+  const int loads = env_int("BENCH_LOADS", 5);
+  TestApp app(quiet());
+  SceneBuilder b;
+  for (int i = 1, parent = 0; i <= depth; ++i) parent = b.obj("L" + std::to_string(i), parent);
+  app.add_scene("Deep", b.text());
+  int objects = 0;
+  const double el = seconds_of([&] {
+    for (int i = 0; i < loads; ++i) objects = app.load("Deep").objects;
+  });
+  std::printf("load-deep depth=%d loads=%d objects=%d ms_per_load=%.2f\n", depth, loads, objects, el * 1000 / loads);
   return 0;
 }
 
@@ -91,10 +154,7 @@ int stress() {
   using namespace eng;
   const int n = env_int("BENCH_N", 1000);
   const int frames = env_int("BENCH_FRAMES", 600);
-  TestAppOptions opt;
-  opt.log_level = LogLevel::warning;
-  opt.types = {[](Registry& r) { r.add<Wobble>(); }};
-  TestApp app(opt);
+  TestApp app(quiet({[](Registry& r) { r.add<Wobble>(); }}));
   app.add_scene("Bench", R"({"format": 1, "objects": []})");
   app.load("Bench");
   World& w = app.world();
@@ -122,9 +182,7 @@ int stress() {
   }
   std::vector<RigidBody*> bodies = w.find_all<RigidBody>();
 
-  const auto t0 = std::chrono::steady_clock::now();
-  app.step(frames);
-  const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double el = seconds_of([&] { app.step(frames); });
   double sum = 0;
   int count = 0;
   for (RigidBody* b : bodies)
@@ -140,7 +198,10 @@ int stress() {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "stress";
   if (mode == "stress") return stress();
-  if (mode == "ui-chain") return ui_chain();
-  std::fprintf(stderr, "usage: engine_bench [stress|ui-chain]\n");
+  if (mode == "ui-chain") return ui_tree(UiShape::Deep);
+  if (mode == "ui-wide") return ui_tree(UiShape::Wide);
+  if (mode == "ui-grow") return ui_tree(UiShape::Grow);
+  if (mode == "load-deep") return load_deep();
+  std::fprintf(stderr, "usage: engine_bench [stress|ui-chain|ui-wide|ui-grow|load-deep]\n");
   return 2;
 }

@@ -4,7 +4,9 @@
 #   - the stress scene at N = 1000 and 4000 beside the bare Box2D peer, with their ratio (median
 #     of BENCH_REPEAT interleaved runs, default 5);
 #   - every scene of the build list headless, ms per frame without start-up (bench/scene_bench.cpp);
-#   - a 2,000-deep UI chain;
+#   - UI layout with one element moving: a 2,000-deep chain, 1,000 and 8,000 siblings, and one of
+#     1,000 and 8,000 children of a layout group growing (ms and element steps per frame);
+#   - loading a scene of one 10,000-deep chain of objects (ms per load);
 #   - the letter walk with the store on disk and in memory, and their ratio (BENCH_WALK_RUNS=7);
 #   - the Tracing screen for sheen with its three forms self-traced (bench/tracing_bench.cpp);
 #   - every game row of the slot table playing its winning script, beside the stress scene at
@@ -64,8 +66,14 @@ if [ "$ONLY" = all ] || [ "$ONLY" = scenes ]; then
   "$BUILD_DIR/bench/scene_bench"
 fi
 
-if [ "$ONLY" = all ] || [ "$ONLY" = ui-chain ]; then
+if [ "$ONLY" = all ] || [ "$ONLY" = ui ] || [ "$ONLY" = ui-chain ]; then
   BENCH_DEPTH=2000 "$BUILD_DIR/bench/engine_bench" ui-chain
+  for n in 1000 8000; do BENCH_N=$n "$BUILD_DIR/bench/engine_bench" ui-wide; done
+  for n in 1000 8000; do BENCH_N=$n BENCH_FRAMES=200 "$BUILD_DIR/bench/engine_bench" ui-grow; done
+fi
+
+if [ "$ONLY" = all ] || [ "$ONLY" = load ]; then
+  BENCH_DEPTH=10000 "$BUILD_DIR/bench/engine_bench" load-deep
 fi
 
 if [ "$ONLY" = all ] || [ "$ONLY" = walk ]; then
