@@ -141,7 +141,9 @@ void expect_presses_reach_only_the_popup(TestApp& t, const std::string& backdrop
     t.pointer_up();
     t.step(2);
     ASSERT_GT(ear.heard(), 0) << backdrop << ": without a pop-up the game hears the press";
-    if (!names.empty()) ASSERT_GT(ear.colliders_heard(), 0) << backdrop << ": without a pop-up " << names.back() << " hears the press";
+    if (!names.empty()) {
+      ASSERT_GT(ear.colliders_heard(), 0) << backdrop << ": without a pop-up " << names.back() << " hears the press";
+    }
     t.run_seconds(1.5);
   }
   for (const PopUp& p : popups()) {

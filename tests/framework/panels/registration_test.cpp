@@ -288,7 +288,9 @@ TEST(SignUp, TheEditedFieldAndTheCloseButtonStayOnTheScreen) {
         EXPECT_LE(tweens().kill_target(&s.p->transform()), 1) << what;  // one follow at a time
         s.t.step(1);
         // Without a keyboard nothing needs to move.
-        if (keyboard == 0) EXPECT_NEAR(s.p->transform().local_position().y, rest, 1.0f) << what;
+        if (keyboard == 0) {
+          EXPECT_NEAR(s.p->transform().local_position().y, rest, 1.0f) << what;
+        }
       }
       set_selected_element(nullptr);
       s.t.run_seconds(1.0);
