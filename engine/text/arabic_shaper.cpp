@@ -1,12 +1,9 @@
 #include "engine/text/arabic_shaper.h"
 
-#include <unicode/ubidi.h>
-#include <unicode/uchar.h>
 #include <unicode/ushape.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -18,16 +15,6 @@ namespace {
 constexpr UChar32 kReplacement = 0xFFFD;
 
 bool is_haraka(UChar c) { return (c >= 0x064B && c <= 0x065F) || c == 0x0670; }
-
-bool has_rtl_letter(const std::u16string& s) {
-  for (int32_t i = 0; i < static_cast<int32_t>(s.size());) {
-    UChar32 c;
-    U16_NEXT(s.data(), i, static_cast<int32_t>(s.size()), c);
-    const UCharDirection d = u_charDirection(c);
-    if (d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC) return true;
-  }
-  return false;
-}
 
 void report(const char* step, UErrorCode err) {
   log().write_once(std::string("arabic-shaper-") + step, LogLevel::error,
@@ -82,36 +69,18 @@ std::string shape_arabic(std::string_view text, bool diacritics, bool arabic_dig
 
   if (!diacritics) std::erase_if(u16, [](char16_t c) { return is_haraka(static_cast<UChar>(c)); });
 
-  uint32_t options = U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK;
-  if (arabic_digits) options |= U_SHAPE_DIGITS_EN2AN | U_SHAPE_DIGIT_TYPE_AN;
-  std::u16string shaped;
-  if (!u16.empty() &&
+  std::u16string shaped = u16;
+  if (arabic_digits && !u16.empty() &&
       !fill(shaped, [&](UChar* d, int32_t cap, UErrorCode* e) {
         return u_shapeArabic(reinterpret_cast<const UChar*>(u16.data()), static_cast<int32_t>(u16.size()), d, cap,
-                             options, e);
-      }, "shape"))
+                             U_SHAPE_DIGITS_EN2AN | U_SHAPE_DIGIT_TYPE_AN, e);
+      }, "digits"))
     return original;
-
-  std::u16string visual = shaped;
-  if (has_rtl_letter(shaped)) {
-    std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_open(), &ubidi_close);
-    UErrorCode err = U_ZERO_ERROR;
-    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(shaped.data()), static_cast<int32_t>(shaped.size()),
-                  UBIDI_RTL, nullptr, &err);
-    if (U_FAILURE(err)) {
-      report("bidi", err);
-      return original;
-    }
-    if (!fill(visual, [&](UChar* d, int32_t cap, UErrorCode* e) {
-          return ubidi_writeReordered(bidi.get(), d, cap, UBIDI_DO_MIRRORING | UBIDI_KEEP_BASE_COMBINING, e);
-        }, "reorder"))
-      return original;
-  }
 
   std::string out;
   int32_t n8 = 0;
   UErrorCode err = U_ZERO_ERROR;
-  u_strToUTF8(nullptr, 0, &n8, reinterpret_cast<const UChar*>(visual.data()), static_cast<int32_t>(visual.size()),
+  u_strToUTF8(nullptr, 0, &n8, reinterpret_cast<const UChar*>(shaped.data()), static_cast<int32_t>(shaped.size()),
               &err);
   if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) {
     report("utf8", err);
@@ -120,8 +89,8 @@ std::string shape_arabic(std::string_view text, bool diacritics, bool arabic_dig
   if (n8 == 0) return {};
   out.assign(static_cast<size_t>(n8), '\0');
   err = U_ZERO_ERROR;
-  u_strToUTF8(out.data(), n8, nullptr, reinterpret_cast<const UChar*>(visual.data()),
-              static_cast<int32_t>(visual.size()), &err);
+  u_strToUTF8(out.data(), n8, nullptr, reinterpret_cast<const UChar*>(shaped.data()),
+              static_cast<int32_t>(shaped.size()), &err);
   if (U_FAILURE(err)) {
     report("utf8", err);
     return original;

@@ -1,23 +1,16 @@
-// The Arabic shaper: logical UTF-8 text in, display-order UTF-8 out, for a left-to-right glyph
-// renderer. Every Arabic text shown in a UI element passes through it once.
-//
-// Steps:
-// 1. diacritics off: the harakat U+064B..U+065F and U+0670 are removed first;
-// 2. ICU u_shapeArabic with letters shaped into their contextual presentation forms (logical
-//    order in, lam-alef ligatures shrink the text), and with arabic_digits the European digits
-//    become Arabic-Indic ones (U+0660..U+0669);
-// 3. ICU bidi with a right-to-left paragraph, mirroring and combining marks kept after their
-//    base, writes the visual order.
-//
-// With diacritics on, ICU turns the harakat into their presentation forms (U+FE70..U+FE7F), which
-// bidi then orders like letters: in visual order a mark stands just left of its letter.
+// The Arabic shaper: what every Arabic text shown in a UI element passes through once. Logical
+// UTF-8 in, logical UTF-8 out: the renderer joins the letters, places the marks on them and lays
+// out the runs of each line (HarfBuzz through SDL_ttf, with the runs of engine/text/bidi_runs.h),
+// so this step applies the shaper's two options and leaves the order alone:
+// 1. diacritics off: the harakat U+064B..U+065F and U+0670 are removed (on: kept, as combining
+//    marks after their letter, for the renderer to place);
+// 2. arabic_digits: European digits become Arabic-Indic ones (U+0660..U+0669), by ICU's
+//    u_shapeArabic with digit shaping alone.
 //
 // Rules and our choice:
-// - A text without right-to-left letters keeps its order ("abc!" stays "abc!"); its digits are
-//   still converted when asked.
+// - Shaping shaped text gives the same text: a line built from shaped parts may be shaped again.
 // - Invalid UTF-8 is read with U+FFFD in place of the bad bytes.
 // - If ICU reports an error the text is returned unchanged and the error is logged once.
-// - Input must be logical base letters: shaping already shaped output is the caller's fault.
 // Typical options: fixed labels (diacritics on, digits on); typed text (diacritics off, digits on).
 // Thread-safe (no shared state).
 #pragma once

@@ -52,11 +52,9 @@ std::vector<std::string> wrap_lines(const std::string& text, bool wrap, float ma
         if (sp > a) words.push_back(para.substr(a, sp - a));
         a = sp + 1;
       }
-      const bool from_right = has_presentation_forms(para);
-      if (from_right) std::reverse(words.begin(), words.end());
       std::string line;
       for (const std::string& w : words) {
-        const std::string cand = line.empty() ? w : (from_right ? w + " " + line : line + " " + w);
+        const std::string cand = line.empty() ? w : line + " " + w;
         if (!line.empty() && measure(cand) > max_width) {
           lines.push_back(line);
           line = w;
@@ -69,21 +67,6 @@ std::vector<std::string> wrap_lines(const std::string& text, bool wrap, float ma
     if (last) break;
   }
   return lines;
-}
-
-bool has_presentation_forms(const std::string& s) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if ((c >> 4) == 0xE && i + 2 < s.size()) {
-      const uint32_t cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
-                          (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-      if ((cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFC)) return true;
-      i += 3;
-    } else {
-      i += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 3) == 30 ? 4 : 1;
-    }
-  }
-  return false;
 }
 
 }  // namespace eng

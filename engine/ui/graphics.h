@@ -4,11 +4,14 @@
 // Image: a sprite stretched over the rectangle (none: a plain colour rectangle); with type Filled,
 // fill_amount (clamped to 0..1) shows that fraction from the fill origin: Vertical fills from the
 // bottom (our choice for the default), Horizontal from the left.
-// Text: UTF-8 content drawn as given (Arabic is shaped before it is set), font size in canvas
-// units, alignment, horizontal wrap or overflow. Window: SDL_ttf with the project's default font,
-// direction left-to-right and script "Zyyy" so the visual-order string is not reordered; when a text holding
-// Arabic presentation forms wraps, lines are filled from the right end of the string (its logical
-// start), so multi-line Arabic reads in order (our choice). Headless lays out nothing.
+// Text: UTF-8 content in logical order (Arabic passes the shaper, engine/text/arabic_shaper.h,
+// before it is set), font size in canvas units, alignment, horizontal wrap or overflow. Window:
+// SDL_ttf with the project's default font; each line is drawn as its runs (engine/text/bidi_runs.h)
+// from left to right, each shaped by HarfBuzz in its direction and script, so Arabic letters join,
+// their marks sit on them and a right-to-left line keeps its numbers and punctuation in place.
+// Lines wrap at spaces in logical order: the first words fill the first line; a wrapped text that
+// does not fit its rectangle is drawn smaller, down to half its size (our choice, see
+// engine/platform/sdl/painter.h). Headless lays out nothing.
 #pragma once
 
 #include <functional>
@@ -67,12 +70,8 @@ class Text : public Graphic {
 };
 
 // Splits a text into lines: at '\n', then (wrap) at spaces so that each line measures at most
-// max_width (a single longer word stays alone on its line). A paragraph holding Arabic
-// presentation forms is filled from its right end: the first line takes the last words.
+// max_width (a single longer word stays alone on its line), the words kept in logical order.
 std::vector<std::string> wrap_lines(const std::string& text, bool wrap, float max_width,
                                     const std::function<float(const std::string&)>& measure);
-
-// Whether a UTF-8 string holds Arabic presentation forms (U+FB50..FDFF, U+FE70..FEFC).
-bool has_presentation_forms(const std::string& utf8);
 
 }  // namespace eng

@@ -50,7 +50,10 @@ void ParentsOnlyQuestion::on_disable() {
 }
 
 std::string ParentsOnlyQuestion::QuestionLine(int a, int b) {
-  return Shaped(std::string(kPhrase) + std::to_string(a) + "+" + std::to_string(b));
+  std::string line = kPhrase;
+  const size_t mark = line.rfind(kQuestionMark);
+  line.insert(mark == std::string::npos ? line.size() : mark, std::to_string(a) + "+" + std::to_string(b));
+  return Shaped(line);
 }
 
 void ParentsOnlyQuestion::NewQuestion() {

@@ -5,6 +5,11 @@
 // Arabic-Indic digits, so the first question reads like every later one; each label is shaped
 // once. The question's text element carries no FixArabicText.
 //
+// Mended behaviour: the sum is set into the phrase just before its closing question mark, not
+// after the mark, so the line reads from the right: the phrase, the sum, then the mark at its end
+// (appended, the sum stood between the phrase and the mark). The stored phrase and the answer rule
+// are unchanged.
+//
 // Our choice: IncorrectAnswerCount restarts at 0 with every new question, the one set when the
 // gate opens included (the count belongs to the current question).
 // Our choice: a shake still running when the next wrong press comes is finished first, so the
@@ -25,6 +30,7 @@ class ParentsOnlyQuestion : public Vennrit::ObjectBase {
   ENG_COMPONENT(ParentsOnlyQuestion, Vennrit::ObjectBase)
  public:
   static constexpr const char* kPhrase = " ما هو ناتج ؟";
+  static constexpr const char* kQuestionMark = "؟";
   static constexpr int kWrongPressesPerQuestion = 3;
 
   eng::Handle<eng::Text> TextQuestion;

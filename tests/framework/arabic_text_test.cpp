@@ -39,13 +39,14 @@ TEST(FixArabicText, ShapesLabelsOnceWithItsOptions) {
     const char* fields;
     const char* shown;
   } cases[] = {
-      // ba-ya-ta: initial, medial and final forms, in display order (the last letter leftmost).
-      {"بيت", "{}", "\uFE96\uFEF4\uFE91"},
-      // Digits become Arabic-Indic and keep their own order; non-joining letters stand isolated.
-      {"درس 12", "{}", "\u0661\u0662 \uFEB1\uFEAD\uFEA9"},
-      {"درس 12", R"({"hinduNumbers": false})", "12 \uFEB1\uFEAD\uFEA9"},
-      // With diacritics off the fatha is dropped: the bare word.
-      {"بَيت", R"({"tashkeel": false})", "\uFE96\uFEF4\uFE91"},
+      // The letters stay in logical order (the renderer joins and orders them).
+      {"بيت", "{}", "بيت"},
+      // Digits become Arabic-Indic.
+      {"درس 12", "{}", "درس \u0661\u0662"},
+      {"درس 12", R"({"hinduNumbers": false})", "درس 12"},
+      // With diacritics on the fatha stays; off, it is dropped: the bare word.
+      {"بَيت", "{}", "بَيت"},
+      {"بَيت", R"({"tashkeel": false})", "بيت"},
       {"abc!", "{}", "abc!"},
   };
   int id = 10;
@@ -114,16 +115,16 @@ TEST(ArabicText, ShapedDisplayOverAHiddenFieldText) {
   EXPECT_FLOAT_EQ(own->color.a, 0.0f);  // the typed text itself is invisible
   EXPECT_EQ(shown->color, x.f->selection_color);
   EXPECT_EQ(shown->horizontal_overflow, HorizontalWrap::Wrap);
-  EXPECT_EQ(x.f->placeholder->text, "\u0665 \uFEE2\uFED7\uFEAD");  // diacritics off, Arabic-Indic digits
-  x.type("بيت");
-  EXPECT_EQ(x.f->text(), "بيت");
-  EXPECT_EQ(x.shown(), "\uFE96\uFEF4\uFE91");
+  EXPECT_EQ(x.f->placeholder->text, "رقم \u0665");  // diacritics off, Arabic-Indic digits
+  x.type("بَيت");
+  EXPECT_EQ(x.f->text(), "بَيت");
+  EXPECT_EQ(x.shown(), "بيت");  // typed marks are not shown
   x.a->FixText(Color::red());
   EXPECT_EQ(shown->color, Color::red());
   // Text set by code raises no value change: FixText draws it, shaped, once per edit.
   x.f->set_text("بيت بيت");
   x.a->FixText(Color::red());
-  EXPECT_EQ(x.shown(), "\uFE96\uFEF4\uFE91 \uFE96\uFEF4\uFE91");
+  EXPECT_EQ(x.shown(), "بيت بيت");
   x.type("ب");
   EXPECT_EQ(x.a->object()->get_component<InputField>()->on_value_changed.count(), 1);
 }

@@ -20,6 +20,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/world.h"
+#include "engine/text/bidi_runs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/ui_module.h"
@@ -283,11 +284,7 @@ TTF_Font* Painter::font(int px) {
   TTF_Font* f = nullptr;
   const std::string file = default_font_path();
   if (!file.empty()) f = TTF_OpenFont(file.c_str(), px);
-  if (f) {
-    // The text arrives shaped and in visual order: HarfBuzz must not reorder it.
-    TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(f, "Zyyy");
-  } else {
+  if (!f) {
     const std::string& name = project_settings().default_font;
     log_warning_once("font:default", "The default font " + (name.empty() ? std::string("(none named)") : name) +
                                          " was not found in the project's font files; texts are not drawn");
@@ -296,12 +293,27 @@ TTF_Font* Painter::font(int px) {
   return f;
 }
 
-Painter::TextTexture* Painter::text_texture(const std::string& s, int px) {
+namespace {
+
+std::string text_key(const std::string& s, int px, bool rtl, const std::string& script) {
+  return std::to_string(px) + (rtl ? "\x1fR" : "\x1fL") + script + '\x1f' + s;
+}
+
+// The font shapes the next run in this direction and script.
+void shape_as(TTF_Font* f, bool rtl, const std::string& script) {
+  TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(f, script.c_str());
+}
+
+}  // namespace
+
+Painter::TextTexture* Painter::text_texture(const std::string& s, int px, const TextShaping& how) {
   if (s.empty()) return nullptr;
-  TextTexture& t = texts_[std::to_string(px) + '\x1f' + s];
+  TextTexture& t = texts_[text_key(s, px, how.rtl, how.script)];
   if (!t.rendered) {
     t.rendered = t.measured = true;
     if (TTF_Font* f = font(px)) {
+      shape_as(f, how.rtl, how.script);
       if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})) {
         t.tex = SDL_CreateTextureFromSurface(r_, surf);
         t.w = surf->w;
@@ -315,14 +327,29 @@ Painter::TextTexture* Painter::text_texture(const std::string& s, int px) {
   return t.tex ? &t : nullptr;
 }
 
-float Painter::text_width(const std::string& s, int px) {
-  TextTexture& t = texts_[std::to_string(px) + '\x1f' + s];
+float Painter::text_width(const std::string& s, int px, const TextShaping& how) {
+  if (s.empty()) return 0;
+  TextTexture& t = texts_[text_key(s, px, how.rtl, how.script)];
   if (!t.measured) {
     t.measured = true;
-    if (TTF_Font* f = font(px)) TTF_SizeUTF8(f, s.c_str(), &t.w, &t.h);
+    if (TTF_Font* f = font(px)) {
+      shape_as(f, how.rtl, how.script);
+      TTF_SizeUTF8(f, s.c_str(), &t.w, &t.h);
+    }
   }
   t.used = frame_;
   return static_cast<float>(t.w);
+}
+
+Painter::LaidLine Painter::lay_out_line(const std::string& line, int px) {
+  LaidLine l;
+  for (const TextRun& r : visual_runs(line)) {
+    TextShaping how{r.rtl, r.script};
+    std::string piece = line.substr(r.begin, r.end - r.begin);
+    l.width += text_width(piece, px, how);
+    l.runs.emplace_back(std::move(piece), std::move(how));
+  }
+  return l;
 }
 
 void Painter::prune() {
@@ -773,6 +800,32 @@ void Painter::draw_image(Canvas& c, Object& o, Image& im) {
   }
 }
 
+// Wraps the text at the asked size; a wrapped text that does not fit its rectangle (lines taller
+// than it, or a line wider) steps down in size until it does, to half the asked size at most. Text
+// drawn smaller than 8 px (a panel growing from nothing) is not fitted: it cannot be read anyway.
+void Painter::fit_text(WrappedText& wt, const Text& t, int asked, int width, int height, const Object& o) {
+  const bool wrap = width >= 0;
+  const bool fitted = wrap && asked >= 8;
+  const int smallest = std::max(1, asked / 2);
+  for (int size = asked;; size = std::max(smallest, size - std::max(1, size / 16))) {
+    const auto measure = [&](const std::string& s) { return lay_out_line(s, size).width; };
+    wt.lines.clear();
+    for (const std::string& line : wrap_lines(t.text, wrap, static_cast<float>(width), measure))
+      wt.lines.push_back(lay_out_line(line, size));
+    wt.size = size;
+    if (!fitted) return;
+    TTF_Font* f = font(size);
+    const float skip = f ? static_cast<float>(TTF_FontLineSkip(f)) * t.line_spacing : 0.0f;
+    bool fits = wt.lines.size() < 2 || skip * static_cast<float>(wt.lines.size()) <= static_cast<float>(height);
+    for (const LaidLine& l : wt.lines) fits = fits && l.width <= static_cast<float>(width);
+    if (fits) return;
+    if (size == smallest) {
+      log_warning_once("text-fit:" + o.path(), "Text does not fit its rectangle even at half its size", o.path());
+      return;
+    }
+  }
+}
+
 void Painter::draw_text(Canvas& c, Object& o, Text& t) {
   if (t.text.empty() || t.color.a <= 0) return;
   const UiRect rect = layout_rect(o);
@@ -780,19 +833,22 @@ void Painter::draw_text(Canvas& c, Object& o, Text& t) {
   world_corners(o, w);
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = to_sdl(c.world_to_screen(w[i]));
-  const float wpx = dist(p[0], p[1]);
+  const float wpx = dist(p[0], p[1]), hpx = dist(p[0], p[3]);
   const float ppcu = rect.w > 0 ? wpx / rect.w : 1.0f;
-  const int size = static_cast<int>(std::lround(std::clamp(t.font_size * ppcu, 1.0f, 400.0f)));
+  const int asked = static_cast<int>(std::lround(std::clamp(t.font_size * ppcu, 1.0f, 400.0f)));
+  if (!font(asked)) return;
+  const bool wrap = t.horizontal_overflow == HorizontalWrap::Wrap;
+  // Laid out at whole pixels of the rectangle: a sub-pixel wobble keeps the cached lines.
+  const int width_key = wrap ? static_cast<int>(std::floor(wpx)) : -1;
+  const int height_key = wrap ? static_cast<int>(std::floor(hpx)) : -1;
+  WrappedText& wt = wrapped_[std::to_string(asked) + '\x1f' + std::to_string(width_key) + '\x1f' +
+                             std::to_string(height_key) + '\x1f' + std::to_string(t.line_spacing) + '\x1f' + t.text];
+  if (wt.used == 0) fit_text(wt, t, asked, width_key, height_key, o);
+  wt.used = frame_;
+  const int size = wt.size;
   TTF_Font* f = font(size);
   if (!f) return;
-  const bool wrap = t.horizontal_overflow == HorizontalWrap::Wrap;
-  // Wrapped at whole pixels of width: a sub-pixel wobble of the rectangle keeps the cached lines.
-  const int width_key = wrap ? static_cast<int>(std::floor(wpx)) : -1;
-  WrappedText& wt = wrapped_[std::to_string(size) + '\x1f' + std::to_string(width_key) + '\x1f' + t.text];
-  if (wt.used == 0)
-    wt.lines = wrap_lines(t.text, wrap, static_cast<float>(width_key), [&](const std::string& s) { return text_width(s, size); });
-  wt.used = frame_;
-  const std::vector<std::string>& lines = wt.lines;
+  const std::vector<LaidLine>& lines = wt.lines;
   const float skip = static_cast<float>(TTF_FontLineSkip(f)) * t.line_spacing;
   const float total = skip * static_cast<float>(lines.size());
   float minx = p[0].x, maxx = p[0].x, miny = p[0].y, maxy = p[0].y;
@@ -806,14 +862,18 @@ void Painter::draw_text(Canvas& c, Object& o, Text& t) {
   const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;  // 0 upper/left .. 1 lower/right
   float y = miny + (maxy - miny - total) * ay;
   const SDL_Color col = to_sdl_color(t.color);
-  for (const std::string& line : lines) {
-    if (TextTexture* tt = text_texture(line, size)) {
-      SDL_SetTextureColorMod(tt->tex, col.r, col.g, col.b);
-      SDL_SetTextureAlphaMod(tt->tex, col.a);
-      const float x = minx + (maxx - minx - static_cast<float>(tt->w)) * ax;
-      const SDL_FRect dst{x, y + (skip - static_cast<float>(tt->h)) * 0.5f, static_cast<float>(tt->w), static_cast<float>(tt->h)};
-      count_draw(dst.x, dst.y, dst.w, dst.h);
-      SDL_RenderCopyF(r_, tt->tex, nullptr, &dst);
+  for (const LaidLine& line : lines) {
+    float x = minx + (maxx - minx - line.width) * ax;
+    for (const auto& [piece, how] : line.runs) {
+      if (TextTexture* tt = text_texture(piece, size, how)) {
+        SDL_SetTextureColorMod(tt->tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tt->tex, col.a);
+        const SDL_FRect dst{x, y + (skip - static_cast<float>(tt->h)) * 0.5f, static_cast<float>(tt->w),
+                            static_cast<float>(tt->h)};
+        count_draw(dst.x, dst.y, dst.w, dst.h);
+        SDL_RenderCopyF(r_, tt->tex, nullptr, &dst);
+      }
+      x += text_width(piece, size, how);
     }
     y += skip;
   }

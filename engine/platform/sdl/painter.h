@@ -13,9 +13,16 @@
 // - Lines as quad strips; particles as soft round discs (a white disc whose alpha falls off over its
 //   outer half, tinted by the particle's colour; our choice: a square reads as a pixel); other
 //   renderers (players of other modules without art) as labelled boxes over their bounds.
-// - Texts through SDL_ttf (the project's default font), left-to-right with script "Zyyy"; wrapped Arabic fills lines
-//   from the right end of the string. Line sizes, wrapped lines and line textures are kept between
-//   frames (dropped 120 frames after their last use), so a text is measured once, not every frame.
+// - Texts through SDL_ttf (the project's default font) with HarfBuzz: a text wraps in logical
+//   order, each line is split into its runs (engine/text/bidi_runs.h), and each run is shaped in
+//   its direction and script and drawn after the one to its left. Run sizes and textures (keyed
+//   by the size, direction, script and text, all that the shaping depends on) and laid-out lines are
+//   kept between frames (dropped 120 frames after their last use), so a text is laid out once.
+//   Labels and glyph sprites are single left-to-right "Zyyy" runs. A wrapped text that does not
+//   fit its rectangle (more lines than its height holds, or a word wider than it) is drawn at the
+//   largest smaller size that fits, down to half its size, below which a warning names it (our
+//   choice; a single line is never shrunk for its height, the font's leading being taller than its
+//   letters, and text drawn under 8 px, as in a panel growing from nothing, is left as it is).
 // - Nothing is drawn that cannot show (our choice; pictures stay the same): a quad wholly outside
 //   the target, a quad blended at alpha 0, and whatever a camera draws before its last entry that
 //   covers the whole target with opaque pixels (a sprite at full alpha whose picture is opaque where
@@ -66,6 +73,12 @@ class Image;
 // font files that exists (a relative one from the content directory); empty when none does.
 std::string default_font_path();
 
+// How a run of text is shaped: its direction and its ISO 15924 script.
+struct TextShaping {
+  bool rtl = false;
+  std::string script = "Zyyy";
+};
+
 class Painter {
  public:
   explicit Painter(SDL_Renderer* r);
@@ -79,7 +92,8 @@ class Painter {
   double filled_pixels() const { return filled_; }
 
  private:
-  // A line of text at one pixel size: its size (measured once) and its texture (made when drawn).
+  // A run of text at one pixel size, shaped in one direction and script: its size (measured once)
+  // and its texture (made when drawn).
   struct TextTexture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
@@ -87,9 +101,15 @@ class Painter {
     bool measured = false;
     bool rendered = false;
   };
+  // A line laid out at one size: its runs from left to right and its width in pixels.
+  struct LaidLine {
+    std::vector<std::pair<std::string, TextShaping>> runs;
+    float width = 0;
+  };
   // A text's lines at one size and width, kept while the text is drawn.
   struct WrappedText {
-    std::vector<std::string> lines;
+    std::vector<LaidLine> lines;
+    int size = 0;  // the pixel size the lines were laid out at
     int64_t used = 0;
   };
   struct ImageEntry {
@@ -133,6 +153,7 @@ class Painter {
   void draw_canvas(Canvas& c);
   void draw_image(Canvas& c, Object& o, Image& im);
   void draw_text(Canvas& c, Object& o, Text& t);
+  void fit_text(WrappedText& wt, const Text& t, int asked, int width, int height, const Object& o);
   void placeholder(const Vec2 screen[4], const std::string& name, SDL_Color tint);
   void label(const std::string& s, Vec2 center_sdl, int px, SDL_Color c);
 
@@ -148,8 +169,9 @@ class Painter {
   ImageEntry* image(const Sprite& s);
   SDL_Texture* particle_disc();
   TTF_Font* font(int px);
-  TextTexture* text_texture(const std::string& s, int px);
-  float text_width(const std::string& s, int px);
+  TextTexture* text_texture(const std::string& s, int px, const TextShaping& how = {});
+  float text_width(const std::string& s, int px, const TextShaping& how = {});
+  LaidLine lay_out_line(const std::string& line, int px);
   void prune();
 
   SDL_Renderer* r_;

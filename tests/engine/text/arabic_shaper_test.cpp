@@ -26,29 +26,36 @@ std::string cp(std::initializer_list<char32_t> cps) {
 
 }  // namespace
 
-TEST(ArabicShaper, ShapesJoinsAndReordersForALeftToRightRenderer) {
+TEST(ArabicShaper, AppliesItsOptionsAndKeepsTheLogicalOrderForTheRenderer) {
   struct Case {
     const char* what;
     std::string in;
     bool diacritics, digits;
     std::string out;
   } cases[] = {
-      {"bayt: final taa, medial yaa, initial baa", "بيت", true, true, cp({0xFE96, 0xFEF4, 0xFE91})},
-      {"lam-alef becomes one ligature", "لا", true, true, cp({0xFEFB})},
-      {"digits on: Arabic-Indic, left to right", "12", true, true, cp({0x0661, 0x0662})},
+      {"letters stay the logical base letters: the renderer joins them", "بيت", true, true, "بيت"},
+      {"lam-alef stays two letters", "لا", true, true, "لا"},
+      {"digits on: Arabic-Indic, in logical order", "12", true, true, cp({0x0661, 0x0662})},
       {"digits off: kept", "12", true, false, "12"},
-      {"diacritics off: fatha removed", "بَ", false, true, cp({0xFE8F})},
-      {"superscript alef removed too", cp({0x0647, 0x0670}), false, true, cp({0xFEE9})},
-      // ICU shapes the kept fatha into its presentation form, which is then ordered like a letter.
-      {"diacritics on: fatha kept as its presentation form", "بَ", true, true, cp({0xFE76, 0xFE8F})},
+      {"diacritics off: fatha removed", "بَ", false, true, "ب"},
+      {"superscript alef removed too", cp({0x0647, 0x0670}), false, true, cp({0x0647})},
+      {"diacritics on: the shadda stays a combining mark after its letter", "تقدّم", true, true,
+       cp({0x062A, 0x0642, 0x062F, 0x0651, 0x0645})},
       {"latin unchanged", "abc", true, true, "abc"},
-      {"no Arabic letter: order kept, neutral stays at the end", "abc 1!", true, true, cp({'a', 'b', 'c', ' ', 0x0661, '!'})},
-      {"number inside Arabic keeps left-to-right digits", "بيت 12", true, true,
-       cp({0x0661, 0x0662, ' ', 0xFE96, 0xFEF4, 0xFE91})},
-      {"mirrored bracket", "(ب)", true, true, cp({'(', 0xFE8F, ')'})},
+      {"no Arabic letter: digits still converted", "abc 1!", true, true, cp({'a', 'b', 'c', ' ', 0x0661, '!'})},
+      {"a number inside Arabic keeps its place", "بيت 12", true, true, "بيت " + cp({0x0661, 0x0662})},
+      {"brackets are not mirrored here (the renderer does it)", "(ب)", true, true, "(ب)"},
       {"empty", "", true, true, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(eng::shape_arabic(c.in, c.diacritics, c.digits), c.out) << c.what;
+}
+
+TEST(ArabicShaper, ShapingShapedTextChangesNothing) {
+  for (const char* t : {" ما هو ناتج ٣+٤؟", "تقدّم 12", "abc", "\xff"})
+    for (bool diacritics : {true, false}) {
+      const std::string once = eng::shape_arabic(t, diacritics, true);
+      EXPECT_EQ(eng::shape_arabic(once, diacritics, true), once) << t;
+    }
 }
 
 TEST(ArabicShaper, InvalidUtf8IsReadAsReplacementCharacters) {

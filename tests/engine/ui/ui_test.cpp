@@ -523,17 +523,17 @@ TEST(Canvas, NestedCanvasOverridingSortingIsItsOwnUnit) {
   EXPECT_EQ(ui_raycast({960, 540}), t.world().find_by_name("CopyImg"));
 }
 
-TEST(Text, WrapFillsArabicLinesFromTheRightEnd) {
+TEST(Text, WrapKeepsTheLogicalOrder) {
   // One unit per byte: easy widths.
   auto bytes = [](const std::string& s) { return static_cast<float>(s.size()); };
   EXPECT_EQ(wrap_lines("aa bb cc", true, 5, bytes), (std::vector<std::string>{"aa bb", "cc"}));
   EXPECT_EQ(wrap_lines("aa bb cc", false, 5, bytes), (std::vector<std::string>{"aa bb cc"}));
   EXPECT_EQ(wrap_lines("aa\nbb", true, 50, bytes), (std::vector<std::string>{"aa", "bb"}));
   EXPECT_EQ(wrap_lines("toolongword x", true, 5, bytes), (std::vector<std::string>{"toolongword", "x"}));
-  // Visual-order Arabic: the right end is the sentence's start, so it goes on the first line.
-  const std::string a = "\uFE8D", b = "\uFE8F", c = "\uFE91";  // presentation forms, 3 bytes each
-  const std::string visual = a + a + " " + b + b + " " + c + c;
-  EXPECT_EQ(wrap_lines(visual, true, 13, bytes), (std::vector<std::string>{b + b + " " + c + c, a + a}));
+  // Arabic is logical text too: the sentence's first words fill the first line (the renderer
+  // lays each line out right to left).
+  const std::string a = "\u0628\u0628", b = "\u062A\u062A", c = "\u062B\u062B";  // 4 bytes each
+  EXPECT_EQ(wrap_lines(a + " " + b + " " + c, true, 9, bytes), (std::vector<std::string>{a + " " + b, c}));
 }
 
 TEST(Layout, ChainTwentyThousandDeepIsLaidOutEachFrame) {
