@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "engine/core/trace.h"
@@ -142,6 +143,7 @@ static eng::TestAppOptions options(const Options& o) {
   t.echo_log = o.echo_log;
   t.screen_w = o.screen_w;
   t.screen_h = o.screen_h;
+  t.dt = o.dt;
   t.types.push_back(register_game_types);
   return t;
 }
@@ -216,6 +218,30 @@ std::optional<std::vector<bool>> expected_end(const std::string& scene, const st
   return std::nullopt;
 }
 
+std::string random_gestures(uint64_t seed, int count, double every, int w, int h) {
+  std::mt19937_64 rng(seed);
+  const auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  std::ostringstream out;
+  for (int i = 0; i < count; ++i) {
+    const int x = static_cast<int>(uniform(0, w)), y = static_cast<int>(uniform(0, h));
+    out << (i == 0 ? "+0" : "+" + std::to_string(every)) << " ";
+    if (uniform(0, 1) < 0.25) {
+      out << "tap " << x << " " << y << "\n";
+      continue;
+    }
+    out << "swipe " << x << " " << y << " " << static_cast<int>(uniform(-w / 2.0, w / 2.0)) << " "
+        << static_cast<int>(uniform(-h / 2.0, h / 2.0)) << " " << uniform(0.05, 0.3) << "\n";
+  }
+  return out.str();
+}
+
+std::vector<std::string> Minigame::errors() {
+  std::vector<std::string> out;
+  for (const eng::LogRecord& rec : t_.log().records)
+    if (rec.level == eng::LogLevel::error && rec.text != "Checking...") out.push_back(rec.text + " @ " + rec.context);
+  return out;
+}
+
 bool Minigame::play(const std::string& lines) {
   std::string err;
   const bool ok = t_.app().set_input_script(lines, o_.scene + "_" + o_.letter, err);
@@ -224,7 +250,7 @@ bool Minigame::play(const std::string& lines) {
 }
 
 bool Minigame::run_until(const std::string& call, double seconds) {
-  const int frames = static_cast<int>(seconds * 60 + 0.5);
+  const int frames = static_cast<int>(seconds / o_.dt + 0.5);
   const auto made = [&] {
     sync();
     for (const HubCall& c : hub_)

@@ -58,9 +58,15 @@ struct Options {
   uint64_t seed = 1;
   bool echo_log = false;
   int screen_w = 1920, screen_h = 1080;
+  double dt = 1.0 / 60.0;    // seconds a frame
   // Input script lines timed from the scene's load, e.g. winning_script(scene, letter).
   std::string script;
 };
+
+// A child's fast random play as script lines from now: `count` gestures `every` seconds apart,
+// swipes of up to half the screen in 0.05 to 0.3 s and taps, anywhere on a w x h screen, drawn from
+// `seed`.
+std::string random_gestures(uint64_t seed, int count, double every, int w = 1920, int h = 1080);
 
 // The row's winning script (empty, with a test failure, when it is missing).
 std::string winning_script(const std::string& scene, const std::string& letter);
@@ -125,6 +131,9 @@ class Minigame {
   std::vector<LetterSight> letters_in_sight();
   // Seconds from the scene's load to a call.
   double since_load(const HubCall& c) const { return c.time - loaded_time_; }
+  // The error-level log lines as "text @ context", but the scene flow's "Checking..." that every
+  // end screen logs at that level.
+  std::vector<std::string> errors();
 
  private:
   // Takes in the trace lines written since the last look.

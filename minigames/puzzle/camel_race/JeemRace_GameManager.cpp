@@ -172,15 +172,62 @@ void JeemRace_BallController::reflect(eng::ClassBuilder<JeemRace_BallController>
       .method("SingleShake", &JeemRace_BallController::SingleShake);
 }
 
+eng::RigidBody* JeemRace_BallController::Body() const {
+  eng::Transform* t = ball.get();
+  return t ? t->object()->get_component<eng::RigidBody>() : nullptr;
+}
+
 void JeemRace_BallController::update() {
-  if (JeemRace_GameManager::preventInput) return;
   const eng::Input& in = eng::Input::get();
+  const bool held = !JeemRace_GameManager::preventInput && in.held();
+  if (eng::Transform* t = ball.get(); t && !movingBall) {
+    const eng::Vec2 p = t->local_position().xy();
+    const eng::Vec2 half = JeemRacing_BoardMirrorCanvas::kSpace.board;
+    if (std::abs(p.x) > half.x || std::abs(p.y) > half.y) {
+      ReturnBall();
+    } else if (held || eng::distance(p, ballStartPos) < 0.05f) {
+      awaySince_ = -1;
+    } else if (awaySince_ < 0) {
+      awaySince_ = eng::Time::now();
+    } else if (eng::Time::now() - awaySince_ > kStraySeconds) {
+      ReturnBall();
+    }
+  }
+  if (JeemRace_GameManager::preventInput) return;
   if (in.pressed()) lastMousePos = in.press_position();
   if (!in.held()) return;
   const eng::Vec2 now = in.position();
-  if (eng::Transform* t = ball.get())
-    if (auto* rb = t->object()->get_component<eng::RigidBody>()) rb->add_force((now - lastMousePos) * 1.25f);
+  push_ += (now - lastMousePos) * 1.25f;
   lastMousePos = now;
+}
+
+void JeemRace_BallController::on_physics_step() {
+  const eng::Vec2 push = push_;
+  push_ = {};
+  eng::RigidBody* rb = Body();
+  if (!rb || (push.x == 0 && push.y == 0)) return;
+  // The change of velocity this step's force would make, held so that the push leaves the ball no
+  // faster than kMaxPushSpeed (or than it already was).
+  const float step = eng::Time::step_time();
+  const float mass = rb->mass() > 0 ? rb->mass() : 1.0f;
+  const eng::Vec2 v = rb->velocity();
+  const eng::Vec2 want = v + push * (step / mass);
+  const eng::Vec2 held = eng::clamp_magnitude(want, std::max(kMaxPushSpeed, v.magnitude()));
+  rb->add_force((held - v) * (mass / step));
+}
+
+void JeemRace_BallController::ReturnBall() {
+  awaySince_ = -1;
+  push_ = {};
+  eng::Transform* t = ball.get();
+  if (!t) return;
+  // Dynamic first: switching the body type takes the body's pose, so the move home comes after.
+  if (eng::RigidBody* rb = Body()) {
+    rb->set_body_type(eng::BodyType::Dynamic);
+    rb->set_velocity({0, 0});
+  }
+  t->set_local_scale({1, 1, 1});
+  t->set_local_position({ballStartPos.x, ballStartPos.y, 0});
 }
 
 void JeemRace_BallController::ForceBallInsideHole(int value) {
@@ -227,15 +274,7 @@ eng::Routine JeemRace_BallController::MoveBall(eng::Transform* tr, eng::Vec2 toP
     if (eng::Transform* t = h.get()) t->set_local_scale({s, s, 1});
     co_await eng::NextFrame{};
   }
-  if (eng::Transform* t = h.get()) {
-    // Dynamic first: switching the body type takes the body's pose, so the move home comes after.
-    if (auto* rb = t->object()->get_component<eng::RigidBody>()) {
-      rb->set_body_type(eng::BodyType::Dynamic);
-      rb->set_velocity({0, 0});
-    }
-    t->set_local_scale({1, 1, 1});
-    t->set_local_position({ballStartPos.x, ballStartPos.y, 0});
-  }
+  if (h.get()) ReturnBall();
   if (eng::Transform* s = ballShakeChild.get()) s->set_local_position({0, 0, 0});
   movingBall = false;
 }

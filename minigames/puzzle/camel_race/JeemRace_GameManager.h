@@ -12,7 +12,12 @@
 //   A skip stops the clip, throws at once and opens input.
 // - No chest of its own: the scene's AspectRatioHandler shows it.
 // - JeemRace_BallController: the finger pushes the ball by 1.25 x its travel in pixels each frame
-//   it is held (a continuous force, no other limit), also after the end. A hole takes the ball when
+//   it is held (a continuous force), also after the end. Our choice (a mended fault: fast swipes sent
+//   the ball off the board for good): the frames' pushes are gathered and given at the next physics
+//   step, held to what brings the ball to at most kMaxPushSpeed (a faster ball is not pushed faster),
+//   so one step never carries it further than its radius whatever the frame rate; a ball off the
+//   board (past the board's half extents, kSpace.board) comes back to its start at once, and one
+//   that has stayed away from its start for kStraySeconds with no finger down comes back too. A hole takes the ball when
 //   the ball's circle lies wholly inside the hole's and the ball moves at most 20 units/s, unless a
 //   capture runs or the race is over: the ball turns kinematic at rest, LetterCollected is called in
 //   that step, the ball swings into the hole in clamp(|(p0 - hole) / v|, 0.25, 0.6) s (our choice,
@@ -36,6 +41,10 @@
 #include "framework/gaf/Shared_AnimationPlayer.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/puzzle/camel_race/RaceTrack.h"
+
+namespace eng {
+class RigidBody;
+}  // namespace eng
 
 class JeemRace_GameManager : public eng::Component {
   ENG_COMPONENT(JeemRace_GameManager, eng::Component)
@@ -107,8 +116,14 @@ class JeemRace_BallController : public eng::Component {
   eng::Vec2 lastMousePos{};
   bool movingBall = false;
 
+  // The fastest a push makes the ball, in board units per second (0.24 units per physics step).
+  static constexpr float kMaxPushSpeed = 12.0f;
+  // How long a ball may stay away from its start, untaken and with no finger down.
+  static constexpr float kStraySeconds = 5.0f;
+
   void describe(eng::FieldBinder& b) override;
   void update() override;
+  void on_physics_step() override;
 
   void ForceBallInsideHole(int value);
   eng::Routine MoveBall(eng::Transform* tr, eng::Vec2 toPosition, eng::Vec2 velocity, eng::AnimationCurve c,
@@ -118,8 +133,15 @@ class JeemRace_BallController : public eng::Component {
   // Seconds of the swing into the hole: |(p0 - target) / v| clamped to [0.25, 0.6]; 0.6 when that
   // is not a finite number.
   static float MoveDuration(eng::Vec2 p0, eng::Vec2 target, eng::Vec2 velocity);
+  // The ball back at its start: full size, at rest, dynamic.
+  void ReturnBall();
 
   static void reflect(eng::ClassBuilder<JeemRace_BallController>& b);
+
+ private:
+  eng::RigidBody* Body() const;
+  eng::Vec2 push_{};        // the pushes of the frames since the last physics step
+  float awaySince_ = -1;    // when the ball last left its start untouched (-1: at its start or held)
 };
 
 class JeemRace_Hole : public eng::Component {

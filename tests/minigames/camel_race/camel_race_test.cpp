@@ -1,5 +1,6 @@
 // The camel race on its real scene: which balls a hole takes, the capture's timing, the answers,
-// the rivals' random bursts, the single end, and the first visit's demonstration throw.
+// the rivals' random bursts, the single end, the first visit's demonstration throw, and a ball that a
+// child's wild swipes can neither lose nor send through the board's rim.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -273,4 +274,80 @@ TEST(CamelRace, AHolePastTheSceneListIsReportedOnceAndTakesNothing) {
   EXPECT_FALSE(g.ball->movingBall);
   EXPECT_FALSE(g.gm->initiated);
   EXPECT_TRUE(g.m.app().log().contains("holes: no place 3"));
+}
+
+// A child's fast swipes (a drag from a hole off the board, wild swipes anywhere) at several frame
+// rates: the ball stays on the board, and the winning script then still ends the race once.
+TEST(CamelRace, WildSwipesKeepTheBallOnTheBoardAndTheRaceWinnable) {
+  const std::string offBoard = "+1 swipe 1451 691 600 300 0.1\n+1 swipe 1451 691 -900 -500 0.05\n";
+  struct Case {
+    uint64_t seed;
+    double dt;
+    bool wild;
+  } cases[] = {{1, 1.0 / 60, false}, {2, 1.0 / 60, true}, {3, 1.0 / 15, true},
+               {4, 1.0 / 240, true}, {5, 1.0 / 30, false}, {6, 1.0 / 60, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seed " << c.seed << " dt " << c.dt << (c.wild ? " wild" : " off the board"));
+    Minigame m({.scene = "Island1_Game1", .letter = "geem", .seed = c.seed, .dt = c.dt,
+                .script = c.wild ? minigame_harness::random_gestures(c.seed, 60, 0.25) : offBoard});
+    m.step();
+    Ball* ball = m.world().find_first<Ball>();
+    const eng::Vec2 half = JeemRacing_BoardMirrorCanvas::kSpace.board;
+    float farthest = 0;
+    for (double t = 0; t < 16; t += c.dt) {
+      m.step();
+      const eng::Vec2 p = ball->ball.get()->local_position().xy();
+      farthest = std::max({farthest, std::abs(p.x) / half.x, std::abs(p.y) / half.y});
+    }
+    EXPECT_LE(farthest, 1.0f);
+    m.play(minigame_harness::winning_script("Island1_Game1", "geem"));
+    ASSERT_TRUE(m.run_until("ShowEndScreen", 240));
+    m.run_seconds(1);
+    EXPECT_EQ(m.calls("ShowEndScreen").size(), 1u);
+    EXPECT_EQ(m.errors(), std::vector<std::string>{});
+  }
+}
+
+TEST(CamelRace, APushLeavesTheBallNoFasterThanItsBoundAtAnyFrameRate) {
+  for (double dt : {1.0 / 240, 1.0 / 60, 1.0 / 15}) {
+    SCOPED_TRACE(dt);
+    Minigame m({.scene = "Island1_Game1", .letter = "geem", .dt = dt,
+                .script = "+0.5 swipe 1452 170 0 1500 0.05\n+0.5 swipe 1300 200 300 600 0.3\n"});
+    m.step();
+    auto* rb = m.world().find_first<Ball>()->ball.get()->object()->get_component<eng::RigidBody>();
+    float fastest = 0;
+    for (double t = 0; t < 2; t += dt) {
+      m.step();
+      fastest = std::max(fastest, rb->velocity().magnitude());
+    }
+    EXPECT_GT(fastest, 0.5f * Ball::kMaxPushSpeed);
+    EXPECT_LE(fastest, Ball::kMaxPushSpeed + 1e-3f);
+  }
+}
+
+TEST(CamelRace, ABallOffTheBoardOrLeftAwayComesBackToItsStart) {
+  struct Case {
+    const char* what;
+    eng::Vec2 at;
+    bool held;
+    double wait;
+    bool back;
+  } cases[] = {{"off the board", {3.0f, 0.0f}, false, 0.05, true},
+               {"off the top, the finger down", {0.0f, 4.5f}, true, 0.05, true},
+               {"resting on the board", {1.2f, -1.0f}, false, 4.5, false},
+               {"resting past the limit", {1.2f, -1.0f}, false, 5.3, true},
+               {"held by the finger", {1.2f, -1.0f}, true, 8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Camel g;
+    g.ball->ball.get()->set_local_position({c.at.x, c.at.y, 0});
+    g.rb->set_velocity({0, 0});
+    if (c.held) g.m.play("+0 hold 200 900 20\n");
+    g.m.run_seconds(c.wait);
+    const eng::Vec2 p = g.ball->ball.get()->local_position().xy();
+    EXPECT_EQ(eng::distance(p, g.ball->ballStartPos) < 1e-3f, c.back) << p.x << ", " << p.y;
+    if (c.back) {
+      EXPECT_LT(g.rb->velocity().magnitude(), 1e-3f);
+    }
+  }
 }

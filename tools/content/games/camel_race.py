@@ -68,8 +68,10 @@ def shared(out):
 
 
 def walls(sc, board):
+    """The board's rim as one edge chain. A chain stops bodies on the right of its direction only,
+    so the corners go clockwise: the solid side faces the ball inside."""
     hx, hy = BOARD_HALF[0] - 0.12, BOARD_HALF[1] - 0.12
-    corners = [[-hx, -hy], [hx, -hy], [hx, hy], [-hx, hy], [-hx, -hy]]
+    corners = [[-hx, -hy], [-hx, hy], [hx, hy], [hx, -hy], [-hx, -hy]]
     sc.obj("Walls", parent=board, components=[comp("EdgeCollider", points=corners, material={"bounciness": 0.4, "friction": 0})])
 
 
