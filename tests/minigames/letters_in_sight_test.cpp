@@ -1,11 +1,11 @@
 // Every game row of the slot table, played by its winning script at 4:3, 16:9 and 21:9 (1080 px
 // high), keeps the letters a child must find in plain sight. The play is sampled every 0.1 s:
 // - a target letter (the row's letter; any letter in the games where every letter shown is one the
-//   child places) is in plain sight within 3 s of the scene's load, and never out of it for longer
+//   child places) is in plain sight within 3 s of the game's opening, and never out of it for longer
 //   than kMaxGap until the last one is taken; in plain sight: wholly inside the screen, at least
 //   kMinHeight px high, and at most kMaxCovered of it under pictures drawn over it or HUD buttons;
-// - no letter stays a second or more too small, covered, or cut by an edge of the screen without
-//   moving across it;
+// - no letter stays a second or more too small, covered, or cut by an edge of the screen with most
+//   of it in view and without moving across it;
 // - the script wins within kMaxWin seconds.
 // The winning scripts react to the screen, so a target taken at once still counts at the sample
 // that saw it.
@@ -34,12 +34,16 @@ constexpr double kStep = 0.1;
 // Games whose every letter on screen is a target.
 const std::set<std::string> kAllTargets = {"matching"};
 
+// Seconds a game takes by its own rules before its first letter can show; the first target counts
+// from there. The peacock waits 1.5 s, then opens its tail for 1.3 s and pops its slots 0.1 s apart.
+const std::map<std::string, double> kOpening = {{"peacock", 1.5 + 1.3 + 0.2}};
+
 // Rows whose content is still being laid out for every screen: their letters are not yet in plain
 // sight. Each is taken off as its content is done.
 const std::set<std::string> kNotYetInSight = {
-    "Island1_Game2_dal", "Island2_Game1_lam",  "Island2_Game1_waw", "Island2_Game2_sheen", "Island3_Game1_aeen",
+    "Island1_Game2_dal", "Island2_Game1_lam",  "Island3_Game1_aeen",
     "Island3_Game1_faa", "Island3_Game1_meem", "Island3_Game1_qaf", "Island3_Game2_haa",   "Island3_Game2_meem",
-    "Island3_Game2_sadd", "Island4_Game1_gheen", "Island4_Game1_ta", "Island4_Game1_thaa", "Island4_Game2_gheen",
+    "Island3_Game2_sadd", "Island4_Game1_gheen", "Island4_Game1_thaa", "Island4_Game2_gheen",
     "Island4_Game2_kaf", "Island4_Game2_khaa", "Island4_Game2_thaa", "Island4_Game2_thal", "Island5_Game1_alf",
     "Island5_Game1_dadd", "Island5_Game1_haaa", "Island5_Game1_noon", "Island5_Game1_tha", "Island5_Game2_dadd",
     "Island5_Game2_noon"};
@@ -98,9 +102,12 @@ TEST_P(LettersInSight, TargetsInPlainSight) {
       const bool small = inside && l.size < kMinHeight, covered = inside && l.covered > kMaxCovered;
       w.small = small ? (w.small < 0 ? t : w.small) : -1;
       w.covered = covered ? (w.covered < 0 ? t : w.covered) : -1;
-      // Cut: partly off screen and not moving more than 30 px from where that began.
-      if (inside || std::abs(w.cut_x - l.x0) + std::abs(w.cut_y - l.y0) > 30) w.cut = -1;
-      if (!inside && w.cut < 0) w.cut = t, w.cut_x = l.x0, w.cut_y = l.y0;
+      // Cut: partly off screen with its middle on it (most of it in view), and not moving more than
+      // 30 px from where that began. A letter mostly off screen is coming into view or leaving it.
+      const float mx = (l.x0 + l.x1) / 2, my = (l.y0 + l.y1) / 2;
+      const bool cut = !inside && mx >= 0 && mx <= aspect.w && my >= 0 && my <= kScreenH;
+      if (!cut || std::abs(w.cut_x - l.x0) + std::abs(w.cut_y - l.y0) > 30) w.cut = -1;
+      if (cut && w.cut < 0) w.cut = t, w.cut_x = l.x0, w.cut_y = l.y0;
       if (!w.told) {
         if (w.small >= 0 && t - w.small >= kStuck) w.told = true, fault(t, "too small", l);
         else if (w.covered >= 0 && t - w.covered >= kStuck) w.told = true, fault(t, "covered", l);
@@ -120,7 +127,9 @@ TEST_P(LettersInSight, TargetsInPlainSight) {
   ASSERT_FALSE(ends.empty()) << "not won within " << t << " s";
   EXPECT_LE(m.since_load(ends[0]), kMaxWin) << "won too late";
   EXPECT_GE(first, 0) << "no target ever in plain sight";
-  EXPECT_LE(first, kFirstSight) << "the first target in plain sight came at " << first << " s";
+  const auto opening = kOpening.find(r.game);
+  EXPECT_LE(first, kFirstSight + (opening == kOpening.end() ? 0 : opening->second))
+      << "the first target in plain sight came at " << first << " s";
   EXPECT_LE(gap, kMaxGap) << "no target in plain sight from " << gap_end - gap << " s to " << gap_end << " s";
   for (size_t i = 0; i < faults.size() && i < 8; ++i) ADD_FAILURE() << faults[i];
   if (faults.size() > 8) ADD_FAILURE() << faults.size() - 8 << " more faults";

@@ -29,7 +29,15 @@ TRUNK = (64, 640, 40)          # px wide, px high, ppu: 1.6 x 16 units
 BRANCH = (320, 100)            # px at ppu 100: 3.2 x 1.0 units
 LANDING = (2.6, 0.25)          # on the branch's top, out from the trunk
 CHARACTER_PX = 150
-CAMERA_LEAD = 2.5
+# A level stands 1.9 to 2.3 above the one before it, so letters on one side never overlap (a level's
+# two branches differ by 0.3 to 0.6); its letter about 1 above its branch. The camera stands 2 above
+# the chipmunk: the next two levels' letters are wholly in view, the third's mostly out of it.
+CAMERA_LEAD = 2.0
+LEVEL_GAP = (1.9, 2.3)
+# Every letter at the font size that makes its isolated form 1.1 units high, no form wider than 2
+# or higher than 1.4 (about 120 px high at 1080 px), once the builder has set the item's scale 0.7.
+ITEM_SCALE = 0.7
+LETTER_SIZE = (1.1 / ITEM_SCALE, (2.0 / ITEM_SCALE, 1.4 / ITEM_SCALE))
 INSTRUCTION = ("اِسْحَبْ إِصْبَعَكَ يَمِينًا أَوْ يَسَارًا أَوْ إِلَى أَعْلَى، لِيَقْفِزَ السِّنْجَابُ إِلَى الغُصْنِ "
                "الَّذِي عَلَيْهِ حَرْفُ {name}")
 BARK, BARK_DARK, LEAF = "#8B5A2B", "#5E3B1A", "#5BBF4A"
@@ -145,11 +153,12 @@ def branch_templates(sc, holder, pics, right):
     return out
 
 
-def letter_templates(sc, holder, names_forms, voice_of):
+def letter_templates(out_, sc, holder, names_forms, voice_of):
     out = []
     for name, form in names_forms:
         item = sc.obj("Letter", parent=holder)
-        glyph = sc.obj("Glyph", parent=item, s=[0.75, 0.75, 1], components=[
+        k = parts.form_fit(out_, name, form, *LETTER_SIZE)
+        glyph = sc.obj("Glyph", parent=item, s=[k, k, 1], components=[
             comp("SpriteRenderer", sprite=parts.letter_sprite(name, form), sorting_order=4)])
         sc.add(item, comp("SheenJumping_PickableItem", sprite=ref(glyph["components"][0]),
                           pickupAudioClip=voice_of(name)))
@@ -187,13 +196,14 @@ def prefab(out):
     sc.obj("Slot", parent=holder)
     star = sc.obj("Star", parent=templates, components=[comp("SpriteRenderer", sprite=pics["star"], sorting_order=4)])
     sc.add(star, comp("SheenJumping_PickableItem", sprite=ref(star["components"][0]), pickupAudioClip=snd["star"]))
-    right = letter_templates(sc, templates, [(HOST, f) for f in letters.FORMS], parts.letter_voice)
-    wrong = letter_templates(sc, templates, [(n, "isolated") for n in parts.other_letters(HOST)], parts.letter_voice)
+    right = letter_templates(out, sc, templates, [(HOST, f) for f in letters.FORMS], parts.letter_voice)
+    wrong = letter_templates(out, sc, templates, [(n, "isolated") for n in parts.other_letters(HOST)],
+                             parts.letter_voice)
     crown = sc.obj("TreeTop", parent=tree, active=False, components=[
         comp("SpriteRenderer", sprite=pics["crown"], sorting_order=2)])
     sc.add(tree, comp("SheenJumping_PlatformSpawner", logReplicateObject=ref(logs[0]),
                       logReplicateObjectFlipped=ref(logs[1]), logSpawnHeight=TRUNK[1] / TRUNK[2],
-                      initialHeight=TRUNK[1] / TRUNK[2], sideOffset=0,
+                      initialHeight=TRUNK[1] / TRUNK[2], sideOffset=0, branchHeightSpaceRange=list(LEVEL_GAP),
                       rightBranchTemplates=branch_templates(sc, templates, pics, True),
                       leftBranchTemplates=branch_templates(sc, templates, pics, False),
                       spawnableItems=right, spawnableWrongItems=wrong, starTemplate=ref(star),
