@@ -22,10 +22,18 @@ BELT_Y = -2.6
 PANCAKE_Y = BELT_Y + 0.55
 SPAWN_X = 11.0                  # batches arrive from the right, off screen
 SLOT_DX = 2.7
-SPOON_Y = 3.2
-MONSTER = (-7.5, -0.2)
-STAGES = 3
-LETTER_SCALE = 0.8              # aeen's initial form (123 px) stays above 90 px
+# The game's camera keeps the belt's 17.8 units across on every screen (the monster eats at x -7.5),
+# its bottom edge at y -5: a 21:9 screen shows up to y 2.6, a 4:3 one up to 8.4 at 81 px a unit.
+VIEW_WIDTH = 17.8
+VIEW_BOTTOM = -5.0
+SPOON_Y = 1.4
+MONSTER = (-7.5, -0.4)
+# Two stages of 30 drops (three seconds of a held spoon): honey dripped on a pancake passing under
+# the spoon seldom finishes it.
+STAGES = 2
+STAGE_DROPS = 30
+PANCAKE_SCALE = 0.85            # the pancake pictures, 2 units across: a unit apart on the belt
+LETTER_HEIGHT = 1.45            # the host's isolated form 1.45 units high: no letter under 90 px on 4:3
 MONSTER_FRAMES = 160            # the manager reads its thresholds (26, 45, 108, 146) against this
 TUTORIAL = "امْسِكِ المِلْعَقَةَ وَضَعِ العَسَلَ عَلَى فَطِيرَةِ حَرْفِ {name}"
 with open(__file__, "rb") as _f:
@@ -175,14 +183,19 @@ def container_prefab(out, base=BASE, name="PancakesContainer", items="pancakes",
 def pancake_prefab(out, host, m):
     sc = Scene("One pancake with its letter; honey landing on it fills it stage by stage.")
     p = sc.obj("Pancake", components=[
-        comp("RigidBody", body_type="Kinematic"), comp("BoxCollider", size=[2.1, 0.5], offset=[0, 0.05]),
+        comp("RigidBody", body_type="Kinematic"), comp("BoxCollider", size=[1.8, 0.45], offset=[0, 0.05]),
         comp("AudioSource", play_on_awake=False)])
-    base = sc.obj("Base", parent=p, components=[comp("SpriteRenderer", sprite=m["pancake"], sorting_order=10)])
-    over = sc.obj("Honey", parent=p, components=[comp("SpriteRenderer", sprite=m["stages"][0],
-                                                      color=[1, 1, 1, 0], sorting_order=11)])
-    letter = sc.obj("Letter", parent=p, p=[0, 1.55, 0], s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
-        comp("SpriteRenderer", sprite=parts.letter_sprite(host), sorting_order=12)])
-    sc.add(p, comp("HoneyDecorate_Pancake", stageParticleCount=10, pancakeStagesSprite=m["stages"],
+    k = [PANCAKE_SCALE, PANCAKE_SCALE, 1]
+    base = sc.obj("Base", parent=p, s=k, components=[comp("SpriteRenderer", sprite=m["pancake"], sorting_order=10)])
+    over = sc.obj("Honey", parent=p, s=k, components=[comp("SpriteRenderer", sprite=m["stages"][0],
+                                                           color=[1, 1, 1, 0], sorting_order=11)])
+    # Right pancakes take the letter's other forms and wrong ones other letters on this renderer: one
+    # font size for all of them.
+    f = parts.form_fit(out, host, "isolated", LETTER_HEIGHT, (1.9, 1.7))
+    # In front of the falling honey (15): the stream does not hide the letter.
+    letter = sc.obj("Letter", parent=p, p=[0, 1.45, 0], s=[f, f, 1], components=[
+        comp("SpriteRenderer", sprite=parts.letter_sprite(host), sorting_order=16)])
+    sc.add(p, comp("HoneyDecorate_Pancake", stageParticleCount=STAGE_DROPS, pancakeStagesSprite=m["stages"],
                    stagesSpriteRenderer=ref(base["components"][0]), fadeIntoSpriteRenderer=ref(over["components"][0]),
                    letterSprite=ref(letter["components"][0]), spritesToHide=[ref(base), ref(over), ref(letter)],
                    fluidSplatSfx=m["splat"], playEvery=1))
@@ -192,10 +205,16 @@ def pancake_prefab(out, host, m):
 
 
 def belt_stage(sc, root, out, host, m, base, belt_y):
-    """The meadow behind, the belt and its rollers: the stage both belt games share. Returns the rollers."""
-    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, horizon=0.5),
-             sorting_order=-10)])
+    """The game's camera, the meadow behind, the belt and its rollers: the stage both belt games
+    share. Returns the rollers."""
+    cam = sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera")
+    sc.add(cam, comp("Camera", orthographic_size=5, background=[0.55, 0.8, 0.95, 1]))
+    sc.add(cam, comp("AudioListener"))
+    sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=VIEW_WIDTH * 100, cameraBottomEdgePosition=VIEW_BOTTOM))
+    # 13.7 units high from the view's bottom edge (4:3 shows 13.4), the hills at y 0 as before.
+    sc.obj("Backdrop", parent=root, p=[0, VIEW_BOTTOM + 6.85, 5], components=[
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, size=(960, 740),
+                                                   horizon=0.635), sorting_order=-10)])
     sc.obj("Belt", parent=root, p=[0, belt_y, 0], components=[comp("SpriteRenderer", sprite=m["belt"], sorting_order=1)])
     return [sc.obj("Roller", parent=root, p=[x, belt_y - 0.05, 0], components=[
         comp("SpriteRenderer", sprite=m["roller"], sorting_order=2)]) for x in range(-8, 9, 2)]
@@ -206,15 +225,16 @@ def prefab(out, row, m):
     sc = Scene(f"The honey pancakes game of {host}: drip honey on the pancake of the letter.")
     root = sc.obj("HoneyPancakes")
     rollers = belt_stage(sc, root, out, host, m, BASE, BELT_Y)
+    # Behind the pancakes (10 to 12): the one it eats stays in front of it, its letter in view.
     sc.obj("MonsterIdle", parent=root, p=[MONSTER[0], MONSTER[1], 0], components=[
-        comp("SpriteRenderer", sprite=m["idle"], sorting_order=20)])
+        comp("SpriteRenderer", sprite=m["idle"], sorting_order=7)])
     accept = sc.obj("MonsterAccept", parent=root, p=[MONSTER[0], MONSTER[1], 0])
-    acc = sc.add(accept, comp("VectorAnimationPlayer", timeline=m["accept"], sorting_order=21))
+    acc = sc.add(accept, comp("VectorAnimationPlayer", timeline=m["accept"], sorting_order=8))
     reject = sc.obj("MonsterReject", parent=root, p=[MONSTER[0], MONSTER[1], 0], active=False)
-    rej = sc.add(reject, comp("VectorAnimationPlayer", timeline=m["reject"], sorting_order=21))
+    rej = sc.add(reject, comp("VectorAnimationPlayer", timeline=m["reject"], sorting_order=8))
     hive = sc.obj("ParticleToHive", parent=root, p=[MONSTER[0], MONSTER[1] + 0.6, 0])
     pool = sc.obj("LiquidPool", parent=root)
-    sc.obj("HoneyPot", parent=root, p=[5.4, 3.7, 0], components=[comp("SpriteRenderer", sprite=m["pot"], sorting_order=3)])
+    sc.obj("HoneyPot", parent=root, p=[7.7, 1.9, 0], components=[comp("SpriteRenderer", sprite=m["pot"], sorting_order=3)])
     mgr = sc.obj("GameManager", parent=root)
     canvas = sc.obj("SpoonCanvas", parent=root, rect={"anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
                                                       "pos": [0, 0], "size": [18, 10]}, components=[

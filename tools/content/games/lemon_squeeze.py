@@ -23,8 +23,8 @@ BELT_Y = -3.0
 CUP_Y = BELT_Y + 1.45           # the cup's centre stands on the belt
 SLOT_DX = 2.9
 CUP_W, CUP_H = 2.3, 2.6
-LEMON_Y = 3.4
-MONSTER = (-7.5, -0.2)
+LEMON_Y = 1.4                   # under the top of a 21:9 screen (honey_pancakes: the camera)
+MONSTER = (-7.5, -0.4)
 MONSTER_FRAMES = 90             # 3 s: the slurp starts at frames 25..29, the wrong sound after 42
 TUTORIAL = "امْسِكِ اللَّيْمُونَةَ وَاعْصِرْهَا فِي كَأْسِ حَرْفِ {name}"
 with open(__file__, "rb") as _f:
@@ -128,12 +128,13 @@ def prefab(out, row, m):
     rollers = belt_stage(sc, root, out, host, m, BASE, BELT_Y)
     sc.obj("Garbage", parent=root, p=[0, BELT_Y - 1.2, 0], components=[
         comp("BoxCollider", size=[40, 0.6], is_trigger=True), comp("LamSqueeze_GarbageHandler")])
+    # Behind the cups (glass 9, letter 17): the cup it slurps stays in front of it, its letter in view.
     sc.obj("MonsterIdle", parent=root, p=[MONSTER[0], MONSTER[1], 0], components=[
-        comp("SpriteRenderer", sprite=m["idle"], sorting_order=20)])
+        comp("SpriteRenderer", sprite=m["idle"], sorting_order=7)])
     slurp = sc.obj("MonsterSlurp", parent=root, p=[MONSTER[0], MONSTER[1], 0])
-    acc = sc.add(slurp, comp("VectorAnimationPlayer", timeline=m["slurp_clip"], sorting_order=21))
+    acc = sc.add(slurp, comp("VectorAnimationPlayer", timeline=m["slurp_clip"], sorting_order=8))
     reject = sc.obj("MonsterReject", parent=root, p=[MONSTER[0], MONSTER[1], 0], active=False)
-    rej = sc.add(reject, comp("VectorAnimationPlayer", timeline=m["reject"], sorting_order=21))
+    rej = sc.add(reject, comp("VectorAnimationPlayer", timeline=m["reject"], sorting_order=8))
     slurp_audio = sc.add(slurp, comp("AudioSource", clip=m["slurp"], play_on_awake=False))
     hive = sc.obj("ParticleToHive", parent=root, p=[MONSTER[0], MONSTER[1] + 0.6, 0])
     pool = sc.obj("LiquidPool", parent=root)
