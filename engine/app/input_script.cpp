@@ -174,14 +174,26 @@ static Object* nearest_of(const std::vector<Object*>& objs, Vec2 to) {
   return best;
 }
 
-Object* nearest_match(const World& world, const std::string& pattern, Vec2 to) {
-  return nearest_of(match_objects(world, pattern), to);
+// In view on a screen of that size: a finger goes for what has come into view, not for what only
+// peeks in at an edge (its point within a twentieth of the screen's height of it).
+static bool in_reach(Vec2 p, Vec2 screen) {
+  const float m = 0.05f * screen.y;
+  return p.x >= m && p.x <= screen.x - m && p.y >= m && p.y <= screen.y - m;
 }
 
-// A plain path keeps the exact lookup of any active object; a pattern picks among eligible matches.
-static Object* resolve(const World& world, const std::string& pattern, Vec2 to) {
-  if (plain_path(pattern)) return world.find_by_path(pattern);
-  return nearest_match(world, pattern, to);
+Object* nearest_match(const World& world, const std::string& pattern, Vec2 to, std::optional<Vec2> screen) {
+  if (!screen) return nearest_of(match_objects(world, pattern), to);
+  for (const std::string& alternative : split(pattern, '|')) {
+    std::vector<Object*> seen;
+    for (Object* o : match_objects(world, alternative))
+      if (auto p = object_point(*o); p && in_reach(*p, *screen)) seen.push_back(o);
+    if (!seen.empty()) return nearest_of(seen, to);
+  }
+  return nullptr;
+}
+
+static Vec2 screen_of(const App& app) {
+  return {static_cast<float>(app.config().screen_w), static_cast<float>(app.config().screen_h)};
 }
 
 static void trace_input(const char* ev, Vec2 p, Object* hit) {
@@ -213,8 +225,10 @@ struct InputScript::Call {
 
   float f(size_t i) const { return *parse_float(l.args[i]); }
   // The match of a pattern argument, or null after reporting it (silently inside a repeat).
+  // A plain path keeps the exact lookup of any active object; a pattern picks among the eligible
+  // matches on the screen.
   Object* find(const std::string& pattern, Vec2 near) const {
-    Object* o = resolve(app.world(), pattern, near);
+    Object* o = plain_path(pattern) ? app.world().find_by_path(pattern) : nearest_match(app.world(), pattern, near, screen_of(app));
     if ((!o || !object_point(*o)) && in_repeat < 0)
       log_error("Input script " + script.where_ + ":" + std::to_string(l.number) + ": no active object " +
                 short_piece(pattern));
@@ -528,10 +542,15 @@ void InputScript::hold(const Call& c, Vec2 p, double seconds, Object* o) {
 void InputScript::drag_to(const Call& c) {
   const Input& in = Input::get();
   std::vector<Object*> src, dst;
+  const Vec2 screen = screen_of(c.app);
+  auto on_screen = [&](Object& o) {
+    auto p = object_point(o);
+    return p && in_reach(*p, screen);
+  };
   for (Object* o : match_objects(c.app.world(), c.l.args[0]))
-    if (object_point(*o)) src.push_back(o);
+    if (on_screen(*o)) src.push_back(o);
   for (Object* o : match_objects(c.app.world(), c.l.args[1]))
-    if (object_point(*o)) dst.push_back(o);
+    if (on_screen(*o)) dst.push_back(o);
   Object *s = nullptr, *d = nullptr;
   if (c.in_repeat < 0) {
     s = nearest_of(src, in.position());
@@ -568,7 +587,7 @@ void InputScript::follow(const Call& c) {
     if (!(o = c.find(c.l.args[2], Input::get().position()))) return;
     p = *object_point(*o);
     g.horizontal = true;
-  } else if ((o = nearest_match(c.app.world(), g.pattern, p)) != nullptr && object_point(*o)) {
+  } else if ((o = nearest_match(c.app.world(), g.pattern, p, screen_of(c.app))) != nullptr && object_point(*o)) {
     p = *object_point(*o);
   }
   g.from = g.to = p;
@@ -609,7 +628,7 @@ void InputScript::apply(App& app, int64_t frame, double time) {
     } else if (g.kind == Gesture::Path) {
       in.queue_move(lerp(g.from, g.to, static_cast<float>(u)));
     } else if (g.kind == Gesture::Follow) {
-      if (Object* o = nearest_match(app.world(), g.pattern, in.position()))
+      if (Object* o = nearest_match(app.world(), g.pattern, in.position(), screen_of(app)))
         if (auto p = object_point(*o)) in.queue_move(g.horizontal ? Vec2{p->x, g.from.y} : *p);
     }
   }

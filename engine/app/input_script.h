@@ -32,7 +32,10 @@
 // them enabled. "@SPRITE" further asks that the object's own or an active descendant's enabled
 // sprite renderer shows a sprite whose resource path matches, at an alpha of at least 0.5. Of the
 // matches the one whose screen point lies nearest the pointer's last position is taken (ties: the
-// first in hierarchy order); "A|B" takes B's only when A has none.
+// first in hierarchy order); "A|B" takes B's only when A has none. A script's verbs only take
+// matches in view, as a finger goes for nothing beyond the screen's edges: their screen point lies
+// on the screen, at least a twentieth of its height inside each edge; "A|B" takes B's when none of
+// A's is in view.
 //
 // Our choices: a line whose pattern has no match logs an error naming the line; inside a repeat it
 // is skipped silently. drag-to outside a repeat takes the source nearest the pointer and the target
@@ -59,8 +62,10 @@ class World;
 // The eligible objects matching PATTERN (see above), each alternative's in hierarchy order;
 // `alternative` receives the index of the alternative that matched (-1: none).
 std::vector<Object*> match_objects(const World& world, const std::string& pattern, int* alternative = nullptr);
-// The match nearest to a screen point (the rule above), or null.
-Object* nearest_match(const World& world, const std::string& pattern, Vec2 to);
+// The match nearest to a screen point (the rule above), or null. Given a screen's size, only
+// matches in view on that screen count.
+Object* nearest_match(const World& world, const std::string& pattern, Vec2 to,
+                      std::optional<Vec2> screen = std::nullopt);
 
 inline constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 inline constexpr size_t kMaxScriptLine = size_t{64} << 10;

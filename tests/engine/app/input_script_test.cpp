@@ -14,8 +14,9 @@ namespace {
 
 using json = nlohmann::json;
 
-// Cows with letters in their mouths, a closed cow, a faded letter, a pad and two slots; a camera
-// of orthographic size 5 (108 px per unit at 1920 x 1080).
+// Cows with letters in their mouths (one at the screen's edge), a closed cow, a faded letter, a pad,
+// two slots and an object above the screen; a camera of orthographic size 5 (108 px per unit at
+// 1920 x 1080).
 std::string field() {
   SceneBuilder b;
   int cam = b.obj("Cam", 0, {{"tag", "MainCamera"}, {"transform", {{"p", {0, 0, -10}}}}});
@@ -31,6 +32,7 @@ std::string field() {
   cow("Cow0", -4, 0, "ba", true);
   cow("Cow1", 4, 0, "taa", true);
   cow("Cow2", 0, 3, "ba", false);
+  cow("Cow3", 8.7, 0, "taa", true);  // peeks in at the right edge (8.9)
   int faded = b.obj("Letter", 0, {{"transform", SceneBuilder::at(0, -3)}});
   b.comp(faded, "SpriteRenderer",
          {{"sprite", SceneBuilder::asset("Sprites/Letters/ba_isolated")}, {"color", {1, 1, 1, 0.3}}});
@@ -39,6 +41,7 @@ std::string field() {
   b.obj("Pad", 0, {{"transform", SceneBuilder::at(2, -3)}});
   b.obj("Slot0", 0, {{"transform", SceneBuilder::at(-6, 4)}});
   b.obj("Slot1", 0, {{"transform", SceneBuilder::at(6, 4)}});
+  b.obj("Far", 0, {{"transform", SceneBuilder::at(0, 8)}});  // above the screen
   return b.text();
 }
 
@@ -125,6 +128,17 @@ TEST(InputScriptVerbs, TapObjectKeepsTheExactPathAndChoosesByPattern) {
   expect_near(s[9].position, fx.at(4, 0), "pattern");
   EXPECT_TRUE(s[2].released && s[11].released);
   EXPECT_TRUE(fx.t.log().contains("Input script test:3: no active object Zebra*"));
+}
+
+TEST(InputScriptVerbs, PatternsTakeOnlyMatchesInView) {
+  Fixture fx;
+  // Beside the cow peeking in at the edge, the pattern taps the one in view; an alternative counts
+  // as unmatched when its matches lie off the screen; a plain path reaches any object.
+  auto s = run(fx, "1 tap 1850 540\n5 tap-object Cow*@*/taa_*\n10 tap-object Far*|Pad*\n15 tap-object Far\n", 20);
+  EXPECT_EQ(presses(s), (std::vector<int>{0, 4, 9, 14}));
+  expect_near(s[4].position, fx.at(4, 0), "the cow in view");
+  expect_near(s[9].position, fx.at(2, -3), "the next alternative");
+  expect_near(s[14].position, fx.at(0, 8), "plain path");
 }
 
 TEST(InputScriptVerbs, HoldsAndStraightSwipes) {

@@ -15,13 +15,16 @@ from .puzzle_parts import LINEAR, burst, curve, music
 
 NAME = "matching"
 GAME = "Matching"
+# Laid out for a 4:3 screen (13.3 units across), clear of the HUD's corners: the slots' tops stay
+# below its top 2.2 units, the items' bottoms above the back button's 2.1 at the bottom.
 SLOT_X = (-5.0, 0.0, 5.0)  # 2.1 units apart: an item (1.8) touches one slot at a time
-SLOT_Y = 1.7
+SLOT_Y = 5.0 - parts.HUD_TOP - 1.45
 SLOT_PX = 290          # the slot square at 100 px per unit: 2.9 units
 LETTER_SCALE = 0.8     # the smallest letter sprite (112 px) stays above 90 px on a 1080 px screen
-ITEM_X = (-7.5, -4.5, -1.5, 1.5, 4.5, 7.5)
-ITEM_Y = -3.3
-ITEM_PX = 200
+ITEM_X = (-5.5, -3.3, -1.1, 1.1, 3.3, 5.5)   # the outer ones 0.25 inside a 4:3 screen's edge
+ITEM_PX = 180
+ITEM_Y = -5.0 + parts.HUD_BOTTOM + ITEM_PX / 200
+SHELF_PX = 2400        # across a 21:9 screen at 100 px a unit
 # One colour per letter index, bright and apart from each other.
 COLOURS = ((0.95, 0.33, 0.31, 1), (0.20, 0.60, 0.95, 1), (0.99, 0.75, 0.15, 1),
            (0.40, 0.78, 0.32, 1), (0.67, 0.40, 0.86, 1), (1.00, 0.55, 0.20, 1))
@@ -70,7 +73,7 @@ def shared(out):
         return art.rounded((SLOT_PX, SLOT_PX), (255, 255, 255, 255), 48)
 
     def shelf():
-        return art.rounded((1800, 280), art.rgba("#C98E55"), 90)
+        return art.rounded((SHELF_PX, 280), art.rgba("#C98E55"), 90)
 
     return {
         "words": {},
@@ -98,7 +101,8 @@ def prefab(out, row, media):
     sc = Scene(f"The matching game of {host}: drag each picture onto the slot of its first letter.")
     root = sc.obj("Matching")
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/Minigames/Matching/Meadow_{host}", host, horizon=0.62),
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/Minigames/Matching/Meadow_{host}", host, horizon=0.62,
+                                               size=parts.WIDE_BACKDROP),
              sorting_order=-10)])
     sc.obj("Shelf", parent=root, p=[0, ITEM_Y - 0.1, 4], components=[
         comp("SpriteRenderer", sprite=media["shelf"], sorting_order=-9)])
