@@ -1,8 +1,8 @@
 // Every game row of the slot table, played by its winning script at 4:3, 16:9 and 21:9 (1080 px
 // high), keeps the letters a child must find in plain sight. The play is sampled every 0.1 s:
 // - a target letter (the row's letter; any letter in the games where every letter shown is one the
-//   child places) is in plain sight within 3 s of the game's opening, and never out of it for longer
-//   than kMaxGap until the last one is taken; in plain sight: wholly inside the screen, at least
+//   child places) is in plain sight within 3 s of the game's opening (kOpening), and never out of it
+//   for longer than kMaxGap (kLongestGap) until the last one is taken; in plain sight: wholly inside the screen, at least
 //   kMinHeight px high, and at most kMaxCovered of it under pictures drawn over it or HUD buttons;
 // - no letter stays a second or more too small, covered, or cut by an edge of the screen with most
 //   of it in view and without moving across it;
@@ -36,16 +36,22 @@ const std::set<std::string> kAllTargets = {"matching"};
 
 // Seconds a game takes by its own rules before its first letter can show; the first target counts
 // from there. The peacock waits 1.5 s, then opens its tail for 1.3 s and pops its slots 0.1 s apart.
-const std::map<std::string, double> kOpening = {{"peacock", 1.5 + 1.3 + 0.2}};
+// The milk bowls' first bowl starts 0.5 s in, 30 units right of the cat, at 6 units a second.
+const std::map<std::string, double> kOpening = {{"peacock", 1.5 + 1.3 + 0.2}, {"milk bowls", 1.5}};
+
+// Seconds a game's own rules may keep every target away. Milk bowls: the bag of four kinds can put
+// six wrong bowls, 2 s apart, between two right ones, and a bowl takes 3.6 s from x 30 into a 4:3
+// screen.
+const std::map<std::string, double> kLongestGap = {{"milk bowls", 16}};
 
 // Rows whose content is still being laid out for every screen: their letters are not yet in plain
 // sight. Each is taken off as its content is done.
 const std::set<std::string> kNotYetInSight = {
     "Island1_Game2_dal", 
     "Island3_Game1_faa", "Island3_Game1_meem", "Island3_Game1_qaf", "Island3_Game2_haa",   "Island3_Game2_meem",
-    "Island3_Game2_sadd", "Island4_Game1_gheen", "Island4_Game1_thaa", "Island4_Game2_gheen",
+    "Island3_Game2_sadd", "Island4_Game1_thaa", "Island4_Game2_gheen",
     "Island4_Game2_kaf", "Island4_Game2_khaa", "Island4_Game2_thaa", "Island4_Game2_thal", "Island5_Game1_alf",
-    "Island5_Game1_dadd", "Island5_Game1_haaa", "Island5_Game1_noon", "Island5_Game1_tha", "Island5_Game2_dadd",
+    "Island5_Game1_dadd", "Island5_Game1_noon", "Island5_Game2_dadd",
     "Island5_Game2_noon"};
 
 struct Aspect {
@@ -130,7 +136,8 @@ TEST_P(LettersInSight, TargetsInPlainSight) {
   const auto opening = kOpening.find(r.game);
   EXPECT_LE(first, kFirstSight + (opening == kOpening.end() ? 0 : opening->second))
       << "the first target in plain sight came at " << first << " s";
-  EXPECT_LE(gap, kMaxGap) << "no target in plain sight from " << gap_end - gap << " s to " << gap_end << " s";
+  const auto longest = kLongestGap.find(r.game);
+  EXPECT_LE(gap, longest == kLongestGap.end() ? kMaxGap : longest->second) << "no target in plain sight from " << gap_end - gap << " s to " << gap_end << " s";
   for (size_t i = 0; i < faults.size() && i < 8; ++i) ADD_FAILURE() << faults[i];
   if (faults.size() > 8) ADD_FAILURE() << faults.size() - 8 << " more faults";
 }

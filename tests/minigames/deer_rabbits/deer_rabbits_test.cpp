@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -38,7 +40,9 @@ struct Meadow {
       : m({.scene = "Island4_Game1", .letter = "gheen", .first_visit = first_visit, .script = script}),
         spawner(m.world().find_by_path("DeerRabbits(Clone)/Spawner")->get_component<SpawnDeers>()) {
     m.step();  // the game's first frame
+    on_meadow = animals();
   }
+  std::vector<eng::Object*> on_meadow;  // the animals the scene opens with
   Ghein& mgr() { return *Ghein::Current(); }
   double now() const { return eng::Time::now_d() - m.loaded_time(); }
   eng::Transform& herd() { return *spawner->spawnPos.get(); }
@@ -54,6 +58,15 @@ struct Meadow {
       if (c->object()->active_self()) out.push_back(c->object());
     return out;
   }
+  // The animals the spawner has made: the herd's children that were not there at the first frame.
+  std::vector<eng::Object*> spawned() {
+    std::vector<eng::Object*> out;
+    for (eng::Object* a : animals())
+      if (std::find(on_meadow.begin(), on_meadow.end(), a) == on_meadow.end()) out.push_back(a);
+    return out;
+  }
+  // (deer, right) of an animal, the class the draw is counted in.
+  static std::pair<bool, bool> kind(eng::Object* a) { return {a->get_component<DeerWalk>() != nullptr, right(a)}; }
   static bool right(eng::Object* a) { return a->get_component<AnswerType>()->GetAnswerType() == TypeAnswer::True; }
   static void tap(eng::Object* a) {
     if (auto* d = a->get_component<SelectDeer>()) d->OnClicked();
@@ -72,7 +85,7 @@ TEST(DeerRabbits, TheFirstAnimalComesOnePeriodInOnBothVisits) {
     for (int f = 0; f < 60 * 12 && came < 0; ++f) {
       c.m.step();
       if (started < 0 && !c.spawner->stop) started = c.now();
-      if (!c.animals().empty()) came = c.now();
+      if (!c.spawned().empty()) came = c.now();
     }
     if (first) {
       EXPECT_NEAR(started, 2.7, 2 * kFrame);
@@ -96,22 +109,26 @@ TEST(DeerRabbits, TheFirstAnimalComesOnePeriodInOnBothVisits) {
 }
 
 TEST(DeerRabbits, TemplateZeroComesFiftySevenPercentOfTheTimeAndTheOthersShareTheRest) {
+  // Counted by kind of animal: template 0's kind takes its 57 % and each other template 0.43 / 5.
   Meadow c;
   ASSERT_EQ(c.spawner->Deers.size(), 6u);
+  std::map<std::pair<bool, bool>, double> expected;
+  for (size_t k = 0; k < c.spawner->Deers.size(); ++k)
+    expected[Meadow::kind(c.spawner->Deers[k].get())] += k == 0 ? 0.57 : 0.43 / 5;
   const int n = 3000;
-  int first = 0, right_rabbits = 0;
+  std::map<std::pair<bool, bool>, int> seen;
   for (int k = 0; k < n; ++k) {
     eng::Object* a = c.spawner->SpawnDeerss();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->transform().parent(), &c.herd());
-    const bool deer = a->get_component<DeerWalk>() != nullptr;
-    if (deer && Meadow::right(a)) ++first;  // only template 0 is a right deer
-    if (!deer && Meadow::right(a)) ++right_rabbits;
+    ++seen[Meadow::kind(a)];
     c.m.world().destroy(a);
   }
   c.m.step();
-  EXPECT_NEAR(first / double(n), 0.57, 0.03);
-  EXPECT_NEAR(right_rabbits / double(n), 0.43 / 5, 0.02);
+  for (const auto& [kind, share] : expected) {
+    SCOPED_TRACE(std::string(kind.first ? "deer" : "rabbit") + (kind.second ? ", right" : ", wrong"));
+    EXPECT_NEAR(seen[kind] / double(n), share, 0.03);
+  }
 }
 
 TEST(DeerRabbits, ADeerRunsAtItsDrawnSpeedLeapsAtTheMarkerAndLeavesAtItsTarget) {
@@ -119,19 +136,20 @@ TEST(DeerRabbits, ADeerRunsAtItsDrawnSpeedLeapsAtTheMarkerAndLeavesAtItsTarget) 
   eng::Object* a = c.spawn(0);
   c.m.step();
   DeerWalk& deer = *a->get_component<DeerWalk>();
-  EXPECT_GE(deer.speed, 1.0f);
-  EXPECT_LE(deer.speed, 4.0f);
+  EXPECT_GE(deer.speed, deer.Runspeed);
+  EXPECT_LE(deer.speed, deer.Runspeed + 3);
   EXPECT_EQ(deer.GAfDeer->sequence_name(), "RunAnimation");
   const float ground = a->transform().position().y;
   const float run = deer.speed;
   float x0 = a->transform().position().x;
   c.m.step();
   EXPECT_NEAR(a->transform().position().x - x0, run * kFrame, 1e-4);
-  // Halfway, the marker makes it jump: up off the ground line and back down onto it.
+  // The marker makes it jump: up off the ground line and back down onto it.
   float top = ground;
+  const float marker = c.m.world().find_by_path("DeerRabbits(Clone)/JumpMarker")->transform().position().x;
   for (int f = 0; f < 60 * 30 && !deer.IsJump; ++f) c.m.step();
   ASSERT_TRUE(deer.IsJump);
-  EXPECT_NEAR(a->transform().position().x, 0, 1.6);  // the marker meets the deer's front
+  EXPECT_NEAR(a->transform().position().x, marker, 1.6);  // the marker meets the deer's front
   EXPECT_EQ(deer.GAfDeer->sequence_name(), "JumpAnimation");
   while (deer.IsJump) {
     c.m.step();
@@ -139,7 +157,7 @@ TEST(DeerRabbits, ADeerRunsAtItsDrawnSpeedLeapsAtTheMarkerAndLeavesAtItsTarget) 
   }
   EXPECT_GT(top, ground + 2);
   EXPECT_NEAR(a->transform().position().y, ground, 0.25);
-  EXPECT_FLOAT_EQ(deer.speed, 1 + 5 + 3);  // Jumpspeed + 5, then + 3 on the return to the run
+  EXPECT_FLOAT_EQ(deer.speed, deer.Jumpspeed + 5 + 3);  // Jumpspeed + 5, then + 3 on the return to the run
   EXPECT_EQ(deer.GAfDeer->sequence_name(), "RunAnimation");
   EXPECT_EQ(deer.GAfDeer->fps(), 50.0f);
   for (int f = 0; f < 60 * 5 && a->active_self(); ++f) c.m.step();
@@ -179,7 +197,7 @@ TEST(DeerRabbits, RightAndWrongTapsBothMakeTheAnimalVanish) {
     size_t tmpl;
     bool right;
   };
-  for (const Case k : {Case{0, true}, Case{1, true}, Case{2, false}, Case{3, false}}) {
+  for (const Case k : {Case{0, true}, Case{1, true}, Case{3, false}, Case{4, false}}) {
     SCOPED_TRACE(k.tmpl);
     Meadow c;
     eng::Object* a = c.spawn(k.tmpl);

@@ -2,20 +2,29 @@
 across the island's meadow from left to right, each carrying a letter on a white sign over its
 back. The child taps the animals that carry the hosting letter; a tapped animal vanishes.
 
-World units: the view is 10 high, 17.8 wide. Animals come out of the herd point past the left
-edge, run along the ground line and leave past the right edge: deer at their run target, rabbits
-5 units before theirs. Halfway, at x 0, each deer meets a jump marker and leaps once; the jump's
-wave starts at the phase that lifts it off the ground line and sets it back down on it.
+World units: the view is 10 high, 13.3 (4:3) to 23.3 (21:9) wide. Animals come out of the herd
+point past the left edge of the widest screen, run along the ground line and leave past the right
+edge: deer at their run target, rabbits 5 units before theirs. Right of the middle, at JUMP_X,
+each deer meets a jump marker and leaps once (it runs at 8 or more after it, so the marker keeps
+the slow stretch long); the jump's wave starts at the phase that lifts it off the ground line and
+sets it back down on it.
 
-The spawner's list: a deer with the hosting letter first (it comes 57 % of the time), then a rabbit
-with it and four animals with three other letters of the island. Each animal's first vector
-animation is its shadow, the second its poses. Everything sorts below the HUD's order 10.
+Pace: a deer runs at 3 to 6 units a second (Runspeed 3) and a rabbit hops at 8 a second, so an
+animal's letter is wholly on a 4:3 screen about 2 s after it sets out. The spawner starts 2.7 s in
+on a first visit; its period, 2.73 to 3.12 s, brings its first animal at once then. A deer with the
+hosting letter already runs on the meadow when the screen opens.
+
+The spawner's list: a deer with the hosting letter first (it comes 57 % of the time), then among
+the rest a rabbit and a deer with it and three animals with three other letters of the island: a
+spawn carries the letter 3 times in 4, so the meadow is never long without one, and a child still
+sees a wrong letter about every fourth animal. Each animal's first vector animation is its shadow,
+the second its poses. Everything sorts below the HUD's order 10; a right animal's star bursts
+behind the animals, so it never hides the next one's letter.
 """
 import math
 
 from .. import letters
 from ..builder import Scene, asset, call, comp, ref
-from ..kits import catch
 from . import cow_mouths, parts
 
 NAME = "deer_rabbits"
@@ -32,14 +41,22 @@ JUMP_PHASE = -0.68
 DEER_OFFSET_Y = -(GROUND - 1.4 * math.sin(JUMP_PHASE))
 # A rabbit lands at Timer2 5.1: 1.4 sin(5.1) / 1.2 - offsetY on the ground line.
 RABBIT_OFFSET_Y = -(GROUND - 1.4 * math.sin(5.1) / 1.2)
-RABBIT_SPEED = 6.0     # it advances only while hopping
+RABBIT_SPEED = 8.0     # it advances only while hopping
+DEER_RUN_SPEED = 3.0   # the least of a deer's drawn speeds
+JUMP_X = 2.0
+FIRST_DEER_X = -4.5    # its letter wholly on a 4:3 screen
+# The spawner's period in units of 1.3 s: its least, 2.73 s, is past the first visit's 2.7 s delay.
+RATES = (2.1, 2.4)
 # The rabbit plays its hop and landing sounds whenever its source is silent: each lasts about as
 # long as its phase, so one plays per hop and one per pause.
 ANIMAL_PX = {"Deer": 300, "Rabbit": 230}
 EMOJI = {"Deer": 0x1F98C, "Rabbit": 0x1F407}
 SIGN_Y = {"Deer": 2.4, "Rabbit": 1.9}
 BOX = {"Deer": ([3.0, 4.8], [-0.1, 0.9]), "Rabbit": ([2.6, 4.2], [-0.1, 0.7])}
-LETTER_SCALE = 0.6
+# Every letter on its sign at the font size that makes it 1.05 units high (113 px at 1080), unless
+# it would leave LETTER_BOX.
+LETTER_HEIGHT = 1.05
+LETTER_BOX = (1.35, 1.3)
 SIGN_PX = 170
 INSTRUCTION = "اُنْقُرْ عَلَى الحَيَوَانِ الَّذِي يَحْمِلُ {name}"
 
@@ -75,15 +92,32 @@ def rabbit_clip(out, pic):
     return parts.pose_clip(out, f"Animations/{BASE}/Rabbit", pic["asset"], sequences, size=(2.3, 2.3))
 
 
+# The bursts of a right animal sort between the shadows and the bodies: the next animal runs over
+# them, its letter in view.
+BURST_ORDER = 2
+
+
 def sparkle(out):
-    """The golden burst over a right animal; it removes itself."""
+    """The golden burst where a right animal was; it removes itself."""
     path = f"Prefabs/{BASE}/Sparkle"
     if path + ".prefab.json" not in out.files:
         sc = Scene("The golden burst of a right animal; it removes itself.")
         sc.obj("Sparkle", components=[
             comp("ParticleSystem", looping=False, duration=0.3, start_lifetime=0.8, start_speed=3.5, start_size=0.35,
-                 rate_over_time=90, start_color=[1, 0.85, 0.2, 1], play_on_awake=True, sorting_order=9),
+                 rate_over_time=90, start_color=[1, 0.85, 0.2, 1], play_on_awake=True, sorting_order=BURST_ORDER),
             comp("ParticleTimer", timer=1.5, destroyOnTimeOut=True)])
+        out.json(path + ".prefab.json", sc)
+    return asset(path)
+
+
+def star(out):
+    """The star of a right animal; it removes itself."""
+    path = f"Prefabs/{BASE}/Star"
+    if path + ".prefab.json" not in out.files:
+        pic = parts.emoji_sprite(out, f"Sprites/{BASE}/Star", [0x1F31F], 220)
+        sc = Scene("The star of a right animal, behind the animals; it removes itself.")
+        sc.obj("Star", components=[comp("SpriteRenderer", sprite=pic, sorting_order=BURST_ORDER),
+                                   comp("ParticleTimer", timer=1.2, destroyOnTimeOut=True)])
         out.json(path + ".prefab.json", sc)
     return asset(path)
 
@@ -94,7 +128,7 @@ def shared(out):
         "sign": parts.drawn(out, f"Sprites/{BASE}/Sign", {"px": SIGN_PX, "v": 1}, _sign),
         "shadow": cows["shadow"],
         "poof": cows["poof"],
-        "good": catch.effects(out)["good"],
+        "good": star(out),
         "sparkle": sparkle(out),
         "correct": parts.effect(out, f"Audio/{BASE}/Correct", [659, 784, 1047], 0.12),
         "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
@@ -113,12 +147,13 @@ def shared(out):
 def template_list(host):
     """(kind, letter) of each template, Deers[0] first."""
     o = parts.other_letters(host)
-    return [("Deer", host), ("Rabbit", host), ("Deer", o[0]), ("Rabbit", o[1]), ("Deer", o[2]), ("Rabbit", o[0])]
+    return [("Deer", host), ("Rabbit", host), ("Deer", host), ("Rabbit", o[0]), ("Deer", o[1]), ("Rabbit", o[2])]
 
 
-def animal(sc, parent, kind, name, host, m, targets):
-    """One animal template (inactive parent keeps it asleep)."""
-    a = sc.obj(kind, parent=parent, p=[0, SHADOW_Y, 0])
+def animal(out, sc, parent, kind, name, host, m, targets, x=0.0):
+    """One animal, x units right of its parent: a template (an inactive parent keeps it asleep) or one
+    already running."""
+    a = sc.obj(kind, parent=parent, p=[x, SHADOW_Y, 0])
     size, offset = BOX[kind]
     sc.add(a, comp("BoxCollider", size=size, offset=offset))
     sc.add(a, comp("AnswerType", type="True" if name == host else "False"))
@@ -130,13 +165,14 @@ def animal(sc, parent, kind, name, host, m, targets):
              play_automatically=True)])
     sign = sc.obj("Sign", parent=a, p=[-0.35, SIGN_Y[kind], 0], components=[
         comp("SpriteRenderer", sprite=m["sign"], sorting_order=4)])
-    sc.obj("Letter", parent=sign, s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
+    k = parts.form_fit(out, name, "isolated", LETTER_HEIGHT, LETTER_BOX)
+    sc.obj("Letter", parent=sign, s=[k, k, 1], components=[
         comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=5)])
     common = {"targets": [ref(t) for t in targets], "Shodw": ref(shadow)}
     if kind == "Deer":
         # A kinematic body lets the deer meet the jump marker's trigger.
         sc.add(a, comp("RigidBody", body_type="Kinematic"))
-        mover = sc.add(a, comp("DeerWalk", timer=JUMP_PHASE, offsetY=round(DEER_OFFSET_Y, 4), **common))
+        mover = sc.add(a, comp("DeerWalk", Runspeed=DEER_RUN_SPEED, timer=JUMP_PHASE, offsetY=round(DEER_OFFSET_Y, 4), **common))
         sc.add(a, comp("OnTriggerEnterEvent", action=[call(mover, "Jump")]))
         sc.add(a, comp("SelectDeer"))
     else:
@@ -158,14 +194,17 @@ def prefab(out, row, m):
     run = sc.obj("RunTarget", parent=targets, p=[RUN_TARGET[0], RUN_TARGET[1], 0])
     walk = sc.obj("WalkTarget", parent=targets, p=[RUN_TARGET[0], RUN_TARGET[1], 0])
     hop = sc.obj("HopTarget", parent=targets, p=[RABBIT_TARGET[0], RABBIT_TARGET[1], 0])
-    sc.obj("JumpMarker", parent=root, components=[comp("BoxCollider", is_trigger=True, size=[0.2, 12])])
+    sc.obj("JumpMarker", parent=root, p=[JUMP_X, 0, 0], components=[comp("BoxCollider", is_trigger=True, size=[0.2, 12])])
     herd = sc.obj("Herd", parent=root, p=[HERD[0], HERD[1], 0])
     templates = sc.obj("Templates", parent=root, active=False)
-    deers = [animal(sc, templates, kind, name, host, m, [run, walk] if kind == "Deer" else [hop, hop])
+    deers = [animal(out, sc, templates, kind, name, host, m, [run, walk] if kind == "Deer" else [hop, hop])
              for kind, name in template_list(host)]
-    # An animal every 2.6 to 3.9 s (the class's defaults leave 5 to 9 s of empty meadow between two).
+    # The spawner's first animal sets out 2.7 s in: a deer with the letter is on the meadow already.
+    animal(out, sc, herd, "Deer", host, host, m, [run, walk], x=FIRST_DEER_X - HERD[0])
+    # The class's defaults leave 5 to 9 s of empty meadow between two animals.
     sc.obj("Spawner", parent=root, components=[
-        comp("SpawnDeers", Deers=[ref(d) for d in deers], spawnPos=ref(herd), activeLetter=host, minRate=2, maxRate=3)])
+        comp("SpawnDeers", Deers=[ref(d) for d in deers], spawnPos=ref(herd), activeLetter=host, minRate=RATES[0],
+             maxRate=RATES[1])])
 
     mgr = sc.obj("Manager", parent=root)
     voice = sc.add(mgr, comp("AudioSource", play_on_awake=False, clip=parts.instruction(

@@ -21,7 +21,17 @@ BELT_Y = -3.3
 SPAWN_HEIGHT = -2.45
 CAT = (0.0, 0.9)
 HEAD_IDLE, HEAD_DRINK = (0.0, 0.6), (0.0, -2.0)
-LETTER_SCALE = 0.8             # haaa (112 px) stays above 90 px
+# The game's camera shows 11.7 units high: 27.3 across at 21:9, 20.8 at 16:9, 15.6 at 4:3. A bowl
+# pulled to the middle stops with its neighbours 12 units away; while no bowl or letter is more than
+# 3.2 across they lie wholly in view (21:9) or wholly out of it, never cut at the edge while the cat
+# drinks.
+VIEW_SIZE = 5.85
+BELT_STRETCH = 1.6             # the belt picture is 18 units across
+BOWL_SCALE = 1.15              # the bowl pictures, 2.6 units across
+# The host's isolated form 1.03 units high (95 px at 92 px a unit); every letter on the bowl takes its
+# font size, unless one would leave LETTER_BOX.
+LETTER_HEIGHT = 1.03
+LETTER_BOX = (3.1, 2.4)
 MILK_EMPTY = -0.5
 BOWL_COLOURS = ("#3D8BD9", "#E86A5C", "#F2B233", "#7DBE4A")   # the first is the template's
 # The head's frame ranges: (name, first, last, face, motion)
@@ -107,12 +117,16 @@ def shared(out):
 
 def bowl_prefab(out, host, m):
     sc = Scene("One bowl of milk with its letter; the belt moves it, a press lets the cat drink it.")
-    b = sc.obj("Bowl", components=[comp("BoxCollider", size=[2.6, 1.9], offset=[0, 0.1])])
-    back = sc.obj("Back", parent=b, p=[0, 0.2, 0], components=[comp("SpriteRenderer", sprite=m["backs"][0], sorting_order=5)])
-    level = sc.obj("MilkLevel", parent=b, p=[0, 0.5, 0])
+    b = sc.obj("Bowl", components=[comp("BoxCollider", size=[2.6 * BOWL_SCALE, 1.9 * BOWL_SCALE],
+                                         offset=[0, 0.1 * BOWL_SCALE])])
+    pic = sc.obj("Picture", parent=b, s=[BOWL_SCALE, BOWL_SCALE, 1])
+    back = sc.obj("Back", parent=pic, p=[0, 0.2, 0], components=[comp("SpriteRenderer", sprite=m["backs"][0], sorting_order=5)])
+    level = sc.obj("MilkLevel", parent=pic, p=[0, 0.5, 0])
     milk = sc.obj("Milk", parent=level, components=[comp("SpriteRenderer", sprite=m["milk"], sorting_order=6)])
-    front = sc.obj("Front", parent=b, p=[0, -0.2, 0], components=[comp("SpriteRenderer", sprite=m["fronts"][0], sorting_order=7)])
-    letter = sc.obj("Letter", parent=b, p=[0, -0.35, 0], s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
+    front = sc.obj("Front", parent=pic, p=[0, -0.2, 0], components=[comp("SpriteRenderer", sprite=m["fronts"][0], sorting_order=7)])
+    k = min([parts.form_fit(out, host, "isolated", LETTER_HEIGHT, LETTER_BOX)]
+            + [parts.form_fit(out, n, "isolated", 99, LETTER_BOX) for n in parts.other_letters(host, 3)])
+    letter = sc.obj("Letter", parent=b, p=[0, -0.35, 0], s=[k, k, 1], components=[
         comp("SpriteRenderer", sprite=parts.letter_sprite(host), sorting_order=8)])
     sc.add(b, comp("MilkDrinking_Bowl", frontPartSpriteRenderer=ref(front["components"][0]),
                    backPartSpriteRenderer=ref(back["components"][0]), letterSpriteRenderer=ref(letter["components"][0]),
@@ -128,11 +142,14 @@ def prefab(out, row, m):
     host = row["letter"]
     sc = Scene(f"The milk bowls game of {host}: tap the bowl of the letter and the cat drinks it.")
     root = sc.obj("MilkBowls")
+    sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera", components=[
+        comp("Camera", orthographic_size=VIEW_SIZE, background=[0.55, 0.8, 0.95, 1]), comp("AudioListener")])
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.5),
-             sorting_order=-10)])
-    sc.obj("Belt", parent=root, p=[0, BELT_Y, 0], components=[comp("SpriteRenderer", sprite=m["belt"], sorting_order=1)])
-    for x in range(-8, 9, 2):
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, size=(1480, 640),
+                                                   horizon=0.5), sorting_order=-10)])
+    sc.obj("Belt", parent=root, p=[0, BELT_Y, 0], s=[BELT_STRETCH, 1, 1], components=[
+        comp("SpriteRenderer", sprite=m["belt"], sorting_order=1)])
+    for x in range(-14, 15, 2):
         sc.obj("Roller", parent=root, p=[x, BELT_Y - 0.05, 0], components=[
             comp("SpriteRenderer", sprite=m["roller"], sorting_order=2)])
     cat = sc.obj("Cat", parent=root, p=[CAT[0], CAT[1], 0])
