@@ -452,14 +452,17 @@ def _animal(out, name, card):
 def _scene(out, sfx):
     sc = Scene()
     camera(sc, bg=(0.62, 0.85, 0.98, 1))
-    bg = art.picture(out, f"{SPRITES}/Background", "drawn", {"v": 1},
-                     lambda: art.gradient((64, 256), (150, 215, 250, 255), (235, 248, 255, 255)), ppu=25.6)
-    ground = art.picture(out, f"{SPRITES}/Ground", "drawn", {"v": 1},
-                         lambda: art.rounded((512, 96), (120, 196, 90, 255), 40), ppu=25.6)
-    sc.obj("Background", p=[0, 0, 5], s=[8, 1.1, 1],
-           components=[comp("SpriteRenderer", sprite=bg, sorting_order=-20)])
-    g = sc.obj("Ground", p=[0, -4.6, 0], components=[comp("SpriteRenderer", sprite=ground, sorting_order=-10)])
-    og = sc.obj("OverlayGround", p=[0, -5.0, 0], s=[1.1, 0.8, 1],
+    # Sized at scale 1 for the screens from 16:9 to 21:9 (23.4 x 10 units at orthographic size 5);
+    # 4:3 zooms out to size 8 and enlarges the background by 1.5 (21.4 x 16 units), so its picture is
+    # 26 x 11.5 units. The grounds run past both sides at 21:9 and down past the bottom at 4:3; their
+    # tops stay where the forms stand on them.
+    bg = art.picture(out, f"{SPRITES}/Background", "drawn", {"v": 2},
+                     lambda: art.gradient((260, 115), (150, 215, 250, 255), (235, 248, 255, 255)), ppu=10)
+    ground = art.picture(out, f"{SPRITES}/Ground", "drawn", {"v": 2},
+                         lambda: art.rounded((520, 120), (120, 196, 90, 255), 40), ppu=20)
+    sc.obj("Background", p=[0, 0, 5], components=[comp("SpriteRenderer", sprite=bg, sorting_order=-20)])
+    g = sc.obj("Ground", p=[0, -5.7, 0], components=[comp("SpriteRenderer", sprite=ground, sorting_order=-10)])
+    og = sc.obj("OverlayGround", p=[0, -6.1, 0], s=[1.05, 0.87, 1],
                 components=[comp("SpriteRenderer", sprite=ground, color=[0.85, 0.95, 0.85, 1], sorting_order=-9)])
     main = sc.obj("SymbolMainController")
     end = sc.add(main, comp("AudioSource", play_on_awake=False))

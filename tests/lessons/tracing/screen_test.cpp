@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/store/kv_store.h"
@@ -22,9 +24,10 @@ namespace {
 constexpr const char* kKey = "TracingTutorialSeenIsland0_Baa";
 
 struct Screen {
-  eng::TestApp t{{.types = {register_game_types}, .log_level = eng::LogLevel::info}};
+  eng::TestApp t;
   double t0 = 0;
-  explicit Screen(bool seen) {
+  explicit Screen(bool seen, int screen_w = 1920, int screen_h = 1080)
+      : t({.screen_w = screen_w, .screen_h = screen_h, .types = {register_game_types}, .log_level = eng::LogLevel::info}) {
     EXPECT_TRUE(t.load("SplashScreen").ok);
     GlobalManager* g = GlobalManager::Instance();
     g->GetTransitionController()->stop_all_routines();
@@ -92,4 +95,39 @@ TEST(TracingScreen, FirstVisitPlaysTheDemonstrationThenRemembersIt) {
   EXPECT_NEAR(demo->animal.get()->transform().position().x, 3, 1e-4);
   EXPECT_NEAR(demo->animal.get()->transform().local_scale().x, 1, 1e-4);
   EXPECT_NEAR(f->transform().position().x, -3, 1e-4);
+}
+
+TEST(TracingScreen, BackgroundAndGroundFillTheScreenAtEveryAspect) {
+  // 4:3 zooms out to orthographic size 8 and enlarges the background; every other screen keeps 5.
+  struct Case {
+    int w, h;
+  } cases[] = {{1024, 768}, {2048, 1536}, {1280, 960}, {1600, 1200}, {1440, 1080}, {1280, 800},
+               {1920, 1080}, {2340, 1080}, {2560, 1080}};
+  for (const Case& k : cases) {
+    Screen s(true, k.w, k.h);
+    const std::string at = std::to_string(k.w) + "x" + std::to_string(k.h);
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr) << at;
+    const eng::Vec3 c = cam->transform().position();
+    const eng::Vec2 half = cam->half_extents();
+    const auto bounds = [&](const char* name) {
+      eng::Object* o = s.t.world().find_by_name(name);
+      EXPECT_NE(o, nullptr) << name;
+      auto* r = o ? o->get_component<eng::SpriteRenderer>() : nullptr;
+      EXPECT_NE(r, nullptr) << name;
+      return r ? r->bounds() : eng::Bounds{};
+    };
+    const eng::Bounds bg = bounds("Background");
+    EXPECT_LE(bg.min.x, c.x - half.x) << at;
+    EXPECT_GE(bg.max.x, c.x + half.x) << at;
+    EXPECT_LE(bg.min.y, c.y - half.y) << at;
+    EXPECT_GE(bg.max.y, c.y + half.y) << at;
+    // No sky below or beside the ground: it runs off both sides and the bottom of the screen.
+    for (const char* ground : {"Ground", "OverlayGround"}) {
+      const eng::Bounds g = bounds(ground);
+      EXPECT_LE(g.min.x, c.x - half.x) << ground << " at " << at;
+      EXPECT_GE(g.max.x, c.x + half.x) << ground << " at " << at;
+      EXPECT_LE(g.min.y, c.y - half.y) << ground << " at " << at;
+    }
+  }
 }
