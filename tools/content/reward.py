@@ -141,7 +141,7 @@ def _room():
     """A warm wall over a wainscot with a skirting board; the shelf stands over the bottom third.
     Only soft vertical gradients and level lines: nothing on it looks tappable."""
     Image, ImageDraw, _, _ = art._pil()
-    w, h = 960, 540
+    w, h = 1296, 540  # 24 x 10 units: the whole view up to 21:9 (23.7 units at 2560 x 1080)
     img = art.gradient((w, h), art.rgba("#FFE9C7"), art.rgba("#FFD2A6"))
     d = ImageDraw.Draw(img)
     panel = art.gradient((w, int(h * 0.4)), art.rgba("#E7B98A"), art.rgba("#C98F5E"))
@@ -374,7 +374,9 @@ def shelf(sc, cam, p, a, controller):
                                                 "pos": [0, 0], "size": [0, 300]},
                      components=[comp("Image", sprite=p["shelf"], raycast_target=False)])
     n = len(EGGS)
-    gap, pad = 24, 40
+    # Eight eggs fill the 1920 units of a 16:9 screen with the same gap at both ends and between
+    # them, so the ninth starts at the right edge instead of peeking in; 4:3 shows seven whole.
+    gap = pad = round((1920 - 8 * EGG_SIZE[0]) / 9, 3)
     content = sc.obj("ShelfContent", parent=shelf_o, rect={"anchor_min": [0, 0], "anchor_max": [0, 1],
                                                           "pivot": [0, 0.5], "pos": [0, 0],
                                                           "size": [2 * pad + n * EGG_SIZE[0] + (n - 1) * gap, 0]},

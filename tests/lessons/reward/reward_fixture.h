@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/selectable.h"
 #include "engine/anim/skeleton.h"
@@ -37,7 +39,10 @@ struct Seed {
 };
 
 struct Reward : lesson_fixture::Lesson {
-  explicit Reward(const Seed& s) : Lesson(true, SceneName::RewardScreen) { seed(s); }
+  explicit Reward(const Seed& s, eng::TestAppOptions opt = {})
+      : Lesson(true, SceneName::RewardScreen, std::move(opt)) {
+    seed(s);
+  }
 
   void seed(const Seed& s) {
     for (int i = 0; i < s.total; ++i) RT::UpdateTotalRewardProgress();

@@ -2,8 +2,12 @@
 // introduction and its skip, and the score-to-fill rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "engine/render/camera.h"
 #include "tests/lessons/reward/reward_fixture.h"
 
 using namespace reward_fixture;
@@ -71,6 +75,49 @@ TEST(RewardScreen, APendingRewardOnEggTwoRunsItsTimeline) {
   EXPECT_NEAR(r.inner(2), 0.54f, 1e-5);
   EXPECT_EQ(Reward::played("Fill"), 1);
   EXPECT_EQ(Reward::played("FillFull"), 0);
+}
+
+TEST(RewardScreen, TheShelfAtRestCutsNoEggAtTheScreensEdge) {
+  // A 16:9 screen shows eight whole eggs and a 4:3 one seven; the next waits wholly off the right
+  // edge for a scroll, never half in sight.
+  struct Case {
+    int w, h, whole;
+  } cases[] = {{1920, 1080, 8}, {1280, 720, 8}, {1024, 768, 7}, {2048, 1536, 7}};
+  for (const Case& k : cases) {
+    Reward r({.pending = false}, {.screen_w = k.w, .screen_h = k.h});
+    r.open();
+    r.t.step(2);
+    const std::string at = std::to_string(k.w) + "x" + std::to_string(k.h);
+    int whole = 0;
+    for (int e = 0; e < static_cast<int>(r.rc().eggs.size()); ++e) {
+      eng::Vec2 q[4];
+      ASSERT_TRUE(eng::screen_corners(*r.egg(e).object(), q)) << at;
+      const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+      const float w = static_cast<float>(k.w);
+      const bool inside = x0 >= -0.5f && x1 <= w + 0.5f, outside = x0 >= w - 0.5f || x1 <= 0.5f;
+      EXPECT_TRUE(inside || outside) << "Egg" << e << " spans " << x0 << ".." << x1 << " at " << at;
+      whole += inside;
+    }
+    EXPECT_EQ(whole, k.whole) << at;
+  }
+}
+
+TEST(RewardScreen, TheRoomFillsTheViewFrom4x3To21x9) {
+  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1920, 1080}, std::pair{2560, 1080}}) {
+    Reward r({.pending = false}, {.screen_w = w, .screen_h = h});
+    r.open();
+    const std::string at = std::to_string(w) + "x" + std::to_string(h);
+    eng::Camera* cam = eng::Camera::main();
+    auto* room = r.obj("RoomBg")->get_component<eng::SpriteRenderer>();
+    ASSERT_TRUE(cam && room) << at;
+    const eng::Bounds b = room->bounds();
+    const eng::Vec3 c = cam->transform().position();
+    const eng::Vec2 half = cam->half_extents();
+    EXPECT_LE(b.min.x, c.x - half.x) << at;
+    EXPECT_GE(b.max.x, c.x + half.x) << at;
+    EXPECT_LE(b.min.y, c.y - half.y) << at;
+    EXPECT_GE(b.max.y, c.y + half.y) << at;
+  }
 }
 
 TEST(RewardScreen, PendingRewardAfterTheLastEggStillRecordsTheLetter) {
