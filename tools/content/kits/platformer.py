@@ -453,6 +453,12 @@ def rope(sc, out, name, x, active):
                           anchor=[0, 0.4], connected_anchor=[0, -0.4] if prev else [0, 0]))
         sc.obj("Picture", parent=link, s=[round(0.24 * 100 / g[0], 4), round(0.8 * 100 / g[1], 4), 1],
                components=[comp("SpriteRenderer", sprite={"asset": ROPE_SEG}, sorting_order=2)])
+        if last:
+            # The monster's centre hangs 1.55 below the end's (the hinge's anchors), its head about
+            # half a unit lower than the last link reaches: one more drawn link, behind the
+            # monster, carries the rope down to it.
+            sc.obj("Grip", parent=link, p=[0, -0.8, 0], s=[round(0.24 * 100 / g[0], 4), round(0.8 * 100 / g[1], 4), 1],
+                   components=[comp("SpriteRenderer", sprite={"asset": ROPE_SEG}, sorting_order=2)])
         prev = body
     end = next(o for o in sc.objects if o["parent"] == root["id"] and o["name"] == "RopeEnd")
     sc.add(root, comp("Shared_Rope", ropeEnd=ref(end)))

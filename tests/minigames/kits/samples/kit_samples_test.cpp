@@ -1,6 +1,7 @@
 // The kit sample scenes of the real content, played by a child who taps at a steady pace (and presses
 // the start button where there is one): each ends its screen exactly once, the letter streams after
-// seven right letters and a star, the runners after eleven letters.
+// seven right letters and a star, the runners after eleven letters. The rope swing's monster hangs
+// where its rope is drawn to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/trace.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "game/game_registry.h"
+#include "minigames/kits/platformer/Shared_RopeSwingController.h"
 #include "support/test_app.h"
 #include "tests/minigames/kits/kit_fixture.h"
 
@@ -66,5 +72,47 @@ TEST(KitSamples, ATappingChildWinsEachWithOneEndScreen) {
     EXPECT_EQ(count(calls, "ShowEndScreen"), 1) << scene;
     EXPECT_GE(count(calls, "CollectToChest"), k.chest) << scene;
     EXPECT_EQ(calls.front(), "EnableChest") << scene;
+  }
+}
+
+TEST(KitSamples, TheRopeSwingMonsterHangsAtTheDrawnEndOfItsRope) {
+  // Hanging, the monster's picture holds the drawn end of the rope (the rope's pictures reach into
+  // the upper half of the monster's), however it swings.
+  TestApp t({.types = {register_game_types}});
+  ASSERT_TRUE(t.load("Kit_RopeSwing").ok);
+  t.run_seconds(2.5);
+  auto* swing = t.world().find_first<Shared_RopeSwingController>();
+  ASSERT_NE(swing, nullptr);
+  t.pointer_down({960, 560});
+  t.step(2);
+  t.pointer_up();
+  t.run_seconds(1.0);
+  ASSERT_TRUE(swing->connected);
+  Object* monster = swing->monsterReference.get();
+  auto* picture = swing->idleMonsterReference.get()->get_component<SpriteRenderer>();
+  ASSERT_TRUE(monster && picture);
+  for (int sample = 0; sample < 20; ++sample) {
+    t.step(6);
+    auto* hinge = monster->get_component<HingeJoint>();
+    ASSERT_TRUE(hinge && hinge->connected_body());
+    Object* end = hinge->connected_body()->object();
+    // The rope's lowest drawn point along its end's own axis.
+    Vec3 tip{};
+    float lowest = 1e9f;
+    for (SpriteRenderer* r : end->get_components_in_children<SpriteRenderer>()) {
+      Vec3 q[4];
+      r->local_quad(q);
+      for (const Vec3& c : q) {
+        const Vec3 w = r->transform().transform_point(c);
+        const float y = end->transform().inverse_transform_point(w).y;
+        if (y < lowest) lowest = y, tip = w;
+      }
+    }
+    ASSERT_LT(lowest, 1e9f);
+    Vec3 m[4];
+    picture->local_quad(m);
+    const Vec3 at = picture->transform().inverse_transform_point(tip);
+    EXPECT_TRUE(at.x >= std::min(m[0].x, m[2].x) && at.x <= std::max(m[0].x, m[2].x) && at.y >= 0 && at.y <= m[2].y)
+        << "the rope ends at " << at.x << ", " << at.y << " in the monster's picture (up to " << m[2].y << ")";
   }
 }
