@@ -15,15 +15,20 @@ from .puzzle_parts import burst, curve, music, tone
 NAME = "cannon"
 GAME = "Cannon"
 BASE = "Minigames/Cannon"
-BARREL_X = (0.9, 3.9, 6.9)
+BARREL_X = (0.5, 2.9, 5.3)      # the far barrel's side 0.45 inside a 4:3 screen
 BARREL_Y = -2.9
 MOUTH_Y = BARREL_Y + 1.05      # the target points: the barrels' open tops
 LETTER_Y = BARREL_Y - 0.1      # on the barrel's front
 CANNON = (-5.4, -2.6)
 MUZZLE = (-4.3, -1.7)          # the monster waits here; the launch point
 GRAVITY_SCALE = round(20 / 9.81, 6)
-LETTER_BOX = (1.0, 1.1)        # letter sprite box on its badge (height, width): meem about 105 px at 1080p
-PRESET2 = {"orthographicSize": 4.0, "position": [3.9, -1.0]}
+# Every letter at the font size that makes its isolated form 1 unit high (108 px at 1080p), unless
+# it would leave LETTER_BOX (width, height) inside its oval badge: a wide sadd stays 0.9 high.
+LETTER_HEIGHT = 1.0
+LETTER_BOX = (1.6, 1.15)
+BADGE_PX = (190, 150)          # at 100 px a unit, within the barrel's front
+BADGE_SCALE = 1.0
+PRESET2 = {"orthographicSize": 4.0, "position": [BARREL_X[1], -1.0]}
 METER_OFFSET = [140, 40]       # pixels right of and above the finger, so the finger does not hide it
 BANDS = (0.38, 0.65)
 KIT_CANNON = asset("Sprites/Kits/Common/Cannon")  # the launcher kit's cannon picture
@@ -55,8 +60,9 @@ def draw_barrel():
 
 def draw_badge():
     Image, ImageDraw, _, _ = art._pil()
-    img = Image.new("RGBA", (150, 150), (0, 0, 0, 0))
-    ImageDraw.Draw(img).ellipse((3, 3, 146, 146), fill=(255, 252, 240, 250), outline=(120, 72, 34, 255), width=6)
+    img = Image.new("RGBA", BADGE_PX, (0, 0, 0, 0))
+    ImageDraw.Draw(img).ellipse((3, 3, BADGE_PX[0] - 4, BADGE_PX[1] - 4), fill=(255, 252, 240, 250),
+                                outline=(120, 72, 34, 255), width=6)
     return img
 
 
@@ -83,7 +89,7 @@ def draw_meter_fill():
 
 def shared(out):
     m = {"barrel": parts.drawn(out, f"Sprites/{BASE}/Barrel", {"v": 1}, draw_barrel),
-         "badge": parts.drawn(out, f"Sprites/{BASE}/Badge", {"v": 1}, draw_badge),
+         "badge": parts.drawn(out, f"Sprites/{BASE}/Badge", {"v": 2, "px": BADGE_PX}, draw_badge),
          "cannon": KIT_CANNON,
          "frame": parts.drawn(out, f"Sprites/{BASE}/MeterFrame", {"bands": list(BANDS)}, draw_meter_frame),
          "fill": parts.drawn(out, f"Sprites/{BASE}/MeterFill", {"v": 1}, draw_meter_fill),
@@ -109,8 +115,9 @@ def shared(out):
 def letter(out, sc, parent, name, x, m):
     o = sc.obj("Letter", parent=parent, p=[x, LETTER_Y, 0])
     clip = sc.add(o, comp("ClipAnimation", clips=[m["pop"]], play_automatically=False))
-    sc.obj("Badge", parent=o, s=[0.8, 0.8, 1], components=[comp("SpriteRenderer", sprite=m["badge"], sorting_order=12)])
-    k = parts.letter_fit(out, name, *LETTER_BOX)
+    sc.obj("Badge", parent=o, s=[BADGE_SCALE, BADGE_SCALE, 1], components=[
+        comp("SpriteRenderer", sprite=m["badge"], sorting_order=12)])
+    k = parts.form_fit(out, name, "isolated", LETTER_HEIGHT, LETTER_BOX)
     sc.obj("Glyph", parent=o, s=[k, k, 1], components=[
         comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=13)])
     return clip

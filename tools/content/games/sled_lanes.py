@@ -43,11 +43,19 @@ def key(t, x, y, s, curve=NEARING):
             "lerpCurve": curve}
 
 
-def lane_clip(lane, hit):
+# A clip's scales at the horizon, at the deer and as it leaves. A letter's isolated form is about 3
+# units high: at the horizon it is 97 px high at 1080p, at the deer 1.8 units, so it is past the
+# deer soon after it meets it. A rock grows from a speck to the deer's size.
+LETTER_SCALES = (0.3, 0.6, 0.8)
+ROCK_SCALES = (0.12, 1.0, 1.35)
+
+
+def lane_clip(lane, hit, scales):
     """Down a lane: at the horizon at 0, at the deer at `hit`, gone below the screen 0.9 s later."""
     y0, y2 = VP[1] - 0.2, -6.6
-    return {"frames": [key(0, lane_x(lane, y0), y0, 0.12), key(hit, lane_x(lane, HIT_Y), HIT_Y, 1.0, LINEAR),
-                       key(hit + 0.9, lane_x(lane, y2), y2, 1.35, LINEAR)]}
+    return {"frames": [key(0, lane_x(lane, y0), y0, scales[0]),
+                       key(hit, lane_x(lane, HIT_Y), HIT_Y, scales[1], LINEAR),
+                       key(hit + 0.9, lane_x(lane, y2), y2, scales[2], LINEAR)]}
 
 
 def side_clip(side, x1, y1, s1, length, x0=0.9, y0=VP[1] - 0.05):
@@ -121,10 +129,10 @@ def scenery(sc, root, m):
                  motionClip=side_clip(-1, -x1, y1, 1.2, 6.0, x0=1.0, y0=VP[1] + 1.0))])
 
 
-def approaching(sc, parent, name, sprite, lane, hit, extra):
+def approaching(sc, parent, name, sprite, lane, hit, scales, extra):
     return sc.obj(name, parent=parent, components=[
         comp("SpriteRenderer", sprite=sprite, sorting_order=5),
-        comp("ForwardMotion_EnvironmentObject", motionClip=lane_clip(lane, hit)),
+        comp("ForwardMotion_EnvironmentObject", motionClip=lane_clip(lane, hit, scales)),
         comp("Shared_LetterVanish")] + extra)
 
 
@@ -140,10 +148,10 @@ def prefab(out, row, m):
     lanes = {-1: "Left", 0: "Middle", 1: "Right"}
     fields = {}
     for lane, side in lanes.items():
-        fields["Letter" + side] = ref(approaching(sc, templates, "Letter", sprites[0], lane, 3.1, [
+        fields["Letter" + side] = ref(approaching(sc, templates, "Letter", sprites[0], lane, 3.1, LETTER_SCALES, [
             comp("GheinRunning_Letter", letterSprites=sprites, letterCorrespondingSFX=voices,
                  sortingOrderAfterCollisionCheck=8)]))
-        fields["obstaclePrefab" + side] = ref(approaching(sc, templates, "Rock", m["rock"], lane, 3.4, [
+        fields["obstaclePrefab" + side] = ref(approaching(sc, templates, "Rock", m["rock"], lane, 3.4, ROCK_SCALES, [
             comp("GheinRunning_Obstacle", sortingOrderAfterCollisionCheck=8)]))
     sc.obj("Spawner", parent=root, components=[comp("GheinRunning_LetterSpawner", **fields)])
     # The deer and sled glide up into place from below the screen as the game opens.
