@@ -299,10 +299,13 @@ std::string text_key(const std::string& s, int px, bool rtl, const std::string& 
   return std::to_string(px) + (rtl ? "\x1fR" : "\x1fL") + script + '\x1f' + s;
 }
 
-// The font shapes the next run in this direction and script.
+// The font shapes the next run in this direction and script. An SDL_ttf built without HarfBuzz
+// takes neither: said once, since Arabic then shows unjoined.
 void shape_as(TTF_Font* f, bool rtl, const std::string& script) {
-  TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(f, script.c_str());
+  if (TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) != 0 ||
+      TTF_SetFontScriptName(f, script.c_str()) != 0)
+    log_warning_once("font:shaping", "SDL_ttf cannot shape text (built without HarfBuzz): Arabic letters are drawn "
+                                     "unjoined, their marks apart and right-to-left runs unordered");
 }
 
 }  // namespace
