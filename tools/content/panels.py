@@ -27,9 +27,9 @@ def _picture(out, path, inputs, draw):
     return art.picture(out, path, "drawn", dict(inputs, drawn=DRAWN), draw)
 
 
-def box_sprite(out, name, size, colour):
-    return _picture(out, f"Sprites/UI/Panels/{name}", {"size": list(size), "colour": list(colour)},
-                    lambda: art.soft_shadow(art.rounded(size, colour, 32), offset=(0, 5), blur=5))
+def box_sprite(out, name, size, colour, gloss=True):
+    return _picture(out, f"Sprites/UI/Panels/{name}", {"size": list(size), "colour": list(colour), "gloss": gloss},
+                    lambda: art.soft_shadow(art.rounded(size, colour, 32, highlight=gloss), offset=(0, 5), blur=5))
 
 
 def button_sprite(out, name, colour):
@@ -69,8 +69,10 @@ class Art:
         if out is None:
             out = _Refs()
         # Drawn at half size and stretched: large textured quads draw badly in the software renderer.
-        self.box = box_sprite(out, "Box", (600, 420), BOX)
-        self.small_box = box_sprite(out, "SmallBox", (500, 300), BOX)
+        # A panel's box has no glossy band: under a heading and text it reads as a title box
+        # that the text runs over.
+        self.box = box_sprite(out, "Box", (600, 420), BOX, gloss=False)
+        self.small_box = box_sprite(out, "SmallBox", (500, 300), BOX, gloss=False)
         self.green = button_sprite(out, "ButtonGreen", GREEN)
         self.orange = button_sprite(out, "ButtonOrange", ORANGE)
         self.blue = button_sprite(out, "ButtonBlue", BLUE)
