@@ -70,7 +70,7 @@ int main() {
   GlobalManager* g = GlobalManager::Instance();
   if (!g) return 1;
   g->GetTransitionController()->stop_all_routines();
-  GlobalManager::Prefs()->activeLetter = ActiveLetter::sheen;
+  GlobalManager::Prefs()->SetActiveLetter(ActiveLetter::sheen);
   eng::store().set_int("TracingTutorialSeenIsland0_Sheen", 1);
   if (!app.world().load_scene_now("Tracing").ok) return 1;
   g->GetTransitionController()->isLoading = false;

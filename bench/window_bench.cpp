@@ -95,7 +95,7 @@ std::unique_ptr<eng::TestApp> lesson(const std::string& scene, ActiveLetter lett
   GlobalManager* g = GlobalManager::Instance();
   if (!g) return nullptr;
   g->GetTransitionController()->stop_all_routines();
-  GlobalManager::Prefs()->activeLetter = letter;
+  GlobalManager::Prefs()->SetActiveLetter(letter);
   if (!t->load(scene).ok) return nullptr;
   g->GetTransitionController()->isLoading = false;
   return t;

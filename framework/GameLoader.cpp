@@ -5,8 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/Enums.h"
-#include "framework/GlobalManager.h"
-#include "framework/RuntimePrefsController.h"
+#include "framework/screens/MinigameHost.h"
 
 void GameLoader::describe(eng::FieldBinder& b) {
   b.field("games", games);
@@ -14,8 +13,7 @@ void GameLoader::describe(eng::FieldBinder& b) {
 }
 
 void GameLoader::on_create() {
-  RuntimePrefsController* prefs = GlobalManager::Prefs();
-  const int l = prefs ? static_cast<int>(prefs->activeLetter) : 0;
+  const int l = static_cast<int>(MinigameHost().GetActiveLetter());
   if (l < 0 || l >= static_cast<int>(games.size())) return;
   const auto& tmpl = games[static_cast<size_t>(l)];
   if (!tmpl) return;

@@ -90,9 +90,37 @@ void GlobalManager::on_create() {
 
 // ---- helpers ----
 
-ActiveLetter GlobalManager::CurrentLetter() {
+ActiveLetter GlobalManager::GetActiveLetter() {
   RuntimePrefsController* p = prefsController.get();
-  return p ? p->activeLetter : ActiveLetter::alf;
+  return p ? p->GetActiveLetter() : FallbackLetter();
+}
+
+ActiveLetter GlobalManager::CurrentLetter() { return GetActiveLetter(); }
+
+void GlobalManager::SetActiveLetter(ActiveLetter l) {
+  if (RuntimePrefsController* p = prefsController.get()) p->SetActiveLetter(l);
+}
+
+int GlobalManager::GetSelectedIsland() {
+  RuntimePrefsController* p = prefsController.get();
+  return p ? p->SelectedIsland : -1;
+}
+
+void GlobalManager::SetSelectedIsland(int islandId) {
+  if (RuntimePrefsController* p = prefsController.get()) p->SelectedIsland = islandId;
+}
+
+bool GlobalManager::GetHatchEgg() {
+  RuntimePrefsController* p = prefsController.get();
+  return p && p->HatchEgg();
+}
+
+void GlobalManager::SetHatchEgg(bool state) {
+  if (RuntimePrefsController* p = prefsController.get()) p->SetHatchEgg(state);
+}
+
+void GlobalManager::SetIntroVideoPlayed(bool state) {
+  if (RuntimePrefsController* p = prefsController.get()) p->SetIntroVideoPlayed(state);
 }
 
 int GlobalManager::CurrentIsland() { return PT::GetIslandProgress(); }

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "framework/Enums.h"
 #include "framework/bases/ObjectBase.h"
+#include "framework/screens/LessonHost.h"
 
 namespace eng {
 class Camera;
@@ -34,7 +35,9 @@ class InfoPanel;
 class SponsorsPanel;
 class FadedBG;
 
-class GlobalManager : public Vennrit::ObjectBase {
+// Screens reach the hub through MinigameHost() or LessonHost() (framework/screens), which it
+// implements; this header is for the framework and the app.
+class GlobalManager : public Vennrit::ObjectBase, public ILessonHost {
   ENG_COMPONENT(GlobalManager, Vennrit::ObjectBase)
  public:
   using TutorialSkipped = std::function<void()>;
@@ -50,7 +53,7 @@ class GlobalManager : public Vennrit::ObjectBase {
   bool popUpActiveInScreen = false;
   bool cachedNotifications = false;
   bool tutorialPlaying = false;
-  eng::Event<> OnTutorialSkipped;
+  // OnTutorialSkipped: the event of IMinigameHost.
   eng::Handle<AudioController> audioController;
   eng::Handle<TransitionController> transitionController;
   eng::Handle<RuntimePrefsController> prefsController;
@@ -59,28 +62,28 @@ class GlobalManager : public Vennrit::ObjectBase {
   void on_create() override;
 
   // ---- screen protocol ----
-  bool IsFirstRun(ActiveLetter activeLetter);
-  void SetScreenSeen(ActiveLetter activeLetter);
-  void PlayMonsterInstruction(float popInSpeed, float talkingDuration, float popOutSpeed, std::function<void()> callback);
+  bool IsFirstRun(ActiveLetter activeLetter) override;
+  void SetScreenSeen(ActiveLetter activeLetter) override;
+  void PlayMonsterInstruction(float popInSpeed, float talkingDuration, float popOutSpeed, std::function<void()> callback) override;
   void ShowMonsterTalking(float popInSpeed, float talkingDuration, float popOutSpeed);
   void OnMonsterCompleteNarration() { tutorialPlaying = false; }
-  bool IsTutorialPlaying() const { return tutorialPlaying; }
+  bool IsTutorialPlaying() override { return tutorialPlaying; }
   void SkipTutorial();
-  void EnableChest(eng::Camera* camera, float distanceFromCamera, int orderInLayer);
+  void EnableChest(eng::Camera* camera, float distanceFromCamera, int orderInLayer) override;
   void DisableChest();
-  void SetChestDoor(bool state);
-  void CollectToChest(eng::Vec2 startPos, float duration);
+  void SetChestDoor(bool state) override;
+  void CollectToChest(eng::Vec2 startPos, float duration) override;
   // Hooks for a wrong answer and an obstacle hit: traced, nothing more.
-  void OnIncorrect(float damage);
-  void OnHitObstacle(float damage);
-  void ShowEndScreen(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster);
-  void SetGameCompleted(ActiveLetter activeLetter);
+  void OnIncorrect(float damage) override;
+  void OnHitObstacle(float damage) override;
+  void ShowEndScreen(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster) override;
+  void SetGameCompleted(ActiveLetter activeLetter) override;
   bool IsGameCompleted(ActiveLetter activeLetter);
   void UpdateScoreOnComplete();
-  void OnGameCompleted(bool isNext, bool onLetterSelected);
-  SceneName GetActiveScene();
-  void PlayCloudAnimationManual(float delay);
-  void FadeOutReferenceAudioSource(eng::AudioSource* audioSource, float speed, std::function<void()> callback);
+  void OnGameCompleted(bool isNext, bool onLetterSelected) override;
+  SceneName GetActiveScene() override;
+  void PlayCloudAnimationManual(float delay) override;
+  void FadeOutReferenceAudioSource(eng::AudioSource* audioSource, float speed, std::function<void()> callback) override;
   void FadeOutAudioSource(eng::AudioSource* audioSource, float speed, std::function<void()> callback) {
     FadeOutReferenceAudioSource(audioSource, speed, std::move(callback));
   }
@@ -88,7 +91,7 @@ class GlobalManager : public Vennrit::ObjectBase {
   // ---- HUD handlers ----
   void OnScreenChange(bool isNext);
   void OnHomeBtnClicked();
-  void HomeButtonClickedFromRewardScreen();
+  void HomeButtonClickedFromRewardScreen() override;
   void OnChestClicked();
   void OnInfoButtonClicked();
   void OnNextIslandClicked();
@@ -96,62 +99,71 @@ class GlobalManager : public Vennrit::ObjectBase {
   bool ShouldSkipStory(bool isNext);
 
   // ---- HUD forwards ----
-  void SetNextButton(bool state);
-  void SetHomeButton(bool state);
-  void SetInfoButton(bool state);
-  void SetIslandNavigationButton(bool state);
-  void SetNextIslandButton(bool state);
-  void SetPrevIslandButton(bool state);
-  void ShowHomeButtonInFloatingMenu(bool state);
-  void FlashHomeButton();
-  void SetCloudState(bool open);
+  void SetNextButton(bool state) override;
+  void SetHomeButton(bool state) override;
+  void SetInfoButton(bool state) override;
+  void SetIslandNavigationButton(bool state) override;
+  void SetNextIslandButton(bool state) override;
+  void SetPrevIslandButton(bool state) override;
+  void ShowHomeButtonInFloatingMenu(bool state) override;
+  void FlashHomeButton() override;
+  void SetCloudState(bool open) override;
   void HideMonster();
   void ShowMonster();
 
   // ---- menu-side progress ----
-  bool IsMainMenuSeen();
-  void SetMainMenuSeen();
-  bool IsFloatingMenuSeen(int islandId);
-  void SetFloatingMenuSeen(int islandId);
-  bool IsFlashCardsTutorialSeen();
-  void SetFlashCardTutorialSeen();
-  bool IsIslandUnlocked(int islandId);
-  bool GetIslandUnlockAnimationState(int islandId);
-  void SetIslandUnlockAnimation(int islandId, int state);
-  void CheckIslandCompletion();
+  bool IsMainMenuSeen() override;
+  void SetMainMenuSeen() override;
+  bool IsFloatingMenuSeen(int islandId) override;
+  void SetFloatingMenuSeen(int islandId) override;
+  bool IsFlashCardsTutorialSeen() override;
+  void SetFlashCardTutorialSeen() override;
+  bool IsIslandUnlocked(int islandId) override;
+  bool GetIslandUnlockAnimationState(int islandId) override;
+  void SetIslandUnlockAnimation(int islandId, int state) override;
+  void CheckIslandCompletion() override;
   void CompleteIslandProcess(int islandId);
   void ResetIslandLetters(int islandId);
   int GetCurrentIslandLetters(int islandId) { return (islandId >= 2 && islandId <= 4) ? 6 : 5; }
 
   // ---- pop-ups and main-menu checks ----
-  bool CheckUserRegistration();
-  bool CheckForceUpdatePopup();
-  bool CheckCachedPushNotifications();
+  bool CheckUserRegistration() override;
+  bool CheckForceUpdatePopup() override;
+  bool CheckCachedPushNotifications() override;
   void NotifyUserWithNewUpdate() { forceUpdate = true; }
   void SetCachedPushNotifications(bool state) { cachedNotifications = state; }
   void OnPushNotificationScreenActive() { popUpActiveInScreen = true; }
   void OnPushNotificationScreenClosed() { popUpActiveInScreen = false; }
-  bool IsAnyPopUpActiveInScreen() const { return popUpActiveInScreen; }
+  bool IsAnyPopUpActiveInScreen() override { return popUpActiveInScreen; }
   void OnAnyPopUpStateChanged(bool state) { popUpActiveInScreen = state; }
   void OnCreateAccountClicked();
   void OnPassedParentalGate();
   void OpenSponsorsPopUp();
 
   // ---- analytics glue ----
-  void SetScreenId(ActiveLetter activeLetter);
-  void SetScreenId(const std::string& screenId, const std::string& className);
-  void StartSession();
-  void StartSession(const std::string& screenName);
-  void EndSession(bool isCompleted);
+  void SetScreenId(ActiveLetter activeLetter) override;
+  void SetScreenId(const std::string& screenId, const std::string& className) override;
+  void StartSession() override;
+  void StartSession(const std::string& screenName) override;
+  void EndSession(bool isCompleted) override;
   void TrackSectionCompleted();
   void TrackIslandCompleted(int islandId);
+
+  // ---- session state (prefsController) ----
+  ActiveLetter GetActiveLetter() override;
+  void SetActiveLetter(ActiveLetter letter) override;
+  int GetSelectedIsland() override;
+  void SetSelectedIsland(int islandId) override;
+  bool GetHatchEgg() override;
+  void SetHatchEgg(bool state) override;
+  void SetIntroVideoPlayed(bool state) override;
 
   // ---- accessors (cached on first success) ----
   AudioController* GetAudioController();
   TransitionController* GetTransitionController();
   RuntimePrefsController* GetRuntimePrefsController();
   ScreenScoreController* GetScoreController();
-  ChestIconController* GetChestController();
+  ChestIconController* GetChestController() override;
   UIMonsterController* GetMonsterController();
   ForceUpdatePopUp* GetForceUpdateController();
   AnalyticsController* GetAnalyticsController();

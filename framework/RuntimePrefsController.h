@@ -1,5 +1,7 @@
 // What the run must know across screens and never stores: the letter being learnt, the island open
-// on the map and three flags of the run.
+// on the map and three flags of the run. Screens read the letter through the host
+// (MinigameHost().GetActiveLetter(), framework/screens/MinigameHost.h), which also answers where no
+// hub is loaded.
 #pragma once
 
 #include "framework/Enums.h"
@@ -8,7 +10,6 @@
 class RuntimePrefsController : public Vennrit::ObjectBase {
   ENG_COMPONENT(RuntimePrefsController, Vennrit::ObjectBase)
  public:
-  ActiveLetter activeLetter = ActiveLetter::alf;
   int SelectedIsland = -1;
 
   bool HatchEgg() const { return hatchEgg_; }
@@ -24,6 +25,7 @@ class RuntimePrefsController : public Vennrit::ObjectBase {
   int GetSelectedIsland() const { return SelectedIsland; }
 
  private:
+  ActiveLetter activeLetter = ActiveLetter::alf;
   bool hatchEgg_ = false;
   bool introVideoPlayed_ = false;
   bool showUpdatePopupShown_ = false;

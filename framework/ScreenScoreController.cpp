@@ -5,7 +5,6 @@
 #include "engine/core/math.h"
 #include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
-#include "framework/RuntimePrefsController.h"
 
 using PT = PermanentPrefsController::ProgressTracker;
 
@@ -21,8 +20,7 @@ void ScreenScoreController::ResetScores() {
 void ScreenScoreController::SaveScore() {
   GlobalManager* g = GlobalManager::Instance();
   const SceneName screen = g ? g->GetActiveScene() : SceneName::SplashScreen;
-  RuntimePrefsController* p = GlobalManager::Prefs();
-  const std::string letter = eng::Enum<ActiveLetter>::name(p ? p->activeLetter : ActiveLetter::alf);
+  const std::string letter = eng::Enum<ActiveLetter>::name(MinigameHost().GetActiveLetter());
   const int island = PT::GetIslandProgress();
   // The difference is truncated toward zero: 20 - 1.5 stores 18.
   auto value = [&](int score, int max) {

@@ -62,10 +62,7 @@ static UIMonsterController* monster() {
   return g ? g->GetMonsterController() : nullptr;
 }
 
-static ActiveLetter active_letter() {
-  RuntimePrefsController* p = GlobalManager::Prefs();
-  return p ? p->activeLetter : ActiveLetter::alf;
-}
+static ActiveLetter active_letter() { return MinigameHost().GetActiveLetter(); }
 
 GameScenes TransitionController::GetTargetGameScene(const std::string& sceneName) {
   const int island = PT::GetIslandProgress();

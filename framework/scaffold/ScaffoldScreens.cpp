@@ -6,44 +6,34 @@
 #include "engine/scene/object.h"
 #include "engine/ui/canvas.h"
 #include "framework/AnalyticsController.h"
-#include "framework/GlobalManager.h"
-#include "framework/RuntimePrefsController.h"
+#include "framework/screens/LessonHost.h"
 
 void ScaffoldScreen::describe(eng::FieldBinder& b) {
   b.field("kind", kind);
   b.field("button", button);
 }
 
-namespace {
-ActiveLetter active_letter() {
-  RuntimePrefsController* p = GlobalManager::Prefs();
-  return p ? p->activeLetter : ActiveLetter::alf;
-}
-}  // namespace
-
 void ScaffoldScreen::on_first_frame() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g) return;
+  ILessonHost& g = LessonHost();
   if (kind == ScaffoldKind::Reward) {
-    RuntimePrefsController* p = GlobalManager::Prefs();
-    if (p && p->HatchEgg()) {
-      g->CheckIslandCompletion();
-      p->SetHatchEgg(false);
+    if (g.GetHatchEgg()) {
+      g.CheckIslandCompletion();
+      g.SetHatchEgg(false);
     }
     return;
   }
   if (kind == ScaffoldKind::Minigame) {
     eng::Handle<ScaffoldScreen> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
+    skipToken_ = g.OnTutorialSkipped.add(this, [self] {
       if (ScaffoldScreen* s = self.get()) s->OnPostTutorial();
     });
     subscribed_ = true;
   }
-  g->EnableChest(eng::Camera::main(), 100, 10);
+  g.EnableChest(eng::Camera::main(), 100, 10);
   if (kind != ScaffoldKind::Minigame) return;
-  if (g->IsFirstRun(active_letter())) {
+  if (g.IsFirstRun(g.GetActiveLetter())) {
     eng::Handle<ScaffoldScreen> self(this);
-    g->PlayMonsterInstruction(0.5f, kInstructionSeconds, 0.5f, [self] {
+    g.PlayMonsterInstruction(0.5f, kInstructionSeconds, 0.5f, [self] {
       if (ScaffoldScreen* s = self.get()) s->OnPostTutorial();
     });
   } else {
@@ -54,14 +44,15 @@ void ScaffoldScreen::on_first_frame() {
 void ScaffoldScreen::on_disable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+  LessonHost().OnTutorialSkipped.remove(skipToken_);
 }
 
 void ScaffoldScreen::OnPostTutorial() {
   // The skip and the instruction's own end both arrive here; the first one counts.
   if (playAllowed_) return;
   playAllowed_ = true;
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(active_letter());
+  IMinigameHost& g = LessonHost();
+  g.SetScreenSeen(g.GetActiveLetter());
 }
 
 eng::Routine ScaffoldScreen::Finish() {
@@ -70,33 +61,31 @@ eng::Routine ScaffoldScreen::Finish() {
   if (eng::Object* b = button.get(); b && cam) {
     if (auto px = eng::screen_center(*b)) start = cam->screen_to_world({px->x, px->y, 0}).xy();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest(start, kTrailSeconds);
+  LessonHost().CollectToChest(start, kTrailSeconds);
   co_await eng::Seconds{kTrailSeconds};
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  LessonHost().ShowEndScreen(true, true, false, true);
 }
 
 void ScaffoldScreen::Done() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || done_) return;
+  if (done_) return;
+  ILessonHost& g = LessonHost();
   switch (kind) {
-    case ScaffoldKind::ComicBook: {
+    case ScaffoldKind::ComicBook:
       done_ = true;
-      RuntimePrefsController* p = GlobalManager::Prefs();
-      g->SetGameCompleted(p ? p->activeLetter : ActiveLetter::alf);
-      g->SetNextButton(true);
+      g.SetGameCompleted(g.GetActiveLetter());
+      g.SetNextButton(true);
       break;
-    }
     case ScaffoldKind::Reward:
       done_ = true;
-      g->HomeButtonClickedFromRewardScreen();
+      g.HomeButtonClickedFromRewardScreen();
       break;
     case ScaffoldKind::Lesson:
       done_ = true;
-      g->ShowEndScreen(true, false, false, true);
+      g.ShowEndScreen(true, false, false, true);
       break;
     case ScaffoldKind::Minigame:
       // Play waits for the instruction.
-      if (!playAllowed_ || g->tutorialPlaying) return;
+      if (!playAllowed_ || g.IsTutorialPlaying()) return;
       done_ = true;
       start_routine(Finish());
       break;

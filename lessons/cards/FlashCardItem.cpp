@@ -5,7 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "lessons/cards/FlashCardsController.h"
 
@@ -24,7 +24,7 @@ void FlashCardItem::InitFlashCard() {
 }
 
 void FlashCardItem::SetClickable(bool state) {
-  if (GlobalManager* g = GlobalManager::Instance(); g && g->GetActiveScene() != SceneName::FlashCards) return;
+  if (LessonHost().GetActiveScene() != SceneName::FlashCards) return;
   isClickable = state;
   if (eng::Collider* c = collider2DRef.get()) c->set_enabled(state);
 }

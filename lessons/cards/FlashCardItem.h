@@ -33,7 +33,7 @@ class FlashCardItem : public ClickableItem {
   void OnClicked() override;
 
   void InitFlashCard();
-  // Acts only on the flash-card screen (or with no hub: a screen opened on its own).
+  // Acts only on the flash-card screen (without the hub: in a scene named "FlashCards").
   void SetClickable(bool state);
   eng::Routine FlipProcess(int clickCounter, int sortingOrder, FlipAction action);
   eng::Routine SetOnTop(int sortingOrder, bool animate, float duration, float delay);

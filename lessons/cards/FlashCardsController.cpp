@@ -8,7 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "lessons/LessonContent.h"
 
@@ -37,22 +37,21 @@ void FlashCardsController::on_first_frame() {
   audioSource = eng::Handle<eng::AudioSource>(object()->get_component<eng::AudioSource>());
   cardsInstantiator = eng::Handle<FlashCardsInstantiator>(eng::world().find_first<FlashCardsInstantiator>(true));
   InstantiateFlashCards();
-  if (GlobalManager* g = lessons::Hub(*object(), "EnableChest/tutorial")) {
-    g->EnableChest(eng::Camera::main(), 160, 10);
-    eng::Handle<FlashCardsController> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (FlashCardsController* c = self.get()) c->Instance_OnTutorialSkipped();
-    });
-    subscribed_ = true;
-    if (!g->IsFlashCardsTutorialSeen()) PlayGameTutorial();
-  }
+  ILessonHost& g = LessonHost();
+  g.EnableChest(eng::Camera::main(), 160, 10);
+  eng::Handle<FlashCardsController> self(this);
+  skipToken_ = g.OnTutorialSkipped.add(this, [self] {
+    if (FlashCardsController* c = self.get()) c->Instance_OnTutorialSkipped();
+  });
+  subscribed_ = true;
+  if (!g.IsFlashCardsTutorialSeen()) PlayGameTutorial();
   start_routine(SortFlashCards());
 }
 
 void FlashCardsController::on_disable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+  LessonHost().OnTutorialSkipped.remove(skipToken_);
 }
 
 void FlashCardsController::InstantiateFlashCards() {
@@ -84,7 +83,6 @@ void FlashCardsController::InstantiateFlashCards() {
 }
 
 void FlashCardsController::PlayGameTutorial() {
-  GlobalManager* g = GlobalManager::Instance();
   FlashCardsInstantiator* in = cardsInstantiator.get();
   tutorialActive = true;
   float length = 0;
@@ -94,10 +92,9 @@ void FlashCardsController::PlayGameTutorial() {
     length = in->tutorial->length();
   }
   eng::Handle<FlashCardsController> self(this);
-  if (g)
-    g->PlayMonsterInstruction(0.5f, length, 0.5f, [self] {
-      if (FlashCardsController* c = self.get()) c->OnTutorialCompleted();
-    });
+  LessonHost().PlayMonsterInstruction(0.5f, length, 0.5f, [self] {
+    if (FlashCardsController* c = self.get()) c->OnTutorialCompleted();
+  });
 }
 
 void FlashCardsController::OnTutorialCompleted() {
@@ -105,7 +102,7 @@ void FlashCardsController::OnTutorialCompleted() {
   if (!tutorialActive) return;
   tutorialActive = false;
   if (FlashCardItem* c = tutorialCard.get()) c->SetClickable(true);
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetFlashCardTutorialSeen();
+  LessonHost().SetFlashCardTutorialSeen();
 }
 
 void FlashCardsController::Instance_OnTutorialSkipped() {
@@ -167,15 +164,13 @@ void FlashCardsController::OnFlippedCallBack(FlashCardItem* card, bool done) {
   // Only the last card's flip ends the game: an earlier card's flight can end after the last tap.
   if (!done || gameCompleted || clickCounter < CardCount() || card != lastCard_.get()) return;
   gameCompleted = true;
-  if (GlobalManager* g = lessons::Hub(*object(), "CollectToChest/ShowEndScreen")) {
-    g->CollectToChest(card ? card->transform().position().xy() : eng::Vec2{}, 2.0f);
-    start_routine(DelayedTransition());
-  }
+  LessonHost().CollectToChest(card ? card->transform().position().xy() : eng::Vec2{}, 2.0f);
+  start_routine(DelayedTransition());
 }
 
 eng::Routine FlashCardsController::DelayedTransition() {
   co_await eng::Seconds{1.2};
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, false, false, true);
+  LessonHost().ShowEndScreen(true, false, false, true);
 }
 
 void FlashCardsController::ShuffleCards() { IListExtensions::Shuffle(flashCards); }

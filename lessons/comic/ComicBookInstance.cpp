@@ -4,7 +4,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/utils/CameraUtils.h"
 #include "lessons/LessonContent.h"
 
@@ -56,10 +56,9 @@ std::function<void()> ComicBookInstance::Completed() {
 
 void ComicBookInstance::on_first_frame() {
   const ActiveLetter letter = lessons::LessonLetter();
-  if (GlobalManager* g = lessons::Hub(*object(), "SetScreenId/StartSession")) {
-    g->SetScreenId(letter);
-    g->StartSession();
-  }
+  ILessonHost& g = LessonHost();
+  g.SetScreenId(letter);
+  g.StartSession();
   if (comicClips.empty()) {
     eng::log_warning_once("comic-empty:" + object()->path(), "Comic story without panels: completed at once", object()->path());
     currentClipId = -1;
@@ -123,10 +122,9 @@ void ComicBookInstance::OnPageCompleted() {
     start_routine(LoadNextPage(Completed(), 0));
     return;
   }
-  if (GlobalManager* g = lessons::Hub(*object(), "SetGameCompleted/SetNextButton")) {
-    g->SetGameCompleted(lessons::LessonLetter());
-    g->SetNextButton(true);
-  }
+  ILessonHost& g = LessonHost();
+  g.SetGameCompleted(lessons::LessonLetter());
+  g.SetNextButton(true);
 }
 
 void ComicBookInstance::JumpToSongClip() {

@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "lessons/menu/LetterIsland.h"
 #include "lessons/menu/LetterMenuManager.h"
 
@@ -33,8 +33,7 @@ void IslandClick::PlaySfx(int index) {
 }
 
 void IslandClick::OnClicked() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->popUpActiveInScreen) return;
+  if (LessonHost().IsAnyPopUpActiveInScreen()) return;
   RefreshLock();
   LetterMenuManager* menu = object()->get_component_in_parent<LetterMenuManager>(true);
   if (canclick && menu && !menu->transitionInProgress) {

@@ -3,7 +3,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/ui/UIButtonAnimator.h"
 #include "lessons/menu/IslandClick.h"
 #include "lessons/menu/IslandElement.h"
@@ -27,8 +27,7 @@ void LetterIsland::on_create() {
 }
 
 bool LetterIsland::IsUnlocked() {
-  GlobalManager* g = GlobalManager::Instance();
-  isUnlocked = islandId == 0 || (g && g->IsIslandUnlocked(islandId));
+  isUnlocked = islandId == 0 || LessonHost().IsIslandUnlocked(islandId);
   return isUnlocked;
 }
 
@@ -53,8 +52,7 @@ void LetterIsland::PopUpIslandElements(bool animated) {
 }
 
 void LetterIsland::SetLetterClickState(bool state) {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || g->GetActiveScene() != SceneName::MainMenu) return;
+  if (LessonHost().GetActiveScene() != SceneName::MainMenu) return;
   for (auto& h : introLetters)
     if (Letter* l = h.get())
       if (auto* a = l->object()->get_component<Vennrit::UIButtonAnimator>()) a->SetClickState(state);

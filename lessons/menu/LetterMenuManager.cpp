@@ -7,9 +7,8 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/PermanentPrefsController.h"
-#include "framework/RuntimePrefsController.h"
 #include "framework/utils/CameraUtils.h"
 #include "framework/utils/RandomUtils.h"
 #include "lessons/menu/FloatingMonster.h"
@@ -72,20 +71,17 @@ void LetterMenuManager::FixScreenRatio() {
 }
 
 void LetterMenuManager::on_first_frame() {
-  if (GlobalManager* g = GlobalManager::Instance()) {
-    g->SetScreenId("All Islands Menu", "Floating Menu");
-    g->StartSession("All Islands Menu");
-  }
+  ILessonHost& g = LessonHost();
+  g.SetScreenId("All Islands Menu", "Floating Menu");
+  g.StartSession("All Islands Menu");
   IntroDecision();
-  if (GlobalManager* g = GlobalManager::Instance()) {
-    skipToken_ = g->OnTutorialSkipped.add(this, [this] { Instance_OnTutorialSkipped(); });
-    subscribed_ = true;
-  }
+  skipToken_ = LessonHost().OnTutorialSkipped.add(this, [this] { Instance_OnTutorialSkipped(); });
+  subscribed_ = true;
 }
 
 void LetterMenuManager::on_disable() {
   if (!subscribed_) return;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+  LessonHost().OnTutorialSkipped.remove(skipToken_);
   subscribed_ = false;
 }
 
@@ -124,7 +120,7 @@ void LetterMenuManager::IntroDecision() {
   }
   // The flag is stored first, so an interrupted intro never plays again.
   AT::SetIntroVideoPlayed();
-  if (RuntimePrefsController* p = GlobalManager::Prefs()) p->SetIntroVideoPlayed(true);
+  LessonHost().SetIntroVideoPlayed(true);
   start_routine(PlayIntro());
 }
 
@@ -142,16 +138,14 @@ eng::Routine LetterMenuManager::PlayIntro() {
 }
 
 void LetterMenuManager::ShowOnMap(LetterIsland* focus, int arrowIslandId) {
-  GlobalManager* g = GlobalManager::Instance();
+  ILessonHost& g = LessonHost();
   MainMenuCamera* cam = menuCamera.get();
   if (cam) {
     cam->FadeInCamera(true);
     cam->SetFloatingMonsterSate(true);
   }
-  if (g) {
-    g->SetIslandNavigationButton(true);
-    if (arrowIslandId == 0) g->SetPrevIslandButton(false);
-  }
+  g.SetIslandNavigationButton(true);
+  if (arrowIslandId == 0) g.SetPrevIslandButton(false);
   if (cam) cam->start_routine(cam->FocusOnSavedIsland(0.0f, focus));
   SetIslandNavigationButtons();
 }
@@ -160,8 +154,7 @@ void LetterMenuManager::LoadSavedIsland(LetterIsland* island) {
   if (!island) return;
   currentIsland = island->islandId;
   ShowOnMap(island, island->islandId);
-  RuntimePrefsController* p = GlobalManager::Prefs();
-  if (p && p->SelectedIsland >= 0) {
+  if (LessonHost().GetSelectedIsland() >= 0) {
     LoadIslandDetailsSilently(ClickOf(IslandAt(currentIsland)));
     return;
   }
@@ -169,28 +162,28 @@ void LetterMenuManager::LoadSavedIsland(LetterIsland* island) {
 }
 
 void LetterMenuManager::MapDecision(LetterIsland* island) {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || !island) return;
+  if (!island) return;
+  ILessonHost& g = LessonHost();
   const int id = island->islandId;
-  if (!g->IsFloatingMenuSeen(id) && (island->IsUnlocked() || id == 0)) {
+  if (!g.IsFloatingMenuSeen(id) && (island->IsUnlocked() || id == 0)) {
     PlayFloatingIslandTutorial(island);
     island->OnIslandFirstLoaded();
     return;
   }
-  if (id <= 4 && g->GetIslandUnlockAnimationState(id + 1)) {
+  if (id <= 4 && g.GetIslandUnlockAnimationState(id + 1)) {
     PlayFloatToNextIslandAnimation(island);
     return;
   }
   island->OnIslandFirstLoaded();
   SetIslandNavigationButtons();
-  if (!g->CheckUserRegistration())
-    if (!g->CheckForceUpdatePopup()) g->CheckCachedPushNotifications();
+  if (!g.CheckUserRegistration())
+    if (!g.CheckForceUpdatePopup()) g.CheckCachedPushNotifications();
 }
 
 void LetterMenuManager::PlayFloatingIslandTutorial(LetterIsland* island) {
   if (!island) return;
   island->OnIslandFirstLoaded();
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetFloatingMenuSeen(island->islandId);
+  LessonHost().SetFloatingMenuSeen(island->islandId);
   eng::Handle<LetterMenuManager> self(this);
   if (FloatingMonster* m = Monster())
     m->StartTalking(island->islandId, [self] {
@@ -199,10 +192,10 @@ void LetterMenuManager::PlayFloatingIslandTutorial(LetterIsland* island) {
 }
 
 void LetterMenuManager::PlayFloatToNextIslandAnimation(LetterIsland* island) {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || !island) return;
-  g->SetIslandNavigationButton(false);
-  g->SetIslandUnlockAnimation(island->islandId + 1, 0);
+  if (!island) return;
+  ILessonHost& g = LessonHost();
+  g.SetIslandNavigationButton(false);
+  g.SetIslandUnlockAnimation(island->islandId + 1, 0);
   ToNextIsland();
 }
 
@@ -250,8 +243,7 @@ eng::Routine LetterMenuManager::FirstIslandArrival(LetterIsland* island) {
   currentIsland = 0;
   if (MainMenuCamera* cam = menuCamera.get()) cam->SetCameraOrthoSize(cam->originalOrthoSize, 1.2f);
   ShowOnMap(i, i->islandId);
-  RuntimePrefsController* p = GlobalManager::Prefs();
-  if (p && p->SelectedIsland >= 0) LoadIslandDetailsSilently(ClickOf(IslandAt(currentIsland)));
+  if (LessonHost().GetSelectedIsland() >= 0) LoadIslandDetailsSilently(ClickOf(IslandAt(currentIsland)));
   else MapDecision(i);
 }
 
@@ -298,8 +290,7 @@ void LetterMenuManager::OnIslandReached(LetterIsland* reached) {
   reached->OnIslandFirstLoaded();
   transitionInProgress = false;
   SetIslandNavigationButtons();
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && !g->IsFloatingMenuSeen(reached->islandId) && reached->IsUnlocked() && reached->islandId <= 4) {
+  if (!LessonHost().IsFloatingMenuSeen(reached->islandId) && reached->IsUnlocked() && reached->islandId <= 4) {
     PlayFloatingIslandTutorial(reached);
     return;
   }
@@ -309,37 +300,35 @@ void LetterMenuManager::OnIslandReached(LetterIsland* reached) {
 }
 
 void LetterMenuManager::SetIslandNavigationButtons() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g) return;
-  g->SetPrevIslandButton(currentIsland > 0);
-  g->SetNextIslandButton(currentIsland < static_cast<int>(islands.size()) - 1);
+  ILessonHost& g = LessonHost();
+  g.SetPrevIslandButton(currentIsland > 0);
+  g.SetNextIslandButton(currentIsland < static_cast<int>(islands.size()) - 1);
 }
 
 void LetterMenuManager::TurnOffNavigationButtons() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetIslandNavigationButton(false);
+  LessonHost().SetIslandNavigationButton(false);
 }
 
 // ---- opening an island ----
 
 void LetterMenuManager::EnterIslandSession() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g) return;
+  ILessonHost& g = LessonHost();
   const std::string name = "Island " + std::to_string(currentIsland + 1) + " Menu";
-  g->EndSession(true);
-  g->StartSession(name);
-  g->SetScreenId(name, "Letters Menu");
+  g.EndSession(true);
+  g.StartSession(name);
+  g.SetScreenId(name, "Letters Menu");
 }
 
 void LetterMenuManager::OnIslandSelected(IslandClick* islandButton) {
-  GlobalManager* g = GlobalManager::Instance();
-  if (RuntimePrefsController* p = GlobalManager::Prefs()) p->SelectedIsland = currentIsland;
+  ILessonHost& g = LessonHost();
+  g.SetSelectedIsland(currentIsland);
   if (islandButton) islandButton->SetClickState(false);
   TurnOffNavigationButtons();
   if (MainMenuCamera* cam = menuCamera.get()) cam->MoveMonster({-2.0f, 1.5f, 0.0f}, 0.8f, eng::Ease::Linear);
-  if (g && !g->IsMainMenuSeen())
+  if (!g.IsMainMenuSeen())
     if (LetterIsland* i = IslandAt(currentIsland)) i->SetLetterClickState(false);
   EnterIslandSession();
-  if (g) g->SetCloudState(false);
+  g.SetCloudState(false);
   start_routine(OpenIsland());
 }
 
@@ -358,7 +347,7 @@ eng::Routine LetterMenuManager::OpenIsland() {
     cam->FadeInCamera(false);
     if (eng::Camera* c = cam->cameraRef.get()) c->set_orthographic_size(cam->originalOrthoSize);
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetCloudState(true);
+  LessonHost().SetCloudState(true);
   if (eng::VectorAnimationPlayer* clip = introIslandClip_p2.get()) clip->object()->set_active(true);
   co_await eng::Seconds{0.6};
   float wait = 0.0f;
@@ -370,17 +359,16 @@ eng::Routine LetterMenuManager::OpenIsland() {
   if ((island = IslandAt(currentIsland))) island->SetIslandPreloadItems(true);
   co_await eng::Seconds{2.0};
   if ((island = IslandAt(currentIsland))) island->LoadIslandDetails(true);
-  if (GlobalManager* g = GlobalManager::Instance()) {
-    g->ShowHomeButtonInFloatingMenu(true);
-    g->EnableChest(eng::Camera::main(), 100.0f, 10);
-    g->SetInfoButton(true);
-  }
+  ILessonHost& g = LessonHost();
+  g.ShowHomeButtonInFloatingMenu(true);
+  g.EnableChest(eng::Camera::main(), 100.0f, 10);
+  g.SetInfoButton(true);
   co_await eng::Seconds{0.5};
   PlayIslandInstruction();
 }
 
 void LetterMenuManager::LoadIslandDetailsSilently(IslandClick* islandButton) {
-  GlobalManager* g = GlobalManager::Instance();
+  ILessonHost& g = LessonHost();
   LetterIsland* island = IslandAt(currentIsland);
   MainMenuCamera* cam = menuCamera.get();
   if (islandButton) islandButton->SetClickState(false);
@@ -397,17 +385,15 @@ void LetterMenuManager::LoadIslandDetailsSilently(IslandClick* islandButton) {
     clip->set_frame(kLetterViewFrame);
   }
   if (island) island->LoadIslandDetails(false);
-  if (g) {
-    g->ShowHomeButtonInFloatingMenu(true);
-    g->EnableChest(eng::Camera::main(), 100.0f, 10);
-  }
+  g.ShowHomeButtonInFloatingMenu(true);
+  g.EnableChest(eng::Camera::main(), 100.0f, 10);
   EnterIslandSession();
-  if (g) g->SetInfoButton(true);
-  if (g && g->IsMainMenuSeen()) PlayIslandInstruction();
+  g.SetInfoButton(true);
+  if (g.IsMainMenuSeen()) PlayIslandInstruction();
 }
 
 void LetterMenuManager::PlayIslandInstruction() {
-  GlobalManager* g = GlobalManager::Instance();
+  ILessonHost& g = LessonHost();
   LetterIsland* island = IslandAt(currentIsland);
   const int n = static_cast<int>(tutorial.size());
   if (n < 2) {
@@ -416,9 +402,9 @@ void LetterMenuManager::PlayIslandInstruction() {
     return;
   }
   int index = 0;
-  if (g && !g->IsMainMenuSeen()) {
+  if (!g.IsMainMenuSeen()) {
     index = (island && island->islandId == 0) ? 0 : RandomUtils::GenerateRandom(1, n);
-    g->SetMainMenuSeen();
+    g.SetMainMenuSeen();
   } else {
     if (island) island->SetLetterClickState(true);
     index = RandomUtils::GenerateRandom(1, n + 2);
@@ -431,15 +417,13 @@ void LetterMenuManager::PlayIslandInstruction() {
     s->play_delayed(0.5f);
   }
   eng::Handle<LetterMenuManager> self(this);
-  if (g)
-    g->PlayMonsterInstruction(0.5f, clip->length(), 0.5f, [self] {
-      if (LetterMenuManager* s = self.get()) s->OnInnerIslandInstructionCompleted();
-    });
+  g.PlayMonsterInstruction(0.5f, clip->length(), 0.5f, [self] {
+    if (LetterMenuManager* s = self.get()) s->OnInnerIslandInstructionCompleted();
+  });
 }
 
 void LetterMenuManager::OnInnerIslandInstructionCompleted() {
-  RuntimePrefsController* p = GlobalManager::Prefs();
-  if (!p || p->SelectedIsland == -1) return;
+  if (LessonHost().GetSelectedIsland() == -1) return;
   if (LetterIsland* i = IslandAt(currentIsland)) i->SetLetterClickState(true);
 }
 
@@ -452,9 +436,8 @@ void LetterMenuManager::Instance_OnTutorialSkipped() {
 
 void LetterMenuManager::OnLetterSelected(Letter* letter) {
   if (transitionInProgress || !letter) return;
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g) return;
-  g->EndSession(true);
-  if (RuntimePrefsController* p = GlobalManager::Prefs()) p->activeLetter = letter->activeLetter;
-  g->OnGameCompleted(true, true);
+  ILessonHost& g = LessonHost();
+  g.EndSession(true);
+  g.SetActiveLetter(letter->activeLetter);
+  g.OnGameCompleted(true, true);
 }

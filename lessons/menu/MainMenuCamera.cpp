@@ -8,7 +8,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/PermanentPrefsController.h"
 #include "framework/gaf/GafClip.h"
 #include "framework/utils/CameraUtils.h"
@@ -90,10 +90,9 @@ eng::Routine MainMenuCamera::MoveToIsland(LetterIsland* island, IslandAction act
   co_await eng::Seconds{transitionDuration * 0.5};
   // 5: arrival, half-way through the glide.
   eng::Handle<MainMenuCamera> self(this);
-  if (GlobalManager* g = GlobalManager::Instance())
-    g->FadeOutReferenceAudioSource(MonsterAudio(), 0.7f, [self] {
-      if (MainMenuCamera* c = self.get()) c->OnIslandReached();
-    });
+  LessonHost().FadeOutReferenceAudioSource(MonsterAudio(), 0.7f, [self] {
+    if (MainMenuCamera* c = self.get()) c->OnIslandReached();
+  });
   eng::tweens().move_local_x(mt, localX, 1.0f);
   island = target.get();
   if (!island) co_return;

@@ -4,6 +4,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
+#include "framework/screens/LessonHost.h"
 #include "lessons/LessonContent.h"
 
 void PhonicsManager::describe(eng::FieldBinder& b) {
@@ -53,5 +54,5 @@ eng::Routine PhonicsManager::LoadNextInstance(float delay) {
 
 eng::Routine PhonicsManager::EngineCompleted(float delay) {
   co_await eng::Seconds{delay};
-  if (GlobalManager* g = lessons::Hub(*object(), "ShowEndScreen")) g->ShowEndScreen(false, false, false, true);
+  LessonHost().ShowEndScreen(false, false, false, true);
 }

@@ -9,7 +9,7 @@
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphics.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/PermanentPrefsController.h"
 #include "lessons/reward/RewardController.h"
 #include "lessons/reward/RewardEgg.h"
@@ -78,7 +78,7 @@ eng::Routine FillingEgg::FillProcess(float addedAmount, float stepLength, float 
     if (RewardEgg* e = c->GetActiveEgg()) e->SetFillAmount(fill);
     c->unlockInProgress = false;
     c->SetScroll(true);
-    if (GlobalManager* gm = GlobalManager::Instance()) gm->SetHomeButton(true);
+    LessonHost().SetHomeButton(true);
     c->autoClose = true;
     c->CheckForIdle(3);
   }

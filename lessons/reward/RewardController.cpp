@@ -13,9 +13,8 @@
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/selectable.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/PermanentPrefsController.h"
-#include "framework/RuntimePrefsController.h"
 #include "framework/splines/SplineWalker.h"
 #include "framework/ui/ChestIconController.h"
 #include "lessons/reward/FillingEgg.h"
@@ -86,18 +85,17 @@ void RewardController::FillDraggables() {
 }
 
 void RewardController::on_first_frame() {
-  GlobalManager* gm = GlobalManager::Instance();
-  RuntimePrefsController* prefs = GlobalManager::Prefs();
-  const bool hatch = prefs && prefs->HatchEgg();
+  ILessonHost& gm = LessonHost();
+  const bool hatch = gm.GetHatchEgg();
   activeEggId = RT::GetTotalRewardProgress();
   RewardEgg* egg = GetActiveEgg();
   if (!egg) {
     // No egg left to fill: a browse screen, but the letter is still recorded.
     if (hatch) {
-      if (gm) gm->CheckIslandCompletion();
-      prefs->SetHatchEgg(false);
+      gm.CheckIslandCompletion();
+      gm.SetHatchEgg(false);
     }
-    if (gm) gm->SetHomeButton(true);
+    gm.SetHomeButton(true);
     if (FillingEgg* f = fillingEgg.get()) f->object()->set_active(false);
     return;
   }
@@ -106,15 +104,13 @@ void RewardController::on_first_frame() {
   if (FillingEgg* f = fillingEgg.get()) f->SetEggScore(stored);
   egg->SetFillAmount(stored);
   if (!hatch) return;
-  if (gm) {
-    gm->CheckIslandCompletion();
-    gm->EnableChest(eng::Camera::main(), 100, 10);
-  }
+  gm.CheckIslandCompletion();
+  gm.EnableChest(eng::Camera::main(), 100, 10);
   if (FillingEgg* f = fillingEgg.get()) f->object()->set_active(true);
   InstantiateRewardEgg();
   SetScroll(false);
   unlockInProgress = true;
-  prefs->SetHatchEgg(false);
+  gm.SetHatchEgg(false);
   if (RT::IsFirstHatch()) invoke("PlayIntroTutorial", 0.4f);
   else invoke("StartFilling", 1.5f);
 }
@@ -144,7 +140,7 @@ void RewardController::StartFilling() {
 
 void RewardController::PlayIntroTutorial() {
   stop_routine(introTutorial);
-  if (GlobalManager* gm = GlobalManager::Instance()) gm->SetHomeButton(false);
+  LessonHost().SetHomeButton(false);
   introTutorial = start_routine(PlayIntroTutorialProcess());
 }
 
@@ -156,7 +152,7 @@ eng::Routine RewardController::PlayIntroTutorialProcess() {
   tutorialActive = true;
   if (MonsterAvatar* a = monsterAvatar.get()) a->PlayInstructionAnimation();
   co_await eng::Seconds{9.5};
-  if (GlobalManager* gm = GlobalManager::Instance()) gm->SetChestDoor(true);
+  LessonHost().SetChestDoor(true);
   co_await eng::Seconds{(tutorial ? tutorial->length() : 0.0f) - 9.5f};
   if (MonsterAvatar* a = monsterAvatar.get()) a->PlayIdleAnimation();
   StartFilling();
@@ -167,7 +163,7 @@ void RewardController::SkipIntroTutorial() {
   tutorialActive = false;
   if (MonsterAvatar* a = monsterAvatar.get()) a->PlayIdleAnimation();
   StartFilling();
-  if (GlobalManager* gm = GlobalManager::Instance()) gm->SetHomeButton(true);
+  LessonHost().SetHomeButton(true);
 }
 
 void RewardController::IntrruptIntroTutorial() {
@@ -189,9 +185,8 @@ eng::Object* RewardController::InstantiateParticles() {
 }
 
 eng::Routine RewardController::FillingProcess() {
-  GlobalManager* gm = GlobalManager::Instance();
   SetScroll(false);
-  if (gm) gm->SetChestDoor(true);
+  LessonHost().SetChestDoor(true);
   if (eng::AudioSource* s = audioSource.get()) {
     s->set_clip(starTrailSfx);
     s->play();
@@ -200,7 +195,7 @@ eng::Routine RewardController::FillingProcess() {
   for (int i = 0; i < numberOfParticles && !pathWaypoint.empty(); ++i) {
     eng::Object* star = InstantiateParticles();
     if (!star) break;
-    if (ChestIconController* chest = gm ? gm->GetChestController() : nullptr)
+    if (ChestIconController* chest = LessonHost().GetChestController())
       star->transform().set_position(chest->transform().position());
     SplineWalker* walker = star->add_component<SplineWalker>();
     walker->spline = pathWaypoint[j];
@@ -215,7 +210,7 @@ eng::Routine RewardController::FillingProcess() {
   if (amount >= 0.8f) amount = 1.0f;
   if (FillingEgg* f = fillingEgg.get()) f->FillEgg(amount, amount >= 1.0f);
   co_await eng::Seconds{3};
-  if (gm) gm->SetChestDoor(false);
+  LessonHost().SetChestDoor(false);
 }
 
 eng::Routine RewardController::MoveTo(float startDelay, eng::Handle<eng::Object> particle) {
@@ -230,8 +225,7 @@ eng::Routine RewardController::MoveTo(float startDelay, eng::Handle<eng::Object>
 }
 
 float RewardController::FetchLetterScore() {
-  RuntimePrefsController* prefs = GlobalManager::Prefs();
-  const std::string letter = eng::Enum<ActiveLetter>::name(prefs ? prefs->GetActiveLetter() : ActiveLetter::alf);
+  const std::string letter = eng::Enum<ActiveLetter>::name(LessonHost().GetActiveLetter());
   const int island = PT::GetIslandProgress();
   const int scores[] = {PT::GetComicbookScore(letter, island), PT::GetFlashCardsScore(letter, island),
                         PT::GetTracingScore(letter, island), PT::GetGame1Score(letter, island),
@@ -248,7 +242,7 @@ void RewardController::OnEggCompleted() { RT::UpdateTotalRewardProgress(); }
 
 void RewardController::HideFillingEgg() {
   if (FillingEgg* f = fillingEgg.get()) f->object()->set_active(false);
-  if (GlobalManager* gm = GlobalManager::Instance()) gm->SetHomeButton(true);
+  LessonHost().SetHomeButton(true);
 }
 
 void RewardController::SetScroll(bool state) {
@@ -290,11 +284,10 @@ void RewardController::ActivateEgg(MonsterAvatar::CostumeType costumeType, int i
 
 eng::Routine RewardController::PlayFirstHatchTutorial() {
   if (!RT::IsFirstHatch()) co_return;
-  GlobalManager* gm = GlobalManager::Instance();
   RT::HatchCompleted();
   SetScroll(false);
   unlockInProgress = true;
-  if (gm) gm->SetHomeButton(false);
+  LessonHost().SetHomeButton(false);
   co_await eng::Seconds{0.5};
   RewardEgg* egg = GetActiveEgg();
   eng::Handle<RewardDraggable> costume(egg ? egg->object()->get_component_in_children<RewardDraggable>(true) : nullptr);
@@ -323,17 +316,15 @@ eng::Routine RewardController::PlayFirstHatchTutorial() {
   SetScroll(true);
   unlockInProgress = false;
   tutorialActive = false;
-  if (gm) {
-    gm->SetHomeButton(true);
-    gm->FlashHomeButton();
-  }
+  ILessonHost& gm = LessonHost();
+  gm.SetHomeButton(true);
+  gm.FlashHomeButton();
   autoClose = true;
   CheckForIdle(0);
 }
 
 bool RewardController::OnRewardScreen() {
-  GlobalManager* gm = GlobalManager::Instance();
-  return gm && gm->GetActiveScene() == SceneName::RewardScreen;
+  return LessonHost().GetActiveScene() == SceneName::RewardScreen;
 }
 
 void RewardController::CheckForIdle(float flashButtonDelay) {
@@ -345,13 +336,12 @@ void RewardController::CheckForIdle(float flashButtonDelay) {
 
 eng::Routine RewardController::CheckForIdleProcess(float flashButtonDelay) {
   co_await eng::Seconds{flashButtonDelay};
-  if (GlobalManager* gm = GlobalManager::Instance()) gm->FlashHomeButton();
+  LessonHost().FlashHomeButton();
   co_await eng::Seconds{5};
   if (!OnRewardScreen()) co_return;
-  if (GlobalManager* gm = GlobalManager::Instance()) {
-    gm->SetHomeButton(true);
-    gm->HomeButtonClickedFromRewardScreen();
-  }
+  ILessonHost& gm = LessonHost();
+  gm.SetHomeButton(true);
+  gm.HomeButtonClickedFromRewardScreen();
 }
 
 void RewardController::OnScreenAction() {

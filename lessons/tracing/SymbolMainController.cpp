@@ -13,9 +13,8 @@
 #include "engine/scene/world.h"
 #include "engine/store/kv_store.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/PermanentPrefsController.h"
-#include "framework/RuntimePrefsController.h"
 #include "framework/TransitionController.h"
 #include "framework/utils/CameraUtils.h"
 #include "framework/utils/ExtensionMethods.h"
@@ -33,13 +32,6 @@ eng::AudioSource* sourceOrAdded(eng::Object* o, eng::Handle<eng::AudioSource>& h
 
 void playOnce(eng::AudioSource* s, const std::shared_ptr<eng::AudioClip>& clip) {
   if (s && clip) s->play_one_shot(clip);
-}
-
-// The hub, or null with one log line naming the call that is skipped.
-GlobalManager* hub(const char* call) {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g) eng::log_warning_once(std::string("tracing-no-hub-") + call, std::string("No GlobalManager: ") + call + " skipped");
-  return g;
 }
 
 void setActive(const eng::Handle<eng::Object>& h, bool a) {
@@ -185,9 +177,9 @@ bool SymbolMainController::getTutorialPlayed() const { return eng::store().get_i
 void SymbolMainController::setTutorialPlayed(bool played) { eng::store().set_int(tutorialKey(), played ? 1 : 0); }
 
 void SymbolMainController::on_first_frame() {
-  if (GlobalManager* g = hub("OnTutorialSkipped")) {
+  {
     eng::Handle<SymbolMainController> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
+    skipToken_ = LessonHost().OnTutorialSkipped.add(this, [self] {
       if (SymbolMainController* me = self.get()) me->onSkipTutorialHandler();
     });
     subscribed_ = true;
@@ -196,13 +188,8 @@ void SymbolMainController::on_first_frame() {
   sourceOrAdded(object(), swipeLettersSfxAudioSource);
   sourceOrAdded(object(), tutorialVOSource);
 
-  if (RuntimePrefsController* p = GlobalManager::Prefs()) {
-    symbolName = Vennrit::Utils::ExtensionMethods::FirstCharToUpper(eng::Enum<ActiveLetter>::name(p->activeLetter));
-    if (symbolName == "Ba") symbolName = "Baa";
-  } else {
-    hub("activeLetter");
-    symbolName = "Sadd";
-  }
+  symbolName = Vennrit::Utils::ExtensionMethods::FirstCharToUpper(eng::Enum<ActiveLetter>::name(LessonHost().GetActiveLetter()));
+  if (symbolName == "Ba") symbolName = "Baa";
   eng::log_info("symbolName = " + symbolName, path());
   eng::log_info("symbolName = " + symbolName, path());
   animationDuration = 0.85f;
@@ -240,7 +227,7 @@ void SymbolMainController::on_first_frame() {
 
 void SymbolMainController::on_disable() {
   if (!subscribed_) return;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+  LessonHost().OnTutorialSkipped.remove(skipToken_);
   subscribed_ = false;
 }
 
@@ -280,7 +267,7 @@ void SymbolMainController::playAutomaticSymbol() {
 
 eng::Routine SymbolMainController::ShowMonsterAndStartScene(float delayToShow) {
   co_await eng::Seconds{delayToShow};
-  if (GlobalManager* g = hub("PlayMonsterInstruction")) g->PlayMonsterInstruction(0.5f, 4, 0.85f, nullptr);
+  LessonHost().PlayMonsterInstruction(0.5f, 4, 0.85f, nullptr);
   start_routine(playTutorialVO(0.5f));
   co_await eng::Seconds{2.5};
   playAutomaticSymbol();
@@ -384,7 +371,7 @@ void SymbolMainController::turnCarousel(int k) {
 eng::Routine SymbolMainController::onShowAnimalCompleted() {
   co_await eng::Seconds{4.9};
   setTutorialPlayed(true);
-  if (GlobalManager* g = hub("PlayCloudAnimationManual")) g->PlayCloudAnimationManual(1.7f);
+  LessonHost().PlayCloudAnimationManual(1.7f);
   isAutomaticPlayActive = false;
   showSymbolGroup(true);
   removeAutoplayableSymbol(1.8f);
@@ -400,22 +387,21 @@ void SymbolMainController::removeAutoplayableSymbol(float delay) {
 void SymbolMainController::onGameCompleted() {
   eng::log_info("<b>ON GAME COMPLETED!</b>", path());
   setActive(overlayGround, false);
-  if (GlobalManager* g = hub("EnableChest")) g->EnableChest(eng::Camera::main(), 7, 10);
-  if (GlobalManager* g = hub("CollectToChest")) g->CollectToChest({currPos.x, currPos.y}, 1.3f);
-  if (GlobalManager* g = hub("SetGameCompleted"))
-    if (RuntimePrefsController* p = GlobalManager::Prefs()) g->SetGameCompleted(p->activeLetter);
+  ILessonHost& g = LessonHost();
+  g.EnableChest(eng::Camera::main(), 7, 10);
+  g.CollectToChest({currPos.x, currPos.y}, 1.3f);
+  g.SetGameCompleted(g.GetActiveLetter());
   playOnce(endScreenAudioSource.get(), endScreenMusicSfx);
-  if (GlobalManager* g = hub("ShowEndScreen")) g->ShowEndScreen(false, false, false, true);
+  g.ShowEndScreen(false, false, false, true);
 }
 
 void SymbolMainController::onSkipTutorialHandler() {
   eng::log_info("<b>onSkipTutorialHandler!!!!!</>", path());
   setTutorialPlayed(true);
   TransitionController* t = eng::world().find_first<TransitionController>();
-  GlobalManager* g = GlobalManager::Instance();
-  if (!t || !g) {
+  if (!t) {
     eng::log_warning_once("tracing-no-transition", "No TransitionController: the scene is not reloaded", path());
     return;
   }
-  t->LoadSceneByName(g->GetActiveScene(), true);
+  t->LoadSceneByName(LessonHost().GetActiveScene(), true);
 }

@@ -7,8 +7,8 @@
 //   a swipe each); the centre form is shown when the last arrives.
 // - A carousel turn takes 0.85 s (in-out-cubic); the form going to the back dips to
 //   symbolScaleMin x 0.61 and back; sorting orders change halfway (centre 50, sides 40).
-// - Our choice: without the hub (the scene run alone) each hub call is skipped with one log line;
-//   the letter falls back to "Sadd". The skip handler without a TransitionController logs once.
+// - Our choice: the skip handler without a TransitionController (the scene run alone) logs once
+//   and reloads nothing.
 #pragma once
 
 #include <array>

@@ -49,6 +49,12 @@ struct GameRun {
       if (j["kind"] == "audio" && j["op"] == "play" && j.value("clip", "") == clip) return true;
     return false;
   }
+  // The stand-in host (no hub: the screen alone) was told `call`.
+  bool host_told(const std::string& call) const {
+    for (auto& j : lines)
+      if (j["kind"] == "service" && j["service"] == "hub" && j["call"] == call) return true;
+    return false;
+  }
   bool logged(const std::string& text) const {
     for (auto& j : lines)
       if (j["kind"] == "log" && j["text"] == text) return true;
@@ -101,7 +107,7 @@ TEST(LessonsContent, EveryLettersComicPlaysItsFivePanelsToTheEnd) {
   for (const char* l : kLetters) {
     const GameRun r = run(std::string("--scene ComicBook --seconds 50 --set letter=") + l);
     for (const char* clip : {"Story0", "Story1", "Story2", "Story3", "Song"}) EXPECT_TRUE(r.played(clip)) << l << " " << clip;
-    EXPECT_TRUE(r.logged("No hub: SetGameCompleted/SetNextButton skipped")) << l << r.out;
+    EXPECT_TRUE(r.host_told("SetGameCompleted") && r.host_told("SetNextButton")) << l << r.out;
     EXPECT_EQ(r.problems(), std::vector<std::string>{}) << l;
   }
 }
@@ -113,7 +119,7 @@ TEST(LessonsContent, EveryLettersCardsSpeakTheirThreeWordsToTheEnd) {
   for (const char* l : kLetters) {
     const GameRun r = run(std::string("--scene FlashCards --seconds 9 --set letter=") + l, taps);
     for (const char* clip : {"0", "1", "2"}) EXPECT_TRUE(r.played(clip)) << l << " word " << clip;
-    EXPECT_TRUE(r.logged("No hub: CollectToChest/ShowEndScreen skipped")) << l << r.out;
+    EXPECT_TRUE(r.host_told("CollectToChest") && r.host_told("ShowEndScreen")) << l << r.out;
     EXPECT_EQ(r.problems(), std::vector<std::string>{}) << l;
   }
 }
@@ -160,7 +166,7 @@ TEST(LessonsContent, EveryLettersPhonicsIsWonByDragsAndTaps) {
   for (const char* l : kLetters) {
     for (const auto& [scene, script] : {std::pair{"PhonicsGame", drags}, std::pair{"PhonicsGameV2", taps}}) {
       const GameRun r = run(std::string("--scene ") + scene + " --seconds 19 --set letter=" + l, script);
-      EXPECT_TRUE(r.logged("No hub: ShowEndScreen skipped")) << l << " " << scene << r.out;
+      EXPECT_TRUE(r.host_told("ShowEndScreen")) << l << " " << scene << r.out;
       EXPECT_EQ(r.problems(), std::vector<std::string>{}) << l << " " << scene;
     }
   }

@@ -46,7 +46,7 @@ struct Hub {
   RuntimePrefsController& prefs() { return *GlobalManager::Prefs(); }
   TransitionController& flow() { return *g->GetTransitionController(); }
   void pick(ActiveLetter l) {
-    prefs().activeLetter = l;
+    prefs().SetActiveLetter(l);
     g->OnGameCompleted(true, true);
   }
 };
@@ -127,7 +127,7 @@ TEST(Score, SavedValueIsTheDifferenceTruncatedAndClamped) {
   };
   Hub h;
   h.until_loaded("MainMenu");
-  h.prefs().activeLetter = ActiveLetter::ba;
+  h.prefs().SetActiveLetter(ActiveLetter::ba);
   ScreenScoreController* s = h.g->GetScoreController();
   ASSERT_TRUE(s);
   const int island = PT::GetIslandProgress();
@@ -156,7 +156,7 @@ TEST(Hub, StandInMinigameRunsTheMinigameProtocol) {
   Hub h;
   h.until_loaded("MainMenu");
   // A letter of another island: its game in this scene is the stand-in.
-  h.prefs().activeLetter = ActiveLetter::alf;
+  h.prefs().SetActiveLetter(ActiveLetter::alf);
   UIMonsterController* monster = h.g->GetMonsterController();
   for (bool first : {true, false}) {
     h.flow().currentSceneIndex = static_cast<int>(SceneName::Game1);
@@ -207,7 +207,7 @@ TEST(Hub, SharedCompletionCounterAndIslandCompletion) {
   h.until_loaded("MainMenu");
   auto complete = [&](int island, ActiveLetter l) {
     PT::SetIslandProgress(island);
-    h.prefs().activeLetter = l;
+    h.prefs().SetActiveLetter(l);
     h.g->CheckIslandCompletion();
   };
   complete(0, ActiveLetter::ba);
@@ -247,7 +247,7 @@ TEST(Hub, EveryCompletionOfALetterPutsItBackAtTheComicBook) {
     return n;
   };
   const int before = sections();
-  h.prefs().activeLetter = ActiveLetter::ba;
+  h.prefs().SetActiveLetter(ActiveLetter::ba);
   for (int visit = 1; visit <= 3; ++visit) {
     PT::SetCurrentScreenId(0, static_cast<int>(SceneName::Game2), ba);  // as the flow leaves it on Game2
     h.g->CheckIslandCompletion();

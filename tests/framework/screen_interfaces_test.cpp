@@ -94,7 +94,7 @@ TEST(ScreenInterfaces, IslandArrowsReachTheMenusNavigation) {
 TEST(ScreenInterfaces, NextBeforeTheSongJumpsToItAndDuringItFadesItAndMovesOn) {
   Hub h;
   ASSERT_TRUE(h.until_loaded("MainMenu"));
-  GlobalManager::Prefs()->activeLetter = ActiveLetter::geem;
+  GlobalManager::Prefs()->SetActiveLetter(ActiveLetter::geem);
   h.g->OnGameCompleted(true, true);
   ASSERT_TRUE(h.until_loaded("ComicBook"));
   // The probe stands in for the scene's own story.

@@ -44,15 +44,17 @@ struct Lesson {
   eng::TestApp t;
   GlobalManager* g = nullptr;
   // hub: the real persistent root is loaded first; the screen then counts as `screen`.
-  Lesson(bool hub, SceneName screen, eng::TestAppOptions opt = {}) : t(with_types(std::move(opt))), screen_(screen) {
+  Lesson(bool hub, SceneName screen, eng::TestAppOptions opt = {}) : t(with_types(std::move(opt), hub)), screen_(screen) {
     if (!hub) return;
     EXPECT_TRUE(t.load("SplashScreen").ok);
     g = GlobalManager::Instance();
     flow().stop_all_routines();
-    GlobalManager::Prefs()->activeLetter = ActiveLetter::ba;
+    GlobalManager::Prefs()->SetActiveLetter(ActiveLetter::ba);
   }
-  static eng::TestAppOptions with_types(eng::TestAppOptions o) {
+  static eng::TestAppOptions with_types(eng::TestAppOptions o, bool hub) {
     o.types.push_back(register_game_types);
+    // The fixture's letter is ba either way: without the hub the session's letter is the setting.
+    if (!hub) o.settings.emplace("letter", "ba");
     return o;
   }
   TransitionController& flow() { return *g->GetTransitionController(); }

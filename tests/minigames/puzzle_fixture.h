@@ -33,7 +33,7 @@ struct Game : lesson_fixture::Lesson {
   // firstVisit false: the screen's instruction of `letter` is marked seen before the scene loads.
   Game(bool firstVisit, ActiveLetter letter, SceneName screen = SceneName::Game1, eng::TestAppOptions opt = {})
       : Lesson(true, screen, std::move(opt)) {
-    GlobalManager::Prefs()->activeLetter = letter;
+    GlobalManager::Prefs()->SetActiveLetter(letter);
     flow().currentSceneIndex = static_cast<int>(screen);
     if (!firstVisit) g->SetScreenSeen(letter);
     trace_ = (std::filesystem::path(t.data_dir()) / "trace.jsonl").string();

@@ -2,14 +2,14 @@
 
 #include "engine/audio/audio.h"
 #include "engine/render/camera.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/EventStartGame.h"
 
 namespace kits {
 void OpenCollectTwelve(ActiveLetter letter, eng::AudioSource* voice, std::function<void()> callBack) {
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
-  if (!g || !g->IsFirstRun(letter)) {
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  if (!g.IsFirstRun(letter)) {
     if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
     return;
   }
@@ -18,6 +18,6 @@ void OpenCollectTwelve(ActiveLetter letter, eng::AudioSource* voice, std::functi
     voice->play();
     if (voice->clip()) talk = voice->clip()->length();
   }
-  g->PlayMonsterInstruction(1, talk, 1, std::move(callBack));
+  g.PlayMonsterInstruction(1, talk, 1, std::move(callBack));
 }
 }  // namespace kits

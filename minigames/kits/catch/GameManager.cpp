@@ -5,8 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
-#include "framework/GlobalManager.h"
-#include "framework/RuntimePrefsController.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
@@ -51,10 +50,10 @@ void GameManager::FixScreenRatio() {
 }
 
 void GameManager::on_first_frame() {
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
-  if (!g || !g->IsFirstRun(activeLetter) || !HaveInstruction) {
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  if (!g.IsFirstRun(activeLetter) || !HaveInstruction) {
     IsStartedGamePlay = true;
     return;
   }
@@ -66,7 +65,7 @@ void GameManager::on_first_frame() {
   }
   voice->play_delayed(1.0f);
   eng::Handle<GameManager> self(this);
-  g->PlayMonsterInstruction(1, voice->clip()->length(), 1, [self] {
+  g.PlayMonsterInstruction(1, voice->clip()->length(), 1, [self] {
     if (GameManager* m = self.get()) m->callBack();
   });
 }
@@ -79,7 +78,7 @@ void GameManager::on_disable() {
 void GameManager::callBack() {
   eng::log_info("callBack");
   IsStartedGamePlay = true;
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+  MinigameHost().SetScreenSeen(activeLetter);
 }
 
 void GameManager::OnTutorialSkipped() {
@@ -103,28 +102,27 @@ void GameManager::EndGame() {
 }
 
 void GameManager::ShowEndScreen() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }
 
 namespace kits {
 void SkipSubscription::join(const eng::Component* owner, std::function<void()> handler) {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || joined_) return;
-  token_ = g->OnTutorialSkipped.add(owner, std::move(handler));
-  joined_ = true;
+  if (event_) return;
+  event_ = &MinigameHost().OnTutorialSkipped;
+  token_ = event_->add(owner, std::move(handler));
 }
 
 void SkipSubscription::leave() {
-  if (!joined_) return;
-  joined_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(token_);
+  if (!event_) return;
+  // A host that came or went since the join has another event; the old one is gone or no longer
+  // raised, and the owner-bound handler lapses with its owner.
+  if (&MinigameHost().OnTutorialSkipped == event_) event_->remove(token_);
+  event_ = nullptr;
 }
 
 bool skip_is_for(bool game1, ActiveLetter letter) {
-  GlobalManager* g = GlobalManager::Instance();
-  RuntimePrefsController* prefs = GlobalManager::Prefs();
-  if (!g || !prefs) return false;
-  return g->GetActiveScene() == (game1 ? SceneName::Game1 : SceneName::Game2) && prefs->activeLetter == letter;
+  IMinigameHost& g = MinigameHost();
+  return g.GetActiveScene() == (game1 ? SceneName::Game1 : SceneName::Game2) && g.GetActiveLetter() == letter;
 }
 
 GameManager* catch_manager(const eng::Component& who) {

@@ -29,16 +29,16 @@ class Object;
 }
 
 namespace kits {
-// A kit manager's handler on the hub's OnTutorialSkipped: joined at its first frame (when there is
-// a hub), left when the manager is disabled.
+// A kit manager's handler on the host's OnTutorialSkipped: joined at its first frame, left when the
+// manager is disabled.
 class SkipSubscription {
  public:
   void join(const eng::Component* owner, std::function<void()> handler);
   void leave();
 
  private:
+  eng::Event<>* event_ = nullptr;
   eng::EventToken token_ = 0;
-  bool joined_ = false;
 };
 }  // namespace kits
 
@@ -80,7 +80,7 @@ class GameManager : public eng::Component, public IAspectRatio {
 
 namespace kits {
 // Whether a tutorial skip is for a game on the Game1 (game1) or Game2 screen of `letter`: the
-// current screen and the session's letter must match. False without a hub.
+// current screen and the session's letter must match.
 bool skip_is_for(bool game1, ActiveLetter letter);
 // The registered GameManager, or null with one warning naming `who` (the spawners and the basket
 // subscribe through it and do nothing without it).

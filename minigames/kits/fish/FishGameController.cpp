@@ -4,8 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
-#include "framework/RuntimePrefsController.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/fish/FishController.h"
 #include "minigames/kits/fish/FishItem.h"
@@ -76,20 +75,19 @@ void FishGameController::on_first_frame() {
       p->transform().set_position({p->IsRight ? right + 2.5f : left - 2.5f, at.y, at.z});
     }
   }
-  if (GlobalManager* g = GlobalManager::Instance()) {
-    g->EnableChest(gameCamera.get(), 100, 155);
-    eng::Handle<FishGameController> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (FishGameController* c = self.get()) c->Instance_OnTutorialSkipped();
-    });
-    subscribed_ = true;
-  }
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(gameCamera.get(), 100, 155);
+  eng::Handle<FishGameController> self(this);
+  skipToken_ = g.OnTutorialSkipped.add(this, [self] {
+    if (FishGameController* c = self.get()) c->Instance_OnTutorialSkipped();
+  });
+  subscribed_ = true;
 }
 
 void FishGameController::on_disable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+  MinigameHost().OnTutorialSkipped.remove(skipToken_);
 }
 
 void FishGameController::OpenGame() {
@@ -99,9 +97,8 @@ void FishGameController::OpenGame() {
 }
 
 void FishGameController::CheckGameTutorial() {
-  GlobalManager* g = GlobalManager::Instance();
-  RuntimePrefsController* prefs = GlobalManager::Prefs();
-  if (g && prefs && g->IsFirstRun(prefs->activeLetter)) {
+  IMinigameHost& g = MinigameHost();
+  if (g.IsFirstRun(g.GetActiveLetter())) {
     if (FishController* f = fishController.get()) f->fishCanMove = false;
     PlayGameTutorial();
   } else {
@@ -116,17 +113,16 @@ void FishGameController::PlayGameTutorial() {
   }
   const float len = tutorial ? tutorial->length() : 0.0f;
   eng::Handle<FishGameController> self(this);
-  if (GlobalManager* g = GlobalManager::Instance())
-    g->PlayMonsterInstruction(0.5f, len, 0.5f, [self] {
-      if (FishGameController* c = self.get()) c->OnPostTutorial();
-    });
+  MinigameHost().PlayMonsterInstruction(0.5f, len, 0.5f, [self] {
+    if (FishGameController* c = self.get()) c->OnPostTutorial();
+  });
 }
 
 void FishGameController::OnPostTutorial() {
   if (postTutorialDone_) return;
   postTutorialDone_ = true;
-  GlobalManager* g = GlobalManager::Instance();
-  if (RuntimePrefsController* prefs = GlobalManager::Prefs(); g && prefs) g->SetScreenSeen(prefs->activeLetter);
+  IMinigameHost& g = MinigameHost();
+  g.SetScreenSeen(g.GetActiveLetter());
   FishItem* demo = tutorialFish.get();
   FishController* f = fishController.get();
   if (!demo || !f) {
@@ -195,14 +191,14 @@ void FishGameController::OnItemClicked(FishItem* item) {
 }
 
 void FishGameController::OnCollect(eng::Vec2 startPos, bool correct) {
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   if (correct) {
     if (!tutorialFishCollected || !tutorialCompleted) OpenGame();
     correctCounter += 1;
-    if (g) g->CollectToChest(startPos, 2.0f);
+    g.CollectToChest(startPos, 2.0f);
     CheckGameCompletion();
   } else {
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     PlayIncorrectFeedback();
   }
 }
@@ -219,7 +215,7 @@ void FishGameController::CheckGameCompletion() {
 }
 
 void FishGameController::ShowEndScreen() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }
 
 void FishGameController::InstantiateBubbleBlastEffect(eng::Vec2 instanitatePoint, FishItem* target) {

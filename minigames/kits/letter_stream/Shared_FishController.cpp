@@ -8,7 +8,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/letter_stream/ActorParts.h"
 
 namespace {
@@ -83,7 +83,7 @@ eng::Routine Shared_FishController::EndGameEvents() {
     if (eng::Transform* f = fishTransform.get()) f->set_position(eng::lerp(from, to, k));
     co_await eng::NextFrame{};
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
   triggerEndingEvents = false;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 
 void Shared_GooseController::describe(eng::FieldBinder& b) {
@@ -81,6 +81,6 @@ void Shared_GooseController::playIdleAnimation() {
 void Shared_GooseController::PlayEndingAnimation() {
   startTime = eng::Time::now();
   playEndingAnimaion = true;
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, false, false, true);
+  MinigameHost().ShowEndScreen(true, false, false, true);
   if (MusicLoopManager* m = eng::world().find_first<MusicLoopManager>()) m->StopMusic();
 }

@@ -11,7 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/effects/Behaviours.h"
 #include "minigames/kits/letter_stream/Shared_LetterStreamer.h"
@@ -68,15 +68,13 @@ void Shared_LetterSequenceGameManager::on_create() {
 }
 
 void Shared_LetterSequenceGameManager::on_first_frame() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    eng::Handle<Shared_LetterSequenceGameManager> self(this);
-    skip_.join(this, [self] {
-      if (Shared_LetterSequenceGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-    g->EnableChest(eng::Camera::main(), 150, 10);
-  }
-  if (g && g->IsFirstRun(gameCorrespondingLetter)) {
+  IMinigameHost& g = MinigameHost();
+  eng::Handle<Shared_LetterSequenceGameManager> self(this);
+  skip_.join(this, [self] {
+    if (Shared_LetterSequenceGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
+  });
+  g.EnableChest(eng::Camera::main(), 150, 10);
+  if (g.IsFirstRun(gameCorrespondingLetter)) {
     start_routine(ShowInstructions());
     return;
   }
@@ -95,18 +93,18 @@ eng::Routine Shared_LetterSequenceGameManager::ShowInstructions() {
   co_await eng::Seconds{0.5};
   if (tutorialAudio) {
     const float len = tutorialAudio->length();
-    if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
+    MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
     co_await eng::Seconds{0.65};
     if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) {
       a->set_clip(tutorialAudio);
       a->play();
     }
-    if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(gameCorrespondingLetter);
+    MinigameHost().SetScreenSeen(gameCorrespondingLetter);
     co_await eng::Seconds{len};
     finishedInstructions = true;
     if (autoStartGameOnAwake && !skipped) StartWithMusic();
   } else {
-    if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, 1.0f, 0.65f, nullptr);
+    MinigameHost().PlayMonsterInstruction(0.65f, 1.0f, 0.65f, nullptr);
     co_await eng::Seconds{1.0};
     finishedInstructions = true;
     if (autoStartGameOnAwake) StartWithMusic();
@@ -156,7 +154,7 @@ void Shared_LetterSequenceGameManager::ItemPicketUp(eng::Object* item) {
   if (!item || item->destroy_pending()) return;
   Shared_PickableItem* pick = item->get_component<Shared_PickableItem>();
   const eng::Vec3 pos = item->transform().position();
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   if (pick && pick->correct) {
     PlayOnce(bubblePopSfx);
     if (eng::ParticleSystem* p = popParticleEffect.get()) {
@@ -164,7 +162,7 @@ void Shared_LetterSequenceGameManager::ItemPicketUp(eng::Object* item) {
       p->play();
     }
     HideFirstSprite(*item);
-    if (g) g->CollectToChest({pos.x, pos.y}, 1.5f);
+    g.CollectToChest({pos.x, pos.y}, 1.5f);
     invoke("PlayHiveAnimation", 1.0f);
     correctLettersCollected += 1;
     if (ReachedTarget()) {
@@ -183,23 +181,21 @@ void Shared_LetterSequenceGameManager::ItemPicketUp(eng::Object* item) {
   if (eng::Object* tmpl = wrongEffect.get()) {
     eng::Object* fx = eng::world().instantiate(*tmpl);
     fx->set_active(true);
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     fx->transform().set_position(pos);
     HideFirstSprite(*item);
     eng::world().destroy(fx, 2.0f);
     if (eng::ParticleSystem* p = fx->get_component_in_children<eng::ParticleSystem>()) p->play();
   } else {
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     HideFirstSprite(*item);
   }
   if (eng::Object* stars = starsOverHeadReference.get()) stars->set_active(true);
   PlayOnce(collisionSound);
-  if (g) {
-    if (gameType == GameType::Game2) {
-      g->OnHitObstacle(1);
-    } else {
-      g->OnIncorrect(1);
-    }
+  if (gameType == GameType::Game2) {
+    g.OnHitObstacle(1);
+  } else {
+    g.OnIncorrect(1);
   }
   wrongLettersCollected += 1;
   PlayOnce(wrongLetterPickupSFX);
@@ -239,8 +235,7 @@ eng::Routine Shared_LetterSequenceGameManager::EndGameLateEvents() {
   eng::log_info("Next Scene");
   forcePlayActionToggle = false;
   if (dontCallGlobalEndEvent) co_return;
-  if (GlobalManager* g = GlobalManager::Instance())
-    g->ShowEndScreen(true, dontShowMonsterInEndScreen, false, !dontShowMonsterInEndScreen);
+  MinigameHost().ShowEndScreen(true, dontShowMonsterInEndScreen, false, !dontShowMonsterInEndScreen);
   if (MusicLoopManager* m = eng::world().find_first<MusicLoopManager>()) m->StopMusic();
 }
 

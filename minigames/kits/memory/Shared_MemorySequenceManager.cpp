@@ -11,7 +11,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/memory/Shared_MemorySequenceItem.h"
 #include "minigames/kits/memory/Shared_OutlineGlow.h"
@@ -74,20 +74,19 @@ void Shared_MemorySequenceManager::on_first_frame() {
   start_routine(SetupRound(0));
   outlineEffect.clear();
   for (Shared_OutlineGlow* g : eng::world().find_all<Shared_OutlineGlow>(true)) outlineEffect.emplace_back(g);
-  if (GlobalManager* g = GlobalManager::Instance()) {
-    g->EnableChest(eng::Camera::main(), 100, 10);
-    eng::Handle<Shared_MemorySequenceManager> self(this);
-    skipToken_ = g->OnTutorialSkipped.add(this, [self] {
-      if (Shared_MemorySequenceManager* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-    subscribed_ = true;
-  }
+  IMinigameHost& host = MinigameHost();
+  host.EnableChest(eng::Camera::main(), 100, 10);
+  eng::Handle<Shared_MemorySequenceManager> self(this);
+  skipToken_ = host.OnTutorialSkipped.add(this, [self] {
+    if (Shared_MemorySequenceManager* m = self.get()) m->Instance_OnTutorialSkipped();
+  });
+  subscribed_ = true;
 }
 
 void Shared_MemorySequenceManager::on_disable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnTutorialSkipped.remove(skipToken_);
+  MinigameHost().OnTutorialSkipped.remove(skipToken_);
 }
 
 eng::Routine Shared_MemorySequenceManager::MoveItem(eng::Handle<eng::Transform> item, eng::Vec2 target, float duration) {
@@ -110,7 +109,7 @@ eng::Routine Shared_MemorySequenceManager::MoveItem(eng::Handle<eng::Transform> 
 eng::Routine Shared_MemorySequenceManager::SetupRound(int r) {
   const bool keep = r < static_cast<int>(memorySequenceRounds.size()) && memorySequenceRounds[r].continueOnPreviousRound;
   if (keep) {
-    if (GlobalManager* g = GlobalManager::Instance()) g->SetNextButton(true);
+    MinigameHost().SetNextButton(true);
   } else {
     for (const MemorySequenceAvailableItem& it : currentSelectedItems) {
       if (eng::Transform* t = it.transformReference.get())
@@ -145,8 +144,7 @@ eng::Routine Shared_MemorySequenceManager::SetupRound(int r) {
     FinishRound();
     co_return;
   }
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->IsFirstRun(gameCorrespondingLetter)) {
+  if (MinigameHost().IsFirstRun(gameCorrespondingLetter)) {
     start_routine(PlayInstruction());
   } else {
     ExtendSequence();
@@ -157,13 +155,13 @@ eng::Routine Shared_MemorySequenceManager::PlayInstruction() {
   instructionRunning_ = true;
   co_await eng::Seconds{0.5};
   const float len = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
     a->set_clip(tutorialAudio);
     a->play();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(gameCorrespondingLetter);
+  MinigameHost().SetScreenSeen(gameCorrespondingLetter);
   co_await eng::Seconds{len + 0.65};
   instructionRunning_ = false;
   if (!skipped) ExtendSequence();
@@ -296,11 +294,11 @@ eng::Routine Shared_MemorySequenceManager::AnswerRoutine(int value, bool finishe
     gameFailed = false;
     attemptProgressIndex = 0;
     StartShowing();
-    GlobalManager* g = GlobalManager::Instance();
-    if (g) g->OnIncorrect(1);
+    IMinigameHost& g = MinigameHost();
+    g.OnIncorrect(1);
     playingEffects = false;
     wrongTries += 1;
-    if (wrongTries > 2 && g) g->SetNextButton(true);
+    if (wrongTries > 2) g.SetNextButton(true);
     co_return;
   }
   HideItem(value);
@@ -311,7 +309,7 @@ eng::Routine Shared_MemorySequenceManager::AnswerRoutine(int value, bool finishe
     co_return;
   }
   const eng::Vec3 p = ItemPosition(value);
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({p.x, p.y}, 2.0f);
+  MinigameHost().CollectToChest({p.x, p.y}, 2.0f);
   if (eng::AudioSource* a = Audio(); a && roundSuccessSound) a->play_one_shot(roundSuccessSound);
   co_await eng::Seconds{0.55};
   attemptProgressIndex = 0;
@@ -333,10 +331,9 @@ void Shared_MemorySequenceManager::FinishRound() {
   }
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
   eng::log_info("Game Ended, All rounds succeeded, End screen should be shown here");
-  if (GlobalManager* g = GlobalManager::Instance()) {
-    g->SetNextButton(false);
-    g->ShowEndScreen(true, false, false, true);
-  }
+  IMinigameHost& host = MinigameHost();
+  host.SetNextButton(false);
+  host.ShowEndScreen(true, false, false, true);
 }
 
 void Shared_MemorySequenceManager::RevealItem(int i) {

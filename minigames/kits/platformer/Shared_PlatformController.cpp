@@ -9,7 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
 #include "minigames/kits/platformer/Shared_PlatformCameraController.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
@@ -114,7 +114,7 @@ void Shared_PlatformController::TriggerObstacleHitEvents() {
 }
 
 void Shared_PlatformController::TriggerGameEndEvents() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(false, false, false, true);
+  MinigameHost().ShowEndScreen(false, false, false, true);
   if (specialEvent) SpecialEvent();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"
@@ -49,15 +49,13 @@ void Shared_PlatformerGameManager::on_first_frame() {
   GameEnded = false;
   platformController = eng::Handle<Shared_PlatformController>(object()->get_component<Shared_PlatformController>());
   goslingManager = eng::Handle<kits::GoslingManager>(eng::world().find_first<kits::GoslingManager>());
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    g->EnableChest(eng::Camera::main(), 100, 10);
-    eng::Handle<Shared_PlatformerGameManager> self(this);
-    skip_.join(this, [self] {
-      if (Shared_PlatformerGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-  }
-  if (g && g->IsFirstRun(gameCorrespondingLetter) && tutorialAudio) {
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  eng::Handle<Shared_PlatformerGameManager> self(this);
+  skip_.join(this, [self] {
+    if (Shared_PlatformerGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
+  });
+  if (g.IsFirstRun(gameCorrespondingLetter) && tutorialAudio) {
     start_routine(ShowInstructions());
   } else {
     StartPlay();
@@ -74,13 +72,13 @@ void Shared_PlatformerGameManager::StartPlay() {
 eng::Routine Shared_PlatformerGameManager::ShowInstructions() {
   co_await eng::Seconds{0.5};
   const float len = tutorialAudio->length();
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = Audio()) {
     a->set_clip(tutorialAudio);
     a->play();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(gameCorrespondingLetter);
+  MinigameHost().SetScreenSeen(gameCorrespondingLetter);
   co_await eng::Seconds{len + 0.65};
   if (!skipped) StartPlay();
 }
@@ -108,8 +106,8 @@ void Shared_PlatformerGameManager::ItemPicketUp(eng::Object* o) {
     p->transform().set_position({pos.x, pos.y, 0.0f});
     p->play();
   }
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->CollectToChest({pos.x, pos.y}, 1.5f);
+  IMinigameHost& g = MinigameHost();
+  g.CollectToChest({pos.x, pos.y}, 1.5f);
   moveParticle = true;
   if (Shared_PickableItem* item = o->get_component<Shared_PickableItem>())
     if (audio && item->correspondingSFX) audio->play_one_shot(item->correspondingSFX);
@@ -121,7 +119,7 @@ void Shared_PlatformerGameManager::ItemPicketUp(eng::Object* o) {
     if (vanishSpawnedItemsOnEnd)
       if (Shared_PlatformSpawner* s = eng::world().find_first<Shared_PlatformSpawner>()) s->HideAllSpawnedItems();
     if (!endScreenHandlesInEvents) {
-      if (g) g->ShowEndScreen(true, true, false, true);
+      g.ShowEndScreen(true, true, false, true);
       if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
     }
     gameEndEvent.invoke();
@@ -157,7 +155,7 @@ void Shared_PlatformerGameManager::OnObstacleCollide(eng::Object* o) {
   } else if (Shared_PlatformController* c = platformController.get()) {
     c->TriggerObstacleHitEvents();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  MinigameHost().OnHitObstacle(1);
 }
 
 eng::Routine Shared_PlatformerGameManager::ResetAnimation(eng::Handle<eng::VectorAnimationPlayer> clip, std::string sequence,

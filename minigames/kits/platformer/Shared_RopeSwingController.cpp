@@ -10,7 +10,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 
@@ -131,7 +131,7 @@ void Shared_RopeSwingController::Attach() {
   if (pickedUpItem) {
     eng::log_info("Pickup");
   } else if (passedFirstRope) {
-    if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+    MinigameHost().OnHitObstacle(1);
   }
   pickedUpItem = false;
   passedFirstRope = true;
@@ -141,7 +141,7 @@ void Shared_RopeSwingController::TriggerGameEndEvents() { start_routine(MonsterE
 
 eng::Routine Shared_RopeSwingController::MonsterEndingAnimationEvent() {
   co_await eng::Seconds{1.0};
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+  MinigameHost().ShowEndScreen(true, true, false, false);
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
   eng::RigidBody* body = rigidBody.get();
   eng::Transform* f = flag.get();

@@ -7,7 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/CatchItems.h"
 #include "minigames/kits/catch/GameManager.h"
@@ -30,7 +30,7 @@ void KitSampleCatchTrigger::on_trigger_enter(const eng::ContactInfo& other) {
     if (poof) poof->SpawnStarPoof(&transform());
     eng::world().destroy(item);
   } else {
-    if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
+    MinigameHost().OnIncorrect(1);
     if (sounds) sounds->PlayincorrectSFX();
     if (poof) poof->SpawnPoff();
     if (CameraShake* shake = CameraShake::Ins.get()) shake->Shake(0.12f, 0.3f);

@@ -1,10 +1,9 @@
 // The host of a kit sample scene: it makes a scene started on its own (`--scene Kit_X`) behave as
 // one of the hub's Game slots, so the instruction, skip filters, chest and end screen of the kits
 // run as they do on the path.
-// - When created: with no hub in the world, the hub's persistent root is created from
-//   "Prefabs/Hub/PersistentRoot" (the same prefab the splash places); then the scene flow's current
-//   screen becomes `slot` and the session's letter `letter`; with `firstVisit` the screen-seen flag of
-//   (island, slot, letter) is cleared, so IsFirstRun is true as on a first visit.
+// - When created: HostSampleScreen (framework/screens/SampleHub.h) with these fields: the hub is
+//   created when there is none and counts the scene as `slot` for `letter`; with `firstVisit` the
+//   screen's tutorial is due again.
 // - The scene flow then takes the sample's load as that slot's own: after the end screen the hub
 //   moves on as from `slot` (Next leads to the screen after it).
 // - Our choice: the flag is cleared with the store's own reset of a screen's tutorial flag, which
@@ -24,8 +23,6 @@
 class KitSampleHost : public eng::Component {
   ENG_COMPONENT(KitSampleHost, eng::Component)
  public:
-  static constexpr const char* kRootPrefab = "Prefabs/Hub/PersistentRoot";
-
   SceneName slot = SceneName::Game1;
   ActiveLetter letter = ActiveLetter::ba;
   bool firstVisit = false;

@@ -5,7 +5,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 
 using Vennrit::Utils::CameraUtils;
@@ -25,7 +25,7 @@ void Sandbox_LevelManager::LoadHomeScreen() {
 }
 
 void Sandbox_LevelManager::LoadNextScene() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(false, false, false, true);
+  MinigameHost().ShowEndScreen(false, false, false, true);
 }
 
 void SandBox_HomeBtn::OnClicked() {

@@ -12,7 +12,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/sliding/SlidingCameraConroller.h"
 #include "minigames/kits/sliding/SlidingGameManager.h"
 #include "minigames/kits/sliding/SlidingPlayer.h"
@@ -20,8 +20,7 @@
 namespace {
 
 bool InstructionPlays() {
-  GlobalManager* g = GlobalManager::Instance();
-  return g && g->tutorialPlaying;
+  return MinigameHost().IsTutorialPlaying();
 }
 
 SlidingCameraConroller* Follower() {

@@ -8,7 +8,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/sliding/SlidingCameraConroller.h"
 #include "minigames/kits/sliding/SlidingItems.h"
@@ -107,9 +107,9 @@ void SlidingGameManager::on_first_frame() {
   skip_.join(this, [self] {
     if (SlidingGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
   });
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 1, 10);
-  if (!g || !g->IsFirstRun(activeLetter)) {
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 1, 10);
+  if (!g.IsFirstRun(activeLetter)) {
     callBack();
     return;
   }
@@ -119,7 +119,7 @@ void SlidingGameManager::on_first_frame() {
     if (voice->clip()) len = voice->clip()->length();
     voice->play_delayed(1.0f);
   }
-  g->PlayMonsterInstruction(1, len, 1, [self] {
+  g.PlayMonsterInstruction(1, len, 1, [self] {
     if (SlidingGameManager* m = self.get()) m->callBack();
   });
 }
@@ -135,7 +135,7 @@ void SlidingGameManager::Instance_OnTutorialSkipped() {
 void SlidingGameManager::callBack() {
   if (playStarted_) return;
   playStarted_ = true;
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+  MinigameHost().SetScreenSeen(activeLetter);
   SlidingPlayer* p = player.get();
   eng::RigidBody* body = p ? p->rb.get() : nullptr;
   if (!body) return;
@@ -232,12 +232,11 @@ void SlidingGameManager::PlayEndingAudio() {
 }
 
 void SlidingGameManager::ShowEndScreenn() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, ShowMons);
+  MinigameHost().ShowEndScreen(true, true, false, ShowMons);
 }
 
 void SlidingGameManager::late_update() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->tutorialPlaying) return;
+  if (MinigameHost().IsTutorialPlaying()) return;
   SlidingPlayer* p = player.get();
   if (!p) return;
   eng::RigidBody* body = p->rb.get();

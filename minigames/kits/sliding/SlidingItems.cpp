@@ -9,7 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/kits/sliding/PaticleSoundGroundSwich.h"
@@ -44,7 +44,7 @@ void SlidingCollectableItem::collect() {
     if (eng::ParticleSystem* p = ps.get()) p->play();
   if (eng::AudioSource* a = AS.get(); a && clip) a->play_one_shot(clip);
   const eng::Vec3 pos = transform().position();
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({pos.x, pos.y}, 1);
+  MinigameHost().CollectToChest({pos.x, pos.y}, 1);
 }
 
 void SlidingCollectableItem::update() {
@@ -64,7 +64,7 @@ eng::Vec3 CollectWithWhip(SlidingCollectableItem& item, eng::AudioSource* whip, 
     if (pick) a->play_one_shot(pick);
   }
   const eng::Vec3 at = item.transform().position();
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({at.x, at.y}, 1.0f);
+  MinigameHost().CollectToChest({at.x, at.y}, 1.0f);
   return at;
 }
 
@@ -109,14 +109,13 @@ void SlidingObstacle::on_first_frame() {
 }
 
 void SlidingObstacle::IsTutorialPlaying() {
-  GlobalManager* g = GlobalManager::Instance();
-  if ((!g || !g->tutorialPlaying) && tutorialObstacle) object()->set_active(false);
+  if ((!MinigameHost().IsTutorialPlaying()) && tutorialObstacle) object()->set_active(false);
 }
 
 void SlidingObstacle::on_collision_enter(const eng::Collision& c) {
   if (eng::RigidBody* b = rb_.get()) b->set_body_type(eng::BodyType::Kinematic);
   if (!IsCharacter(c)) return;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  MinigameHost().OnHitObstacle(1);
   if (eng::Object* other = c.object())
     if (SlidingPlayer* p = other->get_component<SlidingPlayer>()) p->DisplayStarsOverHead();
   if (SlidingGameManager* m = mngr.get())

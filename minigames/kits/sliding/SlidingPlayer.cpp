@@ -16,12 +16,11 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/sliding/SlidingGameManager.h"
 
 bool SlidingPlayer::InstructionPlays() {
-  GlobalManager* g = GlobalManager::Instance();
-  return g && g->tutorialPlaying;
+  return MinigameHost().IsTutorialPlaying();
 }
 
 void SlidingPlayer::describe(eng::FieldBinder& b) {

@@ -8,7 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/AnswerType.h"
 #include "minigames/kits/effects/Effects.h"
@@ -28,16 +28,16 @@ void SelectLetter::on_trigger_enter(const eng::ContactInfo&) {
   if (answered_) return;
   answered_ = true;
   const eng::Vec3 pos = transform().position();
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   SoundManagerFaaGame1* sounds = SoundManagerFaaGame1::Ins.get();
   AnswerType* answer = object()->get_component<AnswerType>();
   if (!answer || answer->GetAnswerType() != TypeAnswer::True) {
     if (sounds) sounds->PlayincorrectSFX();
     if (ParticleManager* pm = PM.get()) pm->PlayParticleSelectIncurrect(pos);
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     eng::log_info("False");
   } else {
-    if (g) g->CollectToChest({pos.x, pos.y}, 2.5f);
+    g.CollectToChest({pos.x, pos.y}, 2.5f);
     eng::log_info("True");
     answer->PlaySoundAnswer();
     if (sounds) sounds->PlayCorrectSFX();
@@ -69,7 +69,7 @@ void HitObstacle::describe(eng::FieldBinder& b) {
 void HitObstacle::on_trigger_enter(const eng::ContactInfo& other) {
   TapContrroller* flyer = other.get_component<TapContrroller>();
   if (!flyer) return;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  MinigameHost().OnHitObstacle(1);
   flyer->HitAnimation();
   if (eng::AudioSource* a = AS.get()) a->play();
   if (eng::ParticleSystem* p = P1.get()) p->play();

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/tapflight/WinStars.h"
 
@@ -29,15 +29,15 @@ void Game1ManagerFaa::reflect(eng::ClassBuilder<Game1ManagerFaa>& b) {
 }
 
 void Game1ManagerFaa::on_first_frame() {
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
-  if (g && g->IsFirstRun(activeLetter) && HaveInstruction) {
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  if (g.IsFirstRun(activeLetter) && HaveInstruction) {
     eng::AudioSource* voice = MonsterInstructionAudio.get();
     if (voice && voice->clip()) {
       voice->play();
       eng::Handle<Game1ManagerFaa> self(this);
-      g->PlayMonsterInstruction(1, voice->clip()->length(), 1, [self] {
+      g.PlayMonsterInstruction(1, voice->clip()->length(), 1, [self] {
         if (Game1ManagerFaa* m = self.get()) m->callBack();
       });
       return;
@@ -53,7 +53,7 @@ void Game1ManagerFaa::on_disable() {
 }
 
 void Game1ManagerFaa::callBack() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+  MinigameHost().SetScreenSeen(activeLetter);
 }
 
 void Game1ManagerFaa::OnTutorialSkipped() {
@@ -75,5 +75,5 @@ void Game1ManagerFaa::AddScore() {
 void Game1ManagerFaa::EndGame() { OnStopGame.raise(1); }
 
 void Game1ManagerFaa::ShowEndScreen() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }

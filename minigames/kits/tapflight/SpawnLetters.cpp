@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/kits/catch/CatchSpawners.h"
 #include "minigames/kits/effects/AnswerType.h"
@@ -39,8 +39,7 @@ void LetterStream::Begin(float firstDelay, std::function<void(int)> onStop) {
 }
 
 eng::Transform* LetterStream::TickPoint() {
-  GlobalManager* g = GlobalManager::Instance();
-  if ((g && g->tutorialPlaying) || SpawnPoints.empty()) return nullptr;
+  if (MinigameHost().IsTutorialPlaying() || SpawnPoints.empty()) return nullptr;
   tempPointPos = draw_spawn_index(static_cast<int>(SpawnPoints.size()), tempPointPos);
   return SpawnPoints[static_cast<size_t>(tempPointPos)].get();
 }

@@ -5,7 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/tapflight/Game1ManagerFaa.h"
 
@@ -40,8 +40,7 @@ void TapContrroller::on_first_frame() {
 }
 
 void TapContrroller::update() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->tutorialPlaying) return;
+  if (MinigameHost().IsTutorialPlaying()) return;
   if (eng::Input::get().pressed()) Tap(kCeiling);
   transform().set_rotation(eng::slerp(transform().rotation(), downRotation, tiltSmooth * eng::Time::dt()));
 }

@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/catch/CatchItems.h"
 #include "minigames/puzzle/popcorn/FallingCorn.h"
 
@@ -42,7 +42,7 @@ eng::Object* SpawnBubbles::WrongBubble() {
 
 void SpawnBubbles::EggSpawn() {
   if (!CanSpawn()) return;
-  if (GlobalManager* g = GlobalManager::Instance(); g && g->tutorialPlaying) return;
+  if (MinigameHost().IsTutorialPlaying()) return;
   const int a = DrawPoint();
   eng::Object* bubble = Make(RightDraw() ? RightTemplate() : WrongBubble(), PointPosition(a));
   if (FloatBubble* f = bubble ? bubble->get_component<FloatBubble>() : nullptr) f->MoveToEndPos(endPos.get(), endPos2);

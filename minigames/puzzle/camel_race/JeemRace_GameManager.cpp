@@ -13,7 +13,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 
 JeemRace_GameManager::JeemRace_GameManager()
     : race_(race_track::Lanes{.owner = this,
@@ -69,9 +69,8 @@ void JeemRace_GameManager::on_first_frame() {
   initiated = false;
   SpawnNewLetter();
   race_.StandAll();
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  if (g && g->IsFirstRun(ActiveLetter::geem)) {
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
+  if (MinigameHost().IsFirstRun(ActiveLetter::geem)) {
     start_routine(ShowInstructions());
     preventInput = true;
   }
@@ -123,7 +122,7 @@ void JeemRace_GameManager::LetterCollected(int value) {
   if (value == correctValue) {
     JeemRacing_BoardMirrorCanvas* mirror = eng::world().find_first<JeemRacing_BoardMirrorCanvas>();
     eng::Object* from = mirror ? mirror->canvasGeemLetter.get() : nullptr;
-    if (GlobalManager* g = GlobalManager::Instance(); g && from) g->CollectToChest(eng::RectTransform(*from).position().xy(), 1.5f);
+    if (from) MinigameHost().CollectToChest(eng::RectTransform(*from).position().xy(), 1.5f);
     if (eng::ClipAnimation* l = jeemLetter.get()) l->object()->set_active(false);
     start_routine(CamelRunEvent(2, runClipWithMonster, true));
     if (a && correctLetterSound) a->play_one_shot(correctLetterSound);
@@ -133,14 +132,14 @@ void JeemRace_GameManager::LetterCollected(int value) {
     if (letterCorrespondingBoltIndex[j] == value)
       if (eng::ClipAnimation* l = otherLetters[j].get()) l->object()->set_active(false);
   if (a && wrongBuzz) a->play_one_shot(wrongBuzz);
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
+  MinigameHost().OnIncorrect(1);
 }
 
 eng::Routine JeemRace_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
   co_await race_track::SpeakInstruction(this, tutorialAudio);
   co_await eng::Seconds{L};
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::geem);
+  MinigameHost().SetScreenSeen(ActiveLetter::geem);
   if (skipped) co_return;
   co_await eng::Seconds{0.45};
   if (auto* ball = object()->get_component<JeemRace_BallController>()) ball->InitiateFirstThrow(correctValue);

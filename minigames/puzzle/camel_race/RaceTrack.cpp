@@ -10,7 +10,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 
 namespace race_track {
@@ -52,7 +52,7 @@ void Race::Step() {
     *l_.stopGame = true;
     if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
     if (Shared_AnimationPlayer* p = Player(2)) p->PlayClip(*l_.idle[2]);
-    if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+    MinigameHost().ShowEndScreen(true, true, false, false);
     eng::log_info("Game Won", l_.owner->path());
   }
 }
@@ -88,7 +88,7 @@ eng::Routine Race::RandomBursts(int index, float startDelay) {
 eng::Routine SpeakInstruction(eng::Component* owner, std::shared_ptr<eng::AudioClip> clip) {
   const float L = clip ? clip->length() : 0;
   co_await eng::Seconds{0.5};
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = owner->object()->get_component<eng::AudioSource>(); a && clip) {
     a->set_clip(clip);

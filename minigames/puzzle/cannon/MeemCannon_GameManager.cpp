@@ -10,7 +10,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/puzzle/cannon/MeemCannon_Parts.h"
@@ -50,7 +50,7 @@ void MeemCannon_GameManager::ReportOnce(const std::string& what) {
 
 void MeemCannon_GameManager::on_first_frame() {
   skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  if (GlobalManager* g = GlobalManager::Instance()) g->EnableChest(eng::Camera::main(), 100, 10);
+  MinigameHost().EnableChest(eng::Camera::main(), 100, 10);
   gameEnded = false;
   shootingInProgress = true;
   if (eng::Object* fuse = bombFuse.get()) fuse->set_active(false);
@@ -84,17 +84,16 @@ eng::Routine MeemCannon_GameManager::GameStartEvents() {
   start_routine(ChangeLetterPosition());
   co_await eng::Seconds{2};
   MoveCamera(false, 0.5f);
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || !g->IsFirstRun(ActiveLetter::meem)) {
+  if (!MinigameHost().IsFirstRun(ActiveLetter::meem)) {
     shootingInProgress = false;
     co_return;
   }
   co_await eng::Seconds{0.5};
   const float length = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  if ((g = GlobalManager::Instance())) g->PlayMonsterInstruction(0.65f, length, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, length, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
-  if ((g = GlobalManager::Instance())) g->SetScreenSeen(ActiveLetter::meem);
+  MinigameHost().SetScreenSeen(ActiveLetter::meem);
   co_await eng::Seconds{length + 0.65};
   if (!skipped) shootingInProgress = false;
 }
@@ -154,15 +153,14 @@ eng::Routine MeemCannon_GameManager::CannonFiringEvents(int indx, bool correct) 
   co_await eng::Seconds{0.5};
   MoveCamera(true, 0.5f);
   co_await eng::Seconds{2};
-  GlobalManager* g = GlobalManager::Instance();
   Sandbox_MonsterTrajectory* launcher = cannonController.get();
   if (correct) {
     PlayOnce(correctLetterSFX);
     eng::Object* monster = launcher ? launcher->projectile.get() : nullptr;
-    if (g && monster) g->CollectToChest(monster->transform().position().xy(), 1.5f);
+    if (monster) MinigameHost().CollectToChest(monster->transform().position().xy(), 1.5f);
   } else {
     PlayOnce(wrongBuzz);
-    if (g) g->OnIncorrect(1);
+    MinigameHost().OnIncorrect(1);
   }
   if (launcher) launcher->ResetProjectilePosition();
   if (targetsHit < correctTargetToWin) {
@@ -176,7 +174,7 @@ eng::Routine MeemCannon_GameManager::CannonFiringEvents(int indx, bool correct) 
   MoveCamera(false, 0.5f);
   gameEnded = true;
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if ((g = GlobalManager::Instance())) g->ShowEndScreen(true, true, false, false);
+  MinigameHost().ShowEndScreen(true, true, false, false);
 }
 
 void MeemCannon_GameManager::StopSpinAnimation() {

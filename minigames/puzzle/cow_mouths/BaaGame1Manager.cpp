@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
@@ -53,7 +53,7 @@ void BaaGame1Manager::OnTutorialSkipped() {
 }
 
 void BaaGame1Manager::callBack() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(Letter());
+  MinigameHost().SetScreenSeen(Letter());
 }
 
 void BaaGame1Manager::AddScore() {
@@ -71,7 +71,7 @@ void BaaGame1Manager::EndGame() {
 }
 
 void BaaGame1Manager::ShowEndScreen() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }
 
 void BaaGame1Manager::FixScreenRatio() {

@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
 #include "minigames/puzzle/cow_mouths/CowBaaGame.h"
@@ -59,8 +59,7 @@ eng::Routine ControlCowsAnimationBaaGame1::MoveCowUpToPosition() {
 }
 
 void ControlCowsAnimationBaaGame1::update() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || !g->tutorialPlaying) SelectNextCowToOpenMouth();
+  if (!MinigameHost().IsTutorialPlaying()) SelectNextCowToOpenMouth();
 }
 
 void ControlCowsAnimationBaaGame1::SelectNextCowToOpenMouth() {

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
 #include "minigames/puzzle/cow_mouths/SoundManagerBaaGame1.h"
@@ -74,11 +74,11 @@ void SelectCow::OnClicked() {
   if (!cow) return;
   SoundManagerBaaGame1* sound = SoundManagerBaaGame1::Ins.get();
   if (sound) sound->StopMooCowSoundSFX();
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   if (cow->IsCowHaveTrueAnswer) {
     if (BaaGame1Manager* m = BaaGame1Manager::Ins.get()) m->AddScore();
     const eng::Vec3 p = cow->transform().position();
-    if (g) g->CollectToChest({p.x, p.y}, 2.35f);
+    g.CollectToChest({p.x, p.y}, 2.35f);
     cow->PlayCowReactRightAnimation();
     cow->IsCowSelected = true;
     if (sound) {
@@ -88,7 +88,7 @@ void SelectCow::OnClicked() {
   } else {
     cow->PlayCowReactWrongAnimation();
     if (sound) sound->PlayincorrectSFX();
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     if (ParticleManager* pm = ParticleManager::Ins.get()) {
       const eng::Transform* mouth = cow->LetterPos.get();
       pm->PlayParticleSelectIncurrect(mouth ? mouth->position() : cow->transform().position());

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
 #include "minigames/kits/hooks/SceneService.h"
@@ -45,7 +45,7 @@ void GheinGame1Manager::on_first_frame() {
 }
 
 void GheinGame1Manager::callBack() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+  MinigameHost().SetScreenSeen(activeLetter);
   if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
 }
 
@@ -69,7 +69,7 @@ void GheinGame1Manager::EndGame() {
 }
 
 void GheinGame1Manager::ShowEndScreen() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }
 
 }  // namespace deer_rabbits

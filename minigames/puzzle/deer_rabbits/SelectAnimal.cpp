@@ -2,7 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/puzzle/deer_rabbits/GheinGame1Manager.h"
@@ -15,7 +15,7 @@ void AnswerTap(eng::Component& animal, AnswerType* mark) {
   const bool right = mark && mark->GetAnswerType() == TypeAnswer::True;
   if (mark) mark->PlayParticleAnswer();
   const eng::Vec3 at = animal.transform().position();
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   ParticleManager* fx = ParticleManager::Ins.get();
   if (right) {
     if (deer_rabbits::GheinGame1Manager* m = deer_rabbits::GheinGame1Manager::Current()) m->AddScore();
@@ -23,14 +23,14 @@ void AnswerTap(eng::Component& animal, AnswerType* mark) {
       fx->PlayParticleSelectCurrect(at);
       fx->PlayParticleParticle01(at);
     }
-    if (g) g->CollectToChest({at.x, at.y}, 2.35f);
+    g.CollectToChest({at.x, at.y}, 2.35f);
     if (sound) {
       sound->PlayCrrectSFX();
       sound->PlayLetterSound();
     }
   } else {
     if (sound) sound->PlayincorrectSFX();
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     if (fx) fx->PlayParticleSelectIncurrect(at);
   }
   animal.object()->set_active(false);

@@ -5,7 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 void SpawnDeers::describe(eng::FieldBinder& b) {
@@ -29,8 +29,7 @@ void SpawnDeers::on_first_frame() {
   if (::GheinGame1Manager* m = ::GheinGame1Manager::Ins.get())
     m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
   Period = eng::random().range_float(minRate, maxRate);
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->IsFirstRun(activeLetter)) {
+  if (MinigameHost().IsFirstRun(activeLetter)) {
     invoke("StartSpawn", 2.7f);
   } else {
     stop = false;

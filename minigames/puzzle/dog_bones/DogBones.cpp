@@ -9,7 +9,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/puzzle/popcorn/FallingCorn.h"
@@ -31,8 +31,7 @@ void DogDiging::reflect(eng::ClassBuilder<DogDiging>& b) {
 
 void DogDiging::on_first_frame() {
   clip_ = eng::Handle<eng::VectorAnimationPlayer>(object()->get_component_in_children<eng::VectorAnimationPlayer>());
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->IsFirstRun(activeLetter)) invoke("StartDogDiging", 3.1f);
+  if (MinigameHost().IsFirstRun(activeLetter)) invoke("StartDogDiging", 3.1f);
   else StartDogDiging();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/CatchItems.h"
 #include "minigames/kits/catch/GameManager.h"
@@ -43,7 +43,7 @@ bool is_wrong(const EggType& t) { return t.GetEggType() != TypeE::TrueEgg; }
 // The reaction when the item arrives: a wrong answer is reported, a right one names its letter.
 void react(bool wrong) {
   if (wrong) {
-    if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
+    MinigameHost().OnIncorrect(1);
   } else if (SoundManager* s = SoundManager::Ins.get()) {
     s->PlayLetterSound();
   }
@@ -64,7 +64,7 @@ void finish(eng::Object& item, bool wrong, eng::Transform& catcher) {
   if (poof) poof->SpawnStarPoof(&catcher);
   if (sound) sound->PlayCrrectSFX();
   const eng::Vec3 p = catcher.position();
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({p.x, p.y}, 2.35f);
+  MinigameHost().CollectToChest({p.x, p.y}, 2.35f);
   eng::world().destroy(&item);
   if (GameManager* m = GameManager::Ins.get()) m->AddScore();
 }

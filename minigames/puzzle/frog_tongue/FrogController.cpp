@@ -5,7 +5,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/gaf/GafClip.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/puzzle/frog_tongue/FrogGameController.h"
@@ -98,7 +98,7 @@ void FrogController::OnItemCollected() {
       a->play();
     }
     eng::log_info("Correct");
-    if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest(at.xy(), 1.6f);
+    MinigameHost().CollectToChest(at.xy(), 1.6f);
     game->OnCollect(true);
   } else if (eng::Object* puff = game->wrongEffectObj.get()) {
     puff->transform().set_position(at);

@@ -8,8 +8,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
-#include "framework/RuntimePrefsController.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/fish/FishSpawnDirection.h"
 #include "minigames/puzzle/frog_tongue/FrogController.h"
@@ -19,11 +18,6 @@ using Vennrit::Utils::CameraUtils;
 
 namespace {
 constexpr int kRightCatchesToWin = 10;
-
-ActiveLetter PlayedLetter() {
-  RuntimePrefsController* p = GlobalManager::Prefs();
-  return p ? p->activeLetter : ActiveLetter::dadd;
-}
 }  // namespace
 
 FrogGameController* FrogGameController::Instance() {
@@ -70,7 +64,7 @@ void FrogGameController::on_first_frame() {
       const eng::Vec3 at = p->transform().position();
       p->transform().set_position({p->IsRight ? right + 2.5f : left - 2.5f, at.y, 0.0f});
     }
-  if (GlobalManager* g = GlobalManager::Instance()) g->EnableChest(eng::Camera::main(), 100, 155);
+  MinigameHost().EnableChest(eng::Camera::main(), 100, 155);
   skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   CheckGameTutorial();
   const float r = eng::random().range_float(1.0f, 2.0f);
@@ -80,29 +74,28 @@ void FrogGameController::on_first_frame() {
 void FrogGameController::on_destroy() { skip_.leave(); }
 
 void FrogGameController::CheckGameTutorial() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->IsFirstRun(PlayedLetter())) PlayGameTutorial();
+  IMinigameHost& g = MinigameHost();
+  if (g.IsFirstRun(g.GetActiveLetter())) PlayGameTutorial();
   else OnTutorialCompleted();
 }
 
 void FrogGameController::PlayGameTutorial() {
   eng::AudioSource* a = audioSource.get();
-  GlobalManager* g = GlobalManager::Instance();
-  if (!a || !g) {
+  if (!a) {
     OnTutorialCompleted();  // nothing to speak with: play opens at once
     return;
   }
   a->set_clip(tutorial);
   a->play_delayed(0.5f);
   eng::Handle<FrogGameController> self(this);
-  g->PlayMonsterInstruction(0.5f, tutorial ? tutorial->length() : 0.0f, 0.5f, [self] {
+  MinigameHost().PlayMonsterInstruction(0.5f, tutorial ? tutorial->length() : 0.0f, 0.5f, [self] {
     if (FrogGameController* c = self.get()) c->OnTutorialCompleted();
   });
 }
 
 void FrogGameController::OnTutorialCompleted() {
   gameStarted = true;
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(PlayedLetter());
+  MinigameHost().SetScreenSeen(MinigameHost().GetActiveLetter());
 }
 
 void FrogGameController::Instance_OnTutorialSkipped() {
@@ -185,16 +178,15 @@ void FrogGameController::OnCollect(bool iscorrect) {
   gameCompleted = true;
   gameStarted = false;
   if (FrogController* f = GetFrogController()) f->OnGameCompleted();
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g) return;
-  g->ShowEndScreen(true, false, false, true);
+  IMinigameHost& g = MinigameHost();
+  g.ShowEndScreen(true, false, false, true);
   if (eng::Camera* cam = gameCamera.get())
     if (eng::AudioSource* music = cam->object()->get_component<eng::AudioSource>())
-      g->FadeOutReferenceAudioSource(music, 0.4f, nullptr);
+      g.FadeOutReferenceAudioSource(music, 0.4f, nullptr);
 }
 
 eng::Routine FrogGameController::PlayAutoAction() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(PlayedLetter());
+  MinigameHost().SetScreenSeen(MinigameHost().GetActiveLetter());
   co_await eng::Seconds{0.2};
   FrogController* f = GetFrogController();
   FrogItem* item = tutorialItem.get();

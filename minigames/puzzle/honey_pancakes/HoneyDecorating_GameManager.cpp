@@ -19,7 +19,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/Enums.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/puzzle/drip_belt/DripBelt.h"
 
@@ -54,13 +54,12 @@ void HoneyDecorating_GameManager::on_first_frame() {
   pancakesManager = eng::Handle<HoneyDecorating_PancakeManager>(eng::world().find_first<HoneyDecorating_PancakeManager>());
   finishedSqueezing = true;
   if (eng::Transform* p = particleToHive.get()) particleStartPos = p->position().xy();
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 150, 10);
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 150, 10);
   if (HoneyDecorating_PancakeManager* pm = pancakesManager.get()) pm->SpawnNewBatchOfPancakes(1);
-  if (g) {
-    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  }
-  if (g && g->IsFirstRun(ActiveLetter::aeen)) start_routine(ShowInstructions());
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
+
+  if (g.IsFirstRun(ActiveLetter::aeen)) start_routine(ShowInstructions());
   else gameStarted = true;
 }
 
@@ -69,13 +68,13 @@ void HoneyDecorating_GameManager::on_disable() { skip_.leave(); }
 eng::Routine HoneyDecorating_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
   co_await eng::Seconds{0.5};
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
     a->set_clip(tutorialAudio);
     a->play();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::aeen);
+  MinigameHost().SetScreenSeen(ActiveLetter::aeen);
   co_await eng::Seconds{L + 0.65};
   if (!skipped) gameStarted = true;
 }
@@ -125,7 +124,7 @@ void HoneyDecorating_GameManager::PlayPickupSound(bool correct) {
 }
 
 void HoneyDecorating_GameManager::PlayParticleEffect() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest(particleStartPos, 2);
+  MinigameHost().CollectToChest(particleStartPos, 2);
 }
 
 void HoneyDecorating_GameManager::RoundSucceeded(bool correct) {
@@ -134,7 +133,7 @@ void HoneyDecorating_GameManager::RoundSucceeded(bool correct) {
     pancakesCount += 1;
   } else {
     if (HoneyDecorating_PancakeManager* pm = pancakesManager.get()) pm->PlayWrongCupEvents();
-    if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
+    MinigameHost().OnIncorrect(1);
   }
   if (pancakesCount > 5 && !endStarted) {
     endStarted = true;
@@ -147,7 +146,7 @@ eng::Routine HoneyDecorating_GameManager::EndRoutine() {
   co_await eng::Seconds{3.5};
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
   gameStarted = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+  MinigameHost().ShowEndScreen(true, true, false, false);
 }
 
 // ---- the belt and the monster ----

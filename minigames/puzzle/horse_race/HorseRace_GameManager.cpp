@@ -4,7 +4,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/puzzle/horse_race/HorseRacing_HorseShoeController.h"
 
 HorseRace_GameManager::HorseRace_GameManager()
@@ -62,9 +62,8 @@ void HorseRace_GameManager::on_first_frame() {
   stopGame = false;
   SpawnNewLetter();
   race_.StandAll();
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  if (g && g->IsFirstRun(ActiveLetter::haa)) start_routine(ShowInstructions());
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
+  if (MinigameHost().IsFirstRun(ActiveLetter::haa)) start_routine(ShowInstructions());
   else finishedInstructions = true;
 }
 
@@ -111,13 +110,13 @@ void HorseRace_GameManager::LetterCollected(int value) {
     return;
   }
   if (a && wrongBuzz) a->play_one_shot(wrongBuzz);
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
+  MinigameHost().OnIncorrect(1);
 }
 
 eng::Routine HorseRace_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
   co_await race_track::SpeakInstruction(this, tutorialAudio);
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::haa);
+  MinigameHost().SetScreenSeen(ActiveLetter::haa);
   co_await eng::Seconds{L};
   if (skipped) co_return;
   if (auto* shoe = object()->get_component<HorseRacing_HorseShoeController>()) shoe->ForceHorseShoeOntoBolt(correctValue);

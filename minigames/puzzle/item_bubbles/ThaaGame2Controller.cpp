@@ -14,17 +14,9 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
-#include "framework/RuntimePrefsController.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/gaf/GafClip.h"
 #include "framework/utils/CameraUtils.h"
-
-namespace {
-ActiveLetter PlayedLetter() {
-  RuntimePrefsController* p = GlobalManager::Prefs();
-  return p ? p->activeLetter : ActiveLetter::alf;
-}
-}  // namespace
 
 // ---- the controller ----
 
@@ -63,15 +55,15 @@ void ThaaGame2Controller::on_first_frame() {
       fx->set_active(false);
       wrongEffectObj = eng::Handle<eng::Object>(fx);
     }
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 100, 155);
-  if (g && g->IsFirstRun(PlayedLetter())) {
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 155);
+  if (g.IsFirstRun(g.GetActiveLetter())) {
     eng::AudioSource* a = object()->get_component<eng::AudioSource>();
     if (a && tutorial) {
       a->set_clip(tutorial);
       a->play_delayed(0.5f);
       eng::Handle<ThaaGame2Controller> self(this);
-      g->PlayMonsterInstruction(0.5f, tutorial->length(), 0.5f, [self] {
+      g.PlayMonsterInstruction(0.5f, tutorial->length(), 0.5f, [self] {
         if (ThaaGame2Controller* c = self.get()) c->CompleteInstruction();
       });
     } else {
@@ -90,7 +82,7 @@ void ThaaGame2Controller::on_disable() {
 
 void ThaaGame2Controller::CompleteInstruction() {
   gameStarted = true;
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(PlayedLetter());
+  MinigameHost().SetScreenSeen(MinigameHost().GetActiveLetter());
 }
 
 void ThaaGame2Controller::Instance_OnTutorialSkipped() {
@@ -174,20 +166,20 @@ void ThaaGame2Controller::OnItemClicked(ThaaItem* bubble) {
     return;
   }
   correctCounter += 1;
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->CollectToChest(bubble->transform().position().xy(), 1.5f);
+  IMinigameHost& g = MinigameHost();
+  g.CollectToChest(bubble->transform().position().xy(), 1.5f);
   if (correctCounter > 7 && !isGameCompleted) {
     isGameCompleted = true;
     eng::Camera* cam = gameCamera.get();
     eng::AudioSource* music = cam ? cam->object()->get_component<eng::AudioSource>() : nullptr;
-    if (g && music) g->FadeOutReferenceAudioSource(music, 0.5f, nullptr);
+    if (music) g.FadeOutReferenceAudioSource(music, 0.5f, nullptr);
     start_routine(EndRoutine());
   }
 }
 
 eng::Routine ThaaGame2Controller::EndRoutine() {
   co_await eng::Seconds{1.5};
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, false, false, true);
+  MinigameHost().ShowEndScreen(true, false, false, true);
 }
 
 // ---- an animated item ----

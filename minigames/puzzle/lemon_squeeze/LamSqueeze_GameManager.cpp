@@ -14,7 +14,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/Enums.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/puzzle/drip_belt/DripBelt.h"
 
@@ -61,12 +61,10 @@ void LamSqueeze_GameManager::on_first_frame() {
     particleRectTransform = particleToHive;
   }
   if (LamSqueeze_CupsManager* cm = cupsManager.get()) cm->SpawnNewBatchOfCups(1);
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    g->EnableChest(eng::Camera::main(), 100, 10);
-    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  }
-  if (g && g->IsFirstRun(ActiveLetter::lam)) start_routine(ShowInstructions());
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
+  if (g.IsFirstRun(ActiveLetter::lam)) start_routine(ShowInstructions());
   else gameStarted = true;
 }
 
@@ -75,10 +73,10 @@ void LamSqueeze_GameManager::on_disable() { skip_.leave(); }
 eng::Routine LamSqueeze_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
   co_await eng::Seconds{0.5};
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = Audio(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::lam);
+  MinigameHost().SetScreenSeen(ActiveLetter::lam);
   co_await eng::Seconds{L + 0.65};
   if (!skipped) gameStarted = true;
 }
@@ -163,7 +161,7 @@ void LamSqueeze_GameManager::RoundSucceeded(bool correct) {
     cupsCount += 1;
   } else {
     if (LamSqueeze_CupsManager* cm = cupsManager.get()) cm->PlayWrongCupEvents();
-    if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
+    MinigameHost().OnIncorrect(1);
   }
   if (cupsCount > 5 && !endStarted) {
     endStarted = true;
@@ -176,7 +174,7 @@ eng::Routine LamSqueeze_GameManager::EndRoutine() {
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
   gameEnded = true;
   squeezeLemonJuice = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+  MinigameHost().ShowEndScreen(true, true, false, false);
 }
 
 // ---- the belt and the monster ----
@@ -204,7 +202,7 @@ void LamSqueeze_CupsManager::on_create() {
 }
 
 void LamSqueeze_CupsManager::on_first_frame() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->EnableChest(eng::Camera::main(), 100, 10);
+  MinigameHost().EnableChest(eng::Camera::main(), 100, 10);
 }
 
 void LamSqueeze_CupsManager::Place(eng::Transform* slot, bool right) {
@@ -303,7 +301,7 @@ eng::Routine LamSqueeze_CupsManager::MonsterRoutine(bool rejected) {
   eng::Handle<eng::VectorAnimationPlayer> clip = rejected ? monsterRejectAnimation : monsterSlurpAnimation;
   if (!rejected)
     if (eng::Transform* cup = CurrentSelectedCup.get())
-      if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest(cup->position().xy(), 2.5f);
+      MinigameHost().CollectToChest(cup->position().xy(), 2.5f);
   bool wrongSounded = false;
   for (;;) {
     eng::VectorAnimationPlayer* player = clip.get();

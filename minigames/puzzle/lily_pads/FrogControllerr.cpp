@@ -10,7 +10,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/effects/AnswerType.h"
@@ -68,20 +68,18 @@ eng::Routine CheckLilies::Check(eng::Handle<eng::Object> GO) {
   AnswerType* a = GO.get() ? GO.get()->get_component<AnswerType>() : nullptr;
   if (!a) co_return;
   const bool right = a->GetAnswerType() == TypeAnswer::True;
-  GlobalManager* g = GlobalManager::Instance();
-  if (!right && g) g->OnIncorrect(1);
+  if (!right) MinigameHost().OnIncorrect(1);
   if (right) a->PlaySoundAnswer();
   co_await eng::Seconds{kJudge};
   eng::Object* letter = GO.get();
   if (!letter) co_return;
   PoffParticels* poof = letter->get_component<PoffParticels>();
   SoundManager* sound = SoundManager::Ins.get();
-  g = GlobalManager::Instance();
   if (right) {
     if (poof) poof->SpawnStarPoof(&transform());
     if (sound) sound->PlayCrrectSFX();
     const eng::Vec3 p = transform().position();
-    if (g) g->CollectToChest({p.x, p.y}, 2.35f);
+    MinigameHost().CollectToChest({p.x, p.y}, 2.35f);
     if (eng::Collider* c = letter->get_component<eng::Collider>()) c->set_enabled(false);
     if (eng::SpriteRenderer* r = letter->get_component<eng::SpriteRenderer>()) r->set_enabled(false);
     start_routine(Destroy(GO));

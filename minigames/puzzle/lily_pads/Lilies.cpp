@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/effects/AnswerType.h"
@@ -48,9 +48,8 @@ void AllLilies::on_first_frame() {
   Selectliliess::FinishedGame = false;
   Selectliliess::AllowMove = false;
   for (MoveLilie* pad : eng::world().find_all<MoveLilie>()) ADD(pad);
-  GlobalManager* g = GlobalManager::Instance();
   const float wait = audioClip ? audioClip->length() - 0.3f : 0.0f;
-  if (g && g->IsFirstRun(activeLetter) && wait > 0) invoke("AllowMove", wait);
+  if (MinigameHost().IsFirstRun(activeLetter) && wait > 0) invoke("AllowMove", wait);
   else AllowMove();
 }
 

@@ -11,7 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/puzzle/matching/Matching_ItemController.h"
@@ -52,13 +52,12 @@ void Matching_GameManager::on_first_frame() {
   items.clear();
   for (Matching_ItemController* i : eng::world().find_all<Matching_ItemController>())
     items.emplace_back(i);
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 150, 10);
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 150, 10);
   allowedToPlay = false;
-  if (g) {
-    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  }
-  if (g && g->IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
+
+  if (g.IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
   else invoke("ChangeLettersResume", 0.5f);
 }
 
@@ -70,14 +69,14 @@ eng::Routine Matching_GameManager::ShowInstructions() {
   co_await eng::Seconds{2};
   const float general = generalTutorialAudio ? generalTutorialAudio->length() : 0;
   const float specific = specificTutorialAudio ? specificTutorialAudio->length() : 0;
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, general + specific, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, general + specific, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   eng::AudioSource* a = Audio();
   if (a && generalTutorialAudio) {
     a->set_clip(generalTutorialAudio);
     a->play();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(correspondingLetter);
+  MinigameHost().SetScreenSeen(correspondingLetter);
   co_await eng::Seconds{general};
   if (skipped) co_return;
   if ((a = Audio()) && specificTutorialAudio) {
@@ -204,8 +203,8 @@ bool Matching_GameManager::CheckAnswer(int itemIndex) {
 }
 
 void Matching_GameManager::PassEffects() {
-  if (GlobalManager* g = GlobalManager::Instance(); g && letters.size() > 1)
-    if (Matching_Letter* l = letters[1].get()) g->CollectToChest(l->transform().position().xy(), 2);
+  if (letters.size() > 1)
+    if (Matching_Letter* l = letters[1].get()) MinigameHost().CollectToChest(l->transform().position().xy(), 2);
   PlayOnce(levelPassAudio);
   for (const auto& h : lettersReversed)
     if (Matching_Letter* l = h.get()) l->AnimateSolved(true);
@@ -236,5 +235,5 @@ eng::Routine Matching_GameManager::GameEndingEvents() {
   if (ended_) co_return;
   ended_ = true;
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }

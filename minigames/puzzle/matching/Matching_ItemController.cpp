@@ -9,7 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/puzzle/matching/Matching_GameManager.h"
 
 void Matching_ItemController::describe(eng::FieldBinder& b) {
@@ -81,7 +81,7 @@ void Matching_ItemController::on_pointer_release() {
     if (right) {
       used = true;
     } else {
-      if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
+      MinigameHost().OnIncorrect(1);
       invoke("ReAppear", 0.5f);
     }
   }

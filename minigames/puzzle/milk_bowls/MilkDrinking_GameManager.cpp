@@ -13,7 +13,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/Enums.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 
@@ -38,23 +38,23 @@ void MilkDrinking_GameManager::PlayOnce(const std::shared_ptr<eng::AudioClip>& c
 
 void MilkDrinking_GameManager::on_first_frame() {
   gameEnded = true;
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
   skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  if (g && g->IsFirstRun(ActiveLetter::haaa)) start_routine(ShowInstructions());
+  if (g.IsFirstRun(ActiveLetter::haaa)) start_routine(ShowInstructions());
   else gameEnded = false;
 }
 
 eng::Routine MilkDrinking_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
   co_await eng::Seconds{0.5};
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>(); a && tutorialAudio) {
     a->set_clip(tutorialAudio);
     a->play();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::haaa);
+  MinigameHost().SetScreenSeen(ActiveLetter::haaa);
   co_await eng::Seconds{L + 0.65};
   if (!ended_) gameEnded = false;
 }
@@ -74,14 +74,14 @@ void MilkDrinking_GameManager::PlayWrongEffect(eng::Transform* bowl) {
 void MilkDrinking_GameManager::PlayCatDrinkingMilkSFX() { PlayOnce(catDrinkingMilkSFX); }
 
 void MilkDrinking_GameManager::OnDrinkBowl(bool correct, eng::Transform* bowl) {
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   if (!correct) {
     PlayWrongEffect(bowl);
     PlayOnce(buzzSound);
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     return;
   }
-  if (g && bowl) g->CollectToChest(bowl->position().xy(), 1.5f);
+  if (bowl) g.CollectToChest(bowl->position().xy(), 1.5f);
   PlayOnce(correctLetterSound);
   bowlsDrank += 1;
   if (bowlsDrank >= bowlsToDrink && !ended_) {
@@ -94,7 +94,7 @@ eng::Routine MilkDrinking_GameManager::EndRoutine() {
   gameEnded = true;
   co_await eng::Seconds{1};
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, false, false, true);
+  MinigameHost().ShowEndScreen(true, false, false, true);
 }
 
 // ---- the belt ----

@@ -8,7 +8,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 
 void LetterSelect_GameManager::describe(eng::FieldBinder& b) {
@@ -27,12 +27,10 @@ void LetterSelect_GameManager::describe(eng::FieldBinder& b) {
 eng::AudioSource* LetterSelect_GameManager::Audio() const { return object()->get_component<eng::AudioSource>(); }
 
 void LetterSelect_GameManager::on_first_frame() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    g->EnableChest(eng::Camera::main(), 150, 10);
-    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  }
-  if (g && g->IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 150, 10);
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
+  if (g.IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
   else StartCycle(false);
 }
 
@@ -47,13 +45,13 @@ void LetterSelect_GameManager::StartCycle(bool instantStart) {
 eng::Routine LetterSelect_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
   co_await eng::Seconds{0.5};
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
     a->set_clip(tutorialAudio);
     a->play();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(correspondingLetter);
+  MinigameHost().SetScreenSeen(correspondingLetter);
   co_await eng::Seconds{L};
   if (!skipped) StartCycle(true);
 }
@@ -82,7 +80,7 @@ eng::Routine LetterSelect_GameManager::StartGameCycle(bool instantStart) {
     eng::AudioSource* a = Audio();
     if (playerAnswer == currentCorrectIndex) {
       correctAnswers += 1;
-      if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest(particlePosition, 1.5f);
+      MinigameHost().CollectToChest(particlePosition, 1.5f);
       if (a && correctLetterSound) a->play_one_shot(correctLetterSound);
       if (correctAnswers >= correctLettersToCollect) stopGame = true;
     } else {
@@ -97,7 +95,7 @@ eng::Routine LetterSelect_GameManager::StartGameCycle(bool instantStart) {
     if (stopGame && !ended_) {
       ended_ = true;
       if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-      if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, false, false, true);
+      MinigameHost().ShowEndScreen(true, false, false, true);
     }
     playerAnswered = false;
   }

@@ -8,7 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/AnswerType.h"
 #include "minigames/kits/effects/Effects.h"
@@ -126,16 +126,16 @@ void AnswerTap(ClickableItem& item, bool rightParticle) {
   AnswerType* answer = item.object()->get_component<AnswerType>();
   const bool right = answer && answer->GetAnswerType() == TypeAnswer::True;
   if (answer) answer->PlayParticleAnswer();
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   ParticleManager* particles = ParticleManager::Ins.get();
   const eng::Vec3 at = item.transform().position();
   if (!right) {
     if (particles) particles->PlayParticleSelectIncurrect(at);
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     if (sound) sound->PlayincorrectSFX();
   } else {
     if (rightParticle && particles) particles->PlayParticleSelectCurrect(at);
-    if (g) g->CollectToChest(at.xy(), 2.44f);
+    g.CollectToChest(at.xy(), 2.44f);
     if (RaaGameManager* m = RaaGameManager::Registered()) m->AddScore();
     if (sound) {
       sound->PlayLetterSound();

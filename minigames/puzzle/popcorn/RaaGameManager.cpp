@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 
 using Vennrit::Utils::CameraUtils;
@@ -46,10 +46,9 @@ void RaaGameManager::on_disable() {
 
 void RaaGameManager::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g) return;
-  g->EnableChest(eng::Camera::main(), 100, 10);
-  if (!g->IsFirstRun(activeLetter)) return;
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  if (!g.IsFirstRun(activeLetter)) return;
   eng::AudioSource* voice = MonsterInstructionAudio.get();
   float talk = 0;
   if (voice) {
@@ -57,7 +56,7 @@ void RaaGameManager::on_first_frame() {
     if (voice->clip()) talk = voice->clip()->length();
   }
   eng::Handle<RaaGameManager> self(this);
-  g->PlayMonsterInstruction(1, talk, 1, [self] {
+  g.PlayMonsterInstruction(1, talk, 1, [self] {
     if (RaaGameManager* m = self.get()) m->callBack();
   });
 }
@@ -68,7 +67,7 @@ void RaaGameManager::OnTutorialSkipped() {
 }
 
 void RaaGameManager::callBack() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+  MinigameHost().SetScreenSeen(activeLetter);
 }
 
 void RaaGameManager::AddScore() {
@@ -91,7 +90,7 @@ void RaaGameManager::EndGame() {
 void RaaGameManager::ShowEndScreen() {
   if (endShown_) return;
   endShown_ = true;
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }
 
 void RaaGameManager::FixScreenRatio() {

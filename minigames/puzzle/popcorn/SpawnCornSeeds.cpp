@@ -5,7 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/EventStartGame.h"
 #include "minigames/kits/catch/CatchSpawners.h"
 #include "minigames/kits/catch/GameManager.h"
@@ -110,8 +110,7 @@ void SpawnCornSeeds::describe(eng::FieldBinder& b) {
 
 void SpawnCornSeeds::on_first_frame() {
   TakePoints();
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->IsFirstRun(activeLetter)) invoke("StartSpawn", 2.5f);
+  if (MinigameHost().IsFirstRun(activeLetter)) invoke("StartSpawn", 2.5f);
   else StartSpawn();
   Subscribe();
 }

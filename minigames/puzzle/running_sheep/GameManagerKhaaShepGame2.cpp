@@ -1,8 +1,7 @@
 #include "minigames/puzzle/running_sheep/GameManagerKhaaShepGame2.h"
 
 #include "engine/render/camera.h"
-#include "framework/GlobalManager.h"
-#include "framework/RuntimePrefsController.h"
+#include "framework/screens/MinigameHost.h"
 
 void GameManagerKhaaShepGame2::describe(eng::FieldBinder& b) {
   b.field("gameCompleted", gameCompleted);
@@ -27,9 +26,9 @@ GameManagerKhaaShepGame2* GameManagerKhaaShepGame2::Registered() {
 
 void GameManagerKhaaShepGame2::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
-  if (!g || !g->IsFirstRun(activeLetter)) {
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  if (!g.IsFirstRun(activeLetter)) {
     if (eng::AudioSource* m = Music.get()) m->play();
     return;
   }
@@ -41,15 +40,13 @@ void GameManagerKhaaShepGame2::on_first_frame() {
     if (voice->clip()) talk = voice->clip()->length();
   }
   eng::Handle<GameManagerKhaaShepGame2> self(this);
-  g->PlayMonsterInstruction(1, talk, 1, [self] {
+  g.PlayMonsterInstruction(1, talk, 1, [self] {
     if (GameManagerKhaaShepGame2* m = self.get()) m->callBack();
   });
 }
 
 void GameManagerKhaaShepGame2::on_disable() {
-  GlobalManager* g = GlobalManager::Instance();
-  RuntimePrefsController* prefs = GlobalManager::Prefs();
-  if (g && prefs && g->GetActiveScene() == SceneName::Game2 && prefs->activeLetter == activeLetter) {
+  if (kits::skip_is_for(false, activeLetter)) {
     if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
     callBack();
   }
@@ -62,7 +59,7 @@ void GameManagerKhaaShepGame2::OnTutorialSkipped() {
 }
 
 void GameManagerKhaaShepGame2::callBack() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(activeLetter);
+  MinigameHost().SetScreenSeen(activeLetter);
   if (eng::AudioSource* m = Music.get()) m->play();
 }
 
@@ -79,5 +76,5 @@ void GameManagerKhaaShepGame2::EndGame() {
 }
 
 void GameManagerKhaaShepGame2::ShowEndScreen() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }

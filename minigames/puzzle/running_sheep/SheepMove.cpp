@@ -6,7 +6,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/sliding/RunnerFinish.h"
 #include "minigames/puzzle/running_sheep/GameManagerKhaaShepGame2.h"
 
@@ -47,8 +47,7 @@ void SheepMove::on_create() {
 void SheepMove::on_first_frame() {
   if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Registered())
     m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->IsFirstRun(activeLetter)) invoke("PlayRunsound", 2.5f);
+  if (MinigameHost().IsFirstRun(activeLetter)) invoke("PlayRunsound", 2.5f);
   else PlayRunsound();
 }
 
@@ -57,8 +56,7 @@ void SheepMove::PlayRunsound() {
 }
 
 void SheepMove::update() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->tutorialPlaying) return;
+  if (MinigameHost().IsTutorialPlaying()) return;
   const eng::Input& in = eng::Input::get();
   if (in.pressed()) mouseDown = true;
   if (in.released()) mouseDown = false;
@@ -84,7 +82,7 @@ void SheepMove::on_trigger_enter(const eng::ContactInfo& other) {
 }
 
 eng::Routine SheepMove::PlayHitEffect() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  MinigameHost().OnHitObstacle(1);
   co_await kits::RunnerHitEffect(PSBird, PSHitCow);
 }
 

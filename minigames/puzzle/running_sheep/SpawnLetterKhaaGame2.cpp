@@ -7,7 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/CatchSpawners.h"
@@ -131,16 +131,16 @@ void SellectLetterKhaaSheepGame2::on_first_frame() {
 void SellectLetterKhaaSheepGame2::on_trigger_enter(const eng::ContactInfo&) {
   AnswerType* answer = object()->get_component<AnswerType>();
   if (!answer) return;
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   SoundManagerFaaGame1* sound = SoundManagerFaaGame1::Ins.get();
   const eng::Vec3 at = transform().position();
   if (answer->GetAnswerType() != TypeAnswer::True) {
     if (sound) sound->PlayincorrectSFX();
     if (ParticleManager* p = ParticleManager::Ins.get()) p->PlayParticleSelectIncurrect(at);
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     eng::log_info("False");
   } else {
-    if (g) g->CollectToChest({at.x, at.y}, 2.0f);
+    g.CollectToChest({at.x, at.y}, 2.0f);
     eng::log_info("True");
     answer->PlaySoundAnswer();
     if (sound) sound->PlayCorrectSFX();

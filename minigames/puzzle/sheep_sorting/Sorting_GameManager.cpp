@@ -15,7 +15,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/puzzle/sheep_sorting/SortingItem_Sheep.h"
 
@@ -57,13 +57,11 @@ void Sorting_GameManager::on_first_frame() {
   ready = false;
   StopGame = true;
   barnInRange = -1;
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    g->EnableChest(eng::Camera::main(), 150, 10);
-    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  }
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 150, 10);
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   start_routine(ChangeLetterPositions(true));
-  if (g && g->IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
+  if (g.IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
   else StopGame = false;
 }
 
@@ -107,13 +105,13 @@ eng::Routine Sorting_GameManager::ChangeLetterPositions(bool instant) {
 eng::Routine Sorting_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
   co_await eng::Seconds{0.5};
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
     a->set_clip(tutorialAudio);
     a->play();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(correspondingLetter);
+  MinigameHost().SetScreenSeen(correspondingLetter);
   co_await eng::Seconds{L / 1.5f};
   demo_ = start_routine(ShowDemo());
   co_await eng::Seconds{L / 3};
@@ -210,12 +208,12 @@ int Sorting_GameManager::ReleaseItem(eng::Transform* item) {
       StopGame = true;
       invoke("ShowEndScreen", 1.35f);
     }
-    if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest(AnchorPoint(currentCorrectIndex), 1.5f);
+    MinigameHost().CollectToChest(AnchorPoint(currentCorrectIndex), 1.5f);
     return 1;
   }
   if (barnInRange == -1) return -2;
   OpenDoor(barnInRange);
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
+  MinigameHost().OnIncorrect(1);
   barnInRange = -1;
   return -1;
 }
@@ -244,5 +242,5 @@ void Sorting_GameManager::ShowEndScreen() {
   if (ended_) return;
   ended_ = true;
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }

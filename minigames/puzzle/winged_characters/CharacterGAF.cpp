@@ -2,7 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
 #include "minigames/puzzle/cow_mouths/SoundManagerBaaGame1.h"
@@ -40,11 +40,11 @@ void SelectCharacter::OnClicked() {
   if (!ch) return;
   SoundManagerBaaGame1* sound = SoundManagerBaaGame1::Ins.get();
   if (sound) sound->StopMooCowSoundSFX();
-  GlobalManager* g = GlobalManager::Instance();
+  IMinigameHost& g = MinigameHost();
   if (ch->IsCowHaveTrueAnswer) {
     if (BaaGame1Manager* m = BaaGame1Manager::Ins.get()) m->AddScore();
     const eng::Vec3 p = ch->transform().position();
-    if (g) g->CollectToChest({p.x, p.y}, 2.35f);
+    g.CollectToChest({p.x, p.y}, 2.35f);
     ch->PlayGAF("CloseWings");
     if (sound) {
       sound->PlayCrrectSFX();
@@ -54,7 +54,7 @@ void SelectCharacter::OnClicked() {
   } else {
     ch->PlayGAF("CloseWings");
     if (sound) sound->PlayincorrectSFX();
-    if (g) g->OnIncorrect(1);
+    g.OnIncorrect(1);
     if (ParticleManager* pm = ParticleManager::Ins.get()) {
       const eng::Transform* at = ch->LetterPos.get();
       pm->PlayParticleSelectIncurrect(at ? at->position() : ch->transform().position());

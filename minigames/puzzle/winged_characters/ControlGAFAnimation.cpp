@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
 #include "minigames/puzzle/cow_mouths/SoundManagerBaaGame1.h"
@@ -61,8 +61,7 @@ eng::Routine ControlGAFAnimation::MoveCowUpToPosition() {
 }
 
 void ControlGAFAnimation::update() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || !g->tutorialPlaying) SelectNextGAfToOpen();
+  if (!MinigameHost().IsTutorialPlaying()) SelectNextGAfToOpen();
 }
 
 void ControlGAFAnimation::SelectNextGAfToOpen() {

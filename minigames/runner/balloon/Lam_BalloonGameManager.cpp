@@ -9,7 +9,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/Enums.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/balloon/Lam_Balloon.h"
@@ -69,16 +69,14 @@ void Lam_BalloonGameManager::HoldSpawning(bool hold) {
 void Lam_BalloonGameManager::on_first_frame() {
   OccupiedSide = 0;
   balloonSpawner = eng::Handle<Lam_BalloonSpawner>(eng::world().find_first<Lam_BalloonSpawner>());
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    g->EnableChest(eng::Camera::main(), 100, 10);
-    eng::Handle<Lam_BalloonGameManager> self(this);
-    skip_.join(this, [self] {
-      if (Lam_BalloonGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
-    });
-  }
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  eng::Handle<Lam_BalloonGameManager> self(this);
+  skip_.join(this, [self] {
+    if (Lam_BalloonGameManager* m = self.get()) m->Instance_OnTutorialSkipped();
+  });
   HoldSpawning(true);
-  if (g && g->IsFirstRun(ActiveLetter::lam)) {
+  if (g.IsFirstRun(ActiveLetter::lam)) {
     start_routine(ShowInstructions());
   } else {
     HoldSpawning(false);
@@ -90,13 +88,13 @@ void Lam_BalloonGameManager::on_disable() { skip_.leave(); }
 eng::Routine Lam_BalloonGameManager::ShowInstructions() {
   co_await eng::Seconds{0.5};
   const float len = tutorialAudio ? tutorialAudio->length() : 0.5f;
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
     a->set_clip(tutorialAudio);
     a->play();
   }
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::lam);
+  MinigameHost().SetScreenSeen(ActiveLetter::lam);
   co_await eng::Seconds{len};
   if (!skipped) HoldSpawning(false);
 }
@@ -223,7 +221,7 @@ void Lam_BalloonGameManager::OnLandingEvents() {
     }
   }
   particleStartPos = at;
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest(particleStartPos, 2.35f);
+  MinigameHost().CollectToChest(particleStartPos, 2.35f);
   if (eng::Transform* h = hiveReference.get())
     if (eng::Animator* a = h->object()->get_component<eng::Animator>()) a->set_trigger(static_cast<uint32_t>(ItemCollected));
   moveParticle = true;
@@ -259,7 +257,7 @@ void Lam_BalloonGameManager::LoadNextScene() {
   if (ended_) return;
   ended_ = true;
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+  MinigameHost().ShowEndScreen(true, true, false, false);
 }
 
 void Lam_BalloonGameManager::Retry() { eng::world().load_scene(eng::world().active_scene_index()); }
@@ -270,5 +268,5 @@ void Lam_BalloonGameManager::OnObstacleCollide(eng::Object* o) {
   const eng::Vec3 strength{0.25f, 0.25f, 0.0f};
   if (eng::Object* roll = rollAnimationReference.get()) eng::tweens().shake_position(roll->transform(), 0.35f, strength, 25, 90, false, true);
   if (o) eng::tweens().shake_position(o->transform(), 1.0f, strength, 25, 90, false, true);
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  MinigameHost().OnHitObstacle(1);
 }

@@ -7,7 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/tapflight/Game1ManagerFaa.h"
 #include "minigames/kits/tapflight/TapContrroller.h"
@@ -48,8 +48,7 @@ void BeeControllers::on_first_frame() {
 
 void BeeControllers::update() {
   if (!eng::Input::get().pressed()) return;
-  GlobalManager* g = GlobalManager::Instance();
-  if ((g && g->tutorialPlaying) || FineshedGame || !AllowClick) return;
+  if (MinigameHost().IsTutorialPlaying() || FineshedGame || !AllowClick) return;
   AllowClick = false;
   if (TapSound)
     if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) s->PlayHitTapGameSound();

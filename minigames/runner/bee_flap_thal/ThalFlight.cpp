@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 
 namespace {

@@ -15,16 +15,11 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/Enums.h"
-#include "framework/GlobalManager.h"
-#include "framework/RuntimePrefsController.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/AudioUtils.h"
 #include "framework/utils/CameraUtils.h"
 
 namespace {
-ActiveLetter CurrentLetter() {
-  RuntimePrefsController* p = GlobalManager::Prefs();
-  return p ? p->activeLetter : ActiveLetter::alf;
-}
 // A component of type T on the collider's own object.
 template <class T>
 T* On(const eng::ContactInfo& c) {
@@ -256,11 +251,8 @@ void BeeGame2Controller::FixScreenRatio() {
 void BeeGame2Controller::on_first_frame() {
   currentSegment = Segments.empty() ? eng::Handle<BeePathSegment>() : Segments[0];
   wrongEffectObj = eng::Handle<eng::Object>(InstantiateWrongEffect());
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) {
-    g->EnableChest(eng::Camera::main(), 100, 155);
-    skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  }
+  MinigameHost().EnableChest(eng::Camera::main(), 100, 155);
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   CheckGameTutorial();
 }
 
@@ -278,8 +270,8 @@ eng::Object* BeeGame2Controller::InstantiateWrongEffect() {
 }
 
 void BeeGame2Controller::CheckGameTutorial() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (g && g->IsFirstRun(CurrentLetter())) {
+  IMinigameHost& g = MinigameHost();
+  if (g.IsFirstRun(g.GetActiveLetter())) {
     PlayGameTutorial();
   } else {
     playerCanMove = true;
@@ -294,16 +286,16 @@ void BeeGame2Controller::PlayGameTutorial() {
   a->play_delayed(0.5f);
   const float len = tutorial ? tutorial->length() : 0.0f;
   eng::Handle<BeeGame2Controller> self(this);
-  if (GlobalManager* g = GlobalManager::Instance())
-    g->PlayMonsterInstruction(0.5f, len, 0.5f, [self] {
-      if (BeeGame2Controller* m = self.get()) m->OnTutorialCompleted();
-    });
+  MinigameHost().PlayMonsterInstruction(0.5f, len, 0.5f, [self] {
+    if (BeeGame2Controller* m = self.get()) m->OnTutorialCompleted();
+  });
 }
 
 void BeeGame2Controller::OnTutorialCompleted() {
   canScroll = true;
   gameStarted = true;
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(CurrentLetter());
+  IMinigameHost& g = MinigameHost();
+  g.SetScreenSeen(g.GetActiveLetter());
   start_routine(DelayGameStartAfterTutorial());
 }
 
@@ -313,8 +305,8 @@ eng::Routine BeeGame2Controller::DelayGameStartAfterTutorial() {
 }
 
 void BeeGame2Controller::Instance_OnTutorialSkipped() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || g->GetActiveScene() != SceneName::Game2 || CurrentLetter() != ActiveLetter::noon) return;
+  IMinigameHost& g = MinigameHost();
+  if (g.GetActiveScene() != SceneName::Game2 || g.GetActiveLetter() != ActiveLetter::noon) return;
   OnTutorialCompleted();
   if (eng::AudioSource* a = audioSource.get()) a->stop();
 }
@@ -342,12 +334,12 @@ void BeeGame2Controller::OnItemClicked(BeeItem* beeItem) {
   if (gameCompleted || !beeItem) return;
   const eng::Vec3 pos = beeItem->transform().position();
   if (beeItem->correct) {
-    if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({pos.x, pos.y}, 1.6f);
+    MinigameHost().CollectToChest({pos.x, pos.y}, 1.6f);
     beeItem->DisableItem();
     correctCounter += 1;
     if (correctCounter == 15) {
       gameCompleted = true;
-      if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, false, false, true);
+      MinigameHost().ShowEndScreen(true, false, false, true);
       if (eng::Camera* cam = eng::Camera::main())
         Vennrit::Utils::AudioUtils::FadeOutAudio(cam->object()->get_component<eng::AudioSource>(), 0.4f, nullptr);
     }

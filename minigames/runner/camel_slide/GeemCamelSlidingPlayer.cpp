@@ -6,7 +6,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/sliding/SlidingGameManager.h"
 
 void GeemCamelSlidingPlayer::describe(eng::FieldBinder& b) {
@@ -59,5 +59,5 @@ void SlidingCollectableItemGeemGame2::collect() {
   if (eng::AudioSource* a = AS.get(); a && clip) a->play_one_shot(clip);
   if (eng::AudioSource* d = ASDrink.get()) d->play();
   const eng::Vec3 at = transform().position();
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({at.x, at.y}, 1.0f);
+  MinigameHost().CollectToChest({at.x, at.y}, 1.0f);
 }

@@ -5,7 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/sliding/SlidingCameraConroller.h"
 #include "minigames/kits/sliding/SlidingPlatformController.h"
 #include "minigames/kits/sliding/SlidingPlayer.h"
@@ -81,7 +81,7 @@ void GeemGame2SlidingGameManager::Remove() {
 }
 
 void GeemGame2SlidingGameManager::update() {
-  if (GlobalManager* g = GlobalManager::Instance(); g && g->tutorialPlaying) return;
+  if (MinigameHost().IsTutorialPlaying()) return;
   if (!finishedCollecting) return;
   if (!forcePlayerStop) {
     if (SlidingCameraConroller* f = slidingCameraConroller.get()) f->offSet.x = -0.6f;

@@ -8,7 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/CatchSpawners.h"
@@ -90,7 +90,7 @@ void SellectLetterBaaGame2::on_trigger_enter(const eng::ContactInfo&) {
   AnswerType* answer = object()->get_component<AnswerType>();
   const eng::Vec3 at = transform().position();
   if (answer && answer->GetAnswerType() == TypeAnswer::True) {
-    if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({at.x, at.y}, 2.0f);
+    MinigameHost().CollectToChest({at.x, at.y}, 2.0f);
     eng::log_info("True");
     answer->PlaySoundAnswer();
     answer->PlaySoundPick();
@@ -98,7 +98,7 @@ void SellectLetterBaaGame2::on_trigger_enter(const eng::ContactInfo&) {
   } else {
     if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) s->PlayincorrectSFX();
     if (ParticleManager* p = ParticleManager::Ins.get()) p->PlayParticleSelectIncurrect(at);
-    if (GlobalManager* g = GlobalManager::Instance()) g->OnIncorrect(1);
+    MinigameHost().OnIncorrect(1);
     eng::log_info("False");
   }
   if (eng::Collider* c = object()->get_component<eng::Collider>()) c->set_enabled(false);

@@ -2,7 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/EventStartGame.h"
 
 void GameManagerBaaGame2::describe(eng::FieldBinder& b) {
@@ -27,8 +27,7 @@ void GameManagerBaaGame2::JoinStop(const eng::Component* who, std::function<void
 }
 
 bool GameManagerBaaGame2::TutorialPlays() {
-  GlobalManager* g = GlobalManager::Instance();
-  return g && g->tutorialPlaying;
+  return MinigameHost().IsTutorialPlaying();
 }
 
 float GameManagerBaaGame2::SinceStop() {
@@ -43,9 +42,9 @@ void GameManagerBaaGame2::on_disable() {
 
 void GameManagerBaaGame2::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
-  if (!g || !g->IsFirstRun(ActiveLetter::ba)) {
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  if (!g.IsFirstRun(ActiveLetter::ba)) {
     if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
     return;
   }
@@ -55,7 +54,7 @@ void GameManagerBaaGame2::on_first_frame() {
     if (voice->clip()) talk = voice->clip()->length();
   }
   eng::Handle<GameManagerBaaGame2> self(this);
-  g->PlayMonsterInstruction(1, talk, 1, [self] {
+  g.PlayMonsterInstruction(1, talk, 1, [self] {
     if (GameManagerBaaGame2* m = self.get()) m->callBack();
   });
 }
@@ -66,7 +65,7 @@ void GameManagerBaaGame2::OnTutorialSkipped() {
 }
 
 void GameManagerBaaGame2::callBack() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::ba);
+  MinigameHost().SetScreenSeen(ActiveLetter::ba);
 }
 
 void GameManagerBaaGame2::AddScore() {
@@ -83,5 +82,5 @@ void GameManagerBaaGame2::EndGame() {
 }
 
 void GameManagerBaaGame2::ShowEndScreen() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+  MinigameHost().ShowEndScreen(true, true, false, false);
 }

@@ -5,7 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/Enums.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_FoxController.h"
@@ -27,10 +27,9 @@ eng::AudioSource* VerticalJumping_GameManager::Audio() const { return object()->
 
 void VerticalJumping_GameManager::on_first_frame() {
   preventInput = true;
-  GlobalManager* g = GlobalManager::Instance();
   skip_.join(this, [this] { OnTutorialSkipped(); });
   for (int i = 0; i < 8; ++i) SpawnPlatform();
-  if (g && g->IsFirstRun(ActiveLetter::thaa)) {
+  if (MinigameHost().IsFirstRun(ActiveLetter::thaa)) {
     start_routine(ShowInstructions());
   } else {
     preventInput = false;
@@ -55,10 +54,10 @@ void VerticalJumping_GameManager::SpawnPlatform() {
 eng::Routine VerticalJumping_GameManager::ShowInstructions() {
   co_await eng::Seconds{0.5};
   const float len = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = Audio(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::thaa);
+  MinigameHost().SetScreenSeen(ActiveLetter::thaa);
   co_await eng::Seconds{len};
   if (!skipped) preventInput = false;
   eng::Transform* first = firstPlatform.get();
@@ -76,7 +75,7 @@ void VerticalJumping_GameManager::OnTutorialSkipped() {
 }
 
 void VerticalJumping_GameManager::OnLetterCollect(eng::Vec3 pos) {
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({pos.x, pos.y}, 1.5f);
+  MinigameHost().CollectToChest({pos.x, pos.y}, 1.5f);
   SpawnPlatform();
   lettersCollected += 1;
   if (lettersCollected >= lettersToCollect) {
@@ -91,7 +90,7 @@ void VerticalJumping_GameManager::OnLetterCollect(eng::Vec3 pos) {
 
 void VerticalJumping_GameManager::OnObstacleHit(eng::Vec3 pos, eng::Object* platform) {
   platformToDisable = eng::Handle<eng::Object>(platform);
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  MinigameHost().OnHitObstacle(1);
   if (eng::ParticleSystem* p = wrongEffect.get()) p->transform().set_position(pos);
   invoke("wrongEvent", 0.15f);
 }
@@ -110,5 +109,5 @@ eng::Routine VerticalJumping_GameManager::GameEndEvents() {
   preventInput = true;
   co_await eng::Seconds{0.25};
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, true);
+  MinigameHost().ShowEndScreen(true, true, false, true);
 }

@@ -4,7 +4,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_LetterManager.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_PickableLetter.h"
@@ -27,9 +27,8 @@ eng::AudioSource* JumpCollecting_GameManager::Audio() const { return object()->g
 void JumpCollecting_GameManager::on_first_frame() {
   preventInput = true;
   finishedCollecting = false;
-  GlobalManager* g = GlobalManager::Instance();
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  if (g && g->IsFirstRun(correspondingLetter)) {
+  if (MinigameHost().IsFirstRun(correspondingLetter)) {
     start_routine(ShowInstructions());
   } else {
     preventInput = false;
@@ -45,10 +44,10 @@ eng::Routine JumpCollecting_GameManager::ShowInstructions() {
   co_await eng::Seconds{0.5};
   onInstructionStart.invoke();
   const float len = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (eng::AudioSource* a = Audio(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(correspondingLetter);
+  MinigameHost().SetScreenSeen(correspondingLetter);
   co_await eng::Seconds{len};
   if (!skipped) preventInput = false;
 }
@@ -68,7 +67,7 @@ void JumpCollecting_GameManager::OnLetterCollect(eng::Vec3 pos, JumpCollecting_P
   }
   if (!finishedCollecting)
     if (eng::AudioSource* a = Audio(); a && pl->correspondingSFX) a->play_one_shot(pl->correspondingSFX);
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({pos.x, pos.y}, 1.5f);
+  MinigameHost().CollectToChest({pos.x, pos.y}, 1.5f);
   if (letter) eng::world().destroy(letter);
   lettersCollected += 1;
   if (lettersCollected >= lettersToCollect) {
@@ -78,7 +77,7 @@ void JumpCollecting_GameManager::OnLetterCollect(eng::Vec3 pos, JumpCollecting_P
 }
 
 void JumpCollecting_GameManager::OnObstacleHit(eng::Vec3 pos, eng::Object* o) {
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+  MinigameHost().OnHitObstacle(1);
   if (eng::AudioSource* a = Audio(); a && buzzSound) a->play_one_shot(buzzSound);
   if (eng::ParticleSystem* p = wrongEffect.get()) {
     p->transform().set_position(pos);
@@ -101,5 +100,5 @@ eng::Routine JumpCollecting_GameManager::GameEndEvents() {
   preventInput = true;
   co_await eng::Seconds{0.25};
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, !hideMonsterInEndScreen);
+  MinigameHost().ShowEndScreen(true, true, false, !hideMonsterInEndScreen);
 }

@@ -8,7 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 
 namespace platformers {
@@ -37,7 +37,7 @@ void EndKnockBack(const eng::RigidBody* body, bool& stopForce, eng::Vec2 collide
 }
 
 void EndScreenThenStopMusic(bool showMonster) {
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, showMonster);
+  MinigameHost().ShowEndScreen(true, true, false, showMonster);
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
 }
 

@@ -12,7 +12,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/Effects.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/sled_lanes/ForwardMotion.h"
@@ -31,10 +31,10 @@ void GheinRunning_Manager::reflect(eng::ClassBuilder<GheinRunning_Manager>& b) {
 
 void GheinRunning_Manager::on_first_frame() {
   currentSide = 0;
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
   skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
-  if (g && g->IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
+  if (g.IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
   else GheinRunning_LetterSpawner::stopSpawning = false;
 }
 
@@ -48,10 +48,10 @@ void GheinRunning_Manager::OneShot(const std::shared_ptr<eng::AudioClip>& clip) 
 eng::Routine GheinRunning_Manager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0.0f;
   co_await eng::Seconds{0.5f};
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, tutorialAudio ? L : 0.5f, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, tutorialAudio ? L : 0.5f, 0.65f, nullptr);
   co_await eng::Seconds{0.65f};
   OneShot(tutorialAudio);
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(correspondingLetter);
+  MinigameHost().SetScreenSeen(correspondingLetter);
   eng::Handle<ForwardMotion_SledController> sled(eng::world().find_first<ForwardMotion_SledController>());
   const bool rights[] = {true, false, false, true};
   for (bool right : rights) {
@@ -76,7 +76,7 @@ void GheinRunning_Manager::CheckCollisionOfLetter(GheinRunning_Letter* letter) {
   OneShot(popSound);
   OneShot(letter->correspondingSFX);
   const eng::Vec3 p = letter->transform().position();
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest({p.x, p.y}, 1.5f);
+  MinigameHost().CollectToChest({p.x, p.y}, 1.5f);
   eng::world().destroy(letter->object());
   lettersCollected += 1;
   if (lettersCollected == lettersToCollect) EndGame();
@@ -87,7 +87,7 @@ void GheinRunning_Manager::CheckCollisionOfObstacle(GheinRunning_Obstacle* obsta
     if (GheinRunning_LetterSpawner::stopSpawning) return;
     if (eng::Transform* t = sledShakeParent.get())
       eng::tweens().shake_position(*t, 1.0f, 0.25f, 20, 90.0f, false, true);
-    if (GlobalManager* g = GlobalManager::Instance()) g->OnHitObstacle(1);
+    MinigameHost().OnHitObstacle(1);
     OneShot(collisionSFX);
   }
   eng::world().destroy(obstacle->object(), 2.0f);
@@ -98,7 +98,7 @@ void GheinRunning_Manager::EndGame() {
   ended_ = true;
   GheinRunning_LetterSpawner::stopSpawning = true;
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, false, false, true);
+  MinigameHost().ShowEndScreen(true, false, false, true);
   for (GheinRunning_Approaching* o : eng::world().find_all<GheinRunning_Approaching>()) {
     o->disableChecks = true;
     o->Vanish();

@@ -12,7 +12,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/Enums.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/runner/tree_jumping/SheenJumping_PlatformSpawner.h"
 
@@ -55,9 +55,9 @@ void SheenJumping_GameManager::on_create() {
 
 void SheenJumping_GameManager::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  GlobalManager* g = GlobalManager::Instance();
-  if (g) g->EnableChest(eng::Camera::main(), 100, 10);
-  if (g && g->IsFirstRun(ActiveLetter::sheen)) start_routine(Instruction());
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  if (g.IsFirstRun(ActiveLetter::sheen)) start_routine(Instruction());
 }
 
 void SheenJumping_GameManager::on_disable() { skip_.leave(); }
@@ -66,10 +66,10 @@ eng::Routine SheenJumping_GameManager::Instruction() {
   preventInput = true;
   co_await eng::Seconds{0.5};
   const float talk = tutorialAudio ? tutorialAudio->length() : 0.5f;
-  if (GlobalManager* g = GlobalManager::Instance()) g->PlayMonsterInstruction(0.65f, talk, 0.65f, nullptr);
+  MinigameHost().PlayMonsterInstruction(0.65f, talk, 0.65f, nullptr);
   co_await eng::Seconds{0.65};
   if (!skipped) OneShot(tutorialAudio);
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetScreenSeen(ActiveLetter::sheen);
+  MinigameHost().SetScreenSeen(ActiveLetter::sheen);
   co_await eng::Seconds{tutorialAudio ? tutorialAudio->length() : 0.0f};
   if (!skipped) preventInput = false;
 }
@@ -171,8 +171,8 @@ void SheenJumping_GameManager::itemPickedUp(bool correct, eng::Vec2 itemPos, boo
       finishedCollecting = true;
       eng::log_info("Collect a star to finish");
     }
-  } else if (GlobalManager* g = GlobalManager::Instance()) {
-    g->OnIncorrect(1);
+  } else {
+    MinigameHost().OnIncorrect(1);
   }
   if (!finishedCollecting) {
     if (!correct)
@@ -210,7 +210,7 @@ void SheenJumping_GameManager::loadNextScene() {
   if (endAsked_) return;
   endAsked_ = true;
   if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(true, true, false, false);
+  MinigameHost().ShowEndScreen(true, true, false, false);
 }
 
 // ---- swipes ----

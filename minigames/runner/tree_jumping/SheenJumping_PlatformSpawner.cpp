@@ -8,7 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/runner/tree_jumping/SheenJumping_GameManager.h"
 
 // ---- a letter or star ----
@@ -36,7 +36,7 @@ void SheenJumping_PickableItem::collect() {
   eng::SpriteRenderer* s = sprite.get();
   if (s) s->object()->set_active(false);
   if (!correctItem || !(!SheenJumping_GameManager::finishedCollecting || starItem || lastItem)) return;
-  if (GlobalManager* g = GlobalManager::Instance()) g->CollectToChest(transform().position().xy(), 2.35f);
+  MinigameHost().CollectToChest(transform().position().xy(), 2.35f);
 }
 
 // ---- the builder ----

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/services/services.h"
 #include "framework/ui/ChestIconController.h"
 #include "lessons/cards/FlashCardItem.h"
 #include "lessons/cards/FlashCardsController.h"
@@ -75,7 +76,8 @@ struct Cards : Lesson {
     t.add_resource("Fx/Tutorial", "audio", R"({"length": 3})");
     t.add_resource("Prefabs/FlashCards/FlashCard", "prefab", card());
     t.add_resource("Prefabs/FlashCards/Levels/Ba/Instance", "prefab", instance(d, t));
-    open("CardsFixture", screen());
+    // Without the hub the screen is the one its scene is named after.
+    open(d.hub ? "CardsFixture" : "FlashCards", screen());
   }
   FlashCardsController& deck() { return *t.world().find_first<FlashCardsController>(true); }
   FlashCardItem& dealt(int i) {
@@ -247,6 +249,7 @@ TEST(FlashCards, RunsWithoutTheHub) {
   for (int i = 0; i < 3; ++i) c.tap_when_ready(i);
   c.to(c.at() + 3);
   EXPECT_TRUE(c.deck().gameCompleted);
-  EXPECT_EQ(c.t.log().count("No hub: EnableChest/tutorial skipped"), 1);
-  EXPECT_EQ(c.t.log().count("No hub: CollectToChest/ShowEndScreen skipped"), 1);
+  // No instruction without the hub; what it would have been told goes to the stand-in's record.
+  EXPECT_EQ(eng::services().record().names("hub"),
+            (std::vector<std::string>{"EnableChest", "CollectToChest", "ShowEndScreen"}));
 }

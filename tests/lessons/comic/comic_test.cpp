@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/services/services.h"
 #include "engine/tween/ease.h"
 #include "framework/PermanentPrefsController.h"
 #include "lessons/comic/ComicBookCamera.h"
@@ -170,8 +171,10 @@ TEST(ComicBook, RunsWithoutTheHub) {
   Comic c(false);
   c.to(16);
   EXPECT_EQ(c.book().currentClipId, 3);
-  EXPECT_EQ(c.t.log().count("No hub: SetScreenId/StartSession skipped"), 1);
-  EXPECT_EQ(c.t.log().count("No hub: SetGameCompleted/SetNextButton skipped"), 1);
+  // What the hub would have been told goes to the stand-in's record.
+  EXPECT_EQ(eng::services().record().names("hub"),
+            (std::vector<std::string>{"SetScreenId", "StartSession", "SetGameCompleted", "SetNextButton"}));
+  EXPECT_EQ(eng::services().record().calls("hub")[2].args, nlohmann::ordered_json::parse(R"(["ba"])"));
 }
 
 TEST(ComicBook, OnePanelIsPlayedAsAPanelNotAsTheSong) {

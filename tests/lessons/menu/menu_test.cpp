@@ -357,7 +357,7 @@ TEST(MainMenu, LetterTapStartsTheLessonOnce) {
   m.t.tap_world(geem->transform().position());
   for (int i = 0; i < 400 && m.loads("ComicBook") == 0; ++i) m.t.step(1);
   EXPECT_EQ(m.loads("ComicBook"), 1);
-  EXPECT_EQ(m.prefs().activeLetter, ActiveLetter::geem);
+  EXPECT_EQ(m.prefs().GetActiveLetter(), ActiveLetter::geem);
   EXPECT_GE(m.sessions_ended(), ended + 1);
   m.t.step(300);
   EXPECT_EQ(m.loads("ComicBook"), 1);

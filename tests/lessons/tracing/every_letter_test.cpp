@@ -50,7 +50,7 @@ TEST(TracingEveryLetter, ThreeFormsAreTracedToTheEndScreen) {
     ASSERT_TRUE(t.load("SplashScreen").ok);
     GlobalManager* g = GlobalManager::Instance();
     g->GetTransitionController()->stop_all_routines();
-    GlobalManager::Prefs()->activeLetter = letter;
+    GlobalManager::Prefs()->SetActiveLetter(letter);
     std::string folder = eng::Enum<ActiveLetter>::name(letter);
     folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
     if (folder == "Ba") folder = "Baa";

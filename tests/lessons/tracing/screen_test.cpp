@@ -31,7 +31,7 @@ struct Screen {
     EXPECT_TRUE(t.load("SplashScreen").ok);
     GlobalManager* g = GlobalManager::Instance();
     g->GetTransitionController()->stop_all_routines();
-    GlobalManager::Prefs()->activeLetter = ActiveLetter::ba;
+    GlobalManager::Prefs()->SetActiveLetter(ActiveLetter::ba);
     if (seen) eng::store().set_int(kKey, 1);
     EXPECT_TRUE(t.load("Tracing").ok);
     g->GetTransitionController()->isLoading = false;

@@ -280,7 +280,7 @@ TEST(DeerRabbits, TheSkipAnswersOnlyOnGame1WithTheMapLetterOfTheManager) {
     Meadow c(true);
     GlobalManager* g = GlobalManager::Instance();
     g->transitionController->currentSceneIndex = static_cast<int>(k.screen);
-    GlobalManager::Prefs()->activeLetter = k.letter;
+    GlobalManager::Prefs()->SetActiveLetter(k.letter);
     ASSERT_TRUE(c.mgr().MonsterInstructionAudio->is_playing());
     c.mgr().OnTutorialSkipped();
     EXPECT_EQ(!c.mgr().MonsterInstructionAudio->is_playing(), k.acts);

@@ -306,10 +306,10 @@ TEST(FrogTongue, TheSkipStartsPlayOnDaddsFirstGameOnly) {
   {
     Pond p(true);
     p.m.step();
-    GlobalManager::Prefs()->activeLetter = ActiveLetter::tha;
+    GlobalManager::Prefs()->SetActiveLetter(ActiveLetter::tha);
     p.game().Instance_OnTutorialSkipped();
     EXPECT_FALSE(p.game().gameStarted);
-    GlobalManager::Prefs()->activeLetter = ActiveLetter::dadd;
+    GlobalManager::Prefs()->SetActiveLetter(ActiveLetter::dadd);
     p.game().Instance_OnTutorialSkipped();
     EXPECT_TRUE(p.game().gameStarted);
     EXPECT_FALSE(p.game().audioSource.get()->is_playing());

@@ -47,7 +47,7 @@ TEST(KitSampleHost, StartedAloneItCreatesTheHubAndCountsAsItsSlot) {
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->object()->persistent());
     EXPECT_EQ(g->GetTransitionController()->currentSceneIndex, id(c.slot));
-    EXPECT_EQ(GlobalManager::Prefs()->activeLetter, c.letter);
+    EXPECT_EQ(GlobalManager::Prefs()->GetActiveLetter(), c.letter);
     EXPECT_EQ(g->IsFirstRun(c.letter), c.firstVisit);
     EXPECT_EQ(PT::IsFlashCardsTutorialSeen(), !c.firstVisit);
     k.step(2);

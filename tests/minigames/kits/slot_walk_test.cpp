@@ -46,7 +46,7 @@ TEST(SlotWalk, ALetterWalkReachesTheMemoryAndFishGames) {
     GlobalManager* g = GlobalManager::Instance();
     ASSERT_TRUE(until("MainMenu"));
     PT::SetIslandProgress(r.island);
-    GlobalManager::Prefs()->activeLetter = r.letter;
+    GlobalManager::Prefs()->SetActiveLetter(r.letter);
     g->OnGameCompleted(true, true);
     ASSERT_TRUE(until("ComicBook"));
     // Each screen of the letter ends in turn until the slot's island scene loads.

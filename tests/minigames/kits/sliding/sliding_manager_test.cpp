@@ -262,7 +262,7 @@ TEST(SlidingGameManager, SkipStartsPlayOnceOnAGame2ScreenForItsLetterOnly) {
                        Case{SceneName::Game2, ActiveLetter::taa, false}}) {
     // No ground under the character: only the push moves it.
     Course c({.player = {{"ForwardVelocity", 0}}}, true, k.screen);
-    GlobalManager::Prefs()->activeLetter = k.hubLetter;
+    GlobalManager::Prefs()->SetActiveLetter(k.hubLetter);
     c.body()->set_gravity_scale(0);
     ASSERT_TRUE(c.g->tutorialPlaying);
     const std::string path = (std::filesystem::path(c.t.data_dir()) / "trace.jsonl").string();
