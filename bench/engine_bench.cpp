@@ -163,7 +163,15 @@ int stress() {
   Object* ground = w.create_object("Ground");
   ground->add_component<RigidBody>()->set_body_type(BodyType::Static);
   const std::vector<std::vector<Vec2>> edges = {{{-20, 0}, {20, 0}}, {{-20, 0}, {-20, 200}}, {{20, 0}, {20, 200}}};
-  for (const auto& e : edges) ground->add_component<EdgeCollider>()->set_points(e);
+  // The peers' fixtures all have friction 0.2 (LÖVE's default), the walls too.
+  PhysicsMaterial m;
+  m.density = 1;
+  m.friction = 0.2f;
+  for (const auto& e : edges) {
+    auto* c = ground->add_component<EdgeCollider>();
+    c->set_points(e);
+    c->set_material(m);
+  }
 
   const float radius = 0.5f;
   for (int i = 0; i < n; ++i) {
@@ -174,9 +182,6 @@ int stress() {
     b->set_angular_drag(0);
     auto* c = o->add_component<CircleCollider>();
     c->set_radius(radius);
-    PhysicsMaterial m;
-    m.density = 1;
-    m.friction = 0.2f;
     c->set_material(m);
     o->add_component<Wobble>();
   }

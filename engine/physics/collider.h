@@ -21,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 class b2Body;
 class b2Fixture;
@@ -69,6 +70,14 @@ class Collider : public Component {
 
   // ---- internals ----
   void sync(bool force);            // attach, rebuild or follow the transform
+  // Whether sync(force) has anything to do; asked inline by the world's loop.
+  bool sync_due(bool force) const {
+    if (!registered_) return false;
+    if (dirty_ || force) return true;
+    const Transform& t = object()->transform();
+    const uint64_t st = t.parent() ? t.chain_stamp() : t.change_stamp();
+    return st != checked_stamp_ || object()->layer() != built_layer_;
+  }
   void detach_from_body();          // the body's b2Body is going away
   void mark_dirty() { dirty_ = true; }
   void note_pose_written(uint64_t stamp) { checked_stamp_ = stamp; }

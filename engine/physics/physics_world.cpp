@@ -102,7 +102,6 @@ void PhysicsWorld::init(const ModuleContext&) {
   world_->SetAllowSleeping(false);
   listener_ = std::make_unique<Listener>(*this);
   goodbye_ = std::make_unique<Goodbye>();
-  world_->SetContactListener(listener_.get());
   world_->SetDestructionListener(goodbye_.get());
   b2BodyDef gd;
   ground_ = world_->CreateBody(&gd);
@@ -195,10 +194,12 @@ void PhysicsWorld::phase(Phase p) {
 
 void PhysicsWorld::sync_transforms() {
   if (!world_) return;
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->sync_from_transform();
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i]->sync_due()) bodies_[i]->sync_from_transform();
   const bool force = topology_dirty_;
   topology_dirty_ = false;
-  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->sync(force);
+  for (size_t i = 0; i < colliders_.size(); ++i)
+    if (colliders_[i]->sync_due(force)) colliders_[i]->sync(force);
   for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->sync();
 }
 
@@ -209,11 +210,13 @@ void PhysicsWorld::step_now() {
 
 void PhysicsWorld::pre_step() {
   for (size_t i = 0; i < forces_.size(); ++i) forces_[i]->apply();
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->pre_step();
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i]->pre_step_due()) bodies_[i]->pre_step();
 }
 
 void PhysicsWorld::post_step() {
-  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->post_step();
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i]->b2body()) bodies_[i]->post_step();
 }
 
 void PhysicsWorld::run_step() {
@@ -229,7 +232,10 @@ void PhysicsWorld::run_step() {
   tracking_ = listeners;
   sync_transforms();
   pre_step();
-  impacts_.clear();
+  // Impacts are read only by the dispatch, which runs only while tracking: without it Box2D is
+  // spared the callbacks.
+  if (!impacts_.empty()) impacts_.clear();
+  world_->SetContactListener(tracking_ ? listener_.get() : nullptr);
   world_->Step(Time::kStep, 8, 3);
   ++step_count_;
   post_step();

@@ -63,7 +63,7 @@ void RigidBody::create_body() {
   def.enabled = simulated_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = w->b2world()->CreateBody(&def);
-  synced_stamp_ = follows_chain() ? transform().chain_stamp() : transform().change_stamp();
+  synced_stamp_ = watched_stamp();
   written_angle_ = 1e30f;
   apply_settings();
   w->topology_changed();
@@ -118,7 +118,7 @@ void RigidBody::set_body_type(BodyType t) {
   if (!body_) return;
   body_->SetType(to_b2_type(t));
   apply_mass();
-  synced_stamp_ = follows_chain() ? transform().chain_stamp() : transform().change_stamp();
+  synced_stamp_ = watched_stamp();
   if (PhysicsWorld* w = physics()) w->topology_changed();  // mobility and reporting changed
 }
 
@@ -204,6 +204,7 @@ void RigidBody::add_force(Vec2 f, ForceMode mode) {
     return;
   }
   pending_force_ += f;
+  pre_due_ = true;
 }
 
 void RigidBody::add_force_at_position(Vec2 f, Vec2 p, ForceMode mode) {
@@ -217,6 +218,7 @@ void RigidBody::add_force_at_position(Vec2 f, Vec2 p, ForceMode mode) {
   pending_force_ += f;
   const Vec2 r = p - world_center_of_mass();
   pending_torque_ += r.x * f.y - r.y * f.x;
+  pre_due_ = true;
 }
 
 void RigidBody::add_torque(float t, ForceMode mode) {
@@ -226,17 +228,24 @@ void RigidBody::add_torque(float t, ForceMode mode) {
     return;
   }
   pending_torque_ += t;
+  pre_due_ = true;
 }
 
-void RigidBody::move_position(Vec2 target) { move_target_ = target; }
-void RigidBody::move_rotation(float degrees) { move_angle_ = degrees; }
+void RigidBody::move_position(Vec2 target) {
+  move_target_ = target;
+  pre_due_ = true;
+}
+void RigidBody::move_rotation(float degrees) {
+  move_angle_ = degrees;
+  pre_due_ = true;
+}
 
 void RigidBody::sync_from_transform() {
   if (!body_) return;
-  const Transform& t = transform();
-  const uint64_t st = follows_chain() ? t.chain_stamp() : t.change_stamp();
+  const uint64_t st = watched_stamp();
   if (st == synced_stamp_) return;
   synced_stamp_ = st;
+  const Transform& t = object()->transform();
   const Vec3 p = t.position();
   const float a = z_angle_rad(t.rotation());
   const b2Vec2 bp = body_->GetPosition();
@@ -246,6 +255,7 @@ void RigidBody::sync_from_transform() {
 
 void RigidBody::pre_step() {
   if (!body_) return;
+  pre_due_ = false;
   const bool dyn = body_->GetType() == b2_dynamicBody;
   if (dyn && (pending_force_.x != 0 || pending_force_.y != 0)) body_->ApplyForceToCenter(to_b2(pending_force_), true);
   if (dyn && pending_torque_ != 0) body_->ApplyTorque(pending_torque_, true);
@@ -288,45 +298,57 @@ static bool touching_solid(b2Body* b) {
   return false;
 }
 
-void RigidBody::post_step() {
-  if (!body_) return;
-  const bool had_move = moving_;
-  if (moving_) {
-    moving_ = false;
-    body_->SetGravityScale(gravity_scale_);
-    body_->SetLinearDamping(linear_drag_);
-    body_->SetAngularDamping(angular_drag_);
-    if (!touching_solid(body_)) {
-      const b2Vec2 p = move_target_ ? to_b2(*move_target_) : body_->GetPosition();
-      const float a = move_angle_ ? *move_angle_ * kDeg2Rad : body_->GetAngle();
-      body_->SetTransform(p, a);
-    }
-    body_->SetLinearVelocity(to_b2(saved_velocity_));
-    body_->SetAngularVelocity(saved_angular_);
+// The end of a move: the body's own settings come back and it lands on the target unless
+// something solid stopped it.
+void RigidBody::end_move() {
+  moving_ = false;
+  body_->SetGravityScale(gravity_scale_);
+  body_->SetLinearDamping(linear_drag_);
+  body_->SetAngularDamping(angular_drag_);
+  if (!touching_solid(body_)) {
+    const b2Vec2 p = move_target_ ? to_b2(*move_target_) : body_->GetPosition();
+    const float a = move_angle_ ? *move_angle_ * kDeg2Rad : body_->GetAngle();
+    body_->SetTransform(p, a);
   }
+  body_->SetLinearVelocity(to_b2(saved_velocity_));
+  body_->SetAngularVelocity(saved_angular_);
+}
+
+void RigidBody::post_step() {
+  const bool had_move = moving_;
+  if (had_move) end_move();
   move_target_.reset();
   move_angle_.reset();
-  if (body_->GetType() == b2_staticBody || !body_->IsEnabled()) return;
-  if (body_->GetType() == b2_dynamicBody && (freeze_x_ || freeze_y_) && !had_move) {
+  const b2BodyType type = body_->GetType();
+  if (type == b2_staticBody || !body_->IsEnabled()) return;
+  if (type == b2_dynamicBody && (freeze_x_ || freeze_y_) && !had_move) {
     b2Vec2 p = body_->GetPosition();
     if (freeze_x_) p.x = frozen_pos_.x;
     if (freeze_y_) p.y = frozen_pos_.y;
     body_->SetTransform(p, body_->GetAngle());
   }
-  if (body_->GetType() == b2_kinematicBody && !had_move) {
+  if (type == b2_kinematicBody && !had_move) {
     const b2Vec2 v = body_->GetLinearVelocity();
     if (v.x == 0 && v.y == 0 && body_->GetAngularVelocity() == 0) return;
   }
+
   // Write the pose back; the sync must not take it for a write by code.
-  Transform& t = transform();
+  Transform& t = object()->transform();
   const b2Vec2 p = body_->GetPosition();
-  const Vec3 old = t.position();
-  if (old.x != p.x || old.y != p.y) t.set_position({p.x, p.y, old.z});
+  Transform* parent = t.parent();
+  if (!parent) {
+    // A top-level object (the common case): its local position is its world position.
+    const Vec3 old = t.local_position();
+    if (old.x != p.x || old.y != p.y) t.set_local_position({p.x, p.y, old.z});
+  } else {
+    const Vec3 old = t.position();
+    if (old.x != p.x || old.y != p.y) t.set_position({p.x, p.y, old.z});
+  }
   const float a = body_->GetAngle();
   if (a != written_angle_) {
     // Turn about z by the difference, so that any other part of the rotation (a flip about y) stays.
     const Quat q = t.local_rotation();
-    if (!t.parent() && q.x == 0.0f && q.y == 0.0f) {
+    if (!parent && q.x == 0.0f && q.y == 0.0f) {
       // A top-level object turned about z alone (the common case): set the angle directly.
       t.set_local_rotation(Quat{0.0f, 0.0f, std::sin(a * 0.5f), std::cos(a * 0.5f)});
     } else {
@@ -336,8 +358,8 @@ void RigidBody::post_step() {
     }
     written_angle_ = a;
   }
-  synced_stamp_ = follows_chain() ? t.chain_stamp() : t.change_stamp();
-  const uint64_t own = t.chain_stamp();
+  const uint64_t own = parent ? t.chain_stamp() : t.change_stamp();
+  synced_stamp_ = parent && !follows_chain() ? t.change_stamp() : own;
   for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
     if (Collider* c = fixture_collider(f))
       if (c->object() == object()) c->note_pose_written(own);

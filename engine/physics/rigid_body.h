@@ -34,6 +34,7 @@
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 class b2Body;
 
@@ -89,9 +90,12 @@ class RigidBody : public Component {
 
   // ---- internals ----
   b2Body* b2body() const { return body_; }
+  // The world's per-step loops ask these first, so a body with nothing to do costs no call.
+  bool sync_due() const { return body_ && watched_stamp() != synced_stamp_; }
+  bool pre_step_due() const { return pre_due_ || freeze_x_ || freeze_y_; }  // a frozen axis: every step
   void sync_from_transform();
   void pre_step();
-  void post_step();
+  void post_step();  // only with a b2Body
   void apply_mass();
   void create_body();
   void destroy_body();
@@ -100,6 +104,12 @@ class RigidBody : public Component {
  private:
   void apply_settings();
   bool follows_chain() const { return !(type_ == BodyType::Dynamic && simulated_); }
+  // What the sync compares with synced_stamp_: a dynamic body's own transform, any other's chain.
+  uint64_t watched_stamp() const {
+    const Transform& t = object()->transform();
+    return t.parent() && follows_chain() ? t.chain_stamp() : t.change_stamp();
+  }
+  void end_move();
 
   BodyType type_ = BodyType::Dynamic;
   bool simulated_ = true;
@@ -112,6 +122,8 @@ class RigidBody : public Component {
 
   b2Body* body_ = nullptr;
   uint64_t synced_stamp_ = 0;
+  // Forces or moves wait for the next pre-step.
+  bool pre_due_ = false;
   Vec2 pending_force_{};
   float pending_torque_ = 0;
   std::optional<Vec2> move_target_;
