@@ -186,6 +186,8 @@ int stress() {
     o->add_component<Wobble>();
   }
   std::vector<RigidBody*> bodies = w.find_all<RigidBody>();
+  // The fixtures are built before the clock starts, as the peers build theirs.
+  physics()->sync_transforms();
 
   const double el = seconds_of([&] { app.step(frames); });
   double sum = 0;

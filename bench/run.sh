@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (in their own build directory) when needed and prints one line
 # per figure:
-#   - the stress scene at N = 1000 and 4000 beside the bare Box2D peer, with their ratio (median
-#     of BENCH_REPEAT interleaved runs, default 5);
+#   - the stress scene at N = 250, 1000 and 4000 beside bare Box2D and LÖVE: ms per frame as medians
+#     of BENCH_REPEAT rotated rounds (default 5), instructions by valgrind where it is installed, and
+#     the ratios side by side (bench/stress.sh, which installs LÖVE when it is missing);
 #   - every scene of the build list headless, ms per frame without start-up (bench/scene_bench.cpp);
 #   - UI layout with one element moving: a 2,000-deep chain, 1,000 and 8,000 siblings, and one of
 #     1,000 and 8,000 children of a layout group growing (ms and element steps per frame);
@@ -18,7 +19,7 @@
 #   - screens in a 1280 x 720 window, frames per second and draw calls per frame
 #     (bench/window_bench.cpp), on $DISPLAY, else on an Xvfb display of its own (skipped without
 #     Xvfb: apt-get install xvfb).
-#   BENCH_PEER=0 skips the peer; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing|games|kits|
+#   BENCH_PEER=0 skips the peers; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing|games|kits|
 #   screenshots|window runs one part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,8 +32,6 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
 fi
 targets=(engine_bench scene_bench letter_walk_bench tracing_bench games_bench kit_bench)
 targets+=(screenshot_bench window_bench)
-PEERS_DIR=${PEERS_DIR:-../shared/bench/peers}
-[ "${BENCH_PEER:-1}" = 1 ] && [ -f "$PEERS_DIR/box2d/raw.cpp" ] && targets+=(box2d_peer)
 if ! build_log=$(cmake --build "$BUILD_DIR" -j"$JOBS" --target "${targets[@]}" 2>&1); then
   echo "$build_log" >&2
   exit 1
@@ -41,25 +40,10 @@ ms_of() { sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p' <<<"$1"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 if [ "$ONLY" = all ] || [ "$ONLY" = stress ]; then
-  for n in 1000 4000; do
-    e_all=() p_all=()
-    for ((i = 0; i < REPEAT; ++i)); do
-      line=$(BENCH_N=$n "$BUILD_DIR/bench/engine_bench" stress)
-      e_all+=("$(ms_of "$line")")
-      if [ -x "$BUILD_DIR/bench/box2d_peer" ] && [ "${BENCH_PEER:-1}" = 1 ]; then
-        pline=$(BENCH_N=$n "$BUILD_DIR/bench/box2d_peer")
-        p_all+=("$(ms_of "$pline")")
-      fi
-    done
-    e=$(printf '%s\n' "${e_all[@]}" | median)
-    [ "$n" = 1000 ] && stress_1000=$e
-    echo "stress engine N=$n ms_per_frame=$e (median of $REPEAT: ${e_all[*]})"
-    if [ ${#p_all[@]} -gt 0 ]; then
-      p=$(printf '%s\n' "${p_all[@]}" | median)
-      echo "stress box2d  N=$n ms_per_frame=$p (median of $REPEAT: ${p_all[*]})"
-      awk -v e="$e" -v p="$p" -v n="$n" 'BEGIN { printf "stress ratio engine/box2d N=%d: %.3f\n", n, e / p }'
-    fi
-  done
+  stress_log=$(mktemp)
+  BENCH_BUILD_DIR=$BUILD_DIR BENCH_REPEAT=$REPEAT BENCH_JOBS=$JOBS bash bench/stress.sh | tee "$stress_log"
+  stress_1000=$(sed -n 's/^stress N=1000 ms_per_frame engine=\([0-9.]*\).*/\1/p' "$stress_log")
+  rm -f "$stress_log"
 fi
 
 if [ "$ONLY" = all ] || [ "$ONLY" = scenes ]; then

@@ -9,7 +9,8 @@
 #     building), steady however loaded the machine is. BENCH_INSTR=0 skips them.
 # The engine and the Box2D peer print the bodies' mean height: equal, they did the same Box2D work.
 #   BENCH_BUILD_DIR (default build-bench, configured and built when needed), BENCH_SIZES
-#   (default "250 1000 4000"), PEERS_DIR (the peers; by default beside the project).
+#   (default "250 1000 4000"), PEERS_DIR (the peers; by default beside the project), BENCH_PEER=0
+#   (the engine alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
@@ -30,8 +31,11 @@ find_peers() {
     (cd "$common/../../shared/bench/peers" && pwd)
   fi
 }
-peers=$(find_peers)
-bash bench/setup-peers.sh
+peers=
+[ "${BENCH_PEER:-1}" = 1 ] && peers=$(find_peers)
+if [ -n "$peers" ] && ! bash bench/setup-peers.sh >&2; then
+  echo "stress: LÖVE or valgrind could not be installed; going on without what is missing" >&2
+fi
 
 # Configured with the peers' directory, so that the Box2D peer is one of the targets.
 cached_peers=$(sed -n 's/^ENG_BENCH_PEERS_DIR:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)
@@ -54,7 +58,7 @@ love=()
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 [ -n "$peers" ] && command -v love >/dev/null && love=(env XDG_RUNTIME_DIR="$runtime" love "$peers/love")
-[ -z "$peers" ] && echo "stress: no peers found (PEERS_DIR), the engine alone" >&2
+if [ -z "$peers" ] && [ "${BENCH_PEER:-1}" = 1 ]; then echo "stress: no peers found (PEERS_DIR), the engine alone" >&2; fi
 
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -31,7 +31,7 @@ void Collider::describe(FieldBinder& b) {
   b.field("is_trigger", trigger_);
   b.field("offset", offset_);
   b.field("material", material_);
-  dirty_ = true;
+  mark_dirty();
 }
 
 void Collider::on_enable() {
@@ -39,7 +39,7 @@ void Collider::on_enable() {
   if (!w || !w->b2world()) return;
   w->add_collider(this);
   registered_ = true;
-  dirty_ = true;
+  mark_dirty();
   checked_stamp_ = 0;
 }
 
@@ -59,15 +59,15 @@ void Collider::on_destroy() {
 void Collider::set_trigger(bool t) {
   if (t == trigger_) return;
   trigger_ = t;
-  dirty_ = true;
+  mark_dirty();
 }
 void Collider::set_offset(Vec2 o) {
   offset_ = o;
-  dirty_ = true;
+  mark_dirty();
 }
 void Collider::set_material(const PhysicsMaterial& m) {
   material_ = m;
-  dirty_ = true;
+  mark_dirty();
 }
 void Collider::set_friction(float f) {
   material_.friction = f;
@@ -76,6 +76,11 @@ void Collider::set_friction(float f) {
 void Collider::set_bounciness(float b) {
   material_.bounciness = b;
   for (b2Fixture* x : fixtures_) x->SetRestitution(b);
+}
+
+void Collider::mark_dirty() {
+  dirty_ = true;
+  if (PhysicsWorld* w = physics()) w->request_sync();
 }
 
 b2Body* Collider::b2body() const {
@@ -108,7 +113,7 @@ void Collider::detach_from_body() {
   }
   fixtures_.clear();
   body_ = nullptr;
-  dirty_ = true;
+  mark_dirty();
 }
 
 void Collider::destroy_fixtures() {
@@ -128,7 +133,7 @@ void Collider::destroy_fixtures() {
   }
   fixtures_.clear();
   body_ = nullptr;
-  dirty_ = true;
+  mark_dirty();
 }
 
 // The object's pose relative to the body's object (2D), for the rebuild test.
@@ -155,7 +160,7 @@ void Collider::sync(bool force) {
   if (!registered_) return;
   const Transform& t = transform();
   const uint64_t st = t.chain_stamp();
-  const bool moved = st != checked_stamp_;
+  const bool moved = this->moved(st);
   if (!dirty_ && !force && !moved && object()->layer() == built_layer_) return;
   if (force || moved || fixtures_.empty()) {
     RigidBody* nb = find_body();

@@ -19,6 +19,7 @@
 
 #include "engine/core/enum.h"
 #include "engine/core/math.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -74,13 +75,10 @@ class Collider : public Component {
   bool sync_due(bool force) const {
     if (!registered_) return false;
     if (dirty_ || force) return true;
-    const Transform& t = object()->transform();
-    const uint64_t st = t.parent() ? t.chain_stamp() : t.change_stamp();
-    return st != checked_stamp_ || object()->layer() != built_layer_;
+    return moved(object()->transform().chain_stamp()) || object()->layer() != built_layer_;
   }
   void detach_from_body();          // the body's b2Body is going away
-  void mark_dirty() { dirty_ = true; }
-  void note_pose_written(uint64_t stamp) { checked_stamp_ = stamp; }
+  void mark_dirty();  // rebuilt at the next sync
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
   b2Body* b2body() const;
   int mobility() const;  // 3 dynamic, 2 kinematic, 1 static body component, 0 none
@@ -103,6 +101,11 @@ class Collider : public Component {
   void refilter();
   RigidBody* find_body() const;
   bool relative_pose_changed();
+  // Whether the transform chain (at stamp st) moved since the last sync looked at it; the pose its
+  // own body wrote back after a step does not count.
+  bool moved(uint64_t st) const {
+    return st != checked_stamp_ && !(body_ && body_->object() == object() && st == body_->written_stamp());
+  }
 
   bool trigger_ = false;
   Vec2 offset_{};

@@ -10,6 +10,11 @@
 //   forces, move-positions and constant forces, the Box2D step, write-back of moving bodies' poses,
 //   the overlap pass, and the dispatch of contact events. The transform sync also runs once in a
 //   frame without a step and before every query.
+// - The sync looks at the bodies and colliders only when a transform was written or a layer changed
+//   since it last looked (the scene's pose edit version), a collider or body asked, or the topology
+//   changed (our choice, for speed: a scene where only physics moves things costs nothing to sync).
+//   The write-back after a step is not such a write unless it moved an object with children.
+//   Bodies get a pre-step only while they have forces, a move or a frozen axis.
 // - Reporting: a pair is reported when at least one side has a rigid body component (any type);
 //   colliders without any body never report against each other. Box2D reports pairs with a dynamic
 //   side; the overlap pass covers every pair with at least one sensor where neither side is dynamic.
@@ -21,10 +26,11 @@
 //   object and, when different, of its body's object, whatever the component's enabled flag (the
 //   project flag "contacts_to_disabled_components": false turns that off), never to inactive or
 //   destroy-pending objects; a pair with a destroy-pending side is skipped.
-// - Contact bookkeeping runs only while some component takes a contact hook (our choice, for speed):
-//   when the first one appears, the pairs touching in Box2D since the last step are taken in
-//   silently and go on with stays; overlaps without a dynamic side (the overlap pass) begin with an
-//   enter. Events are built only for pairs one of whose objects has a component taking that hook.
+// - Contact bookkeeping runs only while some component takes a contact hook (our choice, for speed;
+//   while none does, Box2D steps without a contact listener): when the first one appears, the pairs
+//   touching in Box2D since the last step are taken in silently and go on with stays; overlaps
+//   without a dynamic side (the overlap pass) begin with an enter. Events are built only for pairs
+//   one of whose objects has a component taking that hook.
 // - A collider disabled or deactivated while touching raises its exit at the next step's dispatch;
 //   a destroyed collider raises it during the end-of-frame sweep, before its memory is freed.
 // - A trigger flag toggled while touching ends the pair with the old kind's exit and begins one of
@@ -151,6 +157,8 @@ class PhysicsWorld : public EngineModule {
 
   // ---- internals used by the components ----
   void add_body(RigidBody* b);
+  // The body has forces, moves or a frozen axis for the next step (while it is in the world).
+  void queue_pre_step(RigidBody* b);
   void remove_body(RigidBody* b);
   void add_collider(Collider* c);
   void remove_collider(Collider* c);
@@ -159,6 +167,8 @@ class PhysicsWorld : public EngineModule {
   void add_constant_force(ConstantForce* f);
   void remove_constant_force(ConstantForce* f);
   void topology_changed() { topology_dirty_ = true; }
+  // Something the sync reads changed without a transform write (a collider's shape, a body's flags).
+  void request_sync() { scan_due_ = true; }
   // Exits of a collider's current pairs, raised now (a destroyed collider in the sweep).
   void raise_exits_now(Collider* c);
   bool shutting_down() const { return shutting_down_; }
@@ -185,7 +195,6 @@ class PhysicsWorld : public EngineModule {
     Handle<Collider> first, second;
     int order;   // hierarchy index of the first side
     int order2;  // and of the second
-    int seq;
     int data;  // index into event_data_: the first side's view
   };
   class Listener;
@@ -193,10 +202,18 @@ class PhysicsWorld : public EngineModule {
   void run_step();
   void pre_step();
   void post_step();
+  // The contact events of a step: touches gathered, pairs updated, events ordered and delivered.
   void gather_and_dispatch();
   void collect_touches(bool with_overlaps);
   void track_current_touches();
   void drop_pairs();
+  uint32_t next_mark();
+  void update_touching_pairs(uint32_t mark);
+  void end_untouched_pairs(uint32_t mark);
+  void begin_pair(PairState& ps, uint64_t key, const Touch& t);
+  void make_event(EvKind k, bool trig, Collider* lo, Collider* hi, b2Contact* contact, const PairState* ps);
+  void order_sides();
+  void sort_events();
   void overlap_pass(std::vector<Touch>& out);
   void deliver(const Event& e);
   void deliver_side(Collider* self, Collider* other, const Event& e, const Collision& view, bool sweep = false);
@@ -211,6 +228,7 @@ class PhysicsWorld : public EngineModule {
   std::unique_ptr<ColliderPointerRouter> pointer_;
   b2Body* ground_ = nullptr;
   std::vector<RigidBody*> bodies_;
+  std::vector<RigidBody*> pre_queue_, pre_running_;  // bodies due a pre-step: most bodies are not
   std::vector<Collider*> colliders_;
   std::vector<HingeJoint*> joints_;
   std::vector<ConstantForce*> forces_;
@@ -222,6 +240,12 @@ class PhysicsWorld : public EngineModule {
   std::vector<int> counts_;
   std::unordered_map<uint64_t, Vec2> impacts_;  // buffered at first touch during the step
   bool topology_dirty_ = true;
+  // The sync looks at every body and collider only when something may have changed since its last
+  // look: a transform write or a layer change (the scene's pose edit version moved), a request, a
+  // topology change. The step's own write-back of poses does not count.
+  bool scan_due_ = true;
+  uint64_t scanned_edits_ = 0;
+  bool wrote_parents_ = false;  // the write-back moved an object with children
   bool shutting_down_ = false;
   bool dispatching_ = false;
   bool tracking_ = false;  // contact pairs are kept (some component takes a contact hook)

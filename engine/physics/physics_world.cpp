@@ -160,8 +160,24 @@ static void remove_from(std::vector<T*>& v, T* x) {
   x->registry_index = -1;
 }
 
-void PhysicsWorld::add_body(RigidBody* b) { add_to(bodies_, b); topology_dirty_ = true; }
-void PhysicsWorld::remove_body(RigidBody* b) { remove_from(bodies_, b); topology_dirty_ = true; }
+void PhysicsWorld::add_body(RigidBody* b) {
+  add_to(bodies_, b);
+  topology_dirty_ = true;
+  if (b->pre_step_due()) queue_pre_step(b);
+}
+void PhysicsWorld::remove_body(RigidBody* b) {
+  remove_from(bodies_, b);
+  topology_dirty_ = true;
+  if (b->pre_step_queued) {
+    std::erase(pre_queue_, b);
+    b->pre_step_queued = false;
+  }
+}
+void PhysicsWorld::queue_pre_step(RigidBody* b) {
+  if (b->pre_step_queued) return;
+  b->pre_step_queued = true;
+  pre_queue_.push_back(b);
+}
 void PhysicsWorld::add_collider(Collider* c) { add_to(colliders_, c); }
 void PhysicsWorld::remove_collider(Collider* c) { remove_from(colliders_, c); }
 void PhysicsWorld::add_joint(HingeJoint* j) { add_to(joints_, j); }
@@ -194,12 +210,17 @@ void PhysicsWorld::phase(Phase p) {
 
 void PhysicsWorld::sync_transforms() {
   if (!world_) return;
-  for (size_t i = 0; i < bodies_.size(); ++i)
-    if (bodies_[i]->sync_due()) bodies_[i]->sync_from_transform();
-  const bool force = topology_dirty_;
-  topology_dirty_ = false;
-  for (size_t i = 0; i < colliders_.size(); ++i)
-    if (colliders_[i]->sync_due(force)) colliders_[i]->sync(force);
+  const uint64_t edits = pose_edit_version();
+  if (scan_due_ || topology_dirty_ || edits != scanned_edits_) {
+    for (size_t i = 0; i < bodies_.size(); ++i)
+      if (bodies_[i]->sync_due()) bodies_[i]->sync_from_transform();
+    const bool force = topology_dirty_;
+    topology_dirty_ = false;
+    for (size_t i = 0; i < colliders_.size(); ++i)
+      if (colliders_[i]->sync_due(force)) colliders_[i]->sync(force);
+    scan_due_ = false;
+    scanned_edits_ = edits;
+  }
   for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->sync();
 }
 
@@ -210,13 +231,26 @@ void PhysicsWorld::step_now() {
 
 void PhysicsWorld::pre_step() {
   for (size_t i = 0; i < forces_.size(); ++i) forces_[i]->apply();
-  for (size_t i = 0; i < bodies_.size(); ++i)
-    if (bodies_[i]->pre_step_due()) bodies_[i]->pre_step();
+  // In the order of the body list, as Box2D hears of them (a static body's move shifts its proxy).
+  pre_running_.swap(pre_queue_);
+  std::sort(pre_running_.begin(), pre_running_.end(),
+            [](const RigidBody* a, const RigidBody* b) { return a->registry_index < b->registry_index; });
+  for (RigidBody* b : pre_running_) {
+    b->pre_step_queued = false;
+    b->pre_step();
+    if (b->pre_step_due()) queue_pre_step(b);
+  }
+  pre_running_.clear();
 }
 
 void PhysicsWorld::post_step() {
-  for (size_t i = 0; i < bodies_.size(); ++i)
-    if (bodies_[i]->b2body()) bodies_[i]->post_step();
+  // Only the step ran since the sync: when the write-back moved no object with children (whose
+  // chains it would move too), every body and collider it touched is up to date with it.
+  const bool clean = pose_edit_version() == scanned_edits_ && !scan_due_ && !topology_dirty_;
+  wrote_parents_ = false;
+  for (RigidBody* b : bodies_)  // no game code runs here: the list stays as it is
+    if (b->b2body()) wrote_parents_ |= b->post_step();
+  if (clean && !wrote_parents_) scanned_edits_ = pose_edit_version();
 }
 
 void PhysicsWorld::run_step() {
@@ -394,12 +428,17 @@ void PhysicsWorld::collect_touches(bool with_overlaps) {
   if (with_overlaps) overlap_pass(touches_);
 }
 
+uint32_t PhysicsWorld::next_mark() {
+  ++step_mark_;
+  if (step_mark_ == 0) step_mark_ = 1;  // 0 is the mark of no step
+  return step_mark_;
+}
+
 // Box2D's contacts are still those of the last step; the overlap pass would see the present, so
 // overlaps without a dynamic side are left to the next gather (they begin with an enter).
 void PhysicsWorld::track_current_touches() {
   collect_touches(false);
-  ++step_mark_;
-  if (step_mark_ == 0) step_mark_ = 1;
+  const uint32_t mark = next_mark();
   for (const Touch& t : touches_) {
     if (t.lo->destroy_pending() || t.hi->destroy_pending()) continue;
     bool inserted = false;
@@ -408,7 +447,7 @@ void PhysicsWorld::track_current_touches() {
     ps.lo = handle_of(t.lo);
     ps.hi = handle_of(t.hi);
     ps.trigger = t.trigger;
-    ps.mark = step_mark_;
+    ps.mark = mark;
     ++t.lo->pair_count;
     ++t.hi->pair_count;
   }
@@ -429,40 +468,59 @@ void PhysicsWorld::gather_and_dispatch() {
     return;
   }
   collect_touches(true);
-
-  ++step_mark_;
-  if (step_mark_ == 0) step_mark_ = 1;
-  const uint32_t mark = step_mark_;
+  const uint32_t mark = next_mark();
   events_.clear();
   event_data_.clear();
-  int seq = 0;
-  auto make_event = [&](EvKind k, bool trig, Collider* lo, Collider* hi, b2Contact* contact, const PairState* ps) {
-    // Nobody on either side takes this hook: no event (the pair's bookkeeping goes on).
-    const uint8_t bit = hook_bit(trig, static_cast<int>(k));
-    if (!wants_hook(lo, bit) && !wants_hook(hi, bit)) return;
-    Event e;
-    e.kind = k;
-    e.trigger = trig;
-    // The more mobile side first; ties are settled by hierarchy order when sorting.
-    const int ml = lo->mobility(), mh = hi->mobility();
-    Collider* first = lo;
-    Collider* second = hi;
-    if (mh > ml) std::swap(first, second);
-    e.first = handle_of(first);
-    e.second = handle_of(second);
-    e.order = e.order2 = 0;
-    e.seq = seq++;
-    e.data = static_cast<int>(event_data_.size());
-    Collision& d = event_data_.emplace_back();
-    if (!trig && k != EvKind::Exit) {
-      if (contact) d = collision_from_contact(contact, first);
-      d.relative_velocity = body_velocity(second) - body_velocity(first);
-      if (k == EvKind::Enter && ps && ps->have_impact) d.relative_velocity = first == lo ? ps->impact : ps->impact * -1.0f;
-    }
-    d.time = Time::now();
-    events_.push_back(e);
-  };
+  update_touching_pairs(mark);
+  end_untouched_pairs(mark);
+  if (events_.empty()) return;
+  order_sides();
+  sort_events();
+  // Handlers may destroy, disable and add, but never run a step: the lists stay as they are.
+  dispatching_ = true;
+  for (uint32_t i : order_a_) deliver(events_[i]);
+  dispatching_ = false;
+}
 
+void PhysicsWorld::make_event(EvKind k, bool trig, Collider* lo, Collider* hi, b2Contact* contact,
+                              const PairState* ps) {
+  // Nobody on either side takes this hook: no event (the pair's bookkeeping goes on).
+  const uint8_t bit = hook_bit(trig, static_cast<int>(k));
+  if (!wants_hook(lo, bit) && !wants_hook(hi, bit)) return;
+  Event e;
+  e.kind = k;
+  e.trigger = trig;
+  // The more mobile side first; ties are settled by hierarchy order when sorting.
+  Collider* first = lo;
+  Collider* second = hi;
+  if (hi->mobility() > lo->mobility()) std::swap(first, second);
+  e.first = handle_of(first);
+  e.second = handle_of(second);
+  e.order = e.order2 = 0;
+  e.data = static_cast<int>(event_data_.size());
+  Collision& d = event_data_.emplace_back();
+  if (!trig && k != EvKind::Exit) {
+    if (contact) d = collision_from_contact(contact, first);
+    d.relative_velocity = body_velocity(second) - body_velocity(first);
+    if (k == EvKind::Enter && ps && ps->have_impact) d.relative_velocity = first == lo ? ps->impact : ps->impact * -1.0f;
+  }
+  d.time = Time::now();
+  events_.push_back(e);
+}
+
+// The pair begins (again) as the touch's kind, with the impact Box2D saw at first touch if any.
+void PhysicsWorld::begin_pair(PairState& ps, uint64_t key, const Touch& t) {
+  ps.trigger = t.trigger;
+  ps.have_impact = false;
+  if (auto im = impacts_.find(key); im != impacts_.end()) {
+    ps.impact = im->second;
+    ps.have_impact = true;
+  }
+  make_event(EvKind::Enter, t.trigger, t.lo, t.hi, t.contact, &ps);
+}
+
+// Enters for new pairs, an exit and an enter for a pair whose kind changed, stays for the rest.
+void PhysicsWorld::update_touching_pairs(uint32_t mark) {
   for (const Touch& t : touches_) {
     const uint64_t key = pair_key(t.lo, t.hi);
     bool inserted = false;
@@ -477,15 +535,10 @@ void PhysicsWorld::gather_and_dispatch() {
       }
       ps.lo = handle_of(t.lo);
       ps.hi = handle_of(t.hi);
-      ps.trigger = t.trigger;
       ++t.lo->pair_count;
       ++t.hi->pair_count;
-      if (auto im = impacts_.find(key); im != impacts_.end()) {
-        ps.impact = im->second;
-        ps.have_impact = true;
-      }
       ps.mark = mark;
-      make_event(EvKind::Enter, t.trigger, t.lo, t.hi, t.contact, &ps);
+      begin_pair(ps, key, t);
       continue;
     }
     ps.mark = mark;
@@ -493,18 +546,16 @@ void PhysicsWorld::gather_and_dispatch() {
     if (ps.trigger != t.trigger) {
       // The kind changed: the old kind ends, the new one begins.
       make_event(EvKind::Exit, ps.trigger, t.lo, t.hi, nullptr, nullptr);
-      ps.trigger = t.trigger;
-      ps.have_impact = false;
-      if (auto im = impacts_.find(key); im != impacts_.end()) {
-        ps.impact = im->second;
-        ps.have_impact = true;
-      }
-      make_event(EvKind::Enter, t.trigger, t.lo, t.hi, t.contact, &ps);
+      begin_pair(ps, key, t);
       continue;
     }
     // Most pairs touch for many steps and nobody listens to their stays: make_event builds nothing.
     make_event(EvKind::Stay, t.trigger, t.lo, t.hi, t.contact, &ps);
   }
+}
+
+// Pairs this step did not touch end with an exit (none when a side is dying: the sweep raises it).
+void PhysicsWorld::end_untouched_pairs(uint32_t mark) {
   for (size_t i = 0; i < pairs_.size();) {
     PairState& ps = pairs_.value(i);
     if (ps.mark == mark) {
@@ -519,8 +570,10 @@ void PhysicsWorld::gather_and_dispatch() {
       make_event(EvKind::Exit, ps.trigger, lo, hi, nullptr, nullptr);
     pairs_.erase_at(i);  // the last entry moves here
   }
-  if (events_.empty()) return;
+}
 
+// Sides of equal mobility go in hierarchy order; each event learns both sides' hierarchy indices.
+void PhysicsWorld::order_sides() {
   build_hierarchy_index();
   for (Event& e : events_) {
     Collider* f = live(e.first);
@@ -537,8 +590,11 @@ void PhysicsWorld::gather_and_dispatch() {
     e.order = hf;
     e.order2 = hs;
   }
-  // Sorted by (kind, first, second) with stable counting passes over the hierarchy indices: least
-  // significant key first. Indices are below the object count, so each pass is linear.
+}
+
+// Into order_a_, by (kind, first, second) with stable counting passes over the hierarchy indices:
+// least significant key first. Indices are below the object count, so each pass is linear.
+void PhysicsWorld::sort_events() {
   const size_t n = events_.size();
   const int buckets = hier_count_ + 2;
   order_a_.resize(n);
@@ -554,10 +610,6 @@ void PhysicsWorld::gather_and_dispatch() {
   pass([](const Event& e) { return e.order2 + 1; }, buckets);
   pass([](const Event& e) { return e.order + 1; }, buckets);
   pass([](const Event& e) { return static_cast<int>(e.kind); }, 3);
-  // Handlers may destroy, disable and add, but never run a step: the lists stay as they are.
-  dispatching_ = true;
-  for (uint32_t i : order_a_) deliver(events_[i]);
-  dispatching_ = false;
 }
 
 void PhysicsWorld::deliver(const Event& e) {
@@ -638,7 +690,6 @@ void PhysicsWorld::raise_exits_now(Collider* c) {
       e.first = handle_of(c);
       e.second = handle_of(partner);
       e.order = e.order2 = 0;
-      e.seq = 0;
       e.data = -1;
       exits.push_back(e);
     }

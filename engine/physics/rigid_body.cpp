@@ -36,6 +36,12 @@ void RigidBody::describe(FieldBinder& b) {
   b.field("freeze_x", freeze_x_);
   b.field("freeze_y", freeze_y_);
   if (b.reading() && !(mass_ > 0)) mass_ = 1e-4f;
+  if (b.reading() && (freeze_x_ || freeze_y_)) want_pre_step();
+}
+
+void RigidBody::want_pre_step() {
+  pre_due_ = true;
+  if (PhysicsWorld* w = physics(); w && registry_index >= 0) w->queue_pre_step(this);
 }
 
 void RigidBody::on_enable() {
@@ -127,6 +133,7 @@ void RigidBody::set_simulated(bool s) {
   simulated_ = s;
   if (body_) body_->SetEnabled(s);
   synced_stamp_ = 0;  // follow the transform once more
+  if (PhysicsWorld* w = physics()) w->request_sync();
 }
 
 void RigidBody::set_mass(float m) {
@@ -156,6 +163,7 @@ void RigidBody::set_freeze_rotation(bool f) {
 void RigidBody::set_freeze_position(bool x, bool y) {
   freeze_x_ = x;
   freeze_y_ = y;
+  if (x || y) want_pre_step();
 }
 
 Vec2 RigidBody::velocity() const {
@@ -204,7 +212,7 @@ void RigidBody::add_force(Vec2 f, ForceMode mode) {
     return;
   }
   pending_force_ += f;
-  pre_due_ = true;
+  want_pre_step();
 }
 
 void RigidBody::add_force_at_position(Vec2 f, Vec2 p, ForceMode mode) {
@@ -218,7 +226,7 @@ void RigidBody::add_force_at_position(Vec2 f, Vec2 p, ForceMode mode) {
   pending_force_ += f;
   const Vec2 r = p - world_center_of_mass();
   pending_torque_ += r.x * f.y - r.y * f.x;
-  pre_due_ = true;
+  want_pre_step();
 }
 
 void RigidBody::add_torque(float t, ForceMode mode) {
@@ -228,16 +236,16 @@ void RigidBody::add_torque(float t, ForceMode mode) {
     return;
   }
   pending_torque_ += t;
-  pre_due_ = true;
+  want_pre_step();
 }
 
 void RigidBody::move_position(Vec2 target) {
   move_target_ = target;
-  pre_due_ = true;
+  want_pre_step();
 }
 void RigidBody::move_rotation(float degrees) {
   move_angle_ = degrees;
-  pre_due_ = true;
+  want_pre_step();
 }
 
 void RigidBody::sync_from_transform() {
@@ -314,13 +322,13 @@ void RigidBody::end_move() {
   body_->SetAngularVelocity(saved_angular_);
 }
 
-void RigidBody::post_step() {
+bool RigidBody::post_step() {
   const bool had_move = moving_;
   if (had_move) end_move();
   move_target_.reset();
   move_angle_.reset();
   const b2BodyType type = body_->GetType();
-  if (type == b2_staticBody || !body_->IsEnabled()) return;
+  if (type == b2_staticBody || !body_->IsEnabled()) return false;
   if (type == b2_dynamicBody && (freeze_x_ || freeze_y_) && !had_move) {
     b2Vec2 p = body_->GetPosition();
     if (freeze_x_) p.x = frozen_pos_.x;
@@ -329,7 +337,7 @@ void RigidBody::post_step() {
   }
   if (type == b2_kinematicBody && !had_move) {
     const b2Vec2 v = body_->GetLinearVelocity();
-    if (v.x == 0 && v.y == 0 && body_->GetAngularVelocity() == 0) return;
+    if (v.x == 0 && v.y == 0 && body_->GetAngularVelocity() == 0) return false;
   }
 
   // Write the pose back; the sync must not take it for a write by code.
@@ -358,11 +366,10 @@ void RigidBody::post_step() {
     }
     written_angle_ = a;
   }
-  const uint64_t own = parent ? t.chain_stamp() : t.change_stamp();
-  synced_stamp_ = parent && !follows_chain() ? t.change_stamp() : own;
-  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
-    if (Collider* c = fixture_collider(f))
-      if (c->object() == object()) c->note_pose_written(own);
+  // The colliders on this object compare their chain stamp with this one (Collider::moved).
+  written_stamp_ = t.chain_stamp();
+  synced_stamp_ = follows_chain() ? written_stamp_ : t.change_stamp();
+  return !t.children().empty();
 }
 
 }  // namespace eng

@@ -92,10 +92,14 @@ class RigidBody : public Component {
   b2Body* b2body() const { return body_; }
   // The world's per-step loops ask these first, so a body with nothing to do costs no call.
   bool sync_due() const { return body_ && watched_stamp() != synced_stamp_; }
+  // The chain stamp of its transform after the last write-back of its pose.
+  uint64_t written_stamp() const { return written_stamp_; }
   bool pre_step_due() const { return pre_due_ || freeze_x_ || freeze_y_; }  // a frozen axis: every step
+  bool pre_step_queued = false;  // in the world's list of bodies due a pre-step
   void sync_from_transform();
   void pre_step();
-  void post_step();  // only with a b2Body
+  // Only with a b2Body; tells whether it wrote the pose of an object with children.
+  bool post_step();
   void apply_mass();
   void create_body();
   void destroy_body();
@@ -103,11 +107,12 @@ class RigidBody : public Component {
 
  private:
   void apply_settings();
+  void want_pre_step();
   bool follows_chain() const { return !(type_ == BodyType::Dynamic && simulated_); }
   // What the sync compares with synced_stamp_: a dynamic body's own transform, any other's chain.
   uint64_t watched_stamp() const {
     const Transform& t = object()->transform();
-    return t.parent() && follows_chain() ? t.chain_stamp() : t.change_stamp();
+    return follows_chain() ? t.chain_stamp() : t.change_stamp();
   }
   void end_move();
 
@@ -122,6 +127,7 @@ class RigidBody : public Component {
 
   b2Body* body_ = nullptr;
   uint64_t synced_stamp_ = 0;
+  uint64_t written_stamp_ = 0;
   // Forces or moves wait for the next pre-step.
   bool pre_due_ = false;
   Vec2 pending_force_{};

@@ -17,6 +17,8 @@ size_t components_with_contact_hooks() { return g_hook_components; }
 
 static std::vector<Handle<Object>> g_written_rects;
 
+// Transform stamps come from the same counter, so it also stands for the latest transform write.
+uint64_t pose_edit_version() { return g_stamp; }
 uint64_t rect_layout_version() { return g_layout_version; }
 void rect_layout_changed() { ++g_layout_version; }
 
@@ -47,12 +49,6 @@ void Object::hierarchy_changed() {
 void Transform::touch() {
   stamp_ = ++g_stamp;
   if (object_->rect_ && g_quiet_layout == 0) object_->rect_written();
-}
-
-uint64_t Transform::chain_stamp() const {
-  uint64_t s = stamp_;
-  for (const Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
-  return s;
 }
 
 Transform* Transform::child(int i) const {
@@ -189,7 +185,6 @@ Vec3 Transform::transform_vector(Vec3 v) const {
   return v;
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 
 void Transform::set_position(Vec3 p) {
   local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
@@ -245,6 +240,11 @@ void Transform::look_at(Vec3 target, Vec3 up) {
 Object::Object(std::string name) : name_(std::move(name)), transform_(this) { set_type_tag(static_type_tag()); }
 
 Object::~Object() = default;
+
+void Object::set_layer(int l) {
+  layer_ = clamp(l, 0, 31);
+  ++g_stamp;  // a collider's filter follows its layer
+}
 
 bool Object::active_in_hierarchy() const { return attached_ && ancestors_active(); }
 

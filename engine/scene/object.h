@@ -62,6 +62,10 @@ class QuietLayoutWrites {
   QuietLayoutWrites& operator=(const QuietLayoutWrites&) = delete;
 };
 
+// Advances on every transform write and every layer change: while it stands still, nothing the
+// physics copies from the scene (poses, layers) has changed.
+uint64_t pose_edit_version();
+
 // How many components exist whose class takes a contact hook (unknown classes count): while there
 // are none, physics keeps no contact bookkeeping.
 size_t components_with_contact_hooks();
@@ -128,7 +132,7 @@ class Transform : public Trackable {
   void set_local_scale(Vec3 s) { local_scale_ = s; touch(); }
 
   // ---- world ----
-  Vec3 position() const;
+  Vec3 position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
   void set_position(Vec3 p);
   Quat rotation() const;
   void set_rotation(Quat q);
@@ -154,7 +158,11 @@ class Transform : public Trackable {
   // Incremented on every write to this transform; physics compares it with what it synced.
   uint64_t change_stamp() const { return stamp_; }
   // Highest stamp on the chain up to the root: a parent's move moves the child too.
-  uint64_t chain_stamp() const;
+  uint64_t chain_stamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = p->stamp_ > s ? p->stamp_ : s;
+    return s;
+  }
 
  private:
   friend class Object;
@@ -185,7 +193,7 @@ class Object : public Trackable {
   void set_tag(std::string t) { tag_ = std::move(t); }
   bool compare_tag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void set_layer(int l) { layer_ = clamp(l, 0, 31); }
+  void set_layer(int l);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

@@ -1,5 +1,6 @@
 // Bodies: gravity, forces, moves, types, time scale, transform sync, shapes, queries and hinges.
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -207,6 +208,51 @@ TEST(Bodies, TransformSyncRules) {
   EXPECT_TRUE(s.phys().overlap_point({40, 1}).empty());
 }
 
+// The write-back after a step is not a write by code, except for the objects under the body: a
+// kinematic child of a falling body follows it at the next sync.
+TEST(Bodies, AKinematicChildFollowsItsParentsBodyMovedByTheStep) {
+  Scene2D s;
+  Object* parent = s.obj("Crate", {0, 10});
+  s.body(parent);
+  s.box(parent);
+  Object* child = s.obj("Lid", {0, 11}, parent);
+  RigidBody* kb = s.body(child, BodyType::Kinematic);
+  s.box(child, {0.5f, 0.5f});
+  s.steps(30);
+  const float fallen = parent->transform().position().y;
+  ASSERT_LT(fallen, 9.5f);
+  s.steps(1);  // this step's sync takes the child's body to where the last write-back left it
+  EXPECT_NEAR(kb->position().y, fallen + 1, 1e-4f);
+}
+
+// With nothing written to any transform, a change the sync reads from elsewhere still reaches
+// Box2D (queries run the sync first).
+TEST(Bodies, ChangesWithoutATransformWriteReachTheNextSync) {
+  struct Case {
+    const char* what;
+    std::function<void(BoxCollider&)> change;
+    Vec2 probe;
+    bool hit_before, hit_after;
+  };
+  const int ignore = project_settings().layer_index("Ignore Raycast");
+  const std::vector<Case> cases = {
+      {"size", [](BoxCollider& c) { c.set_size({3, 1}); }, {1.2f, 0}, false, true},
+      {"offset", [](BoxCollider& c) { c.set_offset({2, 0}); }, {2.2f, 0}, false, true},
+      {"layer", [ignore](BoxCollider& c) { c.object()->set_layer(ignore); }, {0, 0}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene2D s;
+    Object* o = s.obj("Box");
+    s.body(o, BodyType::Static);
+    BoxCollider* box = s.box(o);
+    s.steps(2);
+    EXPECT_EQ(!s.phys().overlap_point(c.probe).empty(), c.hit_before);
+    c.change(*box);
+    EXPECT_EQ(!s.phys().overlap_point(c.probe).empty(), c.hit_after);
+  }
+}
+
 TEST(Bodies, ColliderJoinsTheNearestBodyUpTheHierarchy) {
   Scene2D s;
   Object* platform = s.obj("Platform", {0, 0});
@@ -358,6 +404,13 @@ TEST(Bodies, FrozenAxesAndRotation) {
   b->clear_constraints();
   s.steps(10);
   EXPECT_LT(b->position().y, -0.01f);
+
+  // A frozen axis read from scene data holds from the first step.
+  s.t->add_scene("Frozen", R"({"format": 1, "objects": [{"id": 1, "name": "Held", "transform": {"p": [0, 2, 0]},
+    "components": [{"id": 2, "type": "RigidBody", "fields": {"freeze_y": true}}, {"id": 3, "type": "BoxCollider"}]}]})");
+  ASSERT_TRUE(s.t->load("Frozen").ok);
+  s.steps(10);
+  EXPECT_NEAR(s.w().find_by_name("Held")->get_component<RigidBody>()->position().y, 2.0f, 1e-5f);
 }
 
 TEST(Bodies, SceneDataFields) {
