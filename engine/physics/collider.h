@@ -102,9 +102,11 @@ class Collider : public Component {
   RigidBody* find_body() const;
   bool relative_pose_changed();
   // Whether the transform chain (at stamp st) moved since the last sync looked at it; the pose its
-  // own body wrote back after a step does not count.
+  // own body wrote back after a step does not count. (A collider with fixtures on its body is
+  // detached before that body goes, so body_ is alive here.)
   bool moved(uint64_t st) const {
-    return st != checked_stamp_ && !(body_ && body_->object() == object() && st == body_->written_stamp());
+    return st != checked_stamp_ &&
+           !(!fixtures_.empty() && body_ && body_->object() == object() && st == body_->written_stamp());
   }
 
   bool trigger_ = false;

@@ -119,6 +119,8 @@ void PhysicsWorld::shutdown() {
   shutting_down_ = true;
   for (RigidBody* b : std::vector<RigidBody*>(bodies_)) b->destroy_body();
   for (Collider* c : std::vector<Collider*>(colliders_)) c->detach_from_body();
+  for (RigidBody* b : pre_queue_) b->pre_step_queued = false;
+  pre_queue_.clear();
   bodies_.clear();
   colliders_.clear();
   joints_.clear();
