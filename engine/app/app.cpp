@@ -7,6 +7,7 @@
 
 #include "engine/app/bounded_read.h"
 #include "engine/app/content_location.h"
+#include "engine/app/diagnostics.h"
 #include "engine/app/engine_types.h"
 #include "engine/app/input_script.h"
 #include "engine/app/modules.h"
@@ -312,6 +313,7 @@ bool App::set_input_script(const std::string& text, const std::string& where, st
 void App::register_types() {
   // Engine, modules, then the game's and the tests' lists.
   register_engine_types(registry());
+  if (cfg_.probes) register_diagnostic_types(registry());
   modules_ = make_engine_modules();
   for (auto& m : modules_) m->register_types(registry());
   for (auto& r : registrations_) r(registry());

@@ -159,6 +159,9 @@ const std::vector<Option>& options() {
          c.check_content = true;
          c.headless = true;
        }},
+      {"--probes", "--probes",
+       "also register the diagnostic components the harness checks use\n(InputProbe, RandomProbe, FrameReporter)",
+       [](AppConfig& c) { c.probes = true; }},
       {"--help", "--help", "this text"},
   };
   return table;

@@ -5,9 +5,16 @@
 #include "engine/core/text.h"
 #include "engine/input/input.h"
 #include "engine/scene/field_binder.h"
+#include "engine/scene/registry.h"
 #include "engine/time/time.h"
 
 namespace eng {
+
+void register_diagnostic_types(Registry& r) {
+  r.add<InputProbe>();
+  r.add<RandomProbe>();
+  r.add<FrameReporter>();
+}
 
 void InputProbe::update() {
   const Input& in = Input::get();

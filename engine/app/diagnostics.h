@@ -1,4 +1,5 @@
-// Diagnostic components for harness runs and engine checks:
+// Diagnostic components for harness runs and engine checks, registered only when a run asks for
+// them (--probes), so the shipped registry and its types list hold none of them:
 // - InputProbe logs "pressed <frame>" / "released <frame>" with the pointer position.
 // - RandomProbe logs `count` draws of range_int(min, max) at its first frame.
 // - FrameReporter logs "frame <n>" every `every` frames (0: never).
@@ -7,6 +8,9 @@
 #include "engine/scene/component.h"
 
 namespace eng {
+
+class Registry;
+void register_diagnostic_types(Registry& r);
 
 class InputProbe : public Component {
   ENG_COMPONENT(InputProbe, Component)

@@ -3,7 +3,6 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
 #include "engine/anim/vector_player.h"
-#include "engine/app/diagnostics.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
@@ -68,10 +67,6 @@ void register_engine_types(Registry& r) {
   r.add<SkeletonAnimation>();
   r.add<SkeletonGraphic>();
   r.add<BoneFollower>();
-  // Diagnostics.
-  r.add<InputProbe>();
-  r.add<RandomProbe>();
-  r.add<FrameReporter>();
 }
 
 }  // namespace eng

@@ -39,6 +39,7 @@ struct AppConfig {
   std::string content_dir;       // --content DIR (default: the build's content directory)
   bool dump_types = false;       // --dump-types: print the type registry as JSON and exit
   bool check_content = false;    // --check-content: print every content problem, exit 1 if any
+  bool probes = false;           // --probes: the diagnostic components are registered too
 };
 
 }  // namespace eng

@@ -75,11 +75,18 @@ TEST(Harness, BadArgumentsAndMissingScene) {
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
+TEST(Harness, DiagnosticProbesAreRegisteredOnlyWhenAsked) {
+  EXPECT_EQ(run("--dump-types").out.find("\"InputProbe\""), std::string::npos);
+  const Outcome r = run("--probes --dump-types");
+  for (const char* probe : {"\"InputProbe\"", "\"RandomProbe\"", "\"FrameReporter\""})
+    EXPECT_NE(r.out.find(probe), std::string::npos) << probe;
+}
+
 TEST(Harness, SeedsRepeatAndDiffer) {
   const fs::path a = scratch() / "a.log", b = scratch() / "b.log", c = scratch() / "c.log";
-  run("--scene Draws --frames 3 --seed 7 --log-file " + a.string());
-  run("--scene Draws --frames 3 --seed 7 --log-file " + b.string());
-  run("--scene Draws --frames 3 --seed 8 --log-file " + c.string());
+  run("--probes --scene Draws --frames 3 --seed 7 --log-file " + a.string());
+  run("--probes --scene Draws --frames 3 --seed 7 --log-file " + b.string());
+  run("--probes --scene Draws --frames 3 --seed 8 --log-file " + c.string());
   EXPECT_EQ(slurp(a), slurp(b));
   EXPECT_NE(slurp(a), slurp(c));
   EXPECT_NE(slurp(a).find("draw "), std::string::npos);
@@ -88,12 +95,12 @@ TEST(Harness, SeedsRepeatAndDiffer) {
 TEST(Harness, ScriptedInputAndTrace) {
   const fs::path script = scratch() / "in.txt", tr = scratch() / "trace.jsonl";
   std::ofstream(script) << "# presses\n10 down 100 200\n12 up\n";
-  Outcome r = run("--scene Probe --frames 20 --input " + script.string());
+  Outcome r = run("--probes --scene Probe --frames 20 --input " + script.string());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("pressed 10 at (100, 200)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("released 12 at (100, 200)"), std::string::npos);
   std::ofstream(script) << "scene Probe   # the start-up load counts\n+0.5 tap-object Button\n";
-  r = run("--scene Probe --frames 40 --input " + script.string() + " --trace " + tr.string());
+  r = run("--probes --scene Probe --frames 40 --input " + script.string() + " --trace " + tr.string());
   ASSERT_EQ(r.code, 0) << r.out;
   std::ifstream f(tr);
   std::string line;
@@ -152,7 +159,7 @@ TEST(Harness, ConsoleLineWithANulByteKeepsItsEnd) {
   const fs::path script = scratch() / "nul.txt";
   const std::string text = std::string("+0.1 tap-object Gh") + '\0' + "st\n+0.1 tap-object Nobody\n";
   std::ofstream(script, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-  const Outcome r = run("--scene Probe --frames 30 --input " + script.string());
+  const Outcome r = run("--probes --scene Probe --frames 30 --input " + script.string());
   std::istringstream lines(r.out);
   std::string line;
   int messages = 0;
@@ -171,7 +178,7 @@ TEST(Harness, ConsoleLineWithANulByteKeepsItsEnd) {
 TEST(Harness, AScriptLineOutsideTheClocksRangeExitsTwoNamingFileAndLine) {
   const fs::path script = scratch() / "far.txt";
   std::ofstream(script) << "0 up\n9223372036854775807 tap 1 1\n";
-  const Outcome r = run("--scene Probe --frames 5 --input " + script.string());
+  const Outcome r = run("--probes --scene Probe --frames 5 --input " + script.string());
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find(script.string() + ":2: bad frame number"), std::string::npos) << r.out;
 }

@@ -1,5 +1,6 @@
-// Seeded mutations of the shipped scenes and prefabs, and of input scripts, loaded in this process
-// through the loader and the harness. Each case must end within its time limit without a crash or a
+// Seeded mutations of the shipped scenes and prefabs, of every game prefab as an island scene's
+// GameLoader reads it, and of input scripts, loaded in this process through the loader, the game
+// loader and the harness. Each case must end within its time limit without a crash or a
 // sanitizer report (the sanitizer build runs this binary too), and a load that fails must say which
 // file failed. The seed is fixed, so a failing case repeats; its description is printed before it
 // runs, so the last line before a crash names the case.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/app/diagnostics.h"
 #include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
 #include "framework/RuntimePrefsController.h"
@@ -88,7 +89,7 @@ TEST(KitSampleHost, WithoutTheRootPrefabItSaysSoAndTheSampleRunsOn) {
 
 TEST(KitSampleHost, ARowsIslandAndRepeatVisitAreSetUpBeforeTheGameIsCreated) {
   // What tools/row_view.py and the slot-row test both rely on: the host first in the island scene.
-  kit_fixture::Kit k;
+  kit_fixture::Kit k({.types = {eng::register_diagnostic_types}});
   PT::SetIslandProgress(0);
   std::string scene = host_scene(R"({"slot":"Game2","letter":"sadd","island":2,"repeatVisit":true})");
   scene.insert(scene.rfind(']'), R"(,{"id":3,"name":"Probe","components":[{"id":4,"type":"InputProbe"}]})");
