@@ -1,5 +1,6 @@
 #include "engine/app/input_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -211,6 +212,25 @@ static Object* hit_at(Vec2 p) {
   return ht ? ht(p) : nullptr;
 }
 
+// The matches a tap at their own screen point reaches: the point in view and nothing over it (what
+// the hit test finds there is the match or lies inside it).
+static std::vector<Object*> clear_matches(const World& world, const std::string& pattern, Vec2 screen) {
+  std::vector<Object*> out;
+  std::vector<Object*> all;
+  if (plain_path(pattern)) {
+    if (Object* o = world.find_by_path(pattern)) all.push_back(o);
+  } else {
+    all = match_objects(world, pattern);
+  }
+  for (Object* o : all) {
+    const auto p = object_point(*o);
+    if (!p || !in_reach(*p, screen)) continue;
+    const Object* hit = hit_at(*p);
+    if (hit && hit->transform().is_child_of(&o->transform())) out.push_back(o);
+  }
+  return out;
+}
+
 // ---- parsing ----
 
 // One script line being run: its verb's arguments, the frame and time it runs at, and the run's
@@ -229,10 +249,12 @@ struct InputScript::Call {
   // matches on the screen.
   Object* find(const std::string& pattern, Vec2 near) const {
     Object* o = plain_path(pattern) ? app.world().find_by_path(pattern) : nearest_match(app.world(), pattern, near, screen_of(app));
-    if ((!o || !object_point(*o)) && in_repeat < 0)
-      log_error("Input script " + script.where_ + ":" + std::to_string(l.number) + ": no active object " +
-                short_piece(pattern));
+    if ((!o || !object_point(*o)) && in_repeat < 0) missed(pattern);
     return o && object_point(*o) ? o : nullptr;
+  }
+  void missed(const std::string& pattern) const {
+    log_error("Input script " + script.where_ + ":" + std::to_string(l.number) + ": no active object " +
+              short_piece(pattern));
   }
   // A straight move from `from` to `to` over `seconds`, pressed on `o`.
   void path(Vec2 from, Vec2 to, double seconds, Object* o) const {
@@ -318,6 +340,21 @@ const std::vector<InputScript::Verb>& InputScript::verbs() {
        [](C c) {
          if (Object* o = c.find(c.l.args[0], Input::get().position())) c.tap_at(*object_point(*o), o);
        }},
+      {"tap-clear",
+       [](const Args& a) { return a.a.size() == 1 ? std::string() : "tap-clear needs one object pattern"; },
+       [](C c) {
+         if (Object* o = nearest_of(clear_matches(c.app.world(), c.l.args[0], screen_of(c.app)), Input::get().position()))
+           c.tap_at(*object_point(*o), o);
+         else if (c.in_repeat < 0)
+           c.missed(c.l.args[0]);
+       }},
+      {"echo",
+       [](const Args& a) {
+         return a.a.size() == 4 && a.seconds(1) && a.seconds(2) && a.seconds(3)
+                    ? std::string()
+                    : "echo needs PATTERN QUIET EVERY SECONDS (seconds 0 to 9e11)";
+       },
+       [](C c) { c.script.start_echo(c); }},
       {"drag-object",
        [](const Args& a) {
          return a.a.size() == 4 && a.nums(1, 3) && a.seconds(3)
@@ -604,6 +641,54 @@ void InputScript::start_repeat(const Call& c) {
   repeats_.push_back(std::move(r));
 }
 
+// The matches of an echo's pattern in view: what a child sees shown.
+static std::vector<Handle<Object>> shown_on_screen(App& app, const std::string& pattern) {
+  std::vector<Handle<Object>> out;
+  for (Object* o : match_objects(app.world(), pattern))
+    if (const auto p = object_point(*o); p && in_reach(*p, screen_of(app))) out.push_back(handle_of(o));
+  return out;
+}
+
+void InputScript::start_echo(const Call& c) {
+  Echo e;
+  e.pattern = c.l.args[0];
+  e.quiet = c.f(1);
+  e.every = c.f(2);
+  e.until = c.time + c.f(3);
+  e.load_seq = load_seq_;
+  e.showing = shown_on_screen(c.app, e.pattern);
+  echoes_.push_back(std::move(e));
+}
+
+void InputScript::run_echo(App& app, Echo& e, int64_t frame, double time) {
+  std::vector<Handle<Object>> now = shown_on_screen(app, e.pattern);
+  if (e.tapping < 0) {
+    for (const Handle<Object>& h : now)
+      if (std::find(e.showing.begin(), e.showing.end(), h) == e.showing.end()) {
+        e.shown.push_back(h);
+        e.last_shown = time;
+      }
+    if (!e.shown.empty() && time - e.last_shown >= e.quiet - kSlack) {
+      e.tapping = 0;
+      e.next_tap = time;
+    }
+  }
+  e.showing = std::move(now);
+  if (e.tapping < 0 || time < e.next_tap - kSlack) return;
+  if (e.tapping == static_cast<int>(e.shown.size())) {  // EVERY after the last tap: watching again
+    e.tapping = -1;
+    e.shown.clear();
+    return;
+  }
+  if (Object* o = e.shown[static_cast<size_t>(e.tapping)].get())
+    if (auto p = object_point(*o)) {
+      press(*p, o);
+      deferred_.push_back({frame + 2, Deferred::Up, *p});
+    }
+  ++e.tapping;
+  e.next_tap += e.every;
+}
+
 void InputScript::apply(App& app, int64_t frame, double time) {
   Input& in = Input::get();
   // Deferred releases of taps.
@@ -618,6 +703,7 @@ void InputScript::apply(App& app, int64_t frame, double time) {
   }
   // What began on an earlier screen ends with it.
   std::erase_if(repeats_, [&](const Repeat& r) { return r.load_seq < load_seq_; });
+  std::erase_if(echoes_, [&](const Echo& e) { return e.load_seq < load_seq_ || time > e.until + kSlack; });
   if (gesture_.active && gesture_.load_seq < load_seq_) end_gesture(in.position());
   // The gesture under way.
   if (gesture_.active && frame > gesture_.start_frame) {
@@ -673,6 +759,7 @@ void InputScript::apply(App& app, int64_t frame, double time) {
     run_line(app, line, frame, time, run);
   }
   std::erase_if(repeats_, [](const Repeat& r) { return r.remaining <= 0; });
+  for (Echo& e : echoes_) run_echo(app, e, frame, time);
 }
 
 }  // namespace eng

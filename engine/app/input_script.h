@@ -23,6 +23,14 @@
 //   tap-if REF above|below PATTERN  tap the screen centre when REF lies above (below) the match
 //   tap-if REF near PATTERN PX      tap the screen centre when the match nearest REF lies within PX
 //                                   pixels of it across the screen (a runner's jump at an obstacle)
+//   tap-clear PATTERN               tap-object among the matches a tap at their screen point reaches:
+//                                   the point in view, nothing (UI or world) over the match
+//   echo PATTERN QUIET EVERY S      for S, repeats what was shown: notes in order each object that
+//                                   begins to match PATTERN with its screen point in view (a
+//                                   match that stops and matches again is noted again); once QUIET has passed since the last one
+//                                   began, taps them in that order EVERY apart and forgets them.
+//                                   What begins to match while it taps, and until EVERY after its
+//                                   last tap, is not noted (the game answering those taps)
 //   repeat N S VERB ARGS...         VERB N times, S apart, the first at the line's moment
 //
 // PATTERN is NAME[@SPRITE][|PATTERN...]. A PATTERN without "*", "@" or "|" is an object path or
@@ -41,7 +49,7 @@
 // is skipped silently. drag-to outside a repeat takes the source nearest the pointer and the target
 // nearest that source; its k-th run inside a repeat takes the k-th (source, target) pair of the
 // eligible sources times targets in hierarchy order, source-major, wrapping around. A new press
-// ends the gesture under way (released where it is). A repeat, and the gesture under way, end
+// ends the gesture under way (released where it is). A repeat, an echo, and the gesture under way, end
 // when a scene finishes loading after they started: they belong to the screen they began on.
 // Lines are applied in the input phase of their frame, in file order.
 #pragma once
@@ -51,6 +59,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -86,7 +95,9 @@ class InputScript {
   // Called when a scene finished loading (frame, game time).
   void on_scene_loaded(const std::string& name, int64_t frame, double time);
   bool quit_requested() const { return quit_; }
-  bool finished() const { return next_ >= lines_.size() && deferred_.empty() && repeats_.empty() && !gesture_.active; }
+  bool finished() const {
+    return next_ >= lines_.size() && deferred_.empty() && repeats_.empty() && echoes_.empty() && !gesture_.active;
+  }
 
  private:
   enum class When { Frame, At, After, Scene };
@@ -124,6 +135,17 @@ class InputScript {
     int runs = 0;
     uint64_t load_seq;
   };
+  // An echo under way: the matches showing now, those that began to show since it last tapped (in
+  // order), and the next of them to tap (-1: watching).
+  struct Echo {
+    std::string pattern;
+    double quiet = 0, every = 0, until = 0;
+    uint64_t load_seq = 0;
+    std::vector<Handle<Object>> showing, shown;
+    double last_shown = 0;
+    int tapping = -1;
+    double next_tap = 0;
+  };
   // The verb table: each verb's argument check when the script is read (empty when fine, else the
   // reason) and its run when a line is due.
   struct Args;
@@ -140,6 +162,8 @@ class InputScript {
   void drag_to(const Call& c);
   void follow(const Call& c);
   void start_repeat(const Call& c);
+  void start_echo(const Call& c);
+  void run_echo(App& app, Echo& e, int64_t frame, double time);
   void press(Vec2 p, Object* o);
   void start_gesture(Gesture g, Vec2 press_at, Object* o);
   void end_gesture(Vec2 at);
@@ -158,6 +182,7 @@ class InputScript {
   uint64_t moment_seq_ = 0;
   std::vector<Deferred> deferred_;
   std::vector<Repeat> repeats_;
+  std::vector<Echo> echoes_;
   Gesture gesture_;
   bool quit_ = false;
 };

@@ -41,4 +41,18 @@ TEST_P(GameRow, WinningScriptReachesOneEndCall) {
       ADD_FAILURE() << "error logged: " << rec.text << " @ " << rec.context;
 }
 
+// A first visit speaks the row's instruction (longer than the silent one-second opening of a game
+// without a clip) and marks the screen seen, so the next visit opens at once. The cow feeding game
+// has no instruction: its first frame replaces the fish family's, instruction included.
+TEST_P(GameRow, FirstVisitSpeaksItsInstructionAndMarksTheScreenSeen) {
+  const SlotRow& r = GetParam();
+  if (r.game == "cow feeding") GTEST_SKIP() << "a game without an instruction";
+  Minigame m({.scene = r.scene, .letter = r.letter, .first_visit = true});
+  ASSERT_TRUE(m.run_until("SetScreenSeen", 30)) << "the screen was never marked seen";
+  EXPECT_EQ(m.calls("SetScreenSeen")[0].args.value("letter", ""), r.letter);
+  const auto spoken = m.calls("PlayMonsterInstruction");
+  ASSERT_FALSE(spoken.empty());
+  EXPECT_GT(spoken[0].args.value("talkingDuration", 0.0), 1.0) << "no spoken instruction";
+}
+
 INSTANTIATE_TEST_SUITE_P(SlotTable, GameRow, ::testing::ValuesIn(game_rows()), test_name);

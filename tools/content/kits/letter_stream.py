@@ -8,8 +8,8 @@ Shared with the platformer samples: the letter bubbles, the UI hive and the star
 """
 import math
 
-from .. import art, letters
-from ..builder import Scene, call, canvas, comp, rect, ref
+from .. import art, letters, speech
+from ..builder import Scene, asset, call, canvas, comp, rect, ref
 from ..output import ContentError
 from ..hub import anim_clip, go
 from . import sample
@@ -329,6 +329,14 @@ def monster(sc, out, timeline, stream_y):
 
 
 BUILDERS = {"Crocodile": crocodile, "Fish": fish, "Goose": goose, "Monster": monster}
+# The monster's instruction per actor ("tap when the letter passes, so the actor takes it"), for
+# the host letter's name; a first visit plays it and marks the screen seen.
+INSTRUCTIONS = {
+    "Crocodile": "اُنْقُرْ عِنْدَمَا يَمُرُّ حَرْفُ {name} لِيَعَضَّهُ التِّمْسَاحُ",
+    "Fish": "اِضْغَطْ زِرَّ البَدْءِ، ثُمَّ اُنْقُرْ عِنْدَمَا يَمُرُّ حَرْفُ {name} لِتَقْفِزَ السَّمَكَةُ إِلَيْهِ",
+    "Goose": "اُنْقُرْ عِنْدَمَا يَمُرُّ حَرْفُ {name} لِتَلْتَقِطَهُ الإِوَزَّةُ",
+    "Monster": "اُنْقُرْ عِنْدَمَا يَمُرُّ حَرْفُ {name} لِيَقْفِزَ الوَحْشُ إِلَيْهِ",
+}
 # Per actor: (stream height, manager settings).
 SETTINGS = {
     "Crocodile": (-1.4, {"gameType": "Game1", "autoStartGameOnAwake": True}),
@@ -388,6 +396,14 @@ def build_prefab(out, actor, letter):
     return sc
 
 
+def instruction(out, path, text, letter):
+    """The spoken instruction `text` for the host letter's name, made once (a kit sample and a slot
+    row share it)."""
+    if path + ".audio.json" in out.files:
+        return asset(path)
+    return speech.line(out, path, text.format(name=letters.BY_NAME[letter]["arabic_name"]))
+
+
 def build_game(out, sc, actor, letter):
     stream_y, settings = SETTINGS[actor]
     backdrop(sc, out, water_top=-3.0 if actor != "Monster" else -4.2)
@@ -428,7 +444,9 @@ def build_game(out, sc, actor, letter):
     fields = dict(settings, gameCorrespondingLetter=letter, hiveReference=ref(hive), starsOverHeadReference=ref(stars),
                   endScreen=ref(lost), wrongEffect=ref(wrong_fx), popParticleEffect=ref(pop["components"][0]),
                   actionAnimationEvent=events["act"], gameEndEvent=events["end"],
-                  onCorrectItemPickup=events["right"], onWrongItemPickup=events["wrong"], **sounds_of(out))
+                  onCorrectItemPickup=events["right"], onWrongItemPickup=events["wrong"],
+                  tutorialAudio=instruction(out, f"Audio/Kits/LetterStream/Instruction_{letter}", INSTRUCTIONS[actor], letter),
+                  **sounds_of(out))
     m = sc.add(manager, comp("Shared_LetterSequenceGameManager", **fields))
     sc.obj("RetryButton", parent=lost, rect=rect((0.5, 0.5), (0, 0), (260, 260)), components=[
         comp("Image", sprite={"asset": "Sprites/Kits/Retry"}), comp("Button", on_click=[call(m, "RetryGame")])])

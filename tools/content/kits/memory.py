@@ -115,7 +115,8 @@ IDLE_CLIP = {"startFrame": IDLE[0], "endFrame": IDLE[1], "endPosition": [0, 0], 
 
 
 def item(sc, parent, name, letter, form, m, x):
-    """One memory item below the screen: its card with the letter, its glow, its tap and its source."""
+    """One memory item below the screen: its card with the letter, its glow, its tap and its source.
+    Returns the item's object and its glow."""
     o = sc.obj(name, parent=parent, p=[x, START_Y, 0])
     glow_obj = sc.obj("Glow", parent=o, p=[0, 1.6, 0])
     glow_sprite = sc.add(glow_obj, comp("SpriteRenderer", sprite=m["Glow"], color=[1, 1, 1, 0], sorting_order=1))
@@ -126,8 +127,8 @@ def item(sc, parent, name, letter, form, m, x):
     sc.add(o, comp("BoxCollider", size=[3.2, 4.4], offset=[0, 0.55]))
     sc.add(o, comp("AudioSource", play_on_awake=False))
     sc.add(o, comp("Shared_MemorySequenceItem"))
-    sc.add(o, comp("Shared_OutlineGlow", glowSprite=ref(glow_sprite)))
-    return o
+    glow = sc.add(o, comp("Shared_OutlineGlow", glowSprite=ref(glow_sprite)))
+    return o, glow
 
 
 def animal(sc, o, clip, rest_y):
@@ -136,16 +137,16 @@ def animal(sc, o, clip, rest_y):
 
 
 def falcon(sc, parent, name, letter, form, m, x, start):
-    o = item(sc, parent, name, letter, form, m, x)
+    o, _ = item(sc, parent, name, letter, form, m, x)
     player = animal(sc, o, m["FalconClip"], 1.2)
     c = sc.add(o, comp("FalconMemoryController", falconReference=ref(player), revealClip=sub_clip(2.0),
                        hideClip=sub_clip(1.2, True), idleClip=IDLE_CLIP,
                        correspondingLetterSound=asset(f"Audio/Letters/{letter}"), animationStartTime=start))
-    return o, call(c, "PlayRevealAnimation"), call(c, "PlayHideAnimation")
+    return o, [call(c, "PlayRevealAnimation")], [call(c, "PlayHideAnimation")]
 
 
 def butterfly(sc, parent, name, letter, form, m, x, start):
-    o = item(sc, parent, name, letter, form, m, x)
+    o, _ = item(sc, parent, name, letter, form, m, x)
     flower = sc.obj("Flower", parent=o, p=[0, 0.75, 0], s=[1, 0.8, 1], components=[
         comp("SpriteRenderer", sprite=m["Flower"], sorting_order=4)])
     player = animal(sc, o, m["ButterflyClip"], 1.75)
@@ -153,24 +154,26 @@ def butterfly(sc, parent, name, letter, form, m, x, start):
                        scaleYOnAction=0.8, rotationOnAction=10, wingFlagSfx=m["wing"], revealClip=sub_clip(2.6),
                        hideClip=sub_clip(1.75, True), idleClip=IDLE_CLIP,
                        correspondingLetterSound=asset(f"Audio/Letters/{letter}"), animationStartTime=start))
-    return o, call(c, "PlayRevealAnimation"), call(c, "PlayHideAnimation")
+    return o, [call(c, "PlayRevealAnimation")], [call(c, "PlayHideAnimation")]
 
 
 def chicken(sc, parent, name, letter, form, m, x, start):
-    o = item(sc, parent, name, letter, form, m, x)
+    o, _ = item(sc, parent, name, letter, form, m, x)
     player = animal(sc, o, m["ChickenClip"], 1.1)
     c = sc.add(o, comp("ChickenMemoryController", chickenReference=ref(player), chickenSounds=m["clucks"],
                        standClip=sub_clip(1.9), sitClip=sub_clip(1.1, True), idleClip=IDLE_CLIP,
                        correspondingLetterSound=asset(f"Audio/Letters/{letter}"), animationStartTime=start))
-    return o, call(c, "PlayStandUpAnimation"), call(c, "PlaySitDownAnimation")
+    return o, [call(c, "PlayStandUpAnimation")], [call(c, "PlaySitDownAnimation")]
 
 
 def jar(sc, parent, name, letter, form, m, x, note):
-    o = item(sc, parent, name, letter, form, m, x)
+    """A honey jar has no animator to light its glow: its reveal lights it and its hide puts it out, so
+    the jar the spoon rings glows as a revealed animal does."""
+    o, glow = item(sc, parent, name, letter, form, m, x)
     sc.obj("Art", parent=o, p=[0, 1.0, 0], components=[comp("SpriteRenderer", sprite=m["HoneyJar"], sorting_order=5)])
     c = sc.add(o, comp("HoneyJarMemoryController", honeyPosition=[0.35, 2.1], noteSFX=note,
                        correspondingLetterSound=asset(f"Audio/Letters/{letter}")))
-    return o, call(c, "PlayAction"), call(c, "ResetHoneySpoon")
+    return o, [call(c, "PlayAction"), call(glow, "EnableEffect")], [call(c, "ResetHoneySpoon"), call(glow, "DisableEffect")]
 
 
 def game(out, sc, parent, letter, m):
@@ -185,13 +188,13 @@ def game(out, sc, parent, letter, m):
         for k in range(3):
             o, reveal, hide = make(sc, parent, f"{kind}{k + 1}", letter, FORMS[k], m, STAGE_X[k], 0.3 * k)
             stage.append({"availableitemIndex": len(pool), "position": [STAGE_X[k], STAGE_Y]})
-            pool.append({"transformReference": ref(o), "revealAction": [reveal], "hideAction": [hide]})
+            pool.append({"transformReference": ref(o), "revealAction": reveal, "hideAction": hide})
         stages.append({"continueOnPreviousRound": False, "selectedItems": stage})
     stage = []
     for k in range(3):
         o, reveal, hide = jar(sc, parent, f"HoneyJar{k + 1}", letter, FORMS[k], m, STAGE_X[k], m["notes"][k])
         stage.append({"availableitemIndex": len(pool), "position": [STAGE_X[k], STAGE_Y]})
-        pool.append({"transformReference": ref(o), "revealAction": [reveal], "hideAction": [hide]})
+        pool.append({"transformReference": ref(o), "revealAction": reveal, "hideAction": hide})
     stages.append({"continueOnPreviousRound": False, "selectedItems": stage})
     spoon = sc.obj("HoneySpoon", parent=parent, p=[0, 7.5, 0])
     sc.add(spoon, comp("SpriteRenderer", sprite=m["Spoon"], sorting_order=8))

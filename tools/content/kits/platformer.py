@@ -12,7 +12,7 @@ from ..builder import call, camera, canvas, comp, rect, ref
 from ..output import ContentError
 from . import sample
 from . import letter_stream
-from .letter_stream import FORMS, STAR, bubble_letter, fit, hive_ui, letter_sprite, once, px, stars_over_head
+from .letter_stream import FORMS, STAR, bubble_letter, fit, hive_ui, instruction, letter_sprite, once, px, stars_over_head
 
 NAME = "platformer"
 
@@ -408,6 +408,7 @@ def unicycle_game(out, sc, cam, letter):
                          itemPickEvent=[call(driver, "OnItemPicked")],
                          gameEndEvent=[call(uni, "TriggerGameEndEvents"), call(driver, "OnGameEnd")],
                          pickUpEvent=[call(uni, "OnObstacleHit")],
+                         tutorialAudio=instruction(out, f"Audio/Kits/Unicycle/Instruction_{letter}", UNICYCLE_INSTRUCTION, letter),
                          bubblePopSfx=sample.effect(out, "Audio/Kits/Pop"),
                          objectCollideSound=sample.effect(out, "Audio/Kits/Hit")))
     follow_camera(sc, cam, ride)
@@ -529,8 +530,14 @@ def rope_swing_game(out, sc, cam, letter):
                          endScreenHandlesInEvents=True, vanishSpawnedItemsOnEnd=True,
                          itemPickEvent=[call(swing, "ItemPickUpEvent"), call(driver, "OnItemPicked")],
                          gameEndEvent=[call(swing, "TriggerGameEndEvents"), call(driver, "OnGameEnd")],
+                         tutorialAudio=instruction(out, f"Audio/Kits/RopeSwing/Instruction_{letter}", ROPE_SWING_INSTRUCTION, letter),
                          bubblePopSfx=sample.effect(out, "Audio/Kits/Pop")))
     follow_camera(sc, cam, monster)
+
+
+# The monster's instructions of the unicycle and the rope swing, for the host letter's name.
+UNICYCLE_INSTRUCTION = "اُنْقُرْ لِتَقْفِزَ الدَّرَّاجَةُ فَوْقَ الصُّخُورِ، وَاجْمَعْ حَرْفَ {name}"
+ROPE_SWING_INSTRUCTION = "اُنْقُرْ لِيَقْفِزَ الوَحْشُ مِنْ حَبْلٍ إِلَى حَبْلٍ، وَاجْمَعْ حَرْفَ {name}"
 
 
 # The slot rows these games fill, by their "game" text: (folder, builder).
