@@ -1,7 +1,8 @@
 // tools/row_view.py plays a slot row the way its test does: the same host, the same island, visit
 // and letter, the script timed from the same load. Four rows' scripts once ended in the test but
-// not through the tool (it played every row as a first visit on island 1); each row here runs both
-// ways and must make the same hub calls at the same moments after the island scene's load.
+// not through the tool (it played every row as a first visit on island 1); every game row here runs
+// both ways and must make the same hub calls at the same moments after the island scene's load,
+// and end exactly once through the tool.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,12 +20,6 @@ using namespace minigame_harness;
 
 namespace {
 
-struct Row {
-  std::string scene, letter;
-};
-
-void PrintTo(const Row& r, std::ostream* os) { *os << r.scene << "_" << r.letter; }
-
 // (call, milliseconds after the island scene's load), up to and including the first end call.
 using Calls = std::vector<std::pair<std::string, long long>>;
 
@@ -39,12 +34,12 @@ Calls until_end(std::vector<std::pair<std::string, double>> calls) {
   return out;
 }
 
-class RowView : public ::testing::TestWithParam<Row> {};
+class RowView : public ::testing::TestWithParam<SlotRow> {};
 
 }  // namespace
 
 TEST_P(RowView, TheToolMakesTheTestsHubCallsAtTheTestsMoments) {
-  const Row& r = GetParam();
+  const SlotRow& r = GetParam();
   constexpr double kSeconds = 240;
   Minigame m({.scene = r.scene, .letter = r.letter, .script = winning_script(r.scene, r.letter)});
   ASSERT_TRUE(m.run_until("ShowEndScreen", kSeconds));
@@ -61,23 +56,24 @@ TEST_P(RowView, TheToolMakesTheTestsHubCallsAtTheTestsMoments) {
   ASSERT_EQ(run.code, 0) << run.out;
   std::vector<std::pair<std::string, double>> in_tool;
   double loaded = -1;
+  int ends = 0;
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
     const auto j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object()) continue;
     if (loaded < 0 && j.value("kind", "") == "scene" && j.value("op", "") == "loaded" && j.value("name", "") == r.scene)
       loaded = j["t"].get<double>();
-    else if (loaded >= 0 && j.value("kind", "") == "hub")
+    else if (loaded >= 0 && j.value("kind", "") == "hub") {
       in_tool.emplace_back(j.value("call", ""), j["t"].get<double>() - loaded);
+      ends += in_tool.back().first == "ShowEndScreen";
+    }
   }
   fs::remove_all(out);
   fs::remove(trace);
   ASSERT_GE(loaded, 0) << "the tool's run never loaded " << r.scene << "\n" << run.out;
   EXPECT_EQ(until_end(in_tool), until_end(in_test));
+  EXPECT_EQ(ends, 1) << "end calls through the tool";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RowView,
-                         ::testing::Values(Row{"Island3_Game2", "sadd"}, Row{"Island3_Game1", "meem"},
-                                           Row{"Island5_Game1", "noon"}, Row{"Island5_Game1", "haaa"},
-                                           Row{"Island1_Game1", "ba"}),
-                         [](const ::testing::TestParamInfo<Row>& i) { return i.param.scene + "_" + i.param.letter; });
+INSTANTIATE_TEST_SUITE_P(SlotTable, RowView, ::testing::ValuesIn(game_rows()),
+                         [](const ::testing::TestParamInfo<SlotRow>& i) { return row_name(i.param); });
