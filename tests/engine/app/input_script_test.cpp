@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/input_script.h"
+#include "engine/render/sprite.h"
 #include "engine/input/input.h"
 #include "engine/time/time.h"
 #include "support/scene_builder.h"
@@ -224,6 +225,77 @@ TEST(InputScriptVerbs, TapIfComparesHeightsOrDistancesAcrossTheScreen) {
   }
 }
 
+TEST(InputScriptVerbs, TapClearTakesOnlyWhatATapThereReaches) {
+  struct Row {
+    std::string line;
+    Vec2 cow0;   // where Cow0 stands (world)
+    Vec2 taps;   // world; {99, 99}: no tap
+  } rows[] = {
+      {"tap-clear Cow*", {-4, 0}, {-4, 0}},     // the nearest to the pointer (the screen's centre)
+      {"tap-clear Cow*", {-20, 0}, {4, 0}},     // off the screen: the one in sight instead
+      {"tap-clear Cow*", {4, 0}, {4, 0}},       // two cows in one place: the one the hit test finds
+      {"tap-clear Cow2", {-4, 0}, {99, 99}},    // its collider is off: a tap there reaches nothing
+      {"tap-clear Letter*@*/ba_*", {-4, 0}, {99, 99}},  // under its cow's collider
+  };
+  for (const Row& r : rows) {
+    Fixture fx;
+    fx.t.world().find_by_path("Cow0")->transform().set_position({r.cow0.x, r.cow0.y, 0});
+    fx.t.step(1);
+    auto s = run(fx, "1 " + r.line + "\n", 5);
+    const auto p = presses(s);
+    if (r.taps.x == 99) {
+      EXPECT_TRUE(p.empty()) << r.line;
+      EXPECT_TRUE(fx.t.log().contains("Input script test:1: no active object " + r.line.substr(10))) << r.line;
+    } else {
+      ASSERT_EQ(p.size(), 1u) << r.line;
+      expect_near(s[p[0]].position, fx.at(r.taps.x, r.taps.y), r.line);
+    }
+  }
+}
+
+TEST(InputScriptVerbs, EchoRepeatsWhatWasShownInItsOrder) {
+  Fixture fx;
+  auto letter = [&](const char* cow) {
+    return fx.t.world().find_by_path(std::string(cow) + "/Letter")->get_component<SpriteRenderer>();
+  };
+  auto show = [&](const char* cow, bool on) { letter(cow)->color.a = on ? 1.0f : 0.0f; };
+  show("Cow0", false);
+  show("Cow1", false);
+  std::string err;
+  ASSERT_TRUE(fx.t.app().set_input_script("1 echo Cow*@*Letters* 0.5 0.25 20\n", "test", err)) << err;
+  std::vector<Vec2> tapped;
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      fx.t.step(1);
+      if (Input::get().pressed()) tapped.push_back(Input::get().position());
+    }
+  };
+  // Shown: Cow1, Cow0, Cow1 again (a match that stops and shows again counts again).
+  step(5);
+  for (const char* cow : {"Cow1", "Cow0", "Cow1"}) {
+    show(cow, true);
+    step(6);
+    show(cow, false);
+    step(6);
+  }
+  EXPECT_TRUE(tapped.empty()) << "it waits for 0.5 s with nothing new";
+  step(24);
+  // Taps in that order, 0.25 s apart; what shows while it taps (the game answering) is not noted.
+  show("Cow0", true);
+  step(60);
+  ASSERT_EQ(tapped.size(), 3u);
+  expect_near(tapped[0], fx.at(4, 0), "first");
+  expect_near(tapped[1], fx.at(-4, 0), "second");
+  expect_near(tapped[2], fx.at(4, 0), "third");
+  // Watching again: a new showing is repeated on its own.
+  show("Cow0", false);
+  step(6);
+  show("Cow0", true);
+  step(60);
+  ASSERT_EQ(tapped.size(), 4u);
+  expect_near(tapped[3], fx.at(-4, 0), "after the next showing");
+}
+
 TEST(InputScriptVerbs, RepeatRunsNTimesAndSkipsMissesSilently) {
   Fixture fx;
   auto s = run(fx, "1 repeat 3 0.2 tap-object Cow*@*/taa_*\n2 repeat 5 0.1 tap-object Zebra*\n", 60);
@@ -281,6 +353,9 @@ TEST(InputScriptParse, GestureVerbsRefuseBadArguments) {
       {"1 follow-object A 1 B C", "s:1: follow-object needs PATTERN SECONDS [FROM]"},
       {"1 tap-if A beside B", "s:1: tap-if needs REF above|below PATTERN or REF near PATTERN PIXELS"},
       {"1 tap-if A near B", "s:1: tap-if needs REF above|below PATTERN or REF near PATTERN PIXELS"},
+      {"1 tap-clear", "s:1: tap-clear needs one object pattern"},
+      {"1 echo A 1 1", "s:1: echo needs PATTERN QUIET EVERY SECONDS"},
+      {"1 echo A 1 -1 5", "s:1: echo needs PATTERN QUIET EVERY SECONDS"},
       {"1 repeat -1 0.5 tap 1 1", "s:1: repeat needs N SECONDS VERB"},
       {"1 repeat 3 0.5 repeat 2 1 up", "s:1: repeat cannot repeat repeat"},
       {"1 repeat 3 0.5 tap 1", "s:1: repeat: tap needs X Y"},
