@@ -42,7 +42,6 @@ constexpr ChildCase kChildren[] = {
 // Rows that a known fault still leaves stuck after some of these plays; their failures are reported
 // as skips until the fault is mended, and the row then comes off this list.
 const std::set<std::string> kKnownStuck = {
-    "Island1_Game1_geem",  // the ball leaves the board for good
     "Island1_Game2_geem",  // knocked back past the ground that is gone
     "Island1_Game2_raa",   // the same knock-back of the sliding kit, after fast taps
     "Island4_Game2_kaf",   // a press held through a jump
