@@ -43,7 +43,6 @@ constexpr ChildCase kChildren[] = {
 // as skips until the fault is mended, and the row then comes off this list.
 const std::set<std::string> kKnownStuck = {
     "Island1_Game2_geem",  // knocked back past the ground that is gone
-    "Island1_Game2_raa",   // the same knock-back of the sliding kit, after fast taps
     "Island4_Game2_kaf",   // a press held through a jump
     "Island5_Game1_alf",   // the hop drifts upward
 };

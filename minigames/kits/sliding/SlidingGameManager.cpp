@@ -1,8 +1,11 @@
 #include "minigames/kits/sliding/SlidingGameManager.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/scene/field_binder.h"
@@ -192,6 +195,30 @@ void SlidingGameManager::CollectItem(const std::string& /*str*/) {
   if (lettersCollected < lettersToCollect) return;
   finishedCollecting = true;
   if (eng::AudioSource* a = AS.get(); a && Winning) a->play_one_shot(Winning);
+}
+
+bool SlidingGameManager::BackLimit(float& x) const {
+  for (auto it = currentPlatforms.rbegin(); it != currentPlatforms.rend(); ++it) {
+    SlidingPlatformController* seg = it->get();
+    if (!seg || !seg->passed) continue;
+    bool any = false;
+    for (eng::Collider* c : seg->object()->get_components_in_children<eng::Collider>()) {
+      if (c->is_trigger() || !c->enabled()) continue;
+      x = any ? std::max(x, c->bounds().max.x) : c->bounds().max.x;
+      any = true;
+    }
+    return any;
+  }
+  return false;
+}
+
+void SlidingGameManager::on_physics_step() {
+  SlidingPlayer* p = player.get();
+  eng::RigidBody* body = p ? p->rb.get() : nullptr;
+  float limit = 0;
+  if (!body || !body->is_dynamic() || !BackLimit(limit)) return;
+  const eng::Vec2 v = body->velocity();
+  if (v.x > 0 && body->position().x > limit) body->set_velocity({0, v.y});
 }
 
 void SlidingGameManager::HitByObstacle() {

@@ -15,6 +15,9 @@
 // - End of the run, from the segment entered after the goal: the music stops and the end screen comes
 //   1 s later; the end routine switches the character's physics off 2 s after the entry and logs
 //   "Next Scene" 3 s of real time after that.
+// Fault mended: an obstacle's knock-back stops at the rear end of the solid ground of the segment
+// the character entered last, so it never carries the character back past the segments still laid
+// (the oldest are removed behind it, and it fell for ever).
 // Our choice: callBack starts play once per game (a second call, such as the instruction's planned
 // end after a skip, does nothing); the end screen and the end routine run once per game however many
 // segments are entered after the goal; without a hub play starts at once; a manager with fewer than
@@ -76,9 +79,12 @@ class SlidingGameManager : public eng::Component {
   void on_create() override;
   void on_disable() override;
   void late_update() override;
+  void on_physics_step() override;
 
  protected:
   void on_first_frame() override;
+  // The rear end (largest x) of the solid ground of the segment entered last; false before any.
+  bool BackLimit(float& x) const;
   virtual void callBack();
 
  public:
