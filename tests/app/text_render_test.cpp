@@ -150,16 +150,29 @@ TEST(TextRender, MarksJoinTheirLettersTheGateLineReadsInOrderAndLongTextFits) {
   // The mark's ink (what the word with it has more) lies over the word, in its upper half.
   const int dx = a0 - b0;
   int extra = 0, extra_outside = 0, extra_low = 0;
+  long extra_x = 0;
   for (int y = a.y0; y < a.y1; ++y)
     for (int x = std::max(0, -dx); x < std::min(kW, kW - dx); ++x) {
       if (!pic.ink(x, y) || pic.ink(x - dx, y - a.y0 + b.y0)) continue;
       ++extra;
+      extra_x += x - dx;
       if (x < b0 + dx || x > b1 + dx) ++extra_outside;
       if (y > (a.y0 + a.y1) / 2) ++extra_low;
     }
   EXPECT_GT(extra, 30);
   EXPECT_EQ(extra_outside, 0);
   EXPECT_LT(extra_low, extra / 5);
+  // Over its own letter: the dal does not join the meem after it, so the unmarked word is the meem
+  // on the left, a gap, then the joined ta-qaf-dal, the dal leftmost. The mark stands right of the
+  // gap, over that group's left half.
+  int g0 = b0;
+  while (g0 <= b1 && pb[static_cast<size_t>(g0)] > 0) ++g0;
+  int g1 = g0;
+  while (g1 <= b1 && pb[static_cast<size_t>(g1)] == 0) ++g1;
+  ASSERT_LT(g1, b1) << "no gap after the meem";
+  const double mark_x = extra > 0 ? static_cast<double>(extra_x) / extra : -1;
+  EXPECT_GT(mark_x, g1) << "the mark is not over the meem";
+  EXPECT_LT(mark_x, g1 + (b1 - g1) / 2.0) << "the mark stands over the dal, left of the qaf and the ta";
 
   // The gate line, right-aligned with its prefixes: the phrase stands rightmost, the sum to its
   // left, the mark at the left end.
