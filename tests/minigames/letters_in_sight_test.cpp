@@ -36,8 +36,14 @@ const std::set<std::string> kAllTargets = {"matching"};
 
 // Seconds a game takes by its own rules before its first letter can show; the first target counts
 // from there. The peacock waits 1.5 s, then opens its tail for 1.3 s and pops its slots 0.1 s apart.
-// The milk bowls' first bowl starts 0.5 s in, 30 units right of the cat, at 6 units a second.
-const std::map<std::string, double> kOpening = {{"peacock", 1.5 + 1.3 + 0.2}, {"milk bowls", 1.5}};
+// The milk bowls' first bowl starts 0.5 s in, 30 units right of the cat, at 6 units a second. The
+// running sheep's spawner makes its first object 5 s in, just above the screen; the tap-to-fly
+// spawners their first letter 2 s in, past the right edge.
+const std::map<std::string, double> kOpening = {{"peacock", 1.5 + 1.3 + 0.2},
+                                                {"milk bowls", 1.5},
+                                                {"running sheep", 5},
+                                                {"bee flap", 2},
+                                                {"thal flight", 2}};
 
 // Seconds a game's own rules may keep every target away. Milk bowls: the bag of four kinds can put
 // six wrong bowls, 2 s apart, between two right ones, and a bowl takes 3.6 s from x 30 into a 4:3
@@ -47,9 +53,8 @@ const std::map<std::string, double> kLongestGap = {{"milk bowls", 16}};
 // Rows whose content is still being laid out for every screen: their letters are not yet in plain
 // sight. Each is taken off as its content is done.
 const std::set<std::string> kNotYetInSight = {
-    "Island1_Game2_dal", "Island3_Game1_faa", "Island3_Game1_qaf", "Island3_Game2_haa", "Island3_Game2_meem",
-    "Island3_Game2_sadd", "Island4_Game1_thaa", "Island4_Game2_kaf", "Island4_Game2_khaa",
-    "Island4_Game2_thaa", "Island4_Game2_thal", "Island5_Game1_alf", "Island5_Game1_dadd",
+    "Island1_Game2_dal", "Island3_Game1_qaf", "Island3_Game2_haa", "Island3_Game2_meem", "Island3_Game2_sadd",
+    "Island4_Game1_thaa", "Island4_Game2_kaf", "Island4_Game2_thaa", "Island5_Game1_dadd",
     "Island5_Game1_noon", "Island5_Game2_dadd", "Island5_Game2_noon"};
 
 struct Aspect {

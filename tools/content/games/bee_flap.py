@@ -5,7 +5,7 @@ quick swoop down through them and back home. Twelve faa letters win; stars sweep
 World units: the camera's view is 10 units high (17.8 wide at 16:9). The bee's home is high on the
 left, the letters' lanes lie within its dive (down 4.4, left 1.3 of home, though the climb starts at about 3.3 down).
 """
-from ..builder import Scene, comp, ref
+from ..builder import Scene, asset, comp, ref
 from ..kits import catch, tapflight
 from . import parts
 
@@ -53,8 +53,11 @@ def stage(out, game, row, text, game1, caption, size=5):
     mgr_voice = sc.add(mgr, comp("AudioSource", play_on_awake=False, clip=voice))
     sc.add(mgr, comp("Game1ManagerFaa", activeLetter=host, Game1=game1, HaveInstruction=True,
                      MonsterInstructionAudio=ref(mgr_voice)))
-    sc.obj("ParticleManager", parent=root, components=[comp("ParticleManager", ParticleSelectCurrect=fx["good"],
-                                                            ParticleSelectIncurrect=fx["bad"], Particle01=fx["star"])])
+    # The answer bursts sort behind the letters, so the next letters fly over them in view.
+    good, bad = (parts.answer_burst(out, f"Prefabs/Minigames/{game}/{name}", asset(f"Sprites/Kits/Fx/{name}"),
+                                    tapflight.LETTERS - 1) for name in ("Good", "Bad"))
+    sc.obj("ParticleManager", parent=root, components=[comp("ParticleManager", ParticleSelectCurrect=good,
+                                                            ParticleSelectIncurrect=bad, Particle01=fx["star"])])
     stars = tapflight.stars_template(out, sc, pics)
     return {"sc": sc, "root": root, "pics": pics, "snd": snd, "stars": stars}
 

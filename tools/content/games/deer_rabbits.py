@@ -110,25 +110,14 @@ def sparkle(out):
     return asset(path)
 
 
-def star(out):
-    """The star of a right animal; it removes itself."""
-    path = f"Prefabs/{BASE}/Star"
-    if path + ".prefab.json" not in out.files:
-        pic = parts.emoji_sprite(out, f"Sprites/{BASE}/Star", [0x1F31F], 220)
-        sc = Scene("The star of a right animal, behind the animals; it removes itself.")
-        sc.obj("Star", components=[comp("SpriteRenderer", sprite=pic, sorting_order=BURST_ORDER),
-                                   comp("ParticleTimer", timer=1.2, destroyOnTimeOut=True)])
-        out.json(path + ".prefab.json", sc)
-    return asset(path)
-
-
 def shared(out):
     cows = cow_mouths.shared(out)
     m = {
         "sign": parts.drawn(out, f"Sprites/{BASE}/Sign", {"px": SIGN_PX, "v": 1}, _sign),
         "shadow": cows["shadow"],
         "poof": cows["poof"],
-        "good": star(out),
+        "good": parts.answer_burst(out, f"Prefabs/{BASE}/Star", parts.emoji_sprite(out, f"Sprites/{BASE}/Star", [0x1F31F], 220),
+                                   BURST_ORDER),
         "sparkle": sparkle(out),
         "correct": parts.effect(out, f"Audio/{BASE}/Correct", [659, 784, 1047], 0.12),
         "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),

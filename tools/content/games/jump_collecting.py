@@ -15,8 +15,10 @@ AUDIO = "Audio/Minigames/JumpCollecting"
 CLIP = "Animations/Minigames/JumpCollecting"
 GROUND_Y = -5.2
 # Where letters may hang (each moved by a whole -2..1 units): two rows of five, all within a jump's
-# reach (6.5 to 8 units above the ground) and clear of the HUD.
-PLACES = [[x, y] for y in (-1.0, 2.0) for x in (-8.0, -4.0, 0.0, 4.0, 8.0)]
+# reach (6.5 to 8 units above the ground) and clear of the HUD. At 21:9 the camera keeps its width
+# and its bottom edge, so the view's top is at y 3.77: a letter (2.1 units high) raised by 1 from
+# the upper row still ends below it.
+PLACES = [[x, y] for y in (-1.0, 1.5) for x in (-8.0, -4.0, 0.0, 4.0, 8.0)]
 # The jump: up to the top at t 0.5 and back.
 JUMP_CURVE = {"keys": [[0, 0, 3.2, 3.2], [0.5, 1, 0, 0], [1, 0, -3.2, -3.2]], "pre": "clamp", "post": "clamp"}
 # The monster's drift home: none before t 0.6, all of it by the landing.

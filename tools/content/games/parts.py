@@ -22,7 +22,7 @@ import hashlib
 import math
 
 from .. import art, letters, sounds, speech
-from ..builder import asset
+from ..builder import Scene, asset, comp
 from ..output import ContentError
 
 PREFABS = "Prefabs/Minigames"
@@ -289,6 +289,17 @@ def hosts(game_dir):
             raise ContentError(f"slots.json: {r['scene']} {r['letter']} names {r['prefab']}, expected "
                                f"{PREFABS}/{game_dir}/{r['letter']}")
     return rows
+
+
+def answer_burst(out, path, sprite, order, seconds=1.2):
+    """The picture shown where an answer was given, at sorting order `order` (a game puts it behind
+    what the child must still see); it removes itself `seconds` later."""
+    if path + ".prefab.json" not in out.files:
+        sc = Scene("An answer's burst; it removes itself.")
+        sc.obj(path.rsplit("/", 1)[1], components=[comp("SpriteRenderer", sprite=sprite, sorting_order=order),
+                                                   comp("ParticleTimer", timer=seconds, destroyOnTimeOut=True)])
+        out.json(path + ".prefab.json", sc)
+    return asset(path)
 
 
 def write_prefabs(out, game_dir, make):
