@@ -204,9 +204,10 @@ TEST(CowFeeding, AFetchedFoodIsNotHiddenAndOtherTapsWaitUntilTheCowHasEaten) {
 
 TEST(CowFeeding, AFoodWithAWrongLetterIsReportedWrongAndNotCounted) {
   Feeding c;
-  ASSERT_FALSE(c.game->letters[4]->get_component<FoodItem>()->isCorrect);
+  const size_t wrong = c.game->letters.size() - 1;  // the templates with other letters come last
+  ASSERT_FALSE(c.game->letters[wrong]->get_component<FoodItem>()->isCorrect);
   const eng::Vec3 start = c.cow_at();
-  FoodItem* f = c.food(4, {start.x + 1, start.y + 1});
+  FoodItem* f = c.food(wrong, {start.x + 1, start.y + 1});
   c.m.run_seconds(0.7);
   f->OnClicked();
   ASSERT_TRUE(c.m.run_until("OnIncorrect", 2));

@@ -7,7 +7,7 @@ The game brings its own camera (10.8 units high through its AspectRatioHandler, 
 the chest: the game itself shows none and plays no instruction); the music plays on that camera,
 which the end mutes. A food item is built at 1 / 0.58 of its size on screen, as it grows to 0.58.
 Food objects are named "Letter" (the item shows the letter); the letter on it is the "Glyph".
-Four templates carry the hosting letter, two others of the island. The cow's sequences: "Walk",
+Seven templates carry the hosting letter, one another of the island. The cow's sequences: "Walk",
 "IdleAnimation", "Eat", "ReactRight", "ReactWrong". Everything sorts below the HUD's order 10.
 """
 import math
@@ -23,10 +23,19 @@ HALF_HEIGHT = 5.4
 COW_START = (-3.0, -2.6)
 COW_PX = 300
 FOOD_PX = 260
-BADGE_PX = 230
-GLYPH_SCALE = 0.85       # ~100 px high on screen once the food is at 0.58
-FOODS_RIGHT = (0x1F955, 0x1F34E, 0x1F33D, 0x1F340)  # carrot, apple, corn, clover
-FOODS_WRONG = (0x1F96C, 0x1F33E)                    # leafy greens, a sheaf
+BADGE_PX = 250
+# Every letter at the font size that makes its isolated form 2.15 units high on the badge (93 px on
+# screen once the food is at 0.58), unless it would leave GLYPH_BOX (width, height) inside it.
+GLYPH_HEIGHT = 2.15
+GLYPH_BOX = (1.9, 2.2)
+# The food comes every 5 s, its template drawn evenly: with seven of eight carrying the hosting
+# letter, the twelve right ones a win takes come in about 70 s.
+FOODS_RIGHT = (0x1F955, 0x1F34E, 0x1F33D, 0x1F340, 0x1F350, 0x1F349, 0x1F34C)  # carrot, apple, corn, clover,
+#                                                                                pear, watermelon, banana
+FOODS_WRONG = (0x1F96C,)                                                       # leafy greens
+# The badge at the food's upper right, low enough that a food placed at y 1.5 keeps its letter
+# below y 2.7, inside 21:9's view (its top at 2.83: the camera keeps its width and bottom edge).
+BADGE_AT = (1.1, 1.0)
 
 
 def _badge():
@@ -66,15 +75,16 @@ def shared(out):
     return m
 
 
-def food(sc, parent, cp, name, host, m):
+def food(out, sc, parent, cp, name, host, m):
     """One food template (inactive): the picture, a badge at its upper right and the letter on it."""
     o = sc.obj("Letter", parent=parent, active=False)
     sc.add(o, comp("BoxCollider", size=[3.6, 3.8], offset=[0.3, 0.5]))
     sc.add(o, comp("FoodItem", isCorrect=name == host, letterSfx=parts.letter_voice(name)))
     sc.obj("Picture", parent=o, components=[comp("SpriteRenderer", sprite=m[cp], sorting_order=6)])
-    badge = sc.obj("Badge", parent=o, p=[1.0, 1.3, 0], components=[
+    badge = sc.obj("Badge", parent=o, p=[BADGE_AT[0], BADGE_AT[1], 0], components=[
         comp("SpriteRenderer", sprite=m["badge"], sorting_order=7)])
-    sc.obj("Glyph", parent=badge, s=[GLYPH_SCALE, GLYPH_SCALE, 1], components=[
+    k = parts.form_fit(out, name, "isolated", GLYPH_HEIGHT, GLYPH_BOX)
+    sc.obj("Glyph", parent=badge, s=[k, k, 1], components=[
         comp("SpriteRenderer", sprite=parts.letter_sprite(name), sorting_order=8)])
     return o
 
@@ -105,8 +115,8 @@ def prefab(out, row, m):
     spot = sc.obj("FoodSpot", parent=root, p=[3, 0, 0])
     templates = sc.obj("Foods", parent=root)
     others = parts.other_letters(host, len(FOODS_WRONG))
-    foods = [food(sc, templates, cp, host, host, m) for cp in FOODS_RIGHT]
-    foods += [food(sc, templates, cp, name, host, m) for cp, name in zip(FOODS_WRONG, others)]
+    foods = [food(out, sc, templates, cp, host, host, m) for cp in FOODS_RIGHT]
+    foods += [food(out, sc, templates, cp, name, host, m) for cp, name in zip(FOODS_WRONG, others)]
     crumbs = sc.obj("Crumbs", parent=root, active=False, components=[
         comp("ParticleSystem", looping=False, duration=0.3, start_lifetime=0.7, start_speed=2.0, start_size=0.25,
              rate_over_time=50, start_color=[0.55, 0.75, 0.3, 1], play_on_awake=True, sorting_order=9),
