@@ -55,7 +55,7 @@ const std::map<std::string, double> kLongestGap = {{"milk bowls", 16}};
 const std::set<std::string> kNotYetInSight = {
     "Island1_Game2_dal", "Island3_Game2_haa", "Island3_Game2_meem", "Island3_Game2_sadd",
     "Island4_Game1_thaa", "Island4_Game2_kaf", "Island4_Game2_thaa", "Island5_Game1_dadd",
-    "Island5_Game1_noon", "Island5_Game2_dadd", "Island5_Game2_noon"};
+    "Island5_Game1_noon", "Island5_Game2_dadd"};
 
 struct Aspect {
   const char* name;

@@ -11,9 +11,9 @@ both meetings move the next segment, 0.3 units apart and out of view.
 """
 import math
 
-from .. import art, letters
+from .. import art
 from ..builder import Scene, comp, ref
-from . import parts
+from . import parts, popcorn
 
 NAME = "bee_path"
 GAME = "BeePath"
@@ -59,20 +59,24 @@ def path_picture(out):
     return parts.drawn(out, f"{ROOT}/Path", {"w": w, "h": h, "swing": SWING, "half": HALF, "bee": BEE_Y}, draw, ppu=PPU)
 
 
-def bubble_picture(out, name):
-    glyph = letters.BY_NAME[name]["glyph"]
+# A letter bubble: BUBBLE_PX across at 115 px a unit (1.65 units, 178 px at 1080p), the letter fitted
+# into LETTER_BOX in its middle (a tall letter about 125 px high on screen).
+BUBBLE_PX = 190
+LETTER_BOX = (134, 134)
 
-    def draw():
-        Image, ImageDraw = art._pil()[:2]
-        img = Image.new("RGBA", (150, 150), (0, 0, 0, 0))
-        d = ImageDraw.Draw(img)
-        d.ellipse([4, 4, 146, 146], fill=(220, 240, 255, 170), outline=(255, 255, 255, 255), width=6)
-        d.ellipse([30, 22, 58, 44], fill=(255, 255, 255, 220))
-        g = art.shaped_text(glyph, 96, art.LETTER_INK, art.LETTER_OUTLINE, 4)
-        g.thumbnail((104, 104))
-        img.alpha_composite(g, ((150 - g.width) // 2, (150 - g.height) // 2))
-        return img
-    return parts.drawn(out, f"{ROOT}/{name}_bubble", {"glyph": glyph}, draw, ppu=115)
+
+def draw_bubble():
+    Image, ImageDraw = art._pil()[:2]
+    img = Image.new("RGBA", (BUBBLE_PX, BUBBLE_PX), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse([4, 4, BUBBLE_PX - 4, BUBBLE_PX - 4], fill=(220, 240, 255, 170), outline=(255, 255, 255, 255), width=6)
+    d.ellipse([38, 28, 74, 56], fill=(255, 255, 255, 220))
+    return img
+
+
+def bubble_picture(out, name):
+    return popcorn.letter_picture(out, f"{ROOT}/Bubble/{name}_isolated", {"bubble": name, "px": BUBBLE_PX},
+                                  draw_bubble, (BUBBLE_PX, BUBBLE_PX), name, LETTER_BOX, ppu=115)
 
 
 def segment(sc, parent, name, origin, seg_id, templates):
@@ -119,7 +123,7 @@ def prefab(out, row):
     def bubble(name, correct):
         t = sc.obj("Letter", parent=templates)
         sc.add(t, comp("SpriteRenderer", sprite=bubble_picture(out, name), sorting_order=6))
-        sc.add(t, comp("CircleCollider", is_trigger=True, radius=0.6))
+        sc.add(t, comp("CircleCollider", is_trigger=True, radius=0.7))
         sc.add(t, comp("AudioSource", play_on_awake=False))
         sc.add(t, comp("BeeItem", correct=correct, letterAudio=parts.letter_voice(name)))
         return t

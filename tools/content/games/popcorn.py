@@ -55,10 +55,11 @@ def with_letter(base, name, box, centre):
     return img
 
 
-def letter_picture(out, path, inputs, draw_base, size, name, box, lift=0):
+def letter_picture(out, path, inputs, draw_base, size, name, box, lift=0, **extra):
     """A picture drawn by draw_base() (`size` pixels) with the letter `name` fitted into `box` at its
     middle (`lift` pixels lower). Its descriptor names the letter's place in it ("ink": x, y, w, h
-    pixels from the top-left), so what reads the letter's size on screen finds it."""
+    pixels from the top-left), so what reads the letter's size on screen finds it; `extra` goes to
+    the descriptor too (its "ppu")."""
     if path + ".sprite.json" in out.files:
         return asset(path)
     lw, lh = out.facts(f"Sprites/Letters/{name}_isolated.png")["size"]
@@ -69,7 +70,7 @@ def letter_picture(out, path, inputs, draw_base, size, name, box, lift=0):
     def draw():
         base = draw_base()
         return with_letter(base, name, box, (base.width / 2, base.height / 2 + lift))
-    return parts.drawn(out, path, inputs, draw, ink=ink)
+    return parts.drawn(out, path, inputs, draw, ink=ink, **extra)
 
 
 def draw_piece():
