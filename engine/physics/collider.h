@@ -1,6 +1,6 @@
 // 2D colliders: box, circle, capsule and edge chain, each a set of Box2D fixtures.
 //
-// Rules (our choice where the game leaves it open):
+// Rules (our choice, unless a rule names its reason):
 // - A collider becomes fixtures of the nearest rigid body on its object or its ancestors, at its pose
 //   relative to that body; a collider with no body anywhere gets its own static body ("no body
 //   component": it never reports against another body-less collider).

@@ -1,6 +1,6 @@
 // Pointer events routed to 2D colliders (Pointer phase).
 //
-// Rules (our choice where the game leaves it open):
+// Rules (our choice, unless a rule names its reason):
 // - The pointer's screen point goes through the main camera to a world point; the candidates are the
 //   colliders containing it (triggers included, "Ignore Raycast" excluded, disabled colliders and
 //   inactive objects excluded).

@@ -1,6 +1,6 @@
 // Hinge joints and constant forces.
 //
-// Rules (our choice where the game leaves it open):
+// Rules (our choice, unless a rule names its reason):
 // - A hinge joins its object's rigid body to the connected body, or to the world when none is set.
 //   Box2D has no disabled joint: disabling the component destroys the b2RevoluteJoint and enabling it
 //   creates it again at the next sync. The anchor is local to its own body, the connected anchor local

@@ -1,6 +1,6 @@
 // 2D physics on one Box2D 2.4 world: bodies, colliders, joints, queries and contact events.
 //
-// Rules (our choice where the game leaves it open):
+// Rules (our choice, unless a rule names its reason):
 // - One b2World for the whole app, scene units are metres, gravity from the project settings,
 //   steps of 0.02 s with 8 velocity and 3 position iterations. Sleeping is disabled: a sleeping body
 //   would miss a static sensor moved onto it. No game code runs inside b2World::Step; every contact

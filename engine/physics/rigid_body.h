@@ -1,6 +1,6 @@
 // The 2D rigid body component: one b2Body while its object is active.
 //
-// Rules (our choice where the game leaves it open):
+// Rules (our choice, unless a rule names its reason):
 // - Type dynamic, kinematic or static, switchable at run time; a body switched to kinematic keeps its
 //   velocity and ignores gravity, one switched to static reads velocity 0.
 // - "simulated" off takes the body out of the simulation (no contacts, no queries); it then follows

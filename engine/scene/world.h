@@ -1,7 +1,7 @@
 // The world: the loaded scene, the persistent objects, lifecycle dispatch, lookups, creation from
 // templates, deferred destruction and single scene loads.
 //
-// Rules (our choice where the game leaves it open):
+// Rules (our choice, unless a rule names its reason):
 // - Scene-wide lookups see active, not destroy-pending objects: the active scene first in hierarchy
 //   order, then the persistent objects; include_inactive widens them. A component's enabled flag does
 //   not hide it.

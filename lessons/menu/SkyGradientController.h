@@ -26,7 +26,7 @@ class LetterIsland;
 class SkyGradientController : public eng::Component {
   ENG_COMPONENT(SkyGradientController, eng::Component)
  public:
-  float blendDuration = 0.0f;  // no design default: the scene sets it
+  float blendDuration = 0.0f;  // no default of its own: the scene sets it
   std::vector<eng::Handle<SkyGradient>> SkyGradients;
   std::shared_ptr<eng::Material> skyMat;
   int skyIndex = -1;

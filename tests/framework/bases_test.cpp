@@ -277,7 +277,7 @@ TEST(Bases, EveryGameComponentIsCreatedByNameFromTheRegistry) {
   }
 }
 
-TEST(Bases, DesignedDefaultsSurviveCreationByName) {
+TEST(Bases, FieldDefaultsSurviveCreationByName) {
   TestApp t(opts());
   t.add_scene("S", scene(R"({"id": 10, "name": "A", "components": [{"id": 11, "type": "UIButtonAnimator"},
       {"id": 12, "type": "UIScreenAnimator"}, {"id": 13, "type": "FadedBG"}, {"id": 14, "type": "GafClip"},

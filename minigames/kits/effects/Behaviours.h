@@ -28,7 +28,7 @@
 // - correctspritePos, first frame (OffsetPostion): with m the world maximum corner of the own
 //   renderer's bounds, y = bottom screen edge + Offset - m.y / 2 (toButtomScreenBound), else
 //   x = right (toRightScreenBound) or left screen edge + Offset - m.x / 2. Half the maximum
-//   coordinate, not half the size, as designed. The edges are the viewport points (0, 0) and (1, 0)
+//   coordinate, not half the size, on purpose. The edges are the viewport points (0, 0) and (1, 0)
 //   at the screen-bounds depth.
 // - RiduMovementController.StartMoving(delay): after delay s, tweens the local position to
 //   (targetDirection, 0) over movementDuration with the default easing. Our choice: the scene binds

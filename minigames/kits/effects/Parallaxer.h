@@ -4,7 +4,7 @@
 // - When created: tragetAspect = tragetAspectRatio x / y; poolSize copies of `poolPrefab` become
 //   children of the scroller (keeping their world position), parked at (100, 100, 100), not in
 //   use; with spawnImmediat, SpawnImmediate. Our choice: the template is the prefab `poolPrefab`
-//   (the field is unnamed in the design); without one the pool is empty and one warning names the
+//   (the pool has no field of its own for it); without one the pool is empty and one warning names the
 //   scroller.
 // - Every frame unless StopShift: shift (every pool object moves ShiftSpeed x dt along its local x,
 //   left or right with `reverse`, then CheckDisposeObject), then spawnTimer += dt and past

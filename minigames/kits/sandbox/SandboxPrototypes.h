@@ -9,7 +9,7 @@
 // - Sandbox_CameraProjectileFollow, every physics step while canFollow: the camera moves toward
 //   (target x, target y, -10) by the fraction damping x step time. SetFollowTargetState(true) also
 //   kills the camera's tweens and tweens its orthographic size to 6 over 0.6 s. PlayStageAnimation
-//   does nothing, as designed, so the stage preview never runs.
+//   does nothing on purpose, so the stage preview never runs.
 // - Sandbox_IntroManager: Canvas is activated 10 s after the first frame.
 // - Sandbox_GradientController, every frame: skyMat's "_color1" and "_color2" move 5 % of the way
 //   toward topColor and bottomColor.

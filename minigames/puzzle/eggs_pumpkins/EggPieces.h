@@ -9,7 +9,7 @@
 // - SoundFallingDa: AS is the egg's own source (found at its first frame). Every contact of the
 //   egg that begins, solid or trigger, puts FallingDa back on AS and stops it. PlayFallinSound,
 //   PlayHitGround, PlayHitGround2 and StopFallinSound set their clip and play it (the last one
-//   too starts FallingDa, as designed).
+//   too starts FallingDa: kept on purpose, though its name says stop).
 //   The egg is dynamic and the ground is not, so the egg's contact step runs first in the same
 //   dispatch (the engine calls the more mobile side first): the stop comes before the hit sound,
 //   which is heard.

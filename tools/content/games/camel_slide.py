@@ -87,8 +87,8 @@ def _static_zone(sc, name, parent, p, size, *extra, offset=(0, 0)):
     return o
 
 
-def _segment(out, sc, templates, spec, cactus, flag_picture, thud):
-    name, profile, pit, carries = spec
+def _segment(out, sc, templates, segment, cactus, flag_picture, thud):
+    name, profile, pit, carries = segment
     seg = sc.obj(name, parent=templates)
     sc.add(seg, comp("RigidBody", body_type="Static"))
     pass_trigger = sc.add(seg, kit.pass_box())
@@ -244,7 +244,7 @@ def prefab(out, row):
     templates = sc.obj("Templates", parent=root, active=False)
     hit = sounds["hit"]
     cactus = _cactus(out, sc, templates, hit)
-    segments = [_segment(out, sc, templates, spec, cactus, flag_picture, sounds["thud"]) for spec in SEGMENTS]
+    segments = [_segment(out, sc, templates, segment, cactus, flag_picture, sounds["thud"]) for segment in SEGMENTS]
     items = [_pickup(out, sc, templates, f"Letter_{f}", host, f, forms[k], voices[k], bubble, source, sounds["drink"])
              for k, f in enumerate(parts.SIX_FORMS)]
     camel = _camel(out, sc, templates, sounds)

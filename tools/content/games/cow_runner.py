@@ -119,8 +119,8 @@ def _cow_skeleton(out, cow):
 
 # ---- the scene pieces ----
 
-def _piece(out, sc, parent, name, spec, p=None, templates=True):
-    flower, stones, walkers, trees = spec
+def _piece(out, sc, parent, name, layout, p=None, templates=True):
+    flower, stones, walkers, trees = layout
     piece = sc.obj(name, parent=parent, p=p)
     sc.add(piece, comp("SpriteRenderer", sprite=_road_picture(out, name if templates else PIECES[0][0], flower, stones),
                        sorting_order=0))
@@ -223,7 +223,7 @@ def prefab(out, row, m):
     sc = Scene(f"The cow runner of {host}: steer the cow onto the letter's discs coming down the road.")
     root = sc.obj(GAME)
     templates = sc.obj("RoadTemplates", parent=root, active=False)
-    pieces = [_piece(out, sc, templates, name, spec) for name, *spec in PIECES]
+    pieces = [_piece(out, sc, templates, name, layout) for name, *layout in PIECES]
     road = sc.obj("Road", parent=root)
     first = _piece(out, sc, road, "FirstPiece", PIECES[0][1:], p=[0, 0, 0], templates=False)
     flag = sc.obj("FlagTemplate", parent=root, active=False, components=[

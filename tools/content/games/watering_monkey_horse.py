@@ -214,25 +214,25 @@ def _media(out, game):
 
 def prefab(out, game, row):
     host = row["letter"]
-    spec = SLIDES[game]
+    slide = SLIDES[game]
     root_path, audio, _ = _root(game)
     forms, voices = parts.six_forms(out, host)
     sounds = _media(out, game)
     tutorial = parts.instruction(out, f"{audio}/Instruction_{host}",
-                                 spec["instruction"].format(name=letters.BY_NAME[host]["arabic_name"]))
+                                 slide["instruction"].format(name=letters.BY_NAME[host]["arabic_name"]))
     flag_pic = parts.emoji_sprite(out, f"{root_path}/Flag", [0x1F3C1], 160)
     horse = game == "HorseSlide"
 
     sc = Scene(f"The {game} of {host}: tap to jump, collect the letter up to the flag.")
     root = sc.obj(game)
     course = sc.obj("Course", parent=root)
-    cam, source, voice = kit.slide_camera(sc, root, tutorial, spec["sky"])
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, slide["sky"])
     kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{root_path}/TapHint", [0x1F446], 130), -3.8, -3.3)
     templates = sc.obj("Templates", parent=root, active=False)
     drop = HORSE_LIFT - 0.75 if horse else 0.0
     obstacles = [_obstacle(out, sc, templates, game, name, cp, sounds["hit"], drop=drop,
                            ahead=HURDLE_AHEAD if horse and k == 0 else 0.0)
-                 for k, (name, cp) in enumerate(spec["obstacles"])]
+                 for k, (name, cp) in enumerate(slide["obstacles"])]
     # No obstacle on template 0, the first common segment: the first stocked segment (x -38, drawn
     # from templates 0 and 1) holds a letter more often than not. A horse segment always has them:
     # half its letters come with a hurdle, by its own rule.
@@ -243,7 +243,7 @@ def prefab(out, game, row):
     kit.game_manager(sc, cam, "SlidingGameManager", runner, course, items, segments, voice, host, LETTERS_TO_COLLECT,
                      source, sounds)
     near, far = (parts.emoji_sprite(out, f"{root_path}/Scenery{k}", [cp], 190 + 30 * k)
-                 for k, cp in enumerate(spec["scenery"]))
+                 for k, cp in enumerate(slide["scenery"]))
     kit.scenery(sc, root, cam, [(-6, 0.8, near), (-14, 1.2, far)], (-8, 0.8, near), tint=(0.85, 0.92, 0.85, 1))
     kit.music_and_sounds(sc, root, sounds, sounds["pick"], host)
     return sc
