@@ -23,11 +23,7 @@ void ScaffoldScreen::on_first_frame() {
     return;
   }
   if (kind == ScaffoldKind::Minigame) {
-    eng::Handle<ScaffoldScreen> self(this);
-    skipToken_ = g.OnTutorialSkipped.add(this, [self] {
-      if (ScaffoldScreen* s = self.get()) s->OnPostTutorial();
-    });
-    subscribed_ = true;
+    skip_.join(this, [this] { OnPostTutorial(); });
   }
   g.EnableChest(eng::Camera::main(), 100, 10);
   if (kind != ScaffoldKind::Minigame) return;
@@ -42,9 +38,7 @@ void ScaffoldScreen::on_first_frame() {
 }
 
 void ScaffoldScreen::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  LessonHost().OnTutorialSkipped.remove(skipToken_);
+  skip_.leave();
 }
 
 void ScaffoldScreen::OnPostTutorial() {

@@ -15,6 +15,7 @@
 #include "engine/core/handle.h"
 #include "engine/scene/component.h"
 #include "framework/Enums.h"
+#include "framework/screens/SkipSubscription.h"
 
 ENG_ENUM(ScaffoldKind, Lesson, ComicBook, Reward, Minigame)
 
@@ -40,6 +41,5 @@ class ScaffoldScreen : public eng::Component {
   eng::Routine Finish();
   bool done_ = false;
   bool playAllowed_ = false;
-  bool subscribed_ = false;
-  eng::EventToken skipToken_ = 0;
+  SkipSubscription skip_;
 };

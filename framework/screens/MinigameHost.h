@@ -26,6 +26,7 @@
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "framework/Enums.h"
+#include "framework/screens/SkipSubscription.h"
 
 namespace eng {
 class AudioSource;

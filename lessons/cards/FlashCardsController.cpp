@@ -39,19 +39,13 @@ void FlashCardsController::on_first_frame() {
   InstantiateFlashCards();
   ILessonHost& g = LessonHost();
   g.EnableChest(eng::Camera::main(), 160, 10);
-  eng::Handle<FlashCardsController> self(this);
-  skipToken_ = g.OnTutorialSkipped.add(this, [self] {
-    if (FlashCardsController* c = self.get()) c->Instance_OnTutorialSkipped();
-  });
-  subscribed_ = true;
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   if (!g.IsFlashCardsTutorialSeen()) PlayGameTutorial();
   start_routine(SortFlashCards());
 }
 
 void FlashCardsController::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  LessonHost().OnTutorialSkipped.remove(skipToken_);
+  skip_.leave();
 }
 
 void FlashCardsController::InstantiateFlashCards() {

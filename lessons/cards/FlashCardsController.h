@@ -17,6 +17,7 @@
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "framework/screens/SkipSubscription.h"
 #include "lessons/cards/FlashCardItem.h"
 #include "lessons/cards/FlashCardsInstantiator.h"
 
@@ -63,6 +64,5 @@ class FlashCardsController : public eng::Component {
  private:
   std::vector<eng::Handle<FlashCardItem>> dealt_;  // deal order
   eng::Handle<FlashCardItem> lastCard_;
-  bool subscribed_ = false;
-  eng::EventToken skipToken_ = 0;
+  SkipSubscription skip_;
 };

@@ -75,14 +75,11 @@ void LetterMenuManager::on_first_frame() {
   g.SetScreenId("All Islands Menu", "Floating Menu");
   g.StartSession("All Islands Menu");
   IntroDecision();
-  skipToken_ = LessonHost().OnTutorialSkipped.add(this, [this] { Instance_OnTutorialSkipped(); });
-  subscribed_ = true;
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
 }
 
 void LetterMenuManager::on_disable() {
-  if (!subscribed_) return;
-  LessonHost().OnTutorialSkipped.remove(skipToken_);
-  subscribed_ = false;
+  skip_.leave();
 }
 
 // ---- lookups ----

@@ -19,6 +19,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/bases/IAspectRatio.h"
+#include "framework/screens/SkipSubscription.h"
 #include "framework/screens/ScreenInterfaces.h"
 
 namespace eng {
@@ -91,6 +92,5 @@ class LetterMenuManager : public eng::Component, public IAspectRatio, public IIs
   eng::Routine PlayIntro();
   eng::Routine FirstIslandArrival(LetterIsland* island);
   eng::Routine OpenIsland();
-  eng::EventToken skipToken_ = 0;
-  bool subscribed_ = false;
+  SkipSubscription skip_;
 };

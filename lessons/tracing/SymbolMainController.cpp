@@ -177,13 +177,7 @@ bool SymbolMainController::getTutorialPlayed() const { return eng::store().get_i
 void SymbolMainController::setTutorialPlayed(bool played) { eng::store().set_int(tutorialKey(), played ? 1 : 0); }
 
 void SymbolMainController::on_first_frame() {
-  {
-    eng::Handle<SymbolMainController> self(this);
-    skipToken_ = LessonHost().OnTutorialSkipped.add(this, [self] {
-      if (SymbolMainController* me = self.get()) me->onSkipTutorialHandler();
-    });
-    subscribed_ = true;
-  }
+  skip_.join(this, [this] { onSkipTutorialHandler(); });
   sourceOrAdded(object(), endScreenAudioSource);
   sourceOrAdded(object(), swipeLettersSfxAudioSource);
   sourceOrAdded(object(), tutorialVOSource);
@@ -226,9 +220,7 @@ void SymbolMainController::on_first_frame() {
 }
 
 void SymbolMainController::on_disable() {
-  if (!subscribed_) return;
-  LessonHost().OnTutorialSkipped.remove(skipToken_);
-  subscribed_ = false;
+  skip_.leave();
 }
 
 void SymbolMainController::on_destroy() { stop_routine(demoEnd_); }

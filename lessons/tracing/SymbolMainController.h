@@ -21,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "framework/screens/SkipSubscription.h"
 
 namespace eng {
 class AudioClip;
@@ -111,8 +112,7 @@ class SymbolMainController : public eng::Component {
   void setOrder(TracingSymbolController* f, int order);
   void turnCarousel(int k);
   eng::RoutineHandle demoEnd_;
-  eng::EventToken skipToken_ = 0;
-  bool subscribed_ = false;
+  SkipSubscription skip_;
 };
 
 // The demonstration table: a letter's folder name, its demonstration form and its animal.

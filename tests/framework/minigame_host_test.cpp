@@ -15,7 +15,6 @@
 #include "framework/TransitionController.h"
 #include "framework/screens/LessonHost.h"
 #include "game/game_registry.h"
-#include "minigames/kits/catch/GameManager.h"
 #include "support/test_app.h"
 
 namespace {
@@ -127,7 +126,7 @@ TEST(MinigameHost, ASkipSubscriptionLeavesOnlyTheHostItJoined) {
   t.add_scene("Alone", R"({"format": 1, "objects": [{"id": 1, "name": "Main Camera", "tag": "MainCamera",
       "components": [{"id": 2, "type": "Camera"}]}]})");
   ASSERT_TRUE(t.load("Alone").ok);
-  kits::SkipSubscription sub;
+  SkipSubscription sub;
   int standIn = 0, hubs = 0;
   sub.join(eng::Camera::main(), [&] { ++standIn; });
   ASSERT_TRUE(t.load("SplashScreen").ok);

@@ -106,20 +106,6 @@ void GameManager::ShowEndScreen() {
 }
 
 namespace kits {
-void SkipSubscription::join(const eng::Component* owner, std::function<void()> handler) {
-  if (event_) return;
-  event_ = &MinigameHost().OnTutorialSkipped;
-  token_ = event_->add(owner, std::move(handler));
-}
-
-void SkipSubscription::leave() {
-  if (!event_) return;
-  // A host that came or went since the join has another event; the old one is gone or no longer
-  // raised, and the owner-bound handler lapses with its owner.
-  if (&MinigameHost().OnTutorialSkipped == event_) event_->remove(token_);
-  event_ = nullptr;
-}
-
 bool skip_is_for(bool game1, ActiveLetter letter) {
   IMinigameHost& g = MinigameHost();
   return g.GetActiveScene() == (game1 ? SceneName::Game1 : SceneName::Game2) && g.GetActiveLetter() == letter;

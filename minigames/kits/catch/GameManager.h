@@ -14,33 +14,18 @@
 // nothing to wait for), with one warning naming the object.
 #pragma once
 
-#include <functional>
-
 #include "engine/audio/audio.h"
 #include "engine/core/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
+#include "framework/screens/SkipSubscription.h"
 #include "framework/bases/IAspectRatio.h"
 #include "minigames/kits/hooks/SceneService.h"
 
 namespace eng {
 class Object;
 }
-
-namespace kits {
-// A kit manager's handler on the host's OnTutorialSkipped: joined at its first frame, left when the
-// manager is disabled.
-class SkipSubscription {
- public:
-  void join(const eng::Component* owner, std::function<void()> handler);
-  void leave();
-
- private:
-  eng::Event<>* event_ = nullptr;
-  eng::EventToken token_ = 0;
-};
-}  // namespace kits
 
 class GameManager : public eng::Component, public IAspectRatio {
   ENG_COMPONENT(GameManager, eng::Component)
@@ -75,7 +60,7 @@ class GameManager : public eng::Component, public IAspectRatio {
   static void reflect(eng::ClassBuilder<GameManager>& b);
 
  private:
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };
 
 namespace kits {

@@ -77,17 +77,11 @@ void FishGameController::on_first_frame() {
   }
   IMinigameHost& g = MinigameHost();
   g.EnableChest(gameCamera.get(), 100, 155);
-  eng::Handle<FishGameController> self(this);
-  skipToken_ = g.OnTutorialSkipped.add(this, [self] {
-    if (FishGameController* c = self.get()) c->Instance_OnTutorialSkipped();
-  });
-  subscribed_ = true;
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
 }
 
 void FishGameController::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  MinigameHost().OnTutorialSkipped.remove(skipToken_);
+  skip_.leave();
 }
 
 void FishGameController::OpenGame() {

@@ -33,6 +33,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "framework/bases/IAspectRatio.h"
+#include "framework/screens/SkipSubscription.h"
 
 class FishController;
 class FishItem;
@@ -99,6 +100,5 @@ class FishGameController : public eng::Component, public IAspectRatio {
   static inline eng::Handle<FishGameController> instance_;
   bool postTutorialDone_ = false;
   bool reportedBadData_ = false;
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  SkipSubscription skip_;
 };

@@ -14,6 +14,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/effects/Behaviours.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/letter_stream/Shared_LetterStreamer.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"
 
@@ -90,25 +91,19 @@ void Shared_LetterSequenceGameManager::StartWithMusic() {
 }
 
 eng::Routine Shared_LetterSequenceGameManager::ShowInstructions() {
-  co_await eng::Seconds{0.5};
   if (tutorialAudio) {
-    const float len = tutorialAudio->length();
-    MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
-    co_await eng::Seconds{0.65};
-    if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) {
-      a->set_clip(tutorialAudio);
-      a->play();
-    }
-    MinigameHost().SetScreenSeen(gameCorrespondingLetter);
-    co_await eng::Seconds{len};
+    kits::Opening opening{.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio, .skipped = &skipped}};
+    co_await kits::FirstVisitOpening(*this, std::move(opening));
     finishedInstructions = true;
     if (autoStartGameOnAwake && !skipped) StartWithMusic();
-  } else {
-    MinigameHost().PlayMonsterInstruction(0.65f, 1.0f, 0.65f, nullptr);
-    co_await eng::Seconds{1.0};
-    finishedInstructions = true;
-    if (autoStartGameOnAwake) StartWithMusic();
+    co_return;
   }
+  // Without a clip the monster talks 1 s, play opens even after a skip, and nothing is marked seen.
+  co_await eng::Seconds{0.5};
+  kits::MonsterTalks(1.0f);
+  co_await eng::Seconds{1.0};
+  finishedInstructions = true;
+  if (autoStartGameOnAwake) StartWithMusic();
 }
 
 void Shared_LetterSequenceGameManager::Instance_OnTutorialSkipped() {

@@ -24,7 +24,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/event_list.h"
 #include "framework/Enums.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class ParticleSystem;
@@ -94,6 +94,6 @@ class Shared_LetterSequenceGameManager : public eng::Component {
   void StartWithMusic();
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c) const;
   bool ReachedTarget() const { return correctLettersCollected >= correctLettersToCollect; }
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool won_ = false;
 };

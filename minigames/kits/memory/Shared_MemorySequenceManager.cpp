@@ -13,6 +13,7 @@
 #include "engine/tween/tween.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/memory/Shared_MemorySequenceItem.h"
 #include "minigames/kits/memory/Shared_OutlineGlow.h"
 
@@ -76,17 +77,11 @@ void Shared_MemorySequenceManager::on_first_frame() {
   for (Shared_OutlineGlow* g : eng::world().find_all<Shared_OutlineGlow>(true)) outlineEffect.emplace_back(g);
   IMinigameHost& host = MinigameHost();
   host.EnableChest(eng::Camera::main(), 100, 10);
-  eng::Handle<Shared_MemorySequenceManager> self(this);
-  skipToken_ = host.OnTutorialSkipped.add(this, [self] {
-    if (Shared_MemorySequenceManager* m = self.get()) m->Instance_OnTutorialSkipped();
-  });
-  subscribed_ = true;
+  skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
 }
 
 void Shared_MemorySequenceManager::on_disable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  MinigameHost().OnTutorialSkipped.remove(skipToken_);
+  skip_.leave();
 }
 
 eng::Routine Shared_MemorySequenceManager::MoveItem(eng::Handle<eng::Transform> item, eng::Vec2 target, float duration) {
@@ -153,16 +148,8 @@ eng::Routine Shared_MemorySequenceManager::SetupRound(int r) {
 
 eng::Routine Shared_MemorySequenceManager::PlayInstruction() {
   instructionRunning_ = true;
-  co_await eng::Seconds{0.5};
-  const float len = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
-    a->set_clip(tutorialAudio);
-    a->play();
-  }
-  MinigameHost().SetScreenSeen(gameCorrespondingLetter);
-  co_await eng::Seconds{len + 0.65};
+  kits::Opening opening{.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio}, .extraWait = 0.65};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
   instructionRunning_ = false;
   if (!skipped) ExtendSequence();
 }

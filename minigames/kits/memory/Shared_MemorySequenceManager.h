@@ -42,6 +42,7 @@
 #include "engine/scene/event_list.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
+#include "framework/screens/SkipSubscription.h"
 
 class Shared_OutlineGlow;
 
@@ -148,6 +149,5 @@ class Shared_MemorySequenceManager : public eng::Component {
   eng::AudioSource* Audio() const;
 
   bool instructionRunning_ = false;
-  uint64_t skipToken_ = 0;
-  bool subscribed_ = false;
+  SkipSubscription skip_;
 };

@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"
 #include "minigames/kits/platformer/Shared_PlatformController.h"
@@ -70,17 +71,9 @@ void Shared_PlatformerGameManager::StartPlay() {
 }
 
 eng::Routine Shared_PlatformerGameManager::ShowInstructions() {
-  co_await eng::Seconds{0.5};
-  const float len = tutorialAudio->length();
-  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = Audio()) {
-    a->set_clip(tutorialAudio);
-    a->play();
-  }
-  MinigameHost().SetScreenSeen(gameCorrespondingLetter);
-  co_await eng::Seconds{len + 0.65};
-  if (!skipped) StartPlay();
+  return kits::FirstVisitOpening(*this, {.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio, .skipped = &skipped},
+                                         .extraWait = 0.65,
+                                         .open = [this] { StartPlay(); }});
 }
 
 void Shared_PlatformerGameManager::Instance_OnTutorialSkipped() {

@@ -21,7 +21,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/event_list.h"
 #include "framework/Enums.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 namespace eng {
@@ -77,5 +77,5 @@ class Shared_PlatformerGameManager : public eng::Component {
   eng::Routine ResetAnimation(eng::Handle<eng::VectorAnimationPlayer> clip, std::string sequence, float delay);
   void StartPlay();
   eng::AudioSource* Audio() const;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };

@@ -33,6 +33,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/Enums.h"
+#include "framework/screens/SkipSubscription.h"
 #include "minigames/kits/catch/GameManager.h"
 
 namespace eng {
@@ -114,7 +115,7 @@ class SlidingGameManager : public eng::Component {
   void ToggleCanPlay() { canPlay = !canPlay; }
   void PlayAnswerSFX(bool isTrue);
   void Instance_OnTutorialSkipped();
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool playStarted_ = false;
   bool endScreenDue_ = false;
   bool endRoutineRan_ = false;

@@ -18,7 +18,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/SceneService.h"
 
 class Game1ManagerFaa : public eng::Component {
@@ -49,5 +49,5 @@ class Game1ManagerFaa : public eng::Component {
   static void reflect(eng::ClassBuilder<Game1ManagerFaa>& b);
 
  private:
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };

@@ -14,6 +14,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 
 JeemRace_GameManager::JeemRace_GameManager()
     : race_(race_track::Lanes{.owner = this,
@@ -137,7 +138,9 @@ void JeemRace_GameManager::LetterCollected(int value) {
 
 eng::Routine JeemRace_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  co_await race_track::SpeakInstruction(this, tutorialAudio);
+  // The screen counts as seen only once the clip is over.
+  kits::Instruction speak{.letter = ActiveLetter::geem, .clip = tutorialAudio, .markSeen = false};
+  co_await kits::SpeakInstruction(*this, std::move(speak));
   co_await eng::Seconds{L};
   MinigameHost().SetScreenSeen(ActiveLetter::geem);
   if (skipped) co_return;

@@ -39,7 +39,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/puzzle/camel_race/RaceTrack.h"
 
 namespace eng {
@@ -100,7 +100,7 @@ class JeemRace_GameManager : public eng::Component {
 
  private:
   race_track::Race race_;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };
 
 class JeemRace_BallController : public eng::Component {

@@ -85,17 +85,6 @@ eng::Routine Race::RandomBursts(int index, float startDelay) {
   }
 }
 
-eng::Routine SpeakInstruction(eng::Component* owner, std::shared_ptr<eng::AudioClip> clip) {
-  const float L = clip ? clip->length() : 0;
-  co_await eng::Seconds{0.5};
-  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = owner->object()->get_component<eng::AudioSource>(); a && clip) {
-    a->set_clip(clip);
-    a->play();
-  }
-}
-
 eng::Transform* Place(const std::vector<eng::Handle<eng::Transform>>& list, int index, const eng::Component& owner,
                       const char* listName) {
   eng::Transform* t = index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get() : nullptr;

@@ -76,10 +76,6 @@ class Race {
   Lanes l_;
 };
 
-// The opening both races speak on a first visit: 0.5 s, the monster instruction (0.65, the clip's
-// length, 0.65, no callback), 0.65 s, then the clip on the owner's audio source.
-eng::Routine SpeakInstruction(eng::Component* owner, std::shared_ptr<eng::AudioClip> clip);
-
 // Entry `index` of a scene list of places, or null with one warning naming the list and its owner
 // when the list is too short or the entry is missing (the step that needs it is skipped).
 eng::Transform* Place(const std::vector<eng::Handle<eng::Transform>>& list, int index, const eng::Component& owner,

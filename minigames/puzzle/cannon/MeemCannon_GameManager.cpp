@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/puzzle/cannon/MeemCannon_Parts.h"
 
@@ -88,14 +89,10 @@ eng::Routine MeemCannon_GameManager::GameStartEvents() {
     shootingInProgress = false;
     co_return;
   }
-  co_await eng::Seconds{0.5};
-  const float length = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  MinigameHost().PlayMonsterInstruction(0.65f, length, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = object()->get_component<eng::AudioSource>(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
-  MinigameHost().SetScreenSeen(ActiveLetter::meem);
-  co_await eng::Seconds{length + 0.65};
-  if (!skipped) shootingInProgress = false;
+  kits::Opening opening{.speak = {.letter = ActiveLetter::meem, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot, .skipped = &skipped},
+                        .extraWait = 0.65,
+                        .open = [this] { shootingInProgress = false; }};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
 }
 
 eng::Routine MeemCannon_GameManager::ChangeLetterPosition() {

@@ -33,7 +33,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 class MeemCannon_CameraController;
 class MeemCannon_PowerMeterController;
@@ -84,6 +84,6 @@ class MeemCannon_GameManager : public eng::Component {
   void MoveCamera(bool toPreset2, float duration);
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& clip);
   void ReportOnce(const std::string& what);
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   std::vector<std::string> reported_;
 };

@@ -19,7 +19,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 class ControlCowsAnimationBaaGame1;
 
@@ -51,5 +51,5 @@ class BaaGame1Manager : public eng::Component {
  protected:
   // The letter whose screen this manager plays (ba; the winged characters' manager plays sadd).
   virtual ActiveLetter Letter() const { return ActiveLetter::ba; }
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };

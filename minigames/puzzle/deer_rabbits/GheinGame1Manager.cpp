@@ -6,6 +6,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
+#include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/SceneService.h"
 
 namespace deer_rabbits {

@@ -20,7 +20,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 namespace deer_rabbits {
@@ -51,7 +51,7 @@ class GheinGame1Manager : public ::GheinGame1Manager {
   static GheinGame1Manager* Current();
 
  private:
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };
 
 }  // namespace deer_rabbits

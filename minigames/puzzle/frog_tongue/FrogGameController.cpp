@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
+#include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/fish/FishSpawnDirection.h"
 #include "minigames/puzzle/frog_tongue/FrogController.h"
 #include "minigames/puzzle/frog_tongue/FrogItem.h"

@@ -32,7 +32,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "framework/bases/IAspectRatio.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class Prefab;
@@ -99,6 +99,6 @@ class FrogGameController : public eng::Component, public IAspectRatio {
   void ReportOnce(const std::string& what);
   static inline eng::Handle<FrogGameController> _instance;
   eng::Handle<FrogController> frog_;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   std::vector<std::string> reported_;
 };

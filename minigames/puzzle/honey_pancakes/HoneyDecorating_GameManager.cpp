@@ -21,6 +21,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/puzzle/drip_belt/DripBelt.h"
 
 // ---- the game manager ----
@@ -66,17 +67,9 @@ void HoneyDecorating_GameManager::on_first_frame() {
 void HoneyDecorating_GameManager::on_disable() { skip_.leave(); }
 
 eng::Routine HoneyDecorating_GameManager::ShowInstructions() {
-  const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  co_await eng::Seconds{0.5};
-  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
-    a->set_clip(tutorialAudio);
-    a->play();
-  }
-  MinigameHost().SetScreenSeen(ActiveLetter::aeen);
-  co_await eng::Seconds{L + 0.65};
-  if (!skipped) gameStarted = true;
+  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::aeen, .clip = tutorialAudio, .skipped = &skipped},
+                                         .extraWait = 0.65,
+                                         .open = [this] { gameStarted = true; }});
 }
 
 void HoneyDecorating_GameManager::Instance_OnTutorialSkipped() {

@@ -24,7 +24,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class Animator;
@@ -80,7 +80,7 @@ class HoneyDecorating_GameManager : public eng::Component {
 
  private:
   eng::AudioSource* Audio() const;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };
 
 class HoneyDecorating_PancakeManager : public eng::Component {

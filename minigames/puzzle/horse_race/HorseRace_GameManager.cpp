@@ -5,6 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/puzzle/horse_race/HorseRacing_HorseShoeController.h"
 
 HorseRace_GameManager::HorseRace_GameManager()
@@ -115,8 +116,8 @@ void HorseRace_GameManager::LetterCollected(int value) {
 
 eng::Routine HorseRace_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  co_await race_track::SpeakInstruction(this, tutorialAudio);
-  MinigameHost().SetScreenSeen(ActiveLetter::haa);
+  kits::Instruction speak{.letter = ActiveLetter::haa, .clip = tutorialAudio};
+  co_await kits::SpeakInstruction(*this, std::move(speak));
   co_await eng::Seconds{L};
   if (skipped) co_return;
   if (auto* shoe = object()->get_component<HorseRacing_HorseShoeController>()) shoe->ForceHorseShoeOntoBolt(correctValue);

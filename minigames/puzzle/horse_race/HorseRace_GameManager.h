@@ -23,7 +23,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/puzzle/camel_race/RaceTrack.h"
 
 class HorseRace_GameManager : public eng::Component {
@@ -81,5 +81,5 @@ class HorseRace_GameManager : public eng::Component {
 
  private:
   race_track::Race race_;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };

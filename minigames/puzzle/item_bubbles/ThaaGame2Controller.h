@@ -20,7 +20,7 @@
 #include "engine/scene/component.h"
 #include "framework/bases/ClickableItem.h"
 #include "framework/bases/IAspectRatio.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class Camera;
@@ -74,7 +74,7 @@ class ThaaGame2Controller : public eng::Component, public IAspectRatio {
   void PlayHint();
   ThaaItem* MakeBubble(const std::shared_ptr<eng::Prefab>& p, ThaaAnimatedItem* item, eng::Vec2 impulse);
   static inline eng::Handle<ThaaGame2Controller> instance_;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };
 
 class ThaaAnimatedItem : public ClickableItem {

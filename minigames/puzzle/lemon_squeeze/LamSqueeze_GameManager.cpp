@@ -16,6 +16,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/puzzle/drip_belt/DripBelt.h"
 
 namespace {
@@ -71,14 +72,9 @@ void LamSqueeze_GameManager::on_first_frame() {
 void LamSqueeze_GameManager::on_disable() { skip_.leave(); }
 
 eng::Routine LamSqueeze_GameManager::ShowInstructions() {
-  const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  co_await eng::Seconds{0.5};
-  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = Audio(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
-  MinigameHost().SetScreenSeen(ActiveLetter::lam);
-  co_await eng::Seconds{L + 0.65};
-  if (!skipped) gameStarted = true;
+  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::lam, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot, .skipped = &skipped},
+                                         .extraWait = 0.65,
+                                         .open = [this] { gameStarted = true; }});
 }
 
 void LamSqueeze_GameManager::Instance_OnTutorialSkipped() {

@@ -28,7 +28,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class Animator;
@@ -91,7 +91,7 @@ class LamSqueeze_GameManager : public eng::Component {
  private:
   eng::AudioSource* Audio() const;
   void FlyParticle();
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };
 
 class LamSqueeze_CupsManager : public eng::Component {

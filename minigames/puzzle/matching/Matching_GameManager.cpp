@@ -14,6 +14,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/puzzle/matching/Matching_ItemController.h"
 #include "minigames/puzzle/matching/Matching_Letter.h"
 
@@ -64,22 +65,18 @@ void Matching_GameManager::on_first_frame() {
 void Matching_GameManager::on_disable() { skip_.leave(); }
 
 eng::Routine Matching_GameManager::ShowInstructions() {
-  co_await eng::Seconds{0.5};
-  ChangeLetters(false);
-  co_await eng::Seconds{2};
   const float general = generalTutorialAudio ? generalTutorialAudio->length() : 0;
   const float specific = specificTutorialAudio ? specificTutorialAudio->length() : 0;
-  MinigameHost().PlayMonsterInstruction(0.65f, general + specific, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  eng::AudioSource* a = Audio();
-  if (a && generalTutorialAudio) {
-    a->set_clip(generalTutorialAudio);
-    a->play();
-  }
-  MinigameHost().SetScreenSeen(correspondingLetter);
+  // The letters turn 0.5 s in; the monster talks through both clips 2 s later.
+  kits::Instruction speak{.letter = correspondingLetter,
+                          .clip = generalTutorialAudio,
+                          .talk = general + specific,
+                          .atLead = [this] { ChangeLetters(false); },
+                          .hold = 2};
+  co_await kits::SpeakInstruction(*this, std::move(speak));
   co_await eng::Seconds{general};
   if (skipped) co_return;
-  if ((a = Audio()) && specificTutorialAudio) {
+  if (eng::AudioSource* a = Audio(); a && specificTutorialAudio) {
     a->set_clip(specificTutorialAudio);
     a->play();
   }

@@ -23,7 +23,7 @@
 #include "engine/core/curve.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/Enums.h"
 
 namespace eng {
@@ -81,6 +81,6 @@ class Matching_GameManager : public eng::Component {
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c);
   void PassEffects();
   eng::RoutineHandle demo_;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool ended_ = false;
 };

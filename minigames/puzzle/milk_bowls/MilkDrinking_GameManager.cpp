@@ -16,6 +16,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 
 namespace {
 constexpr float kBowlGone = -30;  // bowls past this x are destroyed
@@ -46,17 +47,12 @@ void MilkDrinking_GameManager::on_first_frame() {
 }
 
 eng::Routine MilkDrinking_GameManager::ShowInstructions() {
-  const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  co_await eng::Seconds{0.5};
-  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = object()->get_component<eng::AudioSource>(); a && tutorialAudio) {
-    a->set_clip(tutorialAudio);
-    a->play();
-  }
-  MinigameHost().SetScreenSeen(ActiveLetter::haaa);
-  co_await eng::Seconds{L + 0.65};
-  if (!ended_) gameEnded = false;
+  // No skip flag: the skip opens play itself, and opening it again changes nothing.
+  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::haaa, .clip = tutorialAudio},
+                                         .extraWait = 0.65,
+                                         .open = [this] {
+                                           if (!ended_) gameEnded = false;
+                                         }});
 }
 
 void MilkDrinking_GameManager::Instance_OnTutorialSkipped() {

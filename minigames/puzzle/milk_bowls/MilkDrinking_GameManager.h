@@ -19,7 +19,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class Prefab;
@@ -58,7 +58,7 @@ class MilkDrinking_GameManager : public eng::Component {
 
  private:
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c);
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool ended_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 
 void LetterSelect_GameManager::describe(eng::FieldBinder& b) {
   b.field("correctLettersToCollect", correctLettersToCollect);
@@ -43,17 +44,8 @@ void LetterSelect_GameManager::StartCycle(bool instantStart) {
 }
 
 eng::Routine LetterSelect_GameManager::ShowInstructions() {
-  const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  co_await eng::Seconds{0.5};
-  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
-    a->set_clip(tutorialAudio);
-    a->play();
-  }
-  MinigameHost().SetScreenSeen(correspondingLetter);
-  co_await eng::Seconds{L};
-  if (!skipped) StartCycle(true);
+  return kits::FirstVisitOpening(*this, {.speak = {.letter = correspondingLetter, .clip = tutorialAudio, .skipped = &skipped},
+                                         .open = [this] { StartCycle(true); }});
 }
 
 void LetterSelect_GameManager::Instance_OnTutorialSkipped() {

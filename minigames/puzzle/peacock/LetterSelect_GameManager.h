@@ -22,7 +22,7 @@
 #include "engine/scene/event_list.h"
 #include "framework/Enums.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class ParticleSystem;
@@ -70,7 +70,7 @@ class LetterSelect_GameManager : public eng::Component {
  private:
   void StartCycle(bool instantStart);
   eng::AudioSource* Audio() const;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool cycleStarted_ = false;
   bool ended_ = false;
 };

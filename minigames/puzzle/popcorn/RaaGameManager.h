@@ -22,7 +22,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 class RaaGameManager : public kits::RaaGameManager {
@@ -52,6 +52,6 @@ class RaaGameManager : public kits::RaaGameManager {
   static void reflect(eng::ClassBuilder<RaaGameManager>& b);
 
  private:
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool endShown_ = false;
 };

@@ -16,6 +16,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
+#include "framework/screens/SkipSubscription.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
@@ -43,5 +44,5 @@ class GameManagerKhaaShepGame2 : public kits::GameManagerKhaaShepGame2 {
   static void reflect(eng::ClassBuilder<GameManagerKhaaShepGame2>& b);
 
  private:
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };

@@ -17,6 +17,7 @@
 #include "engine/tween/tween.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/puzzle/sheep_sorting/SortingItem_Sheep.h"
 
 void Sorting_GameManager::describe(eng::FieldBinder& b) {
@@ -104,14 +105,8 @@ eng::Routine Sorting_GameManager::ChangeLetterPositions(bool instant) {
 
 eng::Routine Sorting_GameManager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  co_await eng::Seconds{0.5};
-  MinigameHost().PlayMonsterInstruction(0.65f, L, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
-    a->set_clip(tutorialAudio);
-    a->play();
-  }
-  MinigameHost().SetScreenSeen(correspondingLetter);
+  kits::Instruction speak{.letter = correspondingLetter, .clip = tutorialAudio};
+  co_await kits::SpeakInstruction(*this, std::move(speak));
   co_await eng::Seconds{L / 1.5f};
   demo_ = start_routine(ShowDemo());
   co_await eng::Seconds{L / 3};

@@ -20,7 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "framework/Enums.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 
@@ -89,6 +89,6 @@ class Sorting_GameManager : public eng::Component {
   void OpenDoor(int barn);
   eng::Vec2 AnchorPoint(int barn) const;
   eng::RoutineHandle demo_;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool ended_ = false;
 };

@@ -11,6 +11,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/balloon/Lam_Balloon.h"
 #include "minigames/runner/balloon/Misc_AutoJump.h"
@@ -86,17 +87,9 @@ void Lam_BalloonGameManager::on_first_frame() {
 void Lam_BalloonGameManager::on_disable() { skip_.leave(); }
 
 eng::Routine Lam_BalloonGameManager::ShowInstructions() {
-  co_await eng::Seconds{0.5};
-  const float len = tutorialAudio ? tutorialAudio->length() : 0.5f;
-  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = Audio(); a && tutorialAudio) {
-    a->set_clip(tutorialAudio);
-    a->play();
-  }
-  MinigameHost().SetScreenSeen(ActiveLetter::lam);
-  co_await eng::Seconds{len};
-  if (!skipped) HoldSpawning(false);
+  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::lam, .clip = tutorialAudio, .silentTalk = 0.5f, .skipped = &skipped},
+                                         .silentWait = 0.5,
+                                         .open = [this] { HoldSpawning(false); }});
 }
 
 void Lam_BalloonGameManager::Instance_OnTutorialSkipped() {

@@ -23,7 +23,7 @@
 #include "engine/core/curve.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/field_binder.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 class Lam_BalloonSpawner;
@@ -92,7 +92,7 @@ class Lam_BalloonGameManager final : public kits::Lam_BalloonGameManager {
   void HoldSpawning(bool hold);
   Lam_Balloon* Chosen() const;
   eng::AudioSource* Audio() const;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool landing_ = false;
   bool won_ = false;
   bool ended_ = false;

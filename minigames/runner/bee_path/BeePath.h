@@ -29,7 +29,7 @@
 #include "engine/scene/field_binder.h"
 #include "framework/bases/IAspectRatio.h"
 #include "framework/bases/ObjectBase.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class Camera;
@@ -163,5 +163,5 @@ class BeeGame2Controller : public eng::Component, public IAspectRatio {
  private:
   eng::Routine DelayGameStartAfterTutorial();
   static inline eng::Handle<BeeGame2Controller> _instance;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };

@@ -17,7 +17,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/scene/field_binder.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 class GameManagerBaaGame2 : public kits::GameManagerBaaGame2 {
@@ -50,6 +50,6 @@ class GameManagerBaaGame2 : public kits::GameManagerBaaGame2 {
   static float SinceStop();
 
  private:
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   float stoppedAt_ = -1.0f;
 };

@@ -7,6 +7,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_FoxController.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_Platform.h"
@@ -52,14 +53,9 @@ void VerticalJumping_GameManager::SpawnPlatform() {
 }
 
 eng::Routine VerticalJumping_GameManager::ShowInstructions() {
-  co_await eng::Seconds{0.5};
-  const float len = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = Audio(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
-  MinigameHost().SetScreenSeen(ActiveLetter::thaa);
-  co_await eng::Seconds{len};
-  if (!skipped) preventInput = false;
+  kits::Opening opening{.speak = {.letter = ActiveLetter::thaa, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot, .skipped = &skipped},
+                        .open = [this] { preventInput = false; }};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
   eng::Transform* first = firstPlatform.get();
   VerticalJumping_FoxController* fox = eng::world().find_first<VerticalJumping_FoxController>();
   if (first && fox) {

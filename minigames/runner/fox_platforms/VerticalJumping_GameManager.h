@@ -18,7 +18,7 @@
 #include "engine/routine/routine.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class ParticleSystem;
@@ -57,6 +57,6 @@ class VerticalJumping_GameManager : public eng::Component {
   eng::Routine GameEndEvents();
   void OnTutorialSkipped();
   eng::AudioSource* Audio() const;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool ended_ = false;
 };

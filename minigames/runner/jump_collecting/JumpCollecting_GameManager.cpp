@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_LetterManager.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_PickableLetter.h"
 
@@ -41,15 +42,12 @@ void JumpCollecting_GameManager::on_disable() {
 }
 
 eng::Routine JumpCollecting_GameManager::ShowInstructions() {
-  co_await eng::Seconds{0.5};
-  onInstructionStart.invoke();
-  const float len = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  MinigameHost().PlayMonsterInstruction(0.65f, len, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (eng::AudioSource* a = Audio(); a && tutorialAudio) a->play_one_shot(tutorialAudio);
-  MinigameHost().SetScreenSeen(correspondingLetter);
-  co_await eng::Seconds{len};
-  if (!skipped) preventInput = false;
+  return kits::FirstVisitOpening(*this, {.speak = {.letter = correspondingLetter,
+                                                   .clip = tutorialAudio,
+                                                   .play = kits::Instruction::Play::OneShot,
+                                                   .atLead = [this] { onInstructionStart.invoke(); },
+                                                   .skipped = &skipped},
+                                         .open = [this] { preventInput = false; }});
 }
 
 void JumpCollecting_GameManager::OnTutorialSkipped() {

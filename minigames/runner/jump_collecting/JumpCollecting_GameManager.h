@@ -23,7 +23,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/event_list.h"
 #include "framework/Enums.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class ParticleSystem;
@@ -61,6 +61,6 @@ class JumpCollecting_GameManager : public eng::Component {
   void StartEnd();
   void OnTutorialSkipped();
   eng::AudioSource* Audio() const;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool ended_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/sled_lanes/ForwardMotion.h"
 
@@ -47,11 +48,8 @@ void GheinRunning_Manager::OneShot(const std::shared_ptr<eng::AudioClip>& clip) 
 
 eng::Routine GheinRunning_Manager::ShowInstructions() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  co_await eng::Seconds{0.5f};
-  MinigameHost().PlayMonsterInstruction(0.65f, tutorialAudio ? L : 0.5f, 0.65f, nullptr);
-  co_await eng::Seconds{0.65f};
-  OneShot(tutorialAudio);
-  MinigameHost().SetScreenSeen(correspondingLetter);
+  kits::Instruction speak{.letter = correspondingLetter, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot, .silentTalk = 0.5f};
+  co_await kits::SpeakInstruction(*this, std::move(speak));
   eng::Handle<ForwardMotion_SledController> sled(eng::world().find_first<ForwardMotion_SledController>());
   const bool rights[] = {true, false, false, true};
   for (bool right : rights) {

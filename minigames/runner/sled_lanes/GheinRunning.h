@@ -35,7 +35,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 class ForwardMotion_EnvironmentObject;
 class GheinRunning_Letter;
@@ -65,7 +65,7 @@ class GheinRunning_Manager : public eng::Component {
 
  private:
   void OneShot(const std::shared_ptr<eng::AudioClip>& clip);
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
   bool ended_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/runner/tree_jumping/SheenJumping_PlatformSpawner.h"
 
 // ---- the manager ----
@@ -64,14 +65,12 @@ void SheenJumping_GameManager::on_disable() { skip_.leave(); }
 
 eng::Routine SheenJumping_GameManager::Instruction() {
   preventInput = true;
-  co_await eng::Seconds{0.5};
-  const float talk = tutorialAudio ? tutorialAudio->length() : 0.5f;
-  MinigameHost().PlayMonsterInstruction(0.65f, talk, 0.65f, nullptr);
-  co_await eng::Seconds{0.65};
-  if (!skipped) OneShot(tutorialAudio);
-  MinigameHost().SetScreenSeen(ActiveLetter::sheen);
-  co_await eng::Seconds{tutorialAudio ? tutorialAudio->length() : 0.0f};
-  if (!skipped) preventInput = false;
+  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::sheen,
+                                                   .clip = tutorialAudio,
+                                                   .play = kits::Instruction::Play::OneShotUnlessSkipped,
+                                                   .silentTalk = 0.5f,
+                                                   .skipped = &skipped},
+                                         .open = [this] { preventInput = false; }});
 }
 
 void SheenJumping_GameManager::OnTutorialSkipped() {

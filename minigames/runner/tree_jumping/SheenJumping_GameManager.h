@@ -38,7 +38,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
-#include "minigames/kits/catch/GameManager.h"
+#include "framework/screens/MinigameHost.h"
 
 namespace eng {
 class ParticleSystem;
@@ -102,7 +102,7 @@ class SheenJumping_GameManager : public eng::Component {
   void OneShot(const std::shared_ptr<eng::AudioClip>& clip);
   int collectedItems_ = 0;
   bool endAsked_ = false;
-  kits::SkipSubscription skip_;
+  SkipSubscription skip_;
 };
 
 class SwipeInput : public eng::Component {
