@@ -221,16 +221,18 @@ std::optional<std::vector<bool>> expected_end(const std::string& scene, const st
 std::string random_gestures(uint64_t seed, int count, double every, int w, int h) {
   std::mt19937_64 rng(seed);
   const auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  // The HUD's buttons sit in the corners: a gesture starting or ending there would leave the game.
+  const auto inCorner = [w, h](double x, double y) { return (x < 0.16 * w || x > 0.84 * w) && (y < 0.3 * h || y > 0.7 * h); };
   std::ostringstream out;
-  for (int i = 0; i < count; ++i) {
-    const int x = static_cast<int>(uniform(0, w)), y = static_cast<int>(uniform(0, h));
-    out << (i == 0 ? "+0" : "+" + std::to_string(every)) << " ";
-    if (uniform(0, 1) < 0.25) {
-      out << "tap " << x << " " << y << "\n";
-      continue;
-    }
-    out << "swipe " << x << " " << y << " " << static_cast<int>(uniform(-w / 2.0, w / 2.0)) << " "
-        << static_cast<int>(uniform(-h / 2.0, h / 2.0)) << " " << uniform(0.05, 0.3) << "\n";
+  for (int i = 0; i < count;) {
+    const double x = uniform(0, w), y = uniform(0, h);
+    const bool tap = uniform(0, 1) < 0.25;
+    const double dx = tap ? 0 : uniform(-w / 2.0, w / 2.0), dy = tap ? 0 : uniform(-h / 2.0, h / 2.0);
+    if (inCorner(x, y) || inCorner(x + dx, y + dy)) continue;
+    out << (i++ == 0 ? "+0" : "+" + std::to_string(every)) << " ";
+    if (tap) out << "tap " << static_cast<int>(x) << " " << static_cast<int>(y) << "\n";
+    else out << "swipe " << static_cast<int>(x) << " " << static_cast<int>(y) << " " << static_cast<int>(dx) << " "
+             << static_cast<int>(dy) << " " << uniform(0.05, 0.3) << "\n";
   }
   return out.str();
 }

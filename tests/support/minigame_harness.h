@@ -64,8 +64,8 @@ struct Options {
 };
 
 // A child's fast random play as script lines from now: `count` gestures `every` seconds apart,
-// swipes of up to half the screen in 0.05 to 0.3 s and taps, anywhere on a w x h screen, drawn from
-// `seed`.
+// swipes of up to half the screen in 0.05 to 0.3 s and taps, anywhere on a w x h screen but its
+// corners (where the HUD's buttons are), drawn from `seed`.
 std::string random_gestures(uint64_t seed, int count, double every, int w = 1920, int h = 1080);
 
 // The row's winning script (empty, with a test failure, when it is missing).

@@ -1,7 +1,10 @@
 #include "minigames/runner/camel_slide/GeemGame2SlidingGameManager.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -78,6 +81,31 @@ void GeemGame2SlidingGameManager::Remove() {
   if (currentPlatforms.empty()) return;
   if (SlidingPlatformController* old = currentPlatforms.front().get()) eng::world().destroy(old->object());
   currentPlatforms.erase(currentPlatforms.begin());
+}
+
+bool GeemGame2SlidingGameManager::BackLimit(float& x) const {
+  for (auto it = currentPlatforms.rbegin(); it != currentPlatforms.rend(); ++it) {
+    SlidingPlatformController* seg = it->get();
+    if (!seg || !seg->passed) continue;
+    bool any = false;
+    for (eng::Collider* c : seg->object()->get_components_in_children<eng::Collider>()) {
+      if (c->is_trigger() || !c->enabled()) continue;
+      const float end = c->bounds().max.x;
+      x = any ? std::max(x, end) : end;
+      any = true;
+    }
+    return any;
+  }
+  return false;
+}
+
+void GeemGame2SlidingGameManager::on_physics_step() {
+  SlidingPlayer* p = player.get();
+  eng::RigidBody* body = p ? p->rb.get() : nullptr;
+  float limit = 0;
+  if (!body || !body->is_dynamic() || !BackLimit(limit)) return;
+  const eng::Vec2 v = body->velocity();
+  if (v.x > 0 && body->position().x > limit) body->set_velocity({0, v.y});
 }
 
 void GeemGame2SlidingGameManager::update() {

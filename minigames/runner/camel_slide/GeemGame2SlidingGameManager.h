@@ -11,6 +11,10 @@
 //   camera's x offset is -0.6; once frozen the camel's z rotation is held at -17.824 degrees.
 // Our choice: a manager with fewer than six segment templates or no letter templates lays no course
 // and logs one error naming the list; "Remove" with no segment left does nothing.
+// Our choice (a mended fault: a cactus's knock-back carried the camel back over segments already
+// removed, and it fell for good): every physics step the camel is stopped from moving back (+x)
+// past the rear end of the ground of the last segment it entered; the segment behind that one is
+// removed only after the camel enters the next, so there is always ground under it.
 #pragma once
 
 #include "minigames/kits/sliding/SlidingGameManager.h"
@@ -25,6 +29,7 @@ class GeemGame2SlidingGameManager : public SlidingGameManager {
   eng::Handle<SlidingCameraConroller> slidingCameraConroller;
 
   void update() override;
+  void on_physics_step() override;
 
  protected:
   void on_first_frame() override;
@@ -37,5 +42,7 @@ class GeemGame2SlidingGameManager : public SlidingGameManager {
 
  private:
   bool CourseReady();
+  // The largest x of the solid ground of the last segment the camel entered; false before any.
+  bool BackLimit(float& x) const;
   bool courseErrorSaid_ = false;
 };

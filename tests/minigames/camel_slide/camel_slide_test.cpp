@@ -1,5 +1,6 @@
 // The camel slide: the course's template rules and removals, the pit's fall and respawn, the finish
-// at the flag on geem's island scene, and a course too short to lay.
+// at the flag on geem's island scene, a course too short to lay, and a knock-back that never carries
+// the camel off the ground that is left.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -221,4 +222,50 @@ TEST(CamelSlideCourse, FewerThanSixTemplatesLayNothingAndSayWhichListOnce) {
   c.t.step(100);
   EXPECT_TRUE(m->currentPlatforms.empty());
   EXPECT_EQ(sliding_fixture::lines_with(c.t.log(), "GeemGame2SlidingGameManager.platforms"), 1);
+}
+
+// A cactus's knock-back, however hard, stops at the rear end of the segment the camel entered last:
+// the ground behind it is still there, so it never falls past the course.
+TEST(CamelSlidePlay, AKnockBackNeverCarriesTheCamelPastTheSegmentItEnteredLast) {
+  for (float kick : {12.0f, 30.0f, 80.0f}) {
+    SCOPED_TRACE(kick);
+    Minigame g(geem());
+    GeemGame2SlidingGameManager* m = manager(g);
+    // Into the fourth segment (x -38), then hit from the front just past its entry.
+    while (m->currentPlatforms.size() < 4 || m->currentPlatforms.back()->transform().position().x > -57) g.step(1);
+    SlidingPlayer* camel = m->player.get();
+    eng::RigidBody* body = camel->rb.get();
+    g.run_seconds(0.2);
+    body->set_velocity({kick, 2});
+    float farthest = -1e9f, lowest = 1e9f;
+    for (int i = 0; i < 240; ++i) {
+      g.step(1);
+      farthest = std::max(farthest, body->position().x);
+      lowest = std::min(lowest, body->position().y);
+    }
+    EXPECT_LT(farthest, -38 + 9.5f + 1.0f);  // the entered segment's rear end, and a step's travel
+    EXPECT_GT(lowest, -4.0f);  // no deeper than a pit's floor
+    EXPECT_LT(body->position().x, farthest - 1.0f);  // sliding on again
+  }
+}
+
+// A child's random taps and swipes make the camel jump into cacti and pits at will: it stays on the
+// course, and the winning script then ends the screen once with no error.
+TEST(CamelSlidePlay, RandomPlayStaysOnTheCourseAndTheSlideEndsOnce) {
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    Minigame g(geem(seed, minigame_harness::random_gestures(seed, 80, 0.25)));
+    g.step();
+    float lowest = 0;
+    for (int i = 0; i < 20 * 60 && g.calls("ShowEndScreen").empty(); ++i) {
+      g.step();
+      if (SlidingPlayer* p = manager(g) ? manager(g)->player.get() : nullptr) lowest = std::min(lowest, p->transform().position().y);
+    }
+    EXPECT_GT(lowest, -4.0f);  // no deeper than a pit's floor
+    if (g.calls("ShowEndScreen").empty()) g.play(minigame_harness::winning_script("Island1_Game2", "geem"));
+    ASSERT_TRUE(g.run_until("ShowEndScreen", 180));
+    g.run_seconds(2);
+    EXPECT_EQ(g.calls("ShowEndScreen").size(), 1u);
+    EXPECT_EQ(g.errors(), std::vector<std::string>{});
+  }
 }
