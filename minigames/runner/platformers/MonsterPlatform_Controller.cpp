@@ -71,6 +71,11 @@ void MonsterPlatform_Controller::update() {
   eng::RigidBody* body = rigidBody.get();
   if (body && !forceStopPlayer && !stopForce && play) Shared_PlatformController::RunForward(*body, transform(), forwardVelocity);
   platformers::EndKnockBack(body, stopForce, collidePosition);
+  // Running toward -x: past the flag by kFlagMissed means it was jumped over.
+  if (eng::Transform* f = flag.get(); flagPlaced_ && !forceStopPlayer && body && body->position().x < f->position().x - kFlagMissed) {
+    flagPlaced_ = false;
+    addFlag = true;
+  }
 
   if (eng::Input::get().pressed() && !jumping && IsGrounded() && play) {
     jumping = true;
@@ -133,6 +138,7 @@ void MonsterPlatform_Controller::OnPlatformTriggerEnter(eng::Object* platform) {
   if (eng::Transform* f = flag.get()) {
     f->set_position({log.position().x - 4.0f, -2.85f, f->position().z});
     if (eng::ClipAnimation* a = f->object()->get_component_in_children<eng::ClipAnimation>()) a->play();
+    flagPlaced_ = true;
   }
   addFlag = false;
 }

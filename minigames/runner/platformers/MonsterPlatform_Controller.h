@@ -11,11 +11,13 @@
 //   follows the running one) and the log's first two children play their particles. An armed flag
 //   (TriggerGameEndEvents) is put on that log at (log x - 4, -2.85).
 // - OnItemPickup: the knock-back (impulse (15, 20) against the run, stars) pauses the push until
-//   the body is more than 8 units (in x) from the hit.
+//   the body is more than 8 units (in x) from the hit or has come to rest (RunnerParts.h).
 // - StopPlayer: the monster stands still; 1.5 s later the end screen (true, true, false, false),
 //   then the music stops.
 // Our choice (fault mended): a second StopPlayer (the flag's trigger entered again) changes
 // nothing, so the screen ends once.
+// Our choice (a mended fault: a monster that jumped over the flag ran on for good): a monster more
+// than kFlagMissed past the placed flag, still running, arms it again for its next hard landing.
 #pragma once
 
 #include <memory>
@@ -70,6 +72,8 @@ class MonsterPlatform_Controller : public eng::Component {
   eng::Handle<eng::Transform> platformLandedOn;
   bool addFlag = false;
 
+  static constexpr float kFlagMissed = 3.0f;
+
   void describe(eng::FieldBinder& b) override;
   void on_first_frame() override;
   void update() override;
@@ -82,4 +86,7 @@ class MonsterPlatform_Controller : public eng::Component {
   void StopPlayer();
   void GoToNextScene();
   static void reflect(eng::ClassBuilder<MonsterPlatform_Controller>& b);
+
+ private:
+  bool flagPlaced_ = false;
 };

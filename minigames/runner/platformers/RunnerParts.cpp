@@ -33,7 +33,9 @@ void KnockBack(eng::RigidBody* body, float runDirectionX, bool& stopForce, eng::
 }
 
 void EndKnockBack(const eng::RigidBody* body, bool& stopForce, eng::Vec2 collidePosition) {
-  if (stopForce && body && std::fabs(body->position().x - collidePosition.x) > 8.0f) stopForce = false;
+  if (!stopForce || !body) return;
+  if (std::fabs(body->position().x - collidePosition.x) > 8.0f || body->velocity().magnitude() < kRestSpeed)
+    stopForce = false;
 }
 
 void EndScreenThenStopMusic(bool showMonster) {

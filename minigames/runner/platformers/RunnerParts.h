@@ -25,7 +25,10 @@ void PlayOnce(const eng::Object& self, const std::shared_ptr<eng::AudioClip>& cl
 // show.
 void KnockBack(eng::RigidBody* body, float runDirectionX, bool& stopForce, eng::Vec2& collidePosition,
                eng::Object* stars);
-// The knock-back ends once the body is more than 8 units (in x) from where it was hit.
+// The knock-back ends once the body is more than 8 units (in x) from where it was hit. Our choice
+// (a mended fault: a throw that came to rest nearer than that left the runner standing for good):
+// it also ends once the thrown body has come to rest (under kRestSpeed).
+inline constexpr float kRestSpeed = 0.05f;
 void EndKnockBack(const eng::RigidBody* body, bool& stopForce, eng::Vec2 collidePosition);
 
 // The end screen with these flags, then the scene's music stops.

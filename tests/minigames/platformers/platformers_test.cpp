@@ -1,5 +1,5 @@
 // The platformer letter games on their island scenes: the monster's curve jump, hard-landing sink,
-// flag and stop; the cat's jump rule, wool growth and seated stop; the runners' knock-back; the
+// flag and stop, and its game left winnable by a held press or a jumped-over flag; the cat's jump rule, wool growth and seated stop; the runners' knock-back; the
 // goose's goslings (fly-in, slots, refusals, jump replay) and the kit's pickup that adds them.
 #include <gtest/gtest.h>
 
@@ -419,4 +419,56 @@ TEST(PlatformRunners, TheWinningPickupLeavesTheEndToTheRunnersOwnHandlers) {
       EXPECT_EQ(m.calls("ShowEndScreen").size(), 1u);
     }
   }
+}
+
+// A child's press held through a jump stops the monster's jumps for 21 s, and random taps jump it
+// over the flag: after either the winning script still ends the screen once with no error.
+TEST(MonsterOnLogs, AHeldPressOrRandomTapsLeaveTheGameWinnable) {
+  const std::string win = minigame_harness::winning_script("Island4_Game2", "kaf");
+  for (uint64_t seed = 1; seed <= 6; ++seed)
+    for (bool held : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (held ? " held" : " random"));
+      Minigame m({.scene = "Island4_Game2", .letter = "kaf", .seed = seed,
+                  .script = held ? win : minigame_harness::random_gestures(seed, 200, 0.3)});
+      m.run_seconds(held ? 16.9 : 60);
+      if (held) m.play("+0 down 300 540\n+20.9 up\n+0.5 " + win.substr(win.find("repeat")));
+      else m.play(win);
+      ASSERT_TRUE(m.run_until("ShowEndScreen", 200));
+      m.run_seconds(2);
+      EXPECT_EQ(m.calls("ShowEndScreen").size(), 1u);
+      EXPECT_EQ(m.errors(), std::vector<std::string>{});
+    }
+}
+
+TEST(MonsterOnLogs, AFlagJumpedOverIsPlacedAgainOnTheNextHardLanding) {
+  Minigame m = Monster();
+  eng::Object* log = SpawnedLog(m);
+  ASSERT_NE(log, nullptr);
+  auto* mc = m.world().find_first<MonsterPlatform_Controller>();
+  eng::RigidBody* body = mc->rigidBody.get();
+  mc->TriggerGameEndEvents();
+  mc->kinematicVelocity = {0.0f, -12.0f};
+  mc->OnPlatformTriggerEnter(log);
+  const float flagX = mc->flag.get()->position().x;
+  ASSERT_FALSE(mc->addFlag);
+  // Still short of the flag, and just past it: nothing changes.
+  for (float past : {-1.0f, MonsterPlatform_Controller::kFlagMissed - 0.5f}) {
+    body->object()->transform().set_position({flagX - past, body->position().y, 0});
+    m.step();
+    EXPECT_FALSE(mc->addFlag) << past;
+  }
+  // Well past it, still running: armed again, and the next hard landing moves the flag there.
+  body->object()->transform().set_position({flagX - MonsterPlatform_Controller::kFlagMissed - 0.5f, body->position().y, 0});
+  m.step();
+  EXPECT_TRUE(mc->addFlag);
+  eng::Object* next = SpawnedLog(m);
+  while (next == log || next->transform().position().x > body->position().x) {
+    m.step();
+    next = m.world().find_first<Shared_SlicedPlatformSpawner>()->garbage.back().get();
+  }
+  mc->kinematicVelocity = {0.0f, -12.0f};
+  m.run_seconds(1);  // any sink under way ends
+  mc->OnPlatformTriggerEnter(next);
+  EXPECT_NEAR(mc->flag.get()->position().x, next->transform().position().x - 4.0f, 1e-4f);
+  EXPECT_FALSE(mc->addFlag);
 }
