@@ -422,13 +422,15 @@ TEST(PlatformRunners, TheWinningPickupLeavesTheEndToTheRunnersOwnHandlers) {
 }
 
 // A child's press held through a jump stops the monster's jumps for 21 s, and random taps jump it
-// over the flag: after either the winning script still ends the screen once with no error.
+// over the flag: after either the winning script still ends the screen once with no error, at 60
+// frames a second and at the slower rates of a busy device.
 TEST(MonsterOnLogs, AHeldPressOrRandomTapsLeaveTheGameWinnable) {
   const std::string win = minigame_harness::winning_script("Island4_Game2", "kaf");
   for (uint64_t seed = 1; seed <= 6; ++seed)
     for (bool held : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << (held ? " held" : " random"));
-      Minigame m({.scene = "Island4_Game2", .letter = "kaf", .seed = seed,
+      const double dt = seed % 3 == 0 ? 1.0 / 40 : seed % 3 == 1 ? 1.0 / 60 : 1.0 / 30;
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (held ? " held" : " random") << " dt " << dt);
+      Minigame m({.scene = "Island4_Game2", .letter = "kaf", .seed = seed, .dt = dt,
                   .script = held ? win : minigame_harness::random_gestures(seed, 200, 0.3)});
       m.run_seconds(held ? 16.9 : 60);
       if (held) m.play("+0 down 300 540\n+20.9 up\n+0.5 " + win.substr(win.find("repeat")));

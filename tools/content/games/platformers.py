@@ -131,7 +131,9 @@ def monster_game(out, sc, cam, host, fx):
 
     monster = sc.obj("Monster", p=[0, kit.GROUND_TOP + 0.8, 0], tag="Player")
     body = sc.add(monster, comp("RigidBody", freeze_rotation=True, gravity_scale=2, mass=1.5))
-    capsule = sc.add(monster, comp("CapsuleCollider", size=[0.9, 1.6]))
+    # Frictionless, as the cat: its push (3 x its speed a frame) is about what friction would take at
+    # 50 frames a second, so a slower frame rate would leave it standing.
+    capsule = sc.add(monster, comp("CapsuleCollider", size=[0.9, 1.6], material={"friction": 0, "bounciness": 0}))
     sc.add(monster, comp("AudioSource", play_on_awake=False))
     pose = [-k, k, 1]
     running = sc.obj("Running", parent=monster, s=pose, components=[
