@@ -58,7 +58,9 @@ void JumpCollectingJumper::update() {
 
 eng::Routine JumpCollectingJumper::Jump() {
   jumpInProgress = true;
-  const float y0 = Body()->position().y;
+  if (!hasGround_) groundY_ = Body()->position().y;
+  hasGround_ = true;
+  const float y0 = groundY_;
   PlayOneShot(jumpSound);
   for (float e = 0.0f; e <= 0.15f; e += eng::Time::dt()) {
     Pose(startJumping, e / 0.15f);
@@ -79,6 +81,9 @@ eng::Routine JumpCollectingJumper::Jump() {
     co_await eng::NextFrame{};
   }
   inAir = false;
+  eng::Transform* landed = Body();
+  const eng::Vec3 at = landed->position();
+  landed->set_position({at.x, y0, at.z});
   PlayOneShot(jumpLandSound);
   for (float e = 0.0f; e <= 0.15f; e += eng::Time::dt()) {
     Pose(jumpLand, e / 0.15f);

@@ -9,6 +9,9 @@
 //   position counts whether a finger is down or not.
 // - The monster drifts back toward its first position along returnCurve late in each flight and
 //   ignores the pointer from the moment returnCurve rises above 0 past the top until it lands.
+// Our choice (a mended fault: a flight ends on its last frame before t passes 1, a little above its
+// start, so every hop began higher than the last and the jumper rose off the screen): the height
+// of the first jump's start is the ground; every jump starts from it and lands back on it exactly.
 #pragma once
 
 #include <memory>
@@ -55,6 +58,9 @@ class JumpCollectingJumper : public eng::Component {
   eng::Routine Jump();
   void Pose(const Shared_AnimationPlayer::SubClip& c, float t);
   void PlayOneShot(const std::shared_ptr<eng::AudioClip>& clip);
+
+  bool hasGround_ = false;
+  float groundY_ = 0.0f;
 };
 
 class JumpCollecting_RabbitController : public JumpCollectingJumper {

@@ -167,3 +167,36 @@ TEST(JumpCollectingGame, WithTheEndingStarTheLastSetShowsTheStarWhosePickupEnds)
   m.run_seconds(1);
   EXPECT_EQ(m.calls("ShowEndScreen").size(), 1u);
 }
+
+// Left alone, held and tapped at random, the rabbit's hops all land back on the ground and never
+// rise past a jump's height; the winning script then still ends the screen once.
+TEST(JumpCollectingJump, EveryHopLandsOnTheGroundHoweverLongTheChildWaitsOrPlays) {
+  const std::string holds = "+1 repeat 8 7 hold 300 800 6\n+0.5 repeat 40 1.3 tap 1500 300\n";
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    const int play = static_cast<int>(seed % 3);  // 0 alone, 1 long holds and taps, 2 random gestures
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " play " << play);
+    Minigame m({.scene = "Island5_Game1", .letter = "alf", .seed = seed,
+                .script = play == 0 ? "" : play == 1 ? holds : minigame_harness::random_gestures(seed, 200, 0.3)});
+    m.step();
+    auto* r = m.world().find_first<JumpCollecting_RabbitController>();
+    ASSERT_NE(r, nullptr);
+    const float ground = r->transform().position().y;
+    float highest = ground, lowestLanding = ground, highestLanding = ground;
+    bool air = false;
+    for (int f = 0; f < 60 * 60 && m.calls("ShowEndScreen").empty(); ++f) {
+      m.step();
+      const float y = r->transform().position().y;
+      highest = std::max(highest, y);
+      if (air && !r->inAir) lowestLanding = std::min(lowestLanding, y), highestLanding = std::max(highestLanding, y);
+      air = r->inAir;
+    }
+    EXPECT_NEAR(lowestLanding, ground, 1e-4f);
+    EXPECT_NEAR(highestLanding, ground, 1e-4f);
+    EXPECT_LE(highest, ground + r->jumpHeightRange.y + 1e-3f);
+    if (m.calls("ShowEndScreen").empty()) m.play(minigame_harness::winning_script("Island5_Game1", "alf"));
+    ASSERT_TRUE(m.run_until("ShowEndScreen", 240));
+    m.run_seconds(1);
+    EXPECT_EQ(m.calls("ShowEndScreen").size(), 1u);
+    EXPECT_EQ(m.errors(), std::vector<std::string>{});
+  }
+}
