@@ -199,6 +199,43 @@ static bool polygon_ok(const b2Vec2* p, int n) {
   return true;
 }
 
+// The same test on a shape's object-local corners at a scale (1: the shape of its own).
+static bool local_polygon_ok(const std::vector<Vec2>& points, Vec2 scale = {1, 1}) {
+  const int n = std::min(static_cast<int>(points.size()), b2_maxPolygonVertices);
+  if (n < 3) return false;
+  b2Vec2 pts[b2_maxPolygonVertices];
+  for (int i = 0; i < n; ++i) {
+    const Vec2 p = points[static_cast<size_t>(i)];
+    pts[i] = b2Vec2(p.x * scale.x, p.y * scale.y);
+  }
+  return polygon_ok(pts, n);
+}
+
+Collider::ShapeProblem Collider::shape_problem() const {
+  std::vector<LocalShape> shapes;
+  local_shapes(shapes);
+  const bool circle = dynamic_cast<const CircleCollider*>(this) != nullptr;
+  const Vec3 ls = transform().lossy_scale();
+  for (const LocalShape& s : shapes) {
+    switch (s.kind) {
+      case LocalShape::Polygon:
+        if (!local_polygon_ok(s.points) && !local_polygon_ok(s.points, {ls.x, ls.y})) return {"size", "shape too small for a collider (under 1e-4 square units), skipped"};
+        break;
+      case LocalShape::Circle:
+        if (!(s.radius > 0)) return {circle ? "radius" : "size", "shape too small for a collider (radius 0), skipped"};
+        break;
+      case LocalShape::Chain: {
+        size_t distinct = 0;
+        for (size_t i = 0; i < s.points.size(); ++i)
+          if (i == 0 || distance(s.points[i], s.points[i - 1]) > b2_linearSlop) ++distinct;
+        if (distinct < 2) return {"points", "shape too small for a collider (fewer than two distinct points), skipped"};
+        break;
+      }
+    }
+  }
+  return {};
+}
+
 void Collider::rebuild() {
   PhysicsWorld* w = physics();
   if (!w || !w->b2world()) return;
@@ -246,8 +283,10 @@ void Collider::rebuild() {
         for (int i = 0; i < n; ++i) pts[i] = to_body(s.points[static_cast<size_t>(i)]);
         b2PolygonShape poly;
         if (n < 3 || !polygon_ok(pts, n)) {
-          log().write_once("collider-degenerate:" + path(), LogLevel::warning,
-                           "Collider shape too small, skipped", path());
+          // A shape that its scale alone collapses comes back when the scale grows.
+          if (!local_polygon_ok(s.points))
+            log().write_once("collider-degenerate:" + path(), LogLevel::warning,
+                             "Collider shape too small, skipped", path());
           continue;
         }
         poly.Set(pts, n);

@@ -13,8 +13,16 @@
 //   collision matrix; a layer change is picked up at the next sync.
 // - A capsule is a box with two end circles (Box2D 2.4 has no capsule shape); its direction is
 //   vertical by default.
+// - The smallest usable shape: a box or capsule of more than 4 x linearSlop^2 (1e-4 square units)
+//   with corners more than half a linearSlop apart, a circle of a radius above 0, a chain of two
+//   distinct points. A shape below that both at scale 1 and at its object's scale is skipped with
+//   the warning "Collider shape too small, skipped" (once per collider), and shape_problem()
+//   names it. Our choice: a usable shape that only its object's scale
+//   makes too small (a zero scale, a pop-in starting from nothing) is no fault: it has no fixture
+//   until the scale grows and is rebuilt then, and nothing is logged.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/enum.h"
@@ -68,6 +76,13 @@ class Collider : public Component {
   bool overlap_point(Vec2 p) const;
   // Whether this collider currently touches the other (from the last step's pairs).
   bool is_touching(const Collider* other) const;
+  // Why the collider's shape is too small for a fixture both at scale 1 and at its object's scale,
+  // as the field it comes from and a message; both empty when it is usable.
+  struct ShapeProblem {
+    std::string field, message;
+    explicit operator bool() const { return !message.empty(); }
+  };
+  ShapeProblem shape_problem() const;
 
   // ---- internals ----
   void sync(bool force);            // attach, rebuild or follow the transform

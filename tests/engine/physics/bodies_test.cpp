@@ -503,3 +503,37 @@ TEST(Bodies, WriteBackKeepsAFlipAboutY) {
   EXPECT_NEAR(right.y, -std::sin(18 * kDeg2Rad), 1e-3f);
   EXPECT_NEAR(o->transform().forward().z, -1.0f, 1e-3f);
 }
+
+// A shape too small of its own is skipped with one warning and named by shape_problem(); a usable
+// shape that a zero scale collapses (a pop-in from nothing) logs nothing and is back once it grows,
+// and a small one scaled up to a usable size is no fault.
+TEST(Bodies, ATooSmallShapeIsNamedAndAZeroScaleOnlyWaitsForItsSize) {
+  struct Case {
+    const char* what;
+    Vec2 size;
+    Vec3 scale;
+    const char* field;  // "" usable
+    bool fixtures;      // at that scale
+  } cases[] = {{"a sliver", {0.001f, 2}, {1, 1, 1}, "size", false},
+               {"usable, scaled to nothing", {1, 1}, {0, 0, 0}, "", false},
+               {"usable, flattened", {1, 1}, {1, 0.0001f, 1}, "", false},
+               {"a sliver, scaled up", {0.001f, 2}, {100, 1, 1}, "", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene2D s;
+    Object* o = s.obj("Box");
+    o->transform().set_local_scale(c.scale);
+    BoxCollider* b = s.box(o, c.size);
+    s.steps(1);
+    EXPECT_EQ(s.t->log().contains("Collider shape too small, skipped"), *c.field != 0);
+    EXPECT_EQ(b->shape_problem().field, c.field);
+    EXPECT_EQ(b->has_fixtures(), c.fixtures);
+    if (*c.field != 0 || c.fixtures) continue;
+    o->transform().set_local_scale({1, 1, 1});
+    s.steps(1);
+    EXPECT_TRUE(b->has_fixtures());
+    EXPECT_FALSE(s.phys().overlap_point({0.4f, 0.4f}).empty());
+  }
+  Scene2D s;
+  EXPECT_EQ(s.circle(s.obj("Dot"), 0.0f)->shape_problem().field, "radius");
+}
