@@ -12,7 +12,7 @@ bash scripts/setup.sh >&2
 BUILD_DIR=${BUILD_DIR:-build-release}
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   echo "run.sh: configuring a Release build in $BUILD_DIR" >&2
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DENG_BUILD_TESTS=OFF >/dev/null
+  bash scripts/configure.sh "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DENG_BUILD_TESTS=OFF >/dev/null
 fi
 echo "run.sh: building the game in $BUILD_DIR ($JOBS jobs; the first build takes a few minutes)" >&2
 cmake --build "$BUILD_DIR" -j"$JOBS" --target alphabet_islands >&2
