@@ -110,7 +110,9 @@ TEST(FirstVisitOpening, TalksPlaysMarksAndOpensOnItsTimeline) {
     run_to(c.talkAt + 0.7);
     EXPECT_EQ(voice_starts(audio), c.voiced ? 1 : 0);
     EXPECT_EQ(hub_count("SetScreenSeen"), c.marked ? 1 : 0);
-    if (c.marked) EXPECT_EQ(hub_args("SetScreenSeen"), nlohmann::ordered_json::parse(R"(["raa"])"));
+    if (c.marked) {
+      EXPECT_EQ(hub_args("SetScreenSeen"), nlohmann::ordered_json::parse(R"(["raa"])"));
+    }
     if (c.openAt > 0) {
       run_to(c.openAt - 0.05);
       EXPECT_EQ(opened, 0);
