@@ -83,31 +83,6 @@ void GeemGame2SlidingGameManager::Remove() {
   currentPlatforms.erase(currentPlatforms.begin());
 }
 
-bool GeemGame2SlidingGameManager::BackLimit(float& x) const {
-  for (auto it = currentPlatforms.rbegin(); it != currentPlatforms.rend(); ++it) {
-    SlidingPlatformController* seg = it->get();
-    if (!seg || !seg->passed) continue;
-    bool any = false;
-    for (eng::Collider* c : seg->object()->get_components_in_children<eng::Collider>()) {
-      if (c->is_trigger() || !c->enabled()) continue;
-      const float end = c->bounds().max.x;
-      x = any ? std::max(x, end) : end;
-      any = true;
-    }
-    return any;
-  }
-  return false;
-}
-
-void GeemGame2SlidingGameManager::on_physics_step() {
-  SlidingPlayer* p = player.get();
-  eng::RigidBody* body = p ? p->rb.get() : nullptr;
-  float limit = 0;
-  if (!body || !body->is_dynamic() || !BackLimit(limit)) return;
-  const eng::Vec2 v = body->velocity();
-  if (v.x > 0 && body->position().x > limit) body->set_velocity({0, v.y});
-}
-
 void GeemGame2SlidingGameManager::update() {
   if (MinigameHost().IsTutorialPlaying()) return;
   if (!finishedCollecting) return;

@@ -29,7 +29,6 @@ class GeemGame2SlidingGameManager : public SlidingGameManager {
   eng::Handle<SlidingCameraConroller> slidingCameraConroller;
 
   void update() override;
-  void on_physics_step() override;
 
  protected:
   void on_first_frame() override;
@@ -42,7 +41,5 @@ class GeemGame2SlidingGameManager : public SlidingGameManager {
 
  private:
   bool CourseReady();
-  // The largest x of the solid ground of the last segment the camel entered; false before any.
-  bool BackLimit(float& x) const;
   bool courseErrorSaid_ = false;
 };
