@@ -13,7 +13,6 @@
 #include "engine/time/time.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/puzzle/matching/Matching_ItemController.h"
 #include "minigames/puzzle/matching/Matching_Letter.h"
@@ -229,8 +228,5 @@ eng::Routine Matching_GameManager::GameEndingEvents() {
   co_await eng::Seconds{0.35};
   PassEffects();
   co_await eng::Seconds{1};
-  if (ended_) co_return;
-  ended_ = true;
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true);
 }

@@ -25,6 +25,7 @@
 #include "engine/scene/component.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/Enums.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class ParticleSystem;
@@ -82,5 +83,5 @@ class Matching_GameManager : public eng::Component {
   void PassEffects();
   eng::RoutineHandle demo_;
   SkipSubscription skip_;
-  bool ended_ = false;
+  kits::EndOnce end_;
 };

@@ -9,7 +9,6 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 
 void LetterSelect_GameManager::describe(eng::FieldBinder& b) {
@@ -84,11 +83,7 @@ eng::Routine LetterSelect_GameManager::StartGameCycle(bool instantStart) {
     }
     hideAction.invoke();
     co_await eng::Seconds{pauseAmount};
-    if (stopGame && !ended_) {
-      ended_ = true;
-      if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-      MinigameHost().ShowEndScreen(true, false, false, true);
-    }
+    if (stopGame) end_.End(true, false, false, true);
     playerAnswered = false;
   }
 }

@@ -23,6 +23,7 @@
 #include "framework/Enums.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class ParticleSystem;
@@ -72,7 +73,7 @@ class LetterSelect_GameManager : public eng::Component {
   eng::AudioSource* Audio() const;
   SkipSubscription skip_;
   bool cycleStarted_ = false;
-  bool ended_ = false;
+  kits::EndOnce end_;
 };
 
 class LetterSelect_PeacockController : public eng::Component {

@@ -88,9 +88,7 @@ void RaaGameManager::EndGame() {
 }
 
 void RaaGameManager::ShowEndScreen() {
-  if (endShown_) return;
-  endShown_ = true;
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
 }
 
 void RaaGameManager::FixScreenRatio() {

@@ -23,6 +23,7 @@
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 class RaaGameManager : public kits::RaaGameManager {
@@ -53,5 +54,5 @@ class RaaGameManager : public kits::RaaGameManager {
 
  private:
   SkipSubscription skip_;
-  bool endShown_ = false;
+  kits::EndOnce end_;
 };

@@ -16,7 +16,6 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/puzzle/sheep_sorting/SortingItem_Sheep.h"
 
@@ -234,8 +233,5 @@ void Sorting_GameManager::ShakeBarn(int index) {
 }
 
 void Sorting_GameManager::ShowEndScreen() {
-  if (ended_) return;
-  ended_ = true;
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true);
 }

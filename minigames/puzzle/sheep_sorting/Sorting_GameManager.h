@@ -23,6 +23,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "framework/Enums.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class ParticleSystem;
@@ -90,5 +91,5 @@ class Sorting_GameManager : public eng::Component {
   eng::Vec2 AnchorPoint(int barn) const;
   eng::RoutineHandle demo_;
   SkipSubscription skip_;
-  bool ended_ = false;
+  kits::EndOnce end_;
 };

@@ -10,7 +10,6 @@
 #include "engine/tween/tween.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/balloon/Lam_Balloon.h"
@@ -247,10 +246,7 @@ void Lam_BalloonGameManager::StartAutoJump() {
 }
 
 void Lam_BalloonGameManager::LoadNextScene() {
-  if (ended_) return;
-  ended_ = true;
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, true, false, false);
+  end_.End(true, true, false, false);
 }
 
 void Lam_BalloonGameManager::Retry() { eng::world().load_scene(eng::world().active_scene_index()); }

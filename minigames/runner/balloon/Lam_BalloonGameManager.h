@@ -24,6 +24,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/field_binder.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 class Lam_BalloonSpawner;
@@ -95,5 +96,5 @@ class Lam_BalloonGameManager final : public kits::Lam_BalloonGameManager {
   SkipSubscription skip_;
   bool landing_ = false;
   bool won_ = false;
-  bool ended_ = false;
+  kits::EndOnce end_;
 };

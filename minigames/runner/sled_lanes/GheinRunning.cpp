@@ -7,7 +7,6 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/sled_lanes/ForwardMotion.h"
@@ -92,11 +91,9 @@ void GheinRunning_Manager::CheckCollisionOfObstacle(GheinRunning_Obstacle* obsta
 }
 
 void GheinRunning_Manager::EndGame() {
-  if (ended_) return;
-  ended_ = true;
+  if (end_.ended()) return;
   GheinRunning_LetterSpawner::stopSpawning = true;
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, false, false, true);
+  end_.End(true, false, false, true);
   for (GheinRunning_Approaching* o : eng::world().find_all<GheinRunning_Approaching>()) {
     o->disableChecks = true;
     o->Vanish();

@@ -36,6 +36,7 @@
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 class ForwardMotion_EnvironmentObject;
 class GheinRunning_Letter;
@@ -66,7 +67,7 @@ class GheinRunning_Manager : public eng::Component {
  private:
   void OneShot(const std::shared_ptr<eng::AudioClip>& clip);
   SkipSubscription skip_;
-  bool ended_ = false;
+  kits::EndOnce end_;
 };
 
 class GheinRunning_LetterSpawner : public eng::Component {

@@ -13,7 +13,6 @@
 #include "engine/time/time.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/runner/tree_jumping/SheenJumping_PlatformSpawner.h"
 
@@ -206,10 +205,7 @@ eng::Routine SheenJumping_GameManager::BurstLater(eng::Handle<eng::Object> burst
 }
 
 void SheenJumping_GameManager::loadNextScene() {
-  if (endAsked_) return;
-  endAsked_ = true;
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, true, false, false);
+  end_.End(true, true, false, false);
 }
 
 // ---- swipes ----

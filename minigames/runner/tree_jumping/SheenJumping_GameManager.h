@@ -39,6 +39,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class ParticleSystem;
@@ -101,7 +102,7 @@ class SheenJumping_GameManager : public eng::Component {
   eng::Routine BurstLater(eng::Handle<eng::Object> burst, float delay);
   void OneShot(const std::shared_ptr<eng::AudioClip>& clip);
   int collectedItems_ = 0;
-  bool endAsked_ = false;
+  kits::EndOnce end_;
   SkipSubscription skip_;
 };
 
