@@ -30,7 +30,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 const eng::Vec3 kSpot{0.0f, -1.45f, 0.0f};
-// The content's pads: the two new pads drawn at (-4.4, -0.4) and (2.9, -0.4) from the frog's mark.
+// The content's pads: the two new pads drawn at (-2.6, 4.2) and (1.1, 4.2) from the frog's mark.
+constexpr eng::Vec2 kSpawn[] = {{-2.6f, 4.2f}, {1.1f, 4.2f}};
 
 float dist(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -54,8 +55,8 @@ struct Pond {
   FrogControllerr& frog() { return *world().find_first<FrogControllerr>(); }
   std::string pose() { return frog().object()->get_component_in_children<eng::VectorAnimationPlayer>()->sequence_name(); }
   // The right-letter pad of the opening pond, and its wrong-letter pad.
-  MoveLilie* right_pad() { return pad_near(-3.0f, -0.5f); }
-  MoveLilie* wrong_pad() { return pad_near(3.4f, -3.7f); }
+  MoveLilie* right_pad() { return pad_near(-2.2f, 3.2f); }
+  MoveLilie* wrong_pad() { return pad_near(2.0f, 3.6f); }
   double now() const { return eng::Time::now_d() - m->loaded_time(); }
 };
 
@@ -72,7 +73,7 @@ TEST(LilyPads, ATapLocksForOneSecondGlidesThePadToTheFrogAndShiftsThePond) {
   Pond::tap(tapped);
   EXPECT_FALSE(Selectliliess::AllowMove);
   EXPECT_EQ(p.pose(), "Jump animation");  // the pad lay to the frog's left
-  Pond::tap(p.pad_near(3.0f, -0.2f));     // locked: nothing happens
+  Pond::tap(p.wrong_pad());               // locked: nothing happens
   p.m->run_seconds(0.5);
   EXPECT_LT(dist(tapped->transform().position(), kSpot), 1e-3f);
   for (size_t k = 0; k < old.size(); ++k) {
@@ -244,7 +245,7 @@ TEST(LilyPads, TheWinLocksHidesTheLettersAndReopensFiveSecondsLater) {
   EXPECT_FALSE(Selectliliess::AllowMove);
   EXPECT_FALSE(p.frog().AllowMove);
   p.m->run_seconds(1.1);
-  MoveLilie* pad = p.pad_near(6.0f, -1.15f);  // the pad that lay right of the frog, shifted
+  MoveLilie* pad = p.pad_near(4.2f, -1.05f);  // the wrong letter's pad, shifted
   const eng::Vec3 at = pad->transform().position();
   Pond::tap(pad);
   p.m->step(40);
@@ -304,7 +305,7 @@ TEST(LilyPads, AShiftedPadStopsBobbingWhereTheShiftTakesIt) {
 }
 
 TEST(LilyPads, NewPadsComeUpInOneBandAheadOfTheFrogWhereverTheTappedPadLay) {
-  const eng::Vec2 taps[] = {{-3.0f, -0.5f}, {-4.2f, -3.6f}, {3.0f, -0.2f}};
+  const eng::Vec2 taps[] = {{-2.2f, 3.2f}, {-3.8f, -1.3f}, {2.0f, 3.6f}};
   for (eng::Vec2 at : taps) {
     SCOPED_TRACE(at.y);
     Pond p;
@@ -317,9 +318,9 @@ TEST(LilyPads, NewPadsComeUpInOneBandAheadOfTheFrogWhereverTheTappedPadLay) {
     ASSERT_EQ(made.size(), 2u);
     for (size_t k = 0; k < made.size(); ++k) {
       const eng::Vec3 q = made[k]->transform().position();
-      EXPECT_GE(q.y, -0.4f - 1.45f - 1e-3f);
-      EXPECT_LE(q.y, -0.4f + 1.5f - 1.45f + 1e-3f);
-      const float x0 = k == 0 ? -4.4f : 2.9f;
+      EXPECT_GE(q.y, kSpawn[k].y - 1.45f - 1e-3f);
+      EXPECT_LE(q.y, kSpawn[k].y + 1.5f - 1.45f + 1e-3f);
+      const float x0 = kSpawn[k].x;
       EXPECT_GE(q.x, x0 - 1e-3f);
       EXPECT_LE(q.x, x0 + 1.5f + 1e-3f);
     }

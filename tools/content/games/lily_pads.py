@@ -5,14 +5,14 @@ that reaches the frog is judged.
 
 Pads shrink a little toward the far shore (the game scales them by height between FROM1 and FROM2,
 chosen so that a pad just come up ahead is still 85 % of the one under the frog and its letter as
-legible) and vanish above the view. The frog's spot (0, -1.45) sits near the middle of the screen.
+legible); the pond slides toward the near shore, and pads leave the view at its bottom. The frog's
+spot (0, -1.45) sits near the bottom of the screen.
 The pad templates are authored at scale PAD_SCALE (the game keeps that as the pad's own size), and a
 letter keeps its size against its pad: every letter is fitted to the same box on the pad, and a pad
 slid below the screen grows only a little.
 
 Half the letter templates are the hosting letter, the others three letters of its island. A letter's
 collider is on "Ignore Raycast": only the pad under it takes the tap, the catch zone still meets it.
-Pads come up within 4.4 units of the middle: inside a 4:3 screen.
 """
 from .. import letters
 from ..builder import Scene, asset, comp, ref
@@ -22,18 +22,31 @@ NAME = "lily_pads"
 GAME = "LilyPads"
 BASE = f"Minigames/{GAME}"
 FROG_SPOT = (0.0, -1.45)
-CAMERA_Y = -1.0
-FROM1, FROM2 = -12.0, 10.0  # the depth scaling's range: full size at FROM1, nothing at FROM2
+CAMERA_Y = 2.4  # the frog near the bottom of the view, the pond ahead of it
+FROM1, FROM2 = -12.0, 40.0  # the depth scaling's range: full size at FROM1, nothing at FROM2
 FROG_DEPTH = 1 - (FROG_SPOT[1] - FROM1) / (FROM2 - FROM1)
 PAD_SCALE = round(0.97 / FROG_DEPTH, 4)  # the game's OriganelScale: 0.97 at the frog; OffsetScale stays 1
 PAD_PX = 120             # the pad picture at ppu 90: 2.67 units across at scale 1, 2.6 at the frog
 LETTER_BOX = (1.1, 1.6)  # every letter fitted to this height and width on its pad, in the pad's units
 LETTER_RISE = round(1.5 / PAD_SCALE, 4)  # the game makes a new pad's letter 1.5 world units above it
-# New pads: the spawner's two points under the frog's mark (left and right of it, a little ahead).
-SPAWN_POINTS = (("Left", (-4.4, -0.4)), ("Right", (2.9, -0.4)))
+# New pads: the spawner's two points under the frog's mark, well ahead of it (up the screen), left
+# and right. Every tap then slides the pond down by 4.2 to 5.7: a pad left behind stays beside the
+# frog for one tap, in full view, and after the next it is wholly below the screen, so that no letter
+# is left lying on the screen's edge, and on a wide screen new pads come up clear of the old ones
+# (over them only after a hop sideways to a pad left behind, which moves the pond too little).
+# The mark's random step (up to 1.5 right and up) keeps the two new pads 2.2 to 5.2 apart, and a
+# pad left behind within 5.2 of the frog: inside a 4:3 screen.
+SPAWN_POINTS = (("Left", (-2.6, 4.2)), ("Right", (1.1, 4.2)))
 # The pads of the opening pond: (name, x, y, letter slot or None); the first is under the frog.
-START_PADS = (("Pad", FROG_SPOT[0], FROG_SPOT[1], None), ("PadLetter", -3.0, -0.5, 0),
-              ("Pad", 3.0, -0.2, None), ("PadLetter", 3.4, -3.7, 1), ("Pad", -4.2, -3.6, None))
+START_PADS = (("Pad", FROG_SPOT[0], FROG_SPOT[1], None), ("PadLetter", -2.2, 3.2, 0),
+              ("PadLetter", 2.0, 3.6, 1), ("Pad", 3.6, -1.1, None), ("Pad", -3.8, -1.3, None))
+# A pad takes the taps on itself and on the letter riding over it (1.2 to 2.1 of its units up): a
+# child taps the letter.
+PAD_TOUCH, PAD_TOUCH_RISE = (2.5, 3.6), 0.9
+# The catch zone over the frog's spot reaches up to where a pad's letter rides when the pad is under
+# the frog: the game raises a new letter 1.5 units over its pad at the pad's size where it comes up,
+# far ahead and smaller, so that at the frog it rides 1.2 to 2.1 units over the pad.
+ZONE_SIZE, ZONE_RISE = (1.2, 3.2), 0.9
 INSTRUCTION = "اُنْقُرْ عَلَى وَرَقَةِ الزَّنْبَقِ الَّتِي عَلَيْهَا حَرْفُ {name}"
 
 ORDER_PAD, ORDER_RIPPLE, ORDER_LETTER, ORDER_FROG = 2, 3, 4, 5  # a judged letter stays behind the frog
@@ -129,7 +142,7 @@ def letter_object(out, sc, parent, name, host, m, p=None, world=1.0, active=True
 def pad_object(sc, parent, name, picture, p=None, active=True):
     pad = sc.obj(name, parent=parent, p=p, s=[PAD_SCALE, PAD_SCALE, PAD_SCALE], active=active)
     sc.add(pad, comp("SpriteRenderer", sprite=picture, sorting_order=ORDER_PAD))
-    sc.add(pad, comp("CircleCollider", radius=1.25))
+    sc.add(pad, comp("BoxCollider", size=list(PAD_TOUCH), offset=[0, PAD_TOUCH_RISE]))
     sc.add(pad, comp("MoveLilie", from1=FROM1, from2=FROM2))
     sc.add(pad, comp("Selectliliess"))
     return pad
@@ -146,7 +159,7 @@ def prefab(out, row, m):
     sc.add(cam, comp("AudioListener"))
     sc.add(cam, comp("CameraShake"))
     sc.obj("Pond", parent=root, p=[0, CAMERA_Y, 5], s=[1.3, 1.3, 1], components=[
-        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.17,
+        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.1,
                                                  size=parts.WIDE_BACKDROP), sorting_order=-10)])
 
     templates = sc.obj("Templates", parent=root, active=False)
@@ -170,7 +183,7 @@ def prefab(out, row, m):
         comp("VectorAnimationPlayer", timeline=m["frog_clip"], sequence="Idle Front", sorting_order=ORDER_FROG,
              play_automatically=True)])
     zone = sc.obj("CatchZone", parent=root, p=[FROG_SPOT[0], FROG_SPOT[1], 0])
-    sc.add(zone, comp("BoxCollider", size=[1.2, 2.0], is_trigger=True))
+    sc.add(zone, comp("BoxCollider", size=list(ZONE_SIZE), offset=[0, ZONE_RISE], is_trigger=True))
     sc.add(zone, comp("RigidBody", body_type="Kinematic"))
     sc.add(zone, comp("CheckLilies"))
 
