@@ -40,7 +40,7 @@
 #include "engine/scene/component.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/puzzle/camel_race/RaceTrack.h"
+#include "minigames/kits/race_track/RaceTrack.h"
 
 namespace eng {
 class RigidBody;

@@ -21,8 +21,8 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/drip_belt/DripBelt.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
-#include "minigames/puzzle/drip_belt/DripBelt.h"
 
 // ---- the game manager ----
 

@@ -24,7 +24,7 @@
 #include "engine/scene/component.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/puzzle/camel_race/RaceTrack.h"
+#include "minigames/kits/race_track/RaceTrack.h"
 
 class HorseRace_GameManager : public eng::Component {
   ENG_COMPONENT(HorseRace_GameManager, eng::Component)

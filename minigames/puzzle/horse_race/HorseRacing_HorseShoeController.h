@@ -22,7 +22,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "minigames/puzzle/camel_race/RaceTrack.h"
+#include "minigames/kits/race_track/RaceTrack.h"
 
 namespace eng {
 class Canvas;

@@ -1,4 +1,4 @@
-#include "minigames/puzzle/camel_race/RaceTrack.h"
+#include "minigames/kits/race_track/RaceTrack.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "minigames/puzzle/drip_belt/DripBelt.h"
+#include "minigames/kits/drip_belt/DripBelt.h"
 
 #include <algorithm>
 

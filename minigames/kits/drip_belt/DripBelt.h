@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class Object;
