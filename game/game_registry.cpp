@@ -126,6 +126,7 @@
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/kits/sliding/Register.h"
 #include "minigames/kits/tapflight/Register.h"
+#include "minigames/kits/thrown_letters/Register.h"
 #include "minigames/puzzle/bubbles/Register.h"
 #include "minigames/puzzle/camel_race/Register.h"
 #include "minigames/puzzle/cannon/Register.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/object.h"
 #include "framework/ui/UIButtonAnimator.h"
 #include "framework/utils/RandomUtils.h"
-#include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "minigames/kits/effects/Shared_FloatMotion.h"
 
 void IslandElement::describe(eng::FieldBinder& b) {
   Super::describe(b);

@@ -1,4 +1,4 @@
-#include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "minigames/kits/effects/Shared_FloatMotion.h"
 
 #include "engine/core/random.h"
 #include "engine/scene/field_binder.h"

@@ -7,7 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "minigames/kits/effects/Shared_FloatMotion.h"
 #include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "minigames/kits/effects/Shared_FloatMotion.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"
 
 void Shared_RandomObjectStreamer::describe(eng::FieldBinder& b) {

@@ -9,7 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "minigames/kits/effects/Shared_FloatMotion.h"
 #include "minigames/runner/balloon/Lam_BalloonGameManager.h"
 
 // ---- Lam_Balloon ----

@@ -7,7 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "game/game_registry.h"
-#include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "minigames/kits/effects/Shared_FloatMotion.h"
 #include "support/test_app.h"
 
 using namespace eng;

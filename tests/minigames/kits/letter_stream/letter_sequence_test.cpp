@@ -17,7 +17,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "game/game_registry.h"
-#include "minigames/kits/letter_stream/Shared_FloatMotion.h"
+#include "minigames/kits/effects/Shared_FloatMotion.h"
 #include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"
 #include "minigames/kits/letter_stream/Shared_LetterStreamer.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
