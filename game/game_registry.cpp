@@ -87,18 +87,20 @@
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/Register.h"
+#include "minigames/kits/cow/Register.h"
 #include "minigames/kits/effects/AnswerType.h"
 #include "minigames/kits/effects/Behaviours.h"
 #include "minigames/kits/effects/BlurController.h"
 #include "minigames/kits/effects/CharacterFloating.h"
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/kits/effects/Parallaxer.h"
+#include "minigames/kits/effects/Shared_FloatMotion.h"
 #include "minigames/kits/fish/Register.h"
 #include "minigames/kits/hive/Hive.h"
 #include "minigames/kits/hive/HiveController.h"
+#include "minigames/kits/letter_row/Register.h"
 #include "minigames/kits/letter_stream/Shared_CrocodileController.h"
 #include "minigames/kits/letter_stream/Shared_FishController.h"
-#include "minigames/kits/letter_stream/Shared_FloatMotion.h"
 #include "minigames/kits/letter_stream/Shared_GooseController.h"
 #include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"
 #include "minigames/kits/letter_stream/Shared_LetterStreamer.h"
@@ -290,7 +292,6 @@ void register_game_types(eng::Registry& r) {
   r.add<SkyGradientController>();
   r.add<FloatingMonster>();
   // Kits: the letter stream.
-  r.add<Shared_FloatMotion>();
   r.add<Shared_LetterVanish>();
   r.add<Shared_LetterSequenceGameManager>();
   r.add<Shared_LetterStreamer>();
@@ -337,6 +338,7 @@ void register_game_types(eng::Registry& r) {
   r.add<ParticleTimer>();
   r.add<PoffParticels>();
   r.add<CameraShake>();
+  r.add<Shared_FloatMotion>();
   // Kits: small shared behaviours.
   r.add<ChangeChildrenSpriteRenderer>();
   r.add<PositionAtAlpha>();
@@ -376,6 +378,11 @@ void register_game_types(eng::Registry& r) {
   // Kits: the catch games and the tap-to-fly family.
   register_catch_kit(r);
   register_tapflight_kit(r);
+  // Kits: the thrown letters (popcorn, bubbles, dog bones).
+  register_thrown_letters_kit(r);
+  // Kits: the cow, and the letter rows (cow mouths, winged characters).
+  register_cow_kit(r);
+  register_letter_row_kit(r);
   // Games: drag and puzzle.
   register_cow_mouths_game(r);
   register_winged_characters_game(r);

@@ -1,8 +1,8 @@
 // What the kits call in the letter games above them. The kits may not include a game, so each
 // neighbour is a small base here holding exactly those members; the game's own class derives from
 // it and builds the rest. The stop events are raised by the derived games. A base whose game class
-// carries the same name lives in namespace kits (kits::RaaGameManager is what the kits see of the
-// popcorn game's RaaGameManager, kits::GameManagerBaaGame2 of the cow runner's manager).
+// carries the same name lives in namespace kits (kits::RaaGameManager is what the other kits see of the
+// thrown-letter kit's RaaGameManager, kits::GameManagerBaaGame2 of the cow runner's manager).
 // - RaaGameManager.Ins, GheinGame1Manager.Ins, GameManagerBaaGame2.Instance: set when a manager is
 //   created and the static is empty, cleared when that manager is disabled.
 // - GameManagerKhaaShepGame2.Instance: set when created and empty, never cleared by the manager.
@@ -11,6 +11,8 @@
 //   "AllowMove" at once (or, once the game is finished, clears AllLilies.ins).
 // - Selectliliess.AllowMove (true when the program loads) and Selectliliess.FinishedGame (false):
 //   the lily pads' input switches, shared by every pad and kept across scenes.
+// - ControlCowsAnimationBaaGame1.AllowNextCowOpenMouth: the cow row's token, which the letter row's
+//   manager clears at the win so no further mouth opens.
 // - GoslingManager and Lam_BalloonGameManager: operations the kits call on the scene's instance,
 //   found by type.
 #pragma once
@@ -86,6 +88,14 @@ class AllLilies : public eng::Component {
   static void reflect(eng::ClassBuilder<AllLilies>& b) {
     b.method("AllowMove", &AllLilies::AllowMove).method("CancelAllowMove", &AllLilies::CancelAllowMove);
   }
+};
+}  // namespace kits
+
+namespace kits {
+class ControlCowsAnimationBaaGame1 : public eng::Component {
+  ENG_COMPONENT(ControlCowsAnimationBaaGame1, eng::Component)
+ public:
+  bool AllowNextCowOpenMouth = false;
 };
 }  // namespace kits
 

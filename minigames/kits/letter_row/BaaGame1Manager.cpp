@@ -1,4 +1,4 @@
-#include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
+#include "minigames/kits/letter_row/BaaGame1Manager.h"
 
 #include <string>
 
@@ -10,7 +10,6 @@
 #include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
 #include "minigames/kits/hooks/SceneService.h"
-#include "minigames/puzzle/cow_mouths/ControlCowsAnimationBaaGame1.h"
 
 using Vennrit::Utils::CameraUtils;
 
@@ -67,7 +66,7 @@ void BaaGame1Manager::AddScore() {
 
 void BaaGame1Manager::EndGame() {
   if (!OnStopGame.empty()) OnStopGame.raise(1);
-  if (ControlCowsAnimationBaaGame1* row = controlCowsAnimation.get()) row->AllowNextCowOpenMouth = false;
+  if (kits::ControlCowsAnimationBaaGame1* row = controlCowsAnimation.get()) row->AllowNextCowOpenMouth = false;
 }
 
 void BaaGame1Manager::ShowEndScreen() {

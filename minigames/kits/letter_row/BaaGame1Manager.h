@@ -1,4 +1,4 @@
-// The cow mouths game's manager, and the collect-twelve template other games derive from: a
+// The manager of the letter rows (the cow mouths, and the winged characters deriving from it): a
 // registered instance, a score of right answers up to letterRequired, OnStopGame(1) raised once at
 // the win, and the end screen 2 s later.
 // - Registration: the kit scene-service rule (a second manager stays unregistered with one warning,
@@ -20,8 +20,7 @@
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
-
-class ControlCowsAnimationBaaGame1;
+#include "minigames/kits/hooks/Neighbours.h"
 
 class BaaGame1Manager : public eng::Component {
   ENG_COMPONENT(BaaGame1Manager, eng::Component)
@@ -29,7 +28,7 @@ class BaaGame1Manager : public eng::Component {
   static inline eng::Handle<BaaGame1Manager> Ins;
   eng::Event<int> OnStopGame;
   eng::Handle<eng::Object> Racoon;
-  eng::Handle<ControlCowsAnimationBaaGame1> controlCowsAnimation;
+  eng::Handle<kits::ControlCowsAnimationBaaGame1> controlCowsAnimation;
   eng::Handle<eng::AudioSource> MonsterInstructionAudio;
   bool gameCompleted = false;
   int Score = 0;

@@ -1,7 +1,7 @@
-#include "minigames/puzzle/cow_mouths/SoundManagerBaaGame1.h"
+#include "minigames/kits/letter_row/SoundManagerBaaGame1.h"
 
 #include "minigames/kits/hooks/SceneService.h"
-#include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
+#include "minigames/kits/letter_row/BaaGame1Manager.h"
 
 void SoundManagerBaaGame1::describe(eng::FieldBinder& b) {
   b.field("ASBackeGroundMusic", ASBackeGroundMusic);

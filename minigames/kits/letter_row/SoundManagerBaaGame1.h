@@ -1,5 +1,5 @@
-// The cow mouths scene's sound player: effects as one-shots on AS, the music on ASBackeGroundMusic
-// stopped when the manager raises OnStopGame.
+// The sound player of the letter rows (cow mouths, winged characters): effects as one-shots on AS,
+// the music on ASBackeGroundMusic stopped when the manager raises OnStopGame.
 // - Registration: the kit scene-service rule; the stop handler joins BaaGame1Manager.Ins's
 //   OnStopGame at the first frame (when there is a manager) and leaves with the player.
 // - A clip or source left unset plays nothing.

@@ -1,4 +1,4 @@
-#include "minigames/puzzle/cow_mouths/SpawnlettersBaaCowGame1.h"
+#include "minigames/kits/letter_row/SpawnlettersBaaCowGame1.h"
 
 #include "engine/core/log.h"
 #include "engine/render/material.h"

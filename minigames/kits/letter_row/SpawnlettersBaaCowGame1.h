@@ -1,6 +1,7 @@
-// The letter supplier of the cow row: every pass through AllLetters issues each template once, the
-// first pass in scene order and each later one after a shuffle; a copy appears deactivated at the
-// cow's mouth and fades its sprite's material colour to white at full alpha over 1 s.
+// The letter supplier of the letter rows (cow mouths, winged characters): every pass through
+// AllLetters issues each template once, the first pass in scene order and each later one after a
+// shuffle; a copy appears deactivated at the opening (a cow's mouth) and fades its sprite's
+// material colour to white at full alpha over 1 s.
 // - Registration: the kit scene-service rule on _Ins.
 // Our choices: the fade's last step sets exactly the target alpha; with no template nothing is
 // issued and one warning names the supplier; a copy destroyed during its fade ends the fade.

@@ -1,4 +1,4 @@
-#include "minigames/puzzle/popcorn/RaaGameManager.h"
+#include "minigames/kits/thrown_letters/RaaGameManager.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// The score keeper of the popcorn game, also used by the dog bones and bubbles games: the
+// The score keeper of the thrown-letter games (popcorn, dog bones, bubbles): the
 // collect-twelve manager with its raccoon.
 // - Registration: the first manager created becomes RaaGameManager::Ins (the kits' view of it, see
 //   kits::RaaGameManager); a second one stays unregistered with one warning and is not carried

@@ -1,4 +1,4 @@
-#include "minigames/puzzle/popcorn/SoundManagerRaa.h"
+#include "minigames/kits/thrown_letters/SoundManagerRaa.h"
 
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/hooks/Neighbours.h"

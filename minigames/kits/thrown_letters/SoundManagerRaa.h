@@ -1,6 +1,6 @@
-// The popcorn scene's second sound player, for bindings in the scene: each Play operation plays its
-// clip once on AS (the game's own sounds go through the kit's SoundManager); the music source
-// ASBackeGroundMusic stops on RaaGameManager.OnStopGame.
+// The second sound player of the thrown-letter scenes, for bindings in the scene: each Play
+// operation plays its clip once on AS (the game's own sounds go through the kit's SoundManager);
+// the music source ASBackeGroundMusic stops on RaaGameManager.OnStopGame.
 // - Registration: the kit scene-service rule (a second player stays unregistered with a warning).
 // - The stop handler joins the registered manager's event at the first frame.
 // Our choice (a mend): with no RaaGameManager registered at that first frame nothing is joined and

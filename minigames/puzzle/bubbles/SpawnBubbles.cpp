@@ -9,7 +9,7 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/catch/CatchItems.h"
-#include "minigames/puzzle/popcorn/FallingCorn.h"
+#include "minigames/kits/thrown_letters/SeedFlight.h"
 
 void SpawnBubbles::describe(eng::FieldBinder& b) {
   Super::describe(b);
@@ -49,6 +49,6 @@ void SpawnBubbles::EggSpawn() {
   Advance(1.0f);
 }
 
-void SelectBubble::OnClicked() { popcorn::AnswerTap(*this, true); }
+void SelectBubble::OnClicked() { thrown_letters::AnswerTap(*this, true); }
 
 void SelectBubble::DDestroy() { eng::world().destroy(object()); }

@@ -1,7 +1,7 @@
 // The bubbles game: letter bubbles rise from the spawn points, grow while they glide to a
 // gathering point, then drift up and to the left in small pushes; the child pops them by tapping.
-// The score keeper is the popcorn game's RaaGameManager.
-// - SpawnBubbles is the popcorn spawner's schedule (popcorn::SeedSpawner) with these
+// The score keeper is the thrown-letter kit's RaaGameManager.
+// - SpawnBubbles is the thrown-letter schedule (thrown_letters::SeedSpawner) with these
 //   differences. First frame: its children are appended to SpawnPoints; StartSpawn at once
 //   ("EggSpawn" after 2 s, then every SpawnRate s, on a first visit too); the stop handler joins
 //   RaaGameManager.OnStopGame and GameManager.OnStopGame, the start handler
@@ -15,7 +15,7 @@
 //   and sent off with FloatBubble.MoveToEndPos(endPos, endPos2). The seventh spawn sets the
 //   interval to 1 s, once, with a fresh 2 s pause. The schedule's endPos1 and machine animator
 //   are not used.
-// - SelectBubble.OnClicked is the popcorn piece's tap answer: the pop sound and the bubble's own
+// - SelectBubble.OnClicked is the kit's tap answer: the pop sound and the bubble's own
 //   particle; right: the right-answer particle, a trail from the bubble (2.44 s), AddScore, the
 //   letter then the correct sound; wrong: the wrong-answer particle, OnIncorrect(1), the wrong
 //   sound. Then its collider and renderer go off and "DDestroy" removes it 1 s later.
@@ -27,15 +27,15 @@
 
 #include "engine/scene/field_binder.h"
 #include "framework/bases/ClickableItem.h"
-#include "minigames/puzzle/popcorn/SpawnCornSeeds.h"
+#include "minigames/kits/thrown_letters/SeedSpawner.h"
 
 namespace eng {
 class Object;
 class Transform;
 }  // namespace eng
 
-class SpawnBubbles : public popcorn::SeedSpawner {
-  ENG_COMPONENT(SpawnBubbles, popcorn::SeedSpawner)
+class SpawnBubbles : public thrown_letters::SeedSpawner {
+  ENG_COMPONENT(SpawnBubbles, thrown_letters::SeedSpawner)
  public:
   eng::Handle<eng::Transform> endPos;
 

@@ -34,10 +34,10 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
+#include "minigames/kits/cow/CowBaaGame.h"
 #include "minigames/kits/fish/FishController.h"
 #include "minigames/kits/fish/FishGameController.h"
 #include "minigames/kits/fish/FishItem.h"
-#include "minigames/puzzle/cow_mouths/CowBaaGame.h"
 
 class CowController;
 

@@ -6,10 +6,10 @@
 #include "engine/tween/tween.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
-#include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
-#include "minigames/puzzle/cow_mouths/CowBaaGame.h"
-#include "minigames/puzzle/cow_mouths/SoundManagerBaaGame1.h"
-#include "minigames/puzzle/cow_mouths/SpawnlettersBaaCowGame1.h"
+#include "minigames/kits/cow/CowBaaGame.h"
+#include "minigames/kits/letter_row/BaaGame1Manager.h"
+#include "minigames/kits/letter_row/SoundManagerBaaGame1.h"
+#include "minigames/kits/letter_row/SpawnlettersBaaCowGame1.h"
 
 
 void ControlCowsAnimationBaaGame1::describe(eng::FieldBinder& b) {

@@ -29,15 +29,15 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "minigames/kits/effects/AnswerType.h"
+#include "minigames/kits/hooks/Neighbours.h"
 
 class CowBaaGame;
 
-class ControlCowsAnimationBaaGame1 : public eng::Component {
-  ENG_COMPONENT(ControlCowsAnimationBaaGame1, eng::Component)
+class ControlCowsAnimationBaaGame1 : public kits::ControlCowsAnimationBaaGame1 {
+  ENG_COMPONENT(ControlCowsAnimationBaaGame1, kits::ControlCowsAnimationBaaGame1)
  public:
   std::vector<eng::Handle<CowBaaGame>> AllCows;
   int CowIndex = 0;
-  bool AllowNextCowOpenMouth = false;
   std::set<int> CowsInPlay;
 
   bool _AllowNextCowOpenMouth() const { return AllowNextCowOpenMouth; }

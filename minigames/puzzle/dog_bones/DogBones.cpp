@@ -12,7 +12,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/effects/Effects.h"
-#include "minigames/puzzle/popcorn/FallingCorn.h"
+#include "minigames/kits/thrown_letters/SeedFlight.h"
 
 // ---- the dog ----
 
@@ -154,13 +154,13 @@ void BoneThrow::HideBone() {
 
 eng::Routine BoneThrow::Nudge() {
   for (;;) {
-    popcorn::PushDown(rigidbody.get(), Dir);
+    thrown_letters::PushDown(rigidbody.get(), Dir);
     co_await eng::Seconds{eng::random().range_float(0.5f, 2.5f)};
   }
 }
 
 // ---- the tap ----
 
-void SelectBone::OnClicked() { popcorn::AnswerTap(*this, false); }
+void SelectBone::OnClicked() { thrown_letters::AnswerTap(*this, false); }
 
 void SelectBone::DDestroy() { eng::world().destroy(object()); }

@@ -1,11 +1,11 @@
 // The dog bones game: a dog digs, and bones bearing letters fly out of its hole, land, pop and
-// drift down; the child taps the bones of the letter. The score keeper is the popcorn game's
+// drift down; the child taps the bones of the letter. The score keeper is the thrown-letter kit's
 // RaaGameManager (twelve right taps; the raccoon dances; the end screen 1 s later).
 // - DogDiging, first frame: takes the dog's vector clip; "StartDogDiging" 3.1 s later on a first
 //   visit of activeLetter, at once otherwise. StartDogDiging schedules "DigStart" (0.9 s: the
 //   spawner is enabled, both dust objects shown, the clip plays "Dig Start") and "Diging" (1.8 s:
 //   the clip plays "Diging").
-// - SpwanBones: the shared seed schedule (see SpawnCornSeeds.h), started at its first frame, which
+// - SpwanBones: the shared seed schedule (see SeedSpawner.h), started at its first frame, which
 //   comes when the dog enables it. Each spawn first animates the optional machine (with the hit
 //   sound when a uniform value > 0.3), then makes one bone (right for the first two, later when a
 //   uniform value + 0.15 > 0.6) at the point's x and y and throws it toward an endPos2 point; no
@@ -17,7 +17,7 @@
 //   HideBone (the landing): velocity 0, rotation 0, the pop sound and the right-answer particle, the
 //   scale eases to its original (0.4 s, in-out-back), and the drift routine pushes it down by
 //   (u.x x 20, -175) + Dir every random 0.5 to 2.5 s until it goes.
-// - SelectBone.OnClicked: the popcorn tap answer without the particle manager's right particle.
+// - SelectBone.OnClicked: the kit's tap answer without the particle manager's right particle.
 // Our choices (mends): a landing ends the throw phase, so a bone that lands within its first
 // 0.75 s gets no second 6000 push; a bone that lands again (the zone once more, or the pending
 // "HideBone") replays the pop but keeps its one drift routine. An empty endPos2 spawns nothing
@@ -32,8 +32,8 @@
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/bases/ClickableItem.h"
-#include "minigames/puzzle/popcorn/FallingCorn.h"
-#include "minigames/puzzle/popcorn/SpawnCornSeeds.h"
+#include "minigames/kits/thrown_letters/SeedFlight.h"
+#include "minigames/kits/thrown_letters/SeedSpawner.h"
 
 namespace eng {
 class VectorAnimationPlayer;
@@ -60,8 +60,8 @@ class DogDiging : public eng::Component {
   eng::Handle<eng::VectorAnimationPlayer> clip_;
 };
 
-class SpwanBones : public popcorn::SeedSpawner {
-  ENG_COMPONENT(SpwanBones, popcorn::SeedSpawner)
+class SpwanBones : public thrown_letters::SeedSpawner {
+  ENG_COMPONENT(SpwanBones, thrown_letters::SeedSpawner)
  public:
   void on_first_frame() override;
   void on_trigger_enter(const eng::ContactInfo& c) override;
@@ -73,8 +73,8 @@ class SpwanBones : public popcorn::SeedSpawner {
   const char* EmptyList() const override;
 };
 
-class BoneThrow : public popcorn::SeedFlight {
-  ENG_COMPONENT(BoneThrow, popcorn::SeedFlight)
+class BoneThrow : public thrown_letters::SeedFlight {
+  ENG_COMPONENT(BoneThrow, thrown_letters::SeedFlight)
  public:
   bool IsAddForce = false;
   eng::Vec3 direction{};

@@ -2,15 +2,10 @@
 
 #include "engine/scene/registry.h"
 #include "minigames/puzzle/popcorn/FallingCorn.h"
-#include "minigames/puzzle/popcorn/RaaGameManager.h"
-#include "minigames/puzzle/popcorn/SoundManagerRaa.h"
 #include "minigames/puzzle/popcorn/SpawnCornSeeds.h"
 
 void register_popcorn_game(eng::Registry& r) {
-  r.add<RaaGameManager>();
   r.add<SpawnCornSeeds>();
   r.add<FallingCorn>();
-  r.add<CornSeed>();
   r.add<SelectCorn>();
-  r.add<SoundManagerRaa>();
 }

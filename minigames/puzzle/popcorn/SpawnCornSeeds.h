@@ -1,101 +1,25 @@
-// The popcorn spawn schedule, and the schedule the dog bones spawner shares with it.
-// - popcorn::SeedSpawner (the shared part): SpawnPoints gets the spawner's children appended at its
-//   first frame (entries set in the scene stay in front); CornPlanetAnimator is the animator on the
-//   spawner's parent (absent: the machine is not animated). StartSpawn repeats "EggSpawn" after 2 s
-//   every SpawnRate s; the stop handler (joined to RaaGameManager.Ins and GameManager.Ins, each when
-//   registered) cancels it; EventStartGame.OnStartPlay (when there is a start signal) sets startplay.
-//   A spawn draws a point index (one redraw when it equals tempPointPos, the redraw stands) and
-//   takes the right template (the last of LetterEggs) for the first two spawns, later when a
-//   uniform value + 0.15 > 0.6; a wrong one is drawn from [0, count - 1). On the seventh spawn the
-//   interval becomes 1.7 s (or the rate a spawner passes), once, after a fresh 2 s pause.
+// The popcorn spawn schedule (thrown_letters::SeedSpawner, SeedSpawner.h) and what popcorn adds to it.
 // - SpawnCornSeeds: starts 2.5 s after its first frame on a first visit of activeLetter, at once
 //   otherwise. A right spawn animates the machine and sends the right item from the point to a
 //   landing point drawn from endPos1; a wrong spawn moves to a fresh point, animates the machine,
 //   sends a wrong item, and 0.5 s later (NewCorn) the same point may add a right item (p 0.55) and,
 //   in an independent draw, another wrong one. Follow-up items neither animate nor count.
-// Our choice (a mend): an empty LetterEggs or endPos1 spawns nothing (one warning naming the
-// spawner) instead of indexing out of range; with one template every item is the right one.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
-#include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
+#include "minigames/kits/thrown_letters/SeedSpawner.h"
 
 namespace eng {
-class Animator;
 class Object;
-class Transform;
 }  // namespace eng
 
-namespace popcorn {
-
-class SeedSpawner : public eng::Component {
-  ENG_COMPONENT(SeedSpawner, eng::Component)
- public:
-  float SpawnRate = 0;
-  std::vector<eng::Handle<eng::Object>> LetterEggs;
-  std::vector<eng::Handle<eng::Transform>> SpawnPoints;
-  int countEggs = 0;
-  int tempPointPos = 0;
-  bool IsallowSpawnRate = true;
-  std::vector<eng::Handle<eng::Transform>> endPos1;
-  std::vector<eng::Handle<eng::Transform>> endPos2;
-  bool startplay = true;
-  eng::Handle<eng::Animator> CornPlanetAnimator;
-
-  void describe(eng::FieldBinder& b) override;
-  void StartSpawn();
-  virtual void EggSpawn() = 0;
-  void StopSpawn();
-  void HandleOnStopGameChanged(int);
-  void HandleOnStartPlayChanged(int);
-  void StopAnimation();
-
-  template <class T>
-  static void reflect_schedule(eng::ClassBuilder<T>& b) {
-    b.method("StartSpawn", &T::StartSpawn)
-        .method("EggSpawn", &T::EggSpawn)
-        .method("StopSpawn", &T::StopSpawn)
-        .method("HandleOnStopGameChanged", &T::HandleOnStopGameChanged)
-        .method("HandleOnStartPlayChanged", &T::HandleOnStartPlayChanged)
-        .method("AnimateCornPlanet", &T::AnimateCornPlanet)
-        .method("StopAnimation", &T::StopAnimation);
-  }
-
- protected:
-  // The first-frame set-up: the machine's animator and the child spawn points.
-  void TakePoints();
-  // The stop and start handlers on the sources registered now.
-  void Subscribe();
-  // False (one warning) when a list the spawn reads is empty, or play is held.
-  bool CanSpawn();
-  // The name of the first empty list a spawn reads, or null.
-  virtual const char* EmptyList() const;
-  // A point index with one redraw against tempPointPos, which it becomes.
-  int DrawPoint();
-  // Whether the next item is the right one (the first two always are).
-  bool RightDraw() const { return countEggs < 2 || RightChance(); }
-  static bool RightChance();
-  eng::Object* RightTemplate() const { return LetterEggs.back().get(); }
-  eng::Object* WrongTemplate() const;
-  eng::Transform* Landing() const;
-  // The template copied at the point's x and y (z 0), unrotated; null without one.
-  eng::Object* Make(eng::Object* tmpl, eng::Vec3 at) const;
-  eng::Vec3 PointPosition(int index) const;
-  // The interval change to `stage2Rate` (once, on the seventh spawn) and the count.
-  void Advance(float stage2Rate = 1.7f);
-  void SetMachine(bool on);
-};
-
-}  // namespace popcorn
-
-class SpawnCornSeeds : public popcorn::SeedSpawner {
-  ENG_COMPONENT(SpawnCornSeeds, popcorn::SeedSpawner)
+class SpawnCornSeeds : public thrown_letters::SeedSpawner {
+  ENG_COMPONENT(SpawnCornSeeds, thrown_letters::SeedSpawner)
  public:
   ActiveLetter activeLetter = ActiveLetter::raa;
 

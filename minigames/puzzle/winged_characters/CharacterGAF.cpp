@@ -4,8 +4,8 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/effects/Effects.h"
-#include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
-#include "minigames/puzzle/cow_mouths/SoundManagerBaaGame1.h"
+#include "minigames/kits/letter_row/BaaGame1Manager.h"
+#include "minigames/kits/letter_row/SoundManagerBaaGame1.h"
 
 void CharacterGAF::describe(eng::FieldBinder& b) {
   ThisGAF::describe(b);

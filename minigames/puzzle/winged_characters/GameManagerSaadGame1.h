@@ -6,7 +6,7 @@
 //   destroyed manager never reads as registered).
 #pragma once
 
-#include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
+#include "minigames/kits/letter_row/BaaGame1Manager.h"
 
 class GameManagerSaadGame1 : public BaaGame1Manager {
   ENG_COMPONENT(GameManagerSaadGame1, BaaGame1Manager)

@@ -13,8 +13,8 @@
 #include "engine/time/time.h"
 #include "framework/GlobalManager.h"
 #include "minigames/kits/effects/AnswerType.h"
+#include "minigames/kits/thrown_letters/RaaGameManager.h"
 #include "minigames/puzzle/bubbles/SpawnBubbles.h"
-#include "minigames/puzzle/popcorn/RaaGameManager.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;

@@ -14,11 +14,12 @@
 #include "framework/GlobalManager.h"
 #include "framework/ui/UIMonsterController.h"
 #include "minigames/kits/audio/EventStartGame.h"
-#include "minigames/puzzle/cow_mouths/BaaGame1Manager.h"
+#include "minigames/kits/cow/CowBaaGame.h"
+#include "minigames/kits/letter_row/BaaGame1Manager.h"
+#include "minigames/kits/letter_row/SoundManagerBaaGame1.h"
+#include "minigames/kits/letter_row/SpawnlettersBaaCowGame1.h"
 #include "minigames/puzzle/cow_mouths/ControlCowsAnimationBaaGame1.h"
-#include "minigames/puzzle/cow_mouths/CowBaaGame.h"
-#include "minigames/puzzle/cow_mouths/SoundManagerBaaGame1.h"
-#include "minigames/puzzle/cow_mouths/SpawnlettersBaaCowGame1.h"
+#include "minigames/puzzle/cow_mouths/SelectCow.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;
@@ -37,7 +38,7 @@ struct Cows {
       cows.push_back(m.world().find_by_path("CowMouths(Clone)/Cows/Cow" + std::to_string(k))->get_component<CowBaaGame>());
   }
   BaaGame1Manager& mgr() { return *BaaGame1Manager::Ins.get(); }
-  ControlCowsAnimationBaaGame1& row() { return *mgr().controlCowsAnimation.get(); }
+  ControlCowsAnimationBaaGame1& row() { return static_cast<ControlCowsAnimationBaaGame1&>(*mgr().controlCowsAnimation.get()); }
   double now() const { return eng::Time::now_d() - m.loaded_time(); }
   std::string seq(int k) {
     auto* p = cows[static_cast<size_t>(k)]->GAFCowAnimation.get();

@@ -10,8 +10,8 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "minigames/kits/effects/AnswerType.h"
+#include "minigames/kits/thrown_letters/RaaGameManager.h"
 #include "minigames/puzzle/dog_bones/DogBones.h"
-#include "minigames/puzzle/popcorn/RaaGameManager.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;

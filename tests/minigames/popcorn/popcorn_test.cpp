@@ -14,9 +14,9 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "minigames/kits/effects/AnswerType.h"
+#include "minigames/kits/thrown_letters/RaaGameManager.h"
+#include "minigames/kits/thrown_letters/SoundManagerRaa.h"
 #include "minigames/puzzle/popcorn/FallingCorn.h"
-#include "minigames/puzzle/popcorn/RaaGameManager.h"
-#include "minigames/puzzle/popcorn/SoundManagerRaa.h"
 #include "minigames/puzzle/popcorn/SpawnCornSeeds.h"
 #include "support/minigame_harness.h"
 

@@ -8,7 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "minigames/puzzle/cow_mouths/SoundManagerBaaGame1.h"
+#include "minigames/kits/letter_row/SoundManagerBaaGame1.h"
 #include "minigames/puzzle/winged_characters/CharacterGAF.h"
 #include "minigames/puzzle/winged_characters/ControlGAFAnimation.h"
 #include "minigames/puzzle/winged_characters/GameManagerSaadGame1.h"
