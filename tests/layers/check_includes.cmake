@@ -54,6 +54,27 @@ file(GLOB_RECURSE sources ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp ${
      ${SOURCE_DIR}/lessons/*.h ${SOURCE_DIR}/lessons/*.cpp ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp)
 forbid_includes("\\.\\./" "include by a path from the source root, not by ../" ${sources})
 
+# A game folder includes no other game's folder, in headers too (a header that only the layers
+# above include is built with their wider view): what two games share is a kit.
+foreach(kind puzzle runner)
+  file(GLOB games LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/minigames/${kind} ${SOURCE_DIR}/minigames/${kind}/*)
+  foreach(g ${games})
+    if(NOT IS_DIRECTORY ${SOURCE_DIR}/minigames/${kind}/${g})
+      continue()
+    endif()
+    file(GLOB_RECURSE game_sources ${SOURCE_DIR}/minigames/${kind}/${g}/*.h ${SOURCE_DIR}/minigames/${kind}/${g}/*.cpp)
+    foreach(s ${game_sources})
+      file(STRINGS ${s} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"minigames/(puzzle|runner)/")
+      foreach(l ${lines})
+        if(NOT l MATCHES "\"minigames/${kind}/${g}/")
+          file(RELATIVE_PATH rel ${SOURCE_DIR} ${s})
+          list(APPEND failures "${rel}: ${l}: a game includes another game's folder (what two games share goes into a kit)")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
 # Inside the engine includes point down one order of its modules, lowest first: a module includes
 # its own files and those of the modules before it, never one after it. The app is on top (the
 # modules and the platform are handed a ModuleContext or a PlatformConfig instead); the scene model
