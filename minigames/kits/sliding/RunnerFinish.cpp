@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/audio/SoundManager.h"
@@ -43,6 +44,21 @@ void RunnerStopSound(eng::AudioSource* run, const std::shared_ptr<eng::AudioClip
   if (!run) return;
   run->stop();
   if (victory) run->play_one_shot(victory, 1.0f);
+}
+
+void DropFlag(eng::Component& runner, eng::Object* flag, float scale, float seconds, eng::Ease ease,
+              const std::function<void()>& rest) {
+  if (!flag) {
+    rest();
+    return;
+  }
+  runner.invoke("stopPlayer", 1.85f);
+  const eng::Vec3 at = runner.transform().position();
+  eng::Object* copy = eng::world().instantiate(*flag, eng::InstantiateOptions::at({at.x, at.y + 15.0f, at.z}));
+  if (!copy) return;
+  copy->set_active(true);
+  if (scale != 1.0f) copy->transform().set_local_scale(copy->transform().local_scale() * scale);
+  eng::tweens().move(copy->transform(), {at.x, at.y + 2.4f, at.z}, seconds).ease(ease);
 }
 
 void RestRunner(eng::Object& runner, eng::Animator* animator, eng::SkeletonAnimation* skeleton, bool inactive_too) {

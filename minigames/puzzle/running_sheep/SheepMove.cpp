@@ -12,8 +12,6 @@
 
 namespace {
 constexpr float kEdgeMargin = 0.1f;
-constexpr float kFlagDrop = 15.0f;
-constexpr float kFlagRest = 2.4f;
 }  // namespace
 
 void SheepMove::describe(eng::FieldBinder& b) {
@@ -89,18 +87,7 @@ eng::Routine SheepMove::PlayHitEffect() {
 void SheepMove::HandleOnStopGameChanged(int) {
   AllowMove = false;
   kits::RunnerStopSound(ASRun.get(), ACVictory);
-  eng::Object* tmpl = Flag.get();
-  if (!tmpl) {
-    stopPlayer();
-    return;
-  }
-  invoke("stopPlayer", 1.85f);
-  const eng::Vec3 at = transform().position();
-  eng::Object* flag = eng::world().instantiate(*tmpl, eng::InstantiateOptions::at({at.x, at.y + kFlagDrop, at.z}));
-  if (!flag) return;
-  flag->set_active(true);
-  flag->transform().set_local_scale(flag->transform().local_scale() * (1.0f / 1.4f));
-  eng::tweens().move(flag->transform(), {at.x, at.y + kFlagRest, at.z}, 1.5f).ease(eng::Ease::OutBounce);
+  kits::DropFlag(*this, Flag.get(), 1.0f / 1.4f, 1.5f, eng::Ease::OutBounce, [this] { stopPlayer(); });
 }
 
 void SheepMove::stopPlayer() {

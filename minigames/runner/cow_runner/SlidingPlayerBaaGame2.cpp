@@ -70,17 +70,7 @@ eng::Routine SlidingPlayerBaaGame2::PlayHitEffect() { return kits::RunnerHitEffe
 void SlidingPlayerBaaGame2::HandleOnStopGameChanged(int) {
   AllowMove = false;
   kits::RunnerStopSound(ASRun.get(), ACVictory);
-  eng::Object* flag = Flag.get();
-  if (!flag) {
-    stopPlayer();
-    return;
-  }
-  invoke("stopPlayer", 1.85f);
-  const eng::Vec3 at = transform().position();
-  eng::Object* copy = eng::world().instantiate(*flag, eng::InstantiateOptions::at(at + eng::Vec3{0.0f, 15.0f, 0.0f}));
-  if (!copy) return;
-  copy->set_active(true);
-  eng::tweens().move(copy->transform(), at + eng::Vec3{0.0f, 2.4f, 0.0f}, 1.75f).ease(eng::Ease::Linear);
+  kits::DropFlag(*this, Flag.get(), 1.0f, 1.75f, eng::Ease::Linear, [this] { stopPlayer(); });
 }
 
 void SlidingPlayerBaaGame2::stopPlayer() {
