@@ -1,11 +1,11 @@
 #include "minigames/puzzle/horse_race/HorseRacing_HorseShoeController.h"
 
-#include "engine/input/input.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
+#include "minigames/kits/swipe/Swipe.h"
 #include "minigames/puzzle/horse_race/HorseRace_GameManager.h"
 
 void HorseRacing_HorseShoeController::describe(eng::FieldBinder& b) {
@@ -36,18 +36,7 @@ eng::AudioSource* HorseRacing_HorseShoeController::Audio() const { return object
 
 void HorseRacing_HorseShoeController::Swipe() {
   if (!HorseRace_GameManager::finishedInstructions) return;
-  const eng::Input& in = eng::Input::get();
-  if (in.pressed()) {
-    firstPressPos = in.press_position();
-    measure = true;
-  }
-  if (in.released()) {
-    measure = false;
-    return;
-  }
-  if (!measure) return;
-  secondPressPos = in.position();
-  currentSwipe = secondPressPos - firstPressPos;
+  if (!kits::TrackSwipe({firstPressPos, secondPressPos, currentSwipe, measure}, true, true)) return;
   if (currentSwipe.magnitude() <= threshHold) return;
   measure = false;
   const SwipeTarget t = Judge(eng::signed_angle({0, 1}, currentSwipe));

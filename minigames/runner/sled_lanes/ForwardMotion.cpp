@@ -6,10 +6,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
+#include "minigames/kits/swipe/Swipe.h"
 #include "minigames/runner/sled_lanes/GheinRunning.h"
 
 using Manager = ForwardMotion_EnvironmentManager;
@@ -173,27 +173,12 @@ void ForwardMotion_SledController::update() {
 }
 
 void ForwardMotion_SledController::DetectSwipe() {
-  const eng::Input& in = eng::Input::get();
-  const float T = threshHold;
-  if (in.pressed()) {
-    firstPressPos = in.press_position();
-    measure = true;
-  } else if (in.released()) {
-    measure = false;
-  } else if (measure) {
-    secondPressPos = in.position();
-    const eng::Vec2 d = secondPressPos - firstPressPos;
-    currentSwipe = d;
-    if (d.y > T && -T < d.x && d.x < T) {
-      measure = false;
-    } else if (-T < d.y && d.y < T && d.x < -T) {
-      measure = false;
-      LeftSwipe();
-    } else if (d.x > T && -T < d.y && d.y < T) {
-      measure = false;
-      RightSwipe();
-    }
-  }
+  if (!kits::TrackSwipe({firstPressPos, secondPressPos, currentSwipe, measure}, false, false)) return;
+  // An up swipe ends the measure and changes no lane.
+  const kits::SwipeAxis axis = kits::AxisSwipe(currentSwipe, threshHold);
+  if (axis != kits::SwipeAxis::None) measure = false;
+  if (axis == kits::SwipeAxis::Left) LeftSwipe();
+  else if (axis == kits::SwipeAxis::Right) RightSwipe();
 }
 
 void ForwardMotion_SledController::RightSwipe() {

@@ -14,6 +14,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
+#include "minigames/kits/swipe/Swipe.h"
 #include "minigames/runner/tree_jumping/SheenJumping_PlatformSpawner.h"
 
 // ---- the manager ----
@@ -213,30 +214,12 @@ void SheenJumping_GameManager::loadNextScene() {
 SheenJumping_GameManager* SwipeInput::Manager() const { return object()->get_component<SheenJumping_GameManager>(); }
 
 void SwipeInput::Swipe() {
-  const eng::Input& in = eng::Input::get();
-  if (in.pressed()) {
-    firstPressPos = in.press_position();
-    measure = true;
-  }
-  if (in.released()) {
-    measure = false;
-    return;
-  }
-  if (in.pressed() || !measure) return;
-  secondPressPos = in.position();
-  currentSwipe = secondPressPos - firstPressPos;
-  const float T = threshHold, dx = currentSwipe.x, dy = currentSwipe.y;
-  const bool level = -T < dy && dy < T, straight = -T < dx && dx < T;
-  if (dy > T && straight) {
-    measure = false;
-    UpSwipe();
-  } else if (dx < -T && level) {
-    measure = false;
-    LeftSwipe();
-  } else if (dx > T && level) {
-    measure = false;
-    RightSwipe();
-  }
+  if (!kits::TrackSwipe({firstPressPos, secondPressPos, currentSwipe, measure}, false, true)) return;
+  const kits::SwipeAxis axis = kits::AxisSwipe(currentSwipe, threshHold);
+  if (axis != kits::SwipeAxis::None) measure = false;
+  if (axis == kits::SwipeAxis::Up) UpSwipe();
+  else if (axis == kits::SwipeAxis::Left) LeftSwipe();
+  else if (axis == kits::SwipeAxis::Right) RightSwipe();
 }
 
 void SwipeInput::RightSwipe() {
