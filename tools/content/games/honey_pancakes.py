@@ -8,11 +8,11 @@ initial and final forms; wrong ones three other letters of its island. Pancakes,
 the monster (the HUD's, in three moods) and drawn shapes stepped by vector timelines.
 """
 import hashlib
-import math
 
 from .. import art, letters
-from ..builder import Scene, asset, call, comp, ref
-from . import parts
+from ..builder import Scene, asset, comp, ref
+from . import belt_parts, parts
+from .belt_parts import anim, belt_stage, container_prefab, monster_clip, spoon_animator
 from .puzzle_parts import music, tone
 
 NAME = "honey_pancakes"
@@ -20,12 +20,7 @@ GAME = "HoneyPancakes"
 BASE = "Minigames/HoneyPancakes"
 BELT_Y = -2.6
 PANCAKE_Y = BELT_Y + 0.55
-SPAWN_X = 11.0                  # batches arrive from the right, off screen
 SLOT_DX = 2.7
-# The game's camera keeps the belt's 17.8 units across on every screen (the monster eats at x -7.5),
-# its bottom edge at y -5: a 21:9 screen shows up to y 2.6, a 4:3 one up to 8.4 at 81 px a unit.
-VIEW_WIDTH = 17.8
-VIEW_BOTTOM = -5.0
 SPOON_Y = 1.4
 MONSTER = (-7.5, -0.4)
 # Two stages of 30 drops (three seconds of a held spoon): honey dripped on a pancake passing under
@@ -64,93 +59,33 @@ def draw_drop():
     return art.blob((36, 36), art.rgba("#FFB014"))
 
 
-def draw_belt():
-    Image, ImageDraw, _, _ = art._pil()
-    w, h = 1800, 90
-    img = art.rounded((w, h), art.rgba("#5B6573"), 40, highlight=True)
-    d = ImageDraw.Draw(img)
-    for x in range(30, w - 30, 60):
-        d.line((x, 14, x + 20, h - 14), fill=art.rgba("#48505C"), width=6)
-    return img
-
-
-def draw_roller():
-    Image, ImageDraw, _, _ = art._pil()
-    img = Image.new("RGBA", (70, 70), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    d.ellipse((2, 2, 67, 67), fill=art.rgba("#C9CED6"), outline=art.rgba("#6B7380"), width=5)
-    d.line((35, 8, 35, 62), fill=art.rgba("#6B7380"), width=6)
-    d.line((8, 35, 62, 35), fill=art.rgba("#6B7380"), width=6)
-    return img
-
-
 # ---- timelines and clips ----
-
-def monster_clip(out, name, face, accept, base=BASE, frames=MONSTER_FRAMES):
-    """The monster leaning in, mouth wide, then munching (accept) or shaking its head, over `frames`."""
-    count, lean = frames, round(26 * frames / MONSTER_FRAMES)
-    frames = []
-    for f in range(1, count + 1):
-        if f <= lean:
-            s, dy, rot = 1 + 0.3 * f / lean, 0.0, 0.0                    # leaning in, mouth wide
-        elif accept:
-            s, dy, rot = 1.3 - 0.1 * math.sin(f / 4), 0.08 * math.sin(f / 3), 0.0   # munching
-        else:
-            s, dy, rot = 1.2, 0.0, 12 * math.sin(f / 2.5)             # head shaking: no
-        frames.append([{"image": face, "position": [0, round(dy, 4)], "rotation": round(rot, 3),
-                        "scale": [round(s, 4), round(s, 4)], "alpha": 1}])
-    out.json(f"Animations/{base}/{name}.vector.json", {"frame_count": len(frames), "size": [3, 3], "frames": frames})
-    return asset(f"Animations/{base}/{name}")
-
-
-def anim(out, name, length, curves, base=BASE):
-    doc = {"length": length, "loop": False, "events": [],
-           "curves": [{"path": "", "property": p, "curve": {"keys": k}} for p, k in curves]}
-    out.json(f"Animations/{base}/{name}.anim.json", doc)
-    return asset(f"Animations/{base}/{name}")
-
-
-def spoon_animator(out, squeeze, base=BASE, name="Spoon"):
-    """Idle, and the squeeze clip once per "Squeeze" trigger (again when triggered mid-squeeze)."""
-    doc = {"parameters": [{"name": "Squeeze", "type": "trigger"}],
-           "states": [{"name": "Idle"}, {"name": "Squeeze", "clip": squeeze["asset"], "loop": False}],
-           "default": "Idle",
-           "transitions": [{"from": "Idle", "to": "Squeeze", "conditions": [{"param": "Squeeze"}]},
-                           {"from": "Squeeze", "to": "Squeeze", "conditions": [{"param": "Squeeze"}]},
-                           {"from": "Squeeze", "to": "Idle", "exit_time": 1.0}]}
-    out.json(f"Animations/{base}/{name}.animator.json", doc)
-    return asset(f"Animations/{base}/{name}")
 
 
 def shared(out):
     m = {
+        **belt_parts.belt_assets(out, BASE, DRAWING),
         "stages": [parts.drawn(out, f"Sprites/{BASE}/Stage{k}", {"stage": k, "drawing": DRAWING}, draw_stage(k))
                    for k in range(STAGES)],
         "pancake": parts.emoji_sprite(out, f"Sprites/{BASE}/Pancake", [0x1F95E], 240),
         "spoon": parts.emoji_sprite(out, f"Sprites/{BASE}/Spoon", [0x1F944], 200),
         "pot": parts.emoji_sprite(out, f"Sprites/{BASE}/HoneyPot", [0x1F36F], 150),
         "drop": parts.drawn(out, f"Sprites/{BASE}/Drop", {"drawing": DRAWING}, draw_drop),
-        "belt": parts.drawn(out, f"Sprites/{BASE}/Belt", {"drawing": DRAWING}, draw_belt),
-        "roller": parts.drawn(out, f"Sprites/{BASE}/Roller", {"drawing": DRAWING}, draw_roller),
-        "idle": parts.monster_sprite(out, f"Sprites/{BASE}/MonsterIdle", 260),
-        "yum": parts.monster_sprite(out, f"Sprites/{BASE}/MonsterYum", 260, "yum"),
-        "no": parts.monster_sprite(out, f"Sprites/{BASE}/MonsterNo", 260, "no"),
         "splat": tone(out, f"Audio/{BASE}/Splat", 420, 180, 0.12, 0.3),
         "gulp": tone(out, f"Audio/{BASE}/Gulp", 220, 90, 0.3, 0.5),
         "slurp": tone(out, f"Audio/{BASE}/Slurp", 300, 900, 0.45, 0.35, wobble=60),
         "buzz": tone(out, f"Audio/{BASE}/Buzz", 150, 140, 0.5, 0.3, wobble=40),
-        "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
         "music": parts.effect(out, f"Audio/{BASE}/Music", [392, 494, 587, 494, 440, 392, 349, 392, 440, 494, 392, 330],
                               0.36),
-        "land": anim(out, "DropLand", 0.4, [("scale.x", [[0, 1, 0, 0], [0.4, 1.8, 0, 0]]),
+        "land": anim(out, "DropLand", 0.4, base=BASE, curves=[("scale.x", [[0, 1, 0, 0], [0.4, 1.8, 0, 0]]),
                                            ("scale.y", [[0, 1, 0, 0], [0.4, 0.5, 0, 0]])]),
-        "squeeze": anim(out, "Squeeze", 0.12, [("rotation.z", [[0, 0, 0, 0], [0.06, -12, 0, 0], [0.12, 0, 0, 0]])]),
+        "squeeze": anim(out, "Squeeze", 0.12, base=BASE, curves=[("rotation.z", [[0, 0, 0, 0], [0.06, -12, 0, 0], [0.12, 0, 0, 0]])]),
     }
-    m["accept"] = monster_clip(out, "MonsterAccept", m["yum"]["asset"], True)
-    m["reject"] = monster_clip(out, "MonsterReject", m["no"]["asset"], False)
-    m["animator"] = spoon_animator(out, m["squeeze"])
+    m["accept"] = monster_clip(out, "MonsterAccept", m["yum"]["asset"], True, BASE, MONSTER_FRAMES)
+    m["reject"] = monster_clip(out, "MonsterReject", m["no"]["asset"], False, BASE, MONSTER_FRAMES)
+    m["animator"] = spoon_animator(out, m["squeeze"], BASE, "Spoon")
     m["drop_prefab"] = drop_prefab(out, m)
-    m["container"] = container_prefab(out)
+    m["container"] = container_prefab(out, BASE, "PancakesContainer", "pancakes", PANCAKE_Y, SLOT_DX)
     return m
 
 
@@ -166,16 +101,6 @@ def drop_prefab(out, m):
             # Honey that misses every pancake falls off the screen and is gone.
             comp("Shared_DestroyOutOfBounds", negativeY=-6.0, activeOnNegativeY=True)])
     path = f"Prefabs/{BASE}/HoneyDrop"
-    out.json(path + ".prefab.json", sc)
-    return asset(path)
-
-
-def container_prefab(out, base=BASE, name="PancakesContainer", items="pancakes", y=PANCAKE_Y, dx=SLOT_DX):
-    sc = Scene(f"A batch of {items}: five slots along the belt, spawned at the belt's right.")
-    c = sc.obj(name, p=[SPAWN_X, y, 0])
-    for k in range(5):
-        sc.obj(f"Slot{k}", parent=c, p=[dx * k, 0, 0])
-    path = f"Prefabs/{base}/{name}"
     out.json(path + ".prefab.json", sc)
     return asset(path)
 
@@ -204,54 +129,24 @@ def pancake_prefab(out, host, m):
     return asset(path)
 
 
-def belt_stage(sc, root, out, host, m, base, belt_y):
-    """The game's camera, the meadow behind, the belt and its rollers: the stage both belt games
-    share. Returns the rollers."""
-    cam = sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera")
-    sc.add(cam, comp("Camera", orthographic_size=5, background=[0.55, 0.8, 0.95, 1]))
-    sc.add(cam, comp("AudioListener"))
-    sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=VIEW_WIDTH * 100, cameraBottomEdgePosition=VIEW_BOTTOM))
-    # 13.7 units high from the view's bottom edge (4:3 shows 13.4), the hills at y 0 as before.
-    sc.obj("Backdrop", parent=root, p=[0, VIEW_BOTTOM + 6.85, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, size=(960, 740),
-                                                   horizon=0.635), sorting_order=-10)])
-    sc.obj("Belt", parent=root, p=[0, belt_y, 0], components=[comp("SpriteRenderer", sprite=m["belt"], sorting_order=1)])
-    return [sc.obj("Roller", parent=root, p=[x, belt_y - 0.05, 0], components=[
-        comp("SpriteRenderer", sprite=m["roller"], sorting_order=2)]) for x in range(-8, 9, 2)]
-
-
 def prefab(out, row, m):
     host = row["letter"]
     sc = Scene(f"The honey pancakes game of {host}: drip honey on the pancake of the letter.")
     root = sc.obj("HoneyPancakes")
     rollers = belt_stage(sc, root, out, host, m, BASE, BELT_Y)
     # Behind the pancakes (10 to 12): the one it eats stays in front of it, its letter in view.
-    sc.obj("MonsterIdle", parent=root, p=[MONSTER[0], MONSTER[1], 0], components=[
-        comp("SpriteRenderer", sprite=m["idle"], sorting_order=7)])
-    accept = sc.obj("MonsterAccept", parent=root, p=[MONSTER[0], MONSTER[1], 0])
-    acc = sc.add(accept, comp("VectorAnimationPlayer", timeline=m["accept"], sorting_order=8))
-    reject = sc.obj("MonsterReject", parent=root, p=[MONSTER[0], MONSTER[1], 0], active=False)
-    rej = sc.add(reject, comp("VectorAnimationPlayer", timeline=m["reject"], sorting_order=8))
-    hive = sc.obj("ParticleToHive", parent=root, p=[MONSTER[0], MONSTER[1] + 0.6, 0])
-    pool = sc.obj("LiquidPool", parent=root)
+    _, acc, rej = belt_parts.monster(sc, root, m, MONSTER, "MonsterAccept", m["accept"])
+    hive, pool = belt_parts.hive_and_pool(sc, root, MONSTER)
     sc.obj("HoneyPot", parent=root, p=[7.7, 1.9, 0], components=[comp("SpriteRenderer", sprite=m["pot"], sorting_order=3)])
     mgr = sc.obj("GameManager", parent=root)
-    canvas = sc.obj("SpoonCanvas", parent=root, rect={"anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
-                                                      "pos": [0, 0], "size": [18, 10]}, components=[
-        comp("Canvas", render_mode="World", sorting_order=30)])
-    spoon = sc.obj("Spoon", parent=canvas, rect={"anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
-                                                 "pos": [0, SPOON_Y], "size": [2.2, 2.2]}, components=[
-        comp("Image", sprite=m["spoon"]),
-        comp("Animator", controller=m["animator"]),
-        comp("EventTrigger", on_pointer_down=[call(mgr, "StartMovingHoneySpoon")],
-             on_pointer_up=[call(mgr, "StopMovinghoney")])])
+    spoon = belt_parts.held_picture(sc, root, mgr, "SpoonCanvas", "Spoon", m["spoon"], m["animator"], SPOON_Y,
+                                    "StartMovingHoneySpoon", "StopMovinghoney")
     belt = sc.obj("PancakeManager", parent=root)
     sc.add(belt, comp("AudioSource", play_on_awake=False))
     others = parts.other_letters(host, 3)
     sc.add(belt, comp(
         "HoneyDecorating_PancakeManager", pancakePrefab=pancake_prefab(out, host, m),
-        correctLetterSprites=[parts.letter_sprite(host, f) for f in ("isolated", "initial", "final")],
-        wrongLetterSprites=[parts.letter_sprite(n) for n in others], conveyorRollersReference=[ref(r) for r in rollers],
+        **belt_parts.letter_sprites(host, others), conveyorRollersReference=[ref(r) for r in rollers],
         pancakesContainerPrefab=m["container"], monsterAcceptAnimation=ref(acc), monsterRejectAnimation=ref(rej),
         eatingGulpSfx=m["gulp"], tongueSlurpSfx=m["slurp"], buzzSoundSfx=m["buzz"]))
     sc.add(mgr, comp("AudioSource", play_on_awake=False))

@@ -6,14 +6,14 @@ The lemon is a picture on a world-space canvas whose press and release are bound
 StartMovingLemon and StopMovinglemon. A cup is a drawn glass with solid walls and a trigger over its
 inside; its own sprite is its letter (right cups show the hosting letter's forms, wrong ones three
 other letters of its island). Juice that misses every cup falls into the garbage zone under the
-belt. The belt, rollers and monster clips follow the honey pancakes game.
+belt. The belt, rollers, monster and held picture are the belt games' shared parts (belt_parts).
 """
 import hashlib
 
-from ..builder import Scene, asset, call, comp, ref
+from ..builder import Scene, asset, comp, ref
 from .. import letters
-from . import parts
-from .honey_pancakes import anim, belt_stage, container_prefab, draw_belt, draw_roller, monster_clip, spoon_animator
+from . import belt_parts, parts
+from .belt_parts import anim, belt_stage, container_prefab, monster_clip, spoon_animator
 from .puzzle_parts import music, tone
 
 NAME = "lemon_squeeze"
@@ -57,17 +57,12 @@ def draw_splash():
 
 def shared(out):
     m = {
+        **belt_parts.belt_assets(out, BASE, DRAWING),
         "glass": parts.drawn(out, f"Sprites/{BASE}/Glass", {"drawing": DRAWING}, draw_glass),
         "lemon": parts.emoji_sprite(out, f"Sprites/{BASE}/Lemon", [0x1F34B], 220),
         "drop": parts.drawn(out, f"Sprites/{BASE}/Drop", {"drawing": DRAWING}, draw_drop),
-        "belt": parts.drawn(out, f"Sprites/{BASE}/Belt", {"drawing": DRAWING}, draw_belt),
-        "roller": parts.drawn(out, f"Sprites/{BASE}/Roller", {"drawing": DRAWING}, draw_roller),
-        "idle": parts.monster_sprite(out, f"Sprites/{BASE}/MonsterIdle", 260),
-        "yum": parts.monster_sprite(out, f"Sprites/{BASE}/MonsterYum", 260, "yum"),
-        "no": parts.monster_sprite(out, f"Sprites/{BASE}/MonsterNo", 260, "no"),
         "drip": tone(out, f"Audio/{BASE}/Drip", 700, 1100, 0.08, 0.25),
         "slurp": tone(out, f"Audio/{BASE}/Slurp", 300, 900, 1.2, 0.35, wobble=60),
-        "wrong": parts.effect(out, f"Audio/{BASE}/Wrong", [311, 262], 0.16),
         "music": parts.effect(out, f"Audio/{BASE}/Music", [440, 523, 659, 523, 587, 494, 440, 392, 440, 523, 494, 440],
                               0.34),
         "splash": anim(out, "Splash", 0.4, base=BASE, curves=[("scale.x", [[0, 1, 0, 0], [0.4, 2.0, 0, 0]]),
@@ -129,31 +124,17 @@ def prefab(out, row, m):
     sc.obj("Garbage", parent=root, p=[0, BELT_Y - 1.2, 0], components=[
         comp("BoxCollider", size=[40, 0.6], is_trigger=True), comp("LamSqueeze_GarbageHandler")])
     # Behind the cups (glass 9, letter 17): the cup it slurps stays in front of it, its letter in view.
-    sc.obj("MonsterIdle", parent=root, p=[MONSTER[0], MONSTER[1], 0], components=[
-        comp("SpriteRenderer", sprite=m["idle"], sorting_order=7)])
-    slurp = sc.obj("MonsterSlurp", parent=root, p=[MONSTER[0], MONSTER[1], 0])
-    acc = sc.add(slurp, comp("VectorAnimationPlayer", timeline=m["slurp_clip"], sorting_order=8))
-    reject = sc.obj("MonsterReject", parent=root, p=[MONSTER[0], MONSTER[1], 0], active=False)
-    rej = sc.add(reject, comp("VectorAnimationPlayer", timeline=m["reject"], sorting_order=8))
+    slurp, acc, rej = belt_parts.monster(sc, root, m, MONSTER, "MonsterSlurp", m["slurp_clip"])
     slurp_audio = sc.add(slurp, comp("AudioSource", clip=m["slurp"], play_on_awake=False))
-    hive = sc.obj("ParticleToHive", parent=root, p=[MONSTER[0], MONSTER[1] + 0.6, 0])
-    pool = sc.obj("LiquidPool", parent=root)
+    hive, pool = belt_parts.hive_and_pool(sc, root, MONSTER)
     mgr = sc.obj("GameManager", parent=root)
-    canvas = sc.obj("LemonCanvas", parent=root, rect={"anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
-                                                      "pos": [0, 0], "size": [18, 10]}, components=[
-        comp("Canvas", render_mode="World", sorting_order=30)])
-    lemon = sc.obj("Lemon", parent=canvas, rect={"anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
-                                                 "pos": [0, LEMON_Y], "size": [2.2, 2.2]}, components=[
-        comp("Image", sprite=m["lemon"]),
-        comp("Animator", controller=m["animator"]),
-        comp("EventTrigger", on_pointer_down=[call(mgr, "StartMovingLemon")],
-             on_pointer_up=[call(mgr, "StopMovinglemon")])])
+    lemon = belt_parts.held_picture(sc, root, mgr, "LemonCanvas", "Lemon", m["lemon"], m["animator"], LEMON_Y,
+                                    "StartMovingLemon", "StopMovinglemon")
     belt = sc.obj("Conveyor", parent=root)
     others = parts.other_letters(host, 3)
     sc.add(belt, comp(
         "LamSqueeze_CupsManager", cupPrefab=cup_prefab(out, host, m),
-        correctLetterSprites=[parts.letter_sprite(host, f) for f in ("isolated", "initial", "final")],
-        wrongLetterSprites=[parts.letter_sprite(n) for n in others], conveyorRollersReference=[ref(r) for r in rollers],
+        **belt_parts.letter_sprites(host, others), conveyorRollersReference=[ref(r) for r in rollers],
         cupsContainerPrefab=m["container"], monsterSlurpAnimation=ref(acc), monsterRejectAnimation=ref(rej),
         slurpAudioSource=ref(slurp_audio)))
     sc.add(mgr, comp("AudioSource", play_on_awake=False))

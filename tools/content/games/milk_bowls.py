@@ -11,7 +11,7 @@ import math
 from .. import art, letters
 from ..builder import Scene, asset, comp, ref
 from . import parts
-from .honey_pancakes import draw_belt, draw_roller
+from .belt_parts import draw_belt, draw_roller
 from .puzzle_parts import burst, music, tone
 
 NAME = "milk_bowls"
