@@ -164,7 +164,10 @@ def monster_game(out, sc, cam, host, fx):
     kit.ground_piece(sc, out, "Ground", 40, -1, active=True)
     kit.opening_letters(sc, out, host, (-5.0, -11.0), kit.OPENING_Y)
     container = sc.obj("Platforms")
-    kit.log_spawner(sc, out, host, container)
+    spawner = kit.log_spawner(sc, out, host, container)
+    # A letter on every log and a crocodile on few: a bite throws the monster back 8 units and more,
+    # so that two bites and a bare log would leave a child without a letter in view for 12 s.
+    spawner["components"][0]["fields"].update(itemSpawnChance=1, goodItemSpawnChance=0.92)
     log = next(o for o in sc.objects if o["name"] == "Log" and not o.get("active", True))
     for c in log["components"]:
         if c["type"] == "OnTriggerEnterInvoke":
