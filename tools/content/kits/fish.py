@@ -28,6 +28,9 @@ SEQUENCES = [{"name": "FishSwim", "first": 1, "last": 20}, {"name": "Eat", "firs
 # Spawn points: name, beyond the right edge, height (their x is set by the game at its first frame).
 SPAWNS = (("SpawnLeft1", False, -0.2), ("SpawnLeft2", False, -0.8), ("SpawnRight1", True, -0.4),
           ("SpawnRight2", True, -0.6))
+# The shortest time between two letters (the game draws the time once, up to 2 s longer): the game
+# sends up to four wrong letters between two right ones, so that at 2 s a child could wait 20 s.
+SPAWN_EVERY = 1.0
 INSTRUCTION = "اضْغَطْ عَلَى فُقَّاعَةِ الحَرْفِ الصَّحِيحِ، فَتَأْكُلُهَا السَّمَكَةُ"
 
 
@@ -152,7 +155,7 @@ def game(out, sc, parent, host, m):
     sc.add(g, comp("AudioSource", play_on_awake=False))
     sc.add(g, comp("FishGameController", letters=[ref(x) for x in letters], spawnPosition=[ref(p) for p in points],
                    bubbleBlast=ref(blast), feedbackSfx=[m["correct"], m["wrong"]], tutorial=m["instruction"],
-                   loopingBubbleSfx=ref(bubble_sfx), fishController=ref(fish)))
+                   loopingBubbleSfx=ref(bubble_sfx), fishController=ref(fish), instantiationSpeed=SPAWN_EVERY))
     return g
 
 
