@@ -2,7 +2,9 @@
 green platforms; the child taps a platform with the letter and the fox jumps onto it. Cacti are the
 obstacles: landing on one sends the fox back.
 
-World units at 1920 x 1080: the camera fitter makes the view 25.6 x 14.4 units (75 px per unit).
+The camera fitter keeps the view VIEW_W units wide on every screen: 31.6 x 17.8 units at 1920 x 1080
+(61 px per unit), 13.5 units high at 21:9, where the fox's row and the next one must both show, and
+23.7 at 4:3, where the letters are smallest on screen (46 px per unit).
 A platform's origin is its top surface, where the fox stands and where a tap sends it; its slab
 hangs below, the letter or the cactus stands on it.
 """
@@ -15,18 +17,21 @@ HOST = "thaa"
 PREFAB = "Prefabs/Minigames/FoxPlatforms/" + HOST
 ROOT = "Sprites/Minigames/FoxPlatforms"
 AUDIO = "Audio/Minigames/FoxPlatforms"
-# Rows 10.25 apart: the fox reaches the next row only (two rows are 20.5, beyond its 20), so every
+# Rows 10.05 apart: the fox reaches the next row only (two rows are 20.1, beyond its 20), so every
 # tap chooses between the two platforms on screen and no jump passes through another row.
-SPACING = 10.25
+SPACING = 10.05
 FOX_START = (0.0, -4.5)
 FIRST_ROW = FOX_START[1] + SPACING
 # Platform centres 2.3 to 5 units either side of the middle: a narrow column, so the next row's
 # letter is always the nearest one to where the child last tapped (sideways at most 10 units, less
 # than a row).
 LANE = (2.3, 5.0)
-CAMERA_LEAD = 5.8      # the view's centre above the fox: its own row and the next one in view
+VIEW_W = 31.6          # the view's width: at 21:9 it is 13.5 high, enough for 0.6 under the fox, a row
+                       # and the letter of the next (2.15 over its platform) with 0.7 to spare
+LETTER_SCALE, LETTER_Y = 1.2, 1.15  # a letter 2 units high on its platform: 90 px at 4:3
+CAMERA_LEAD = 6.6      # the camera's lead over the fox at 16:9: the view's bottom 0.6 under the fox
 SLAB = (360, 96)       # px at 100 per unit: 3.6 x 0.96 units
-SKY_SECTION = 14.4     # one background section is one view high
+SKY_SECTION = round(VIEW_W * 540 / 960, 4)  # one background section: the sky picture, a view wide
 FOX_FRAMES = 21        # the jump clip, frames 1-21: crouch 1-5, flight 6-16, landing 17-21
 INSTRUCTION = "اضْغَطْ عَلَى الْمِنَصَّةِ الَّتِي عَلَيْهَا حَرْفُ الثَّاءِ، فَيَقْفِزُ الثَّعْلَبُ إِلَيْهَا"
 
@@ -45,8 +50,8 @@ def pictures(out):
 
     def ground():
         ImageDraw = art._pil()[1]
-        img = art.gradient((2800, 260), art.rgba("#6CC551"), art.rgba("#3F8F33"))
-        ImageDraw.Draw(img).rectangle([0, 0, 2800, 14], fill=art.rgba("#8FE070"))
+        img = art.gradient((3400, 260), art.rgba("#6CC551"), art.rgba("#3F8F33"))
+        ImageDraw.Draw(img).rectangle([0, 0, 3400, 14], fill=art.rgba("#8FE070"))
         return img
 
     def sky():
@@ -64,7 +69,7 @@ def pictures(out):
     return {
         "slab": parts.drawn(out, f"{ROOT}/Platform", {"size": SLAB}, slab, pivot=[0.5, 1.0]),
         "ground": parts.drawn(out, f"{ROOT}/Ground", {}, ground, pivot=[0.5, 1.0]),
-        "sky": parts.drawn(out, f"{ROOT}/Sky", {}, sky, ppu=960 / 25.6),
+        "sky": parts.drawn(out, f"{ROOT}/Sky", {}, sky, ppu=960 / VIEW_W),
         "flag": parts.emoji_sprite(out, f"{ROOT}/Flag", [0x1F6A9], 130, pivot=[0.2, 0.0]),
         "fox": parts.emoji_sprite(out, f"{ROOT}/Fox", [0x1F98A], 210, pivot=[0.5, 0.0]),
         "cactus": parts.emoji_sprite(out, f"{ROOT}/Cactus", [0x1F335], 150, pivot=[0.5, 0.0]),
@@ -114,7 +119,7 @@ def platform_template(sc, parent, pics, forms, voices, snd):
     p = sc.obj("Platform", parent=parent, active=False)
     sc.add(p, comp("AudioSource", play_on_awake=False))
     sc.obj("Slab", parent=p, components=[comp("SpriteRenderer", sprite=pics["slab"], sorting_order=2)])
-    letter = sc.obj("Letter", parent=p, p=[0, 0.95, 0])
+    letter = sc.obj("Letter", parent=p, p=[0, LETTER_Y, 0], s=[LETTER_SCALE, LETTER_SCALE, 1])
     letter_sr = sc.add(letter, comp("SpriteRenderer", sprite=forms[0], sorting_order=6))
     sc.add(letter, comp("Shared_LetterVanish"))
     obstacle = sc.obj("Obstacle", parent=p, p=[0, 0.02, 0], components=[
@@ -130,7 +135,7 @@ def platform_template(sc, parent, pics, forms, voices, snd):
     sc.add(trigger, comp("OnTriggerEnterEvent", checkForPlayerTag=True,
                          action=[call(platform, "External_OnTriggerEnter")]))
     tap = sc.obj("TapArea", parent=p)
-    sc.add(tap, comp("BoxCollider", is_trigger=True, size=[SLAB[0] / 100, 3.0], offset=[0, 0.6]))
+    sc.add(tap, comp("BoxCollider", is_trigger=True, size=[SLAB[0] / 100, 3.4], offset=[0, 0.8]))
     sc.add(tap, comp("VerticalJumping_PlatformClickRegion"))
     return p
 
@@ -149,7 +154,7 @@ def prefab(out):
     fox = sc.obj("Fox", parent=root, p=[FOX_START[0], FOX_START[1], 0], tag="Player")
     follow = sc.add(cam, comp("VerticalJumping_CameraController", target=ref(fox), followSpeed=3, keepCenter=True,
                               offSet=[0, CAMERA_LEAD, 0]))
-    sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=2560, cameraBottomEdgePosition=-7.2,
+    sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=round(VIEW_W * 100), cameraBottomEdgePosition=-7.2,
                      onRatioFix=[call(follow, "UpdateOffset")]))
 
     bg = sc.obj("Background", parent=root)
