@@ -16,8 +16,13 @@ from .puzzle_parts import camera_music
 NAME = "item_bubbles"
 GAME = "ItemBubbles"
 BASE = "Minigames/ItemBubbles"
-ITEMS = (("Tree", 0x1F333, (-5.5, -1.6), True), ("House", 0x1F3E1, (0.0, -1.4), False),
-         ("Sunflower", 0x1F33B, (5.5, -1.8), False))
+# The things stand well inside a 4:3 screen: their bubbles drift 0.7 to 2.7 units toward the middle
+# (the game's push over a bubble's mass and drag), clear of the Home button and the chest at the top
+# corners, and rise at 0.3 to 0.65 units a second: slow enough to take, fast enough not to linger
+# half out of view at the top edge.
+ITEMS = (("Tree", 0x1F333, (-4.3, -1.6), True), ("House", 0x1F3E1, (0.0, -1.4), False),
+         ("Sunflower", 0x1F33B, (4.3, -1.8), False))
+BUBBLE_MASS, BUBBLE_DRAG = 2.5, 0.6
 ITEM_ORDER = 10
 LETTER_SCALE = 0.55             # the tallest letters fit the ring; thaa (176 px) stays near 100 px
 TUTORIAL = "اضْغَطْ عَلَى الأَشْيَاءِ، ثُمَّ عَلَى فُقَاعَاتِ حَرْفِ {name}"
@@ -76,7 +81,7 @@ def bubble_prefab(out, name, correct, m):
     sc = Scene("A letter bubble; the game activates it, lets it rise and drift, and hides it when tapped.")
     b = sc.obj("Letter", active=False, components=[
         comp("CircleCollider", radius=0.85),
-        comp("RigidBody", body_type="Dynamic", linear_drag=1.2, freeze_rotation=True),
+        comp("RigidBody", body_type="Dynamic", linear_drag=BUBBLE_DRAG, mass=BUBBLE_MASS, freeze_rotation=True),
         comp("AudioSource", play_on_awake=False),
         comp("ThaaItem", correct=correct, letterAudio=parts.letter_voice(name))])
     sc.obj("Ring", parent=b, s=[0.75, 0.75, 1], components=[comp("SpriteRenderer", sprite=m["bubble"], sorting_order=0)])
@@ -96,7 +101,8 @@ def prefab(out, row, m):
              sorting_order=-10)])
     for k, (name, _, (x, y), left) in enumerate(ITEMS):
         it = sc.obj(f"Item{k}", parent=root, p=[x, y, 0], components=[
-            comp("BoxCollider", size=[2.6, 2.6]), comp("ThaaAnimatedItem", isLeftSide=left, targetScale=0.6)])
+            # A trigger: it takes the taps, and the bubbles made inside it leave it freely.
+            comp("BoxCollider", size=[2.6, 2.6], is_trigger=True), comp("ThaaAnimatedItem", isLeftSide=left, targetScale=0.6)])
         clip = sc.obj("Clip", parent=it, components=[
             comp("VectorAnimationPlayer", timeline=m["items"][k], sequence="Wiggle", sorting_order=ITEM_ORDER),
             comp("AudioSource", play_on_awake=False)])
