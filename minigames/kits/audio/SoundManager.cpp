@@ -7,21 +7,14 @@
 #include "minigames/kits/tapflight/Game1ManagerFaa.h"
 
 namespace kits {
-void play_one_shot(const eng::Handle<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip) {
-  if (eng::AudioSource* s = source.get(); s && clip) s->play_one_shot(clip);
+void play_one_shot(const eng::Handle<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip,
+                   float scale) {
+  if (eng::AudioSource* s = source.get(); s && clip) s->play_one_shot(clip, scale);
 }
 void stop_source(const eng::Handle<eng::AudioSource>& source) {
   if (eng::AudioSource* s = source.get()) s->stop();
 }
 }  // namespace kits
-
-namespace {
-// Subscribes `handler` of `owner` to the stop event of the manager registered in `slot`, when present.
-template <class Manager, class Owner>
-void hook_stop(const eng::Handle<Manager>& slot, Owner* owner, void (Owner::*handler)(int)) {
-  if (Manager* m = slot.get()) m->OnStopGame.add(owner, [owner, handler](int v) { (owner->*handler)(v); });
-}
-}  // namespace
 
 void SoundManager::describe(eng::FieldBinder& b) {
   b.field("AS", AS);
@@ -44,9 +37,9 @@ void SoundManager::describe(eng::FieldBinder& b) {
 void SoundManager::on_create() { kits::register_service(Ins, this); }
 
 void SoundManager::on_first_frame() {
-  hook_stop(GameManager::Ins, this, &SoundManager::HandleOnStopGameChanged);
-  hook_stop(kits::RaaGameManager::Ins, this, &SoundManager::HandleOnStopGameChanged);
-  hook_stop(GheinGame1Manager::Ins, this, &SoundManager::HandleOnStopGameChanged);
+  kits::hook_stop(GameManager::Ins, this, &SoundManager::HandleOnStopGameChanged);
+  kits::hook_stop(kits::RaaGameManager::Ins, this, &SoundManager::HandleOnStopGameChanged);
+  kits::hook_stop(GheinGame1Manager::Ins, this, &SoundManager::HandleOnStopGameChanged);
 }
 
 void SoundManager::OneShot(const std::shared_ptr<eng::AudioClip>& clip) { kits::play_one_shot(AS, clip); }
@@ -93,9 +86,9 @@ void SoundManagerFaaGame1::describe(eng::FieldBinder& b) {
 void SoundManagerFaaGame1::on_create() { kits::register_service(Ins, this); }
 
 void SoundManagerFaaGame1::on_first_frame() {
-  hook_stop(kits::GameManagerBaaGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
-  hook_stop(Game1ManagerFaa::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
-  hook_stop(kits::GameManagerKhaaShepGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
+  kits::hook_stop(kits::GameManagerBaaGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
+  kits::hook_stop(Game1ManagerFaa::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
+  kits::hook_stop(kits::GameManagerKhaaShepGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
 }
 
 void SoundManagerFaaGame1::OneShot(const std::shared_ptr<eng::AudioClip>& clip) { kits::play_one_shot(AS, clip); }

@@ -88,7 +88,15 @@ class SoundManagerFaaGame1 : public eng::Component {
 };
 
 namespace kits {
-// One clip once on `source`, overlapping what plays; nothing when either is missing.
-void play_one_shot(const eng::Handle<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip);
+// One clip once on `source` at `scale` of its volume, overlapping what plays; nothing when either
+// is missing.
+void play_one_shot(const eng::Handle<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip,
+                   float scale = 1.0f);
 void stop_source(const eng::Handle<eng::AudioSource>& source);
+// Subscribes `handler` of `owner` to the stop event of the manager registered in `slot`, when
+// present; the subscription is skipped once the owner is destroyed.
+template <class Manager, class Owner, class Handler>
+void hook_stop(const eng::Handle<Manager>& slot, Owner* owner, void (Handler::*handler)(int)) {
+  if (Manager* m = slot.get()) m->OnStopGame.add(owner, [owner, handler](int v) { (owner->*handler)(v); });
+}
 }  // namespace kits

@@ -4,13 +4,7 @@
 #include "minigames/kits/letter_row/BaaGame1Manager.h"
 
 void SoundManagerBaaGame1::describe(eng::FieldBinder& b) {
-  b.field("ASBackeGroundMusic", ASBackeGroundMusic);
-  b.field("AS", AS);
-  b.field("CrrectSFX", CrrectSFX);
-  b.field("InCrrectSFX", InCrrectSFX);
-  b.field("letterSound", letterSound);
-  b.field("EndGameSound", EndGameSound);
-  b.field("ParticleGameSound", ParticleGameSound);
+  Super::describe(b);
   b.field("BengCartoonsound", BengCartoonsound);
   b.field("MooCowSound", MooCowSound);
 }
@@ -29,30 +23,11 @@ void SoundManagerBaaGame1::reflect(eng::ClassBuilder<SoundManagerBaaGame1>& b) {
 
 void SoundManagerBaaGame1::on_create() { kits::register_service(Ins, this); }
 
-void SoundManagerBaaGame1::on_first_frame() {
-  if (BaaGame1Manager* m = BaaGame1Manager::Ins.get()) {
-    stopToken_ = m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
-    subscribed_ = true;
-  }
-}
-
-void SoundManagerBaaGame1::on_destroy() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (BaaGame1Manager* m = BaaGame1Manager::Ins.get()) m->OnStopGame.remove(stopToken_);
-}
-
-void SoundManagerBaaGame1::OneShot(const std::shared_ptr<eng::AudioClip>& c, float scale) {
-  if (eng::AudioSource* s = AS.get(); s && c) s->play_one_shot(c, scale);
-}
+void SoundManagerBaaGame1::on_first_frame() { StopWith(BaaGame1Manager::Ins); }
 
 void SoundManagerBaaGame1::StopMooCowSoundSFX() {
   eng::AudioSource* s = AS.get();
   if (!s) return;
   s->set_clip(MooCowSound);
   s->stop();
-}
-
-void SoundManagerBaaGame1::HandleOnStopGameChanged(int) {
-  if (eng::AudioSource* m = ASBackeGroundMusic.get()) m->stop();
 }

@@ -10,28 +10,19 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
-#include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
+#include "minigames/kits/audio/SceneSounds.h"
 
-class SoundManagerRaa : public eng::Component {
-  ENG_COMPONENT(SoundManagerRaa, eng::Component)
+class SoundManagerRaa : public kits::SceneSounds {
+  ENG_COMPONENT(SoundManagerRaa, kits::SceneSounds)
  public:
   static inline eng::Handle<SoundManagerRaa> Ins;
-  eng::Handle<eng::AudioSource> ASBackeGroundMusic;
-  eng::Handle<eng::AudioSource> AS;
-  std::shared_ptr<eng::AudioClip> CrrectSFX, InCrrectSFX, letterSound, EndGameSound, ParticleGameSound,
-      HitBasketGameSound;
+  std::shared_ptr<eng::AudioClip> HitBasketGameSound;
 
   void describe(eng::FieldBinder& b) override;
   void on_create() override;
   void on_first_frame() override;
 
-  void PlayCrrectSFX();
-  void PlayincorrectSFX();
-  void PlayLetterSound();
-  void PlayEndGameSound();
-  void PlayParticleGameSound();
-  void PlayHitBasketGameSound();
-  void HandleOnStopGameChanged(int);
+  void PlayHitBasketGameSound() { OneShot(HitBasketGameSound); }
   static void reflect(eng::ClassBuilder<SoundManagerRaa>& b);
 };
