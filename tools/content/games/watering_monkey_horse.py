@@ -58,6 +58,10 @@ SLIDES = {
 # The horse's spawn point stands this high: its letter hangs 1 below, where the horse passes.
 HORSE_LIFT = 2.4
 HURDLE_AHEAD = -2.6  # Obs[0] stands this far past the letter (toward the exit)
+# The horse gallops a little faster than the other runners: half its segments hold a letter, by its
+# own rule, so a run of bare segments is what keeps a child waiting; 9 units a second takes a segment
+# in 2.1 s instead of 2.4.
+HORSE_SPEED = 9
 SPAWN_X = kit.SPAWN_X
 # The letter on its frame: every form at the font size that makes the isolated letter `height`
 # high, inside `box`, on a frame `frame` wide (units). A watered letter grows 3.5 times, so it
@@ -182,7 +186,7 @@ def _runner(out, sc, templates, game, sounds):
                        components=[comp("SpriteRenderer", sprite=picture, sorting_order=8)])
     stars, dust, confetti = kit.character_effects(sc, ch, templates, dust_colour=(0.55, 0.4, 0.25, 0.8))
     fields = dict(characterAnim=ref(art_root), idleAnim=ref(idle), RunningAnim=ref(running), rollingAnim=ref(rolling),
-                  clip=ref(clip), rollingClip=ref(roll), OnRope=ref(rope_look), ForwardVelocity=30, maxSpeed=8,
+                  clip=ref(clip), rollingClip=ref(roll), OnRope=ref(rope_look), ForwardVelocity=30, maxSpeed=HORSE_SPEED if game == "HorseSlide" else 8,
                   rb=ref(rb), jumpForce=6, jumpDuration=0.6, groundLayer=1 << GROUND_LAYER,
                   starsOverHeadReference=ref(stars), birdsSoundEffect=sounds["hit"], playerJumpSFX=sounds["jump"],
                   playerLandingSFX=sounds["land"], flagParticle=ref(confetti))
