@@ -53,7 +53,7 @@ const std::map<std::string, double> kLongestGap = {{"milk bowls", 16}};
 // Rows whose content is still being laid out for every screen: their letters are not yet in plain
 // sight. Each is taken off as its content is done.
 const std::set<std::string> kNotYetInSight = {
-    "Island3_Game2_meem", "Island5_Game1_dadd"};
+    "Island5_Game1_dadd"};
 
 struct Aspect {
   const char* name;

@@ -1,7 +1,8 @@
 """The rope slide (Prefabs/Minigames/RopeSlide/<letter>): a monkey runs down the kit's course through
 jungle ravines; half of the ravines hang three swinging ropes. Running into the first rope's end
 grabs it; each tap flies the monkey to the next rope, and at the last one a tap throws it up and on.
-Letters hang on the way between the ropes, or stand in the ravine when it has none.
+Letters hang on the way between the ropes, or stand in the ravine when it has none; between the
+ravines lie flat meadows, each with a letter and no obstacle.
 
 Geometry (segment-local x runs from the entry at +9.5 to the exit at -9.5, as the kit's):
 - the ravine's ground is -DEPTH sin^2 of its place along the segment, 0 at both ends;
@@ -68,6 +69,9 @@ def flight_peak(a, b):
 # Letters and obstacles of a ravine: spawnPoint1 on the first flight's top, spawnPoint2 on the floor.
 SP1_X = round(flight_peak(ROPE_X[0], ROPE_X[1])[0], 3)
 SP2_X = -0.8
+# The meadow has no flight to put its letter on: it stands near the entry, in view soon after the
+# segment is (the course's first letter is the first populated segment's).
+MEADOW_SP1_X = 7.5
 
 
 def _ground_picture(out, name, profile):
@@ -164,7 +168,7 @@ def _letter(sc, templates, name, form_sprite, voice, source, frame_pic):
                            clip=voice, AS=ref(source), latter="meem"))
 
 
-def _segment(out, sc, templates, name, profile, ropes, obstacles, flag_pic):
+def _segment(out, sc, templates, name, profile, ropes, obstacles, flag_pic, sp1_x=SP1_X):
     seg = sc.obj(name, parent=templates)
     sc.add(seg, comp("RigidBody", body_type="Static"))
     # The segments' colliders turn solid: the kit's pass detection uses this separate trigger.
@@ -175,7 +179,7 @@ def _segment(out, sc, templates, name, profile, ropes, obstacles, flag_pic):
     ground = sc.obj("Ground", parent=seg)
     ground["layer"] = "Ground"
     edge = sc.add(ground, comp("EdgeCollider", points=_points(profile)))
-    sp1 = sc.obj("SpawnPoint1", parent=seg, p=[SP1_X, round(profile(SP1_X) + LIFT, 3), 0])
+    sp1 = sc.obj("SpawnPoint1", parent=seg, p=[sp1_x, round(profile(sp1_x) + LIFT, 3), 0])
     sp2 = sc.obj("SpawnPoint2", parent=seg, p=[SP2_X, round(profile(SP2_X) + LIFT, 3), 0])
     flag = sc.obj("Flag", parent=seg, p=[6, round(profile(6) + 0.9, 3), 1], active=False,
                   components=[comp("SpriteRenderer", sprite=flag_pic, sorting_order=4)])
@@ -272,10 +276,14 @@ def prefab(out, row):
         # The rope ravines' own (placed 3 past spawnPoint2): on the floor under the ropes.
         _obstacle(out, sc, templates, "FloorLog", "Log", 0x1FAB5, floor_drop(), (1.3, 0.8), sounds["hit"]),
     ]
+    # The meadow first: the kit opens the course with templates 0, 2, 0 and populates none of them,
+    # so the segment the runner meets first holds no ropes to swing on before any letter can come.
+    # Template 0 is also half of the common segments: without obstacles of its own it always holds
+    # a letter (a rope ravine does too), so that the runs of bare segments stay short.
     segments = [
+        _segment(out, sc, templates, "Meadow", flat, [], [], flag_pic, sp1_x=MEADOW_SP1_X),
         _segment(out, sc, templates, "RavineA", ravine, ropes, obstacles, flag_pic),
         _segment(out, sc, templates, "RavineB", ravine, ropes, obstacles, flag_pic),
-        _segment(out, sc, templates, "Meadow", flat, [], obstacles, flag_pic),
     ]
     items = [_letter(sc, templates, f"Letter_{f}", forms[k], voices[k], source, frame_pic)
              for k, f in enumerate(parts.SIX_FORMS)]
