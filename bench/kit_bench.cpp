@@ -81,7 +81,7 @@ void draw_common(int frames, bool blur) {
   }
   double update = 0, draw = 0;
   {
-    eng::Painter p(r);
+    eng::Painter p(r, surface);
     for (int i = 0; i < frames; ++i) {
       const auto t0 = Clock::now();
       s.t.step(1);

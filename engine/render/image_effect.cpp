@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/material.h"
 
@@ -107,21 +112,92 @@ std::vector<Eighths> axis_eighths(int out, int in, bool blur, float offset) {
   return e;
 }
 
+// Where the compiler can, the row loops below are also built for AVX2 and the wider form is picked
+// at run time on processors that have it.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define ENG_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define ENG_WIDE_LOOP
+#endif
+
+// The inner loops of the integer forms, each over one row. The vectoriser takes them as loops of
+// their own, whose pointers are parameters it may assume apart (it ignores that on local pointers).
+ENG_WIDE_LOOP void add_four_rows(uint16_t* __restrict sum, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                                 const uint8_t* __restrict c, const uint8_t* __restrict d, size_t n) {
+  for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(a[i] + b[i] + c[i] + d[i]);
+}
+
+ENG_WIDE_LOOP void add_weighted_bytes(uint16_t* __restrict sum, const uint8_t* __restrict row, size_t n, uint16_t w) {
+  for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(sum[i] + w * row[i]);
+}
+
+ENG_WIDE_LOOP void add_weighted_words(uint32_t* __restrict sum, const uint16_t* __restrict row, size_t n, uint32_t w) {
+  for (size_t i = 0; i < n; ++i) sum[i] += w * row[i];
+}
+
+ENG_WIDE_LOOP void mix_rows(uint16_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, size_t n, uint16_t wa,
+              uint16_t wb) {
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(wa * a[i] + wb * b[i]);
+}
+
+// One row of n pixels in eighths (at most 2040 a channel: the sums below fit 16 bits) stretched to
+// 4 n output pixels, rounded from 64ths; two source pixels a step where SSE2 is there.
+void stretch_row(uint8_t* __restrict out, const uint16_t* __restrict in, int n) {
+  auto one = [&](int x, const uint16_t* l, const uint16_t* m, const uint16_t* r) {
+    uint8_t* o = out + 16 * static_cast<size_t>(x);
+    for (int c = 0; c < 4; ++c) {
+      o[c] = static_cast<uint8_t>(static_cast<uint16_t>(3 * l[c] + 5 * m[c] + 32) >> 6);
+      o[4 + c] = static_cast<uint8_t>(static_cast<uint16_t>(l[c] + 7 * m[c] + 32) >> 6);
+      o[8 + c] = static_cast<uint8_t>(static_cast<uint16_t>(7 * m[c] + r[c] + 32) >> 6);
+      o[12 + c] = static_cast<uint8_t>(static_cast<uint16_t>(5 * m[c] + 3 * r[c] + 32) >> 6);
+    }
+  };
+  if (n == 1) return one(0, in, in, in);
+  one(0, in, in, in + 4);
+  int x = 1;
+#if defined(__SSE2__)
+  const __m128i k3 = _mm_set1_epi16(3), k5 = _mm_set1_epi16(5), k7 = _mm_set1_epi16(7), half = _mm_set1_epi16(32);
+  for (; x + 2 < n; x += 2) {
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * (x - 1)));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * (x + 1)));
+    const __m128i m5 = _mm_mullo_epi16(m, k5), m7 = _mm_mullo_epi16(m, k7);
+    const __m128i o0 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(l, k3), m5), half), 6);
+    const __m128i o1 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(l, m7), half), 6);
+    const __m128i o2 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m7, r), half), 6);
+    const __m128i o3 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m5, _mm_mullo_epi16(r, k3)), half), 6);
+    __m128i* o = reinterpret_cast<__m128i*>(out + 16 * static_cast<size_t>(x));
+    _mm_storeu_si128(o, _mm_packus_epi16(_mm_unpacklo_epi64(o0, o1), _mm_unpacklo_epi64(o2, o3)));
+    _mm_storeu_si128(o + 1, _mm_packus_epi16(_mm_unpackhi_epi64(o0, o1), _mm_unpackhi_epi64(o2, o3)));
+  }
+#endif
+  for (; x + 1 < n; ++x) one(x, in + 4 * (x - 1), in + 4 * x, in + 4 * (x + 1));
+  one(n - 1, in + 4 * (n - 2), in + 4 * (n - 1), in + 4 * (n - 1));
+}
+
 // Four taps at +-1 texel from an image four times as large: the rounded mean of each 4 x 4 block.
 void box_quarter(const uint32_t* src, int sw, uint32_t* dst, int dw, int dh) {
   thread_local std::vector<uint16_t> acc;
   const size_t row_bytes = static_cast<size_t>(sw) * 4;
   acc.resize(row_bytes);
+  auto row = [&](int y) { return reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(y) * static_cast<size_t>(sw)); };
   for (int y = 0; y < dh; ++y) {
-    std::fill(acc.begin(), acc.end(), uint16_t{0});
-    uint16_t* __restrict sum = acc.data();
-    for (int r = 0; r < 4; ++r) {
-      const uint8_t* __restrict row =
-          reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(4 * y + r) * static_cast<size_t>(sw));
-      for (size_t i = 0; i < row_bytes; ++i) sum[i] = static_cast<uint16_t>(sum[i] + row[i]);
-    }
+    add_four_rows(acc.data(), row(4 * y), row(4 * y + 1), row(4 * y + 2), row(4 * y + 3), row_bytes);
     auto* out = reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dw));
-    for (int x = 0; x < dw; ++x)
+    int x = 0;
+#if defined(__SSE2__)
+    // Two output pixels a step: each is the sum of four column sums, one 64-bit half per pixel.
+    const __m128i half = _mm_set1_epi16(8);
+    for (; x + 2 <= dw; x += 2) {
+      const __m128i* a = reinterpret_cast<const __m128i*>(acc.data() + 16 * static_cast<size_t>(x));
+      const __m128i sa = _mm_add_epi16(_mm_loadu_si128(a), _mm_loadu_si128(a + 1));
+      const __m128i sb = _mm_add_epi16(_mm_loadu_si128(a + 2), _mm_loadu_si128(a + 3));
+      const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(sa, sb), _mm_unpackhi_epi64(sa, sb));
+      const __m128i mean = _mm_srli_epi16(_mm_add_epi16(sum, half), 4);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(x)), _mm_packus_epi16(mean, mean));
+    }
+#endif
+    for (; x < dw; ++x)
       for (int c = 0; c < 4; ++c) {
         const uint16_t* a = acc.data() + static_cast<size_t>(16 * x + c);
         out[4 * x + c] = static_cast<uint8_t>((a[0] + a[4] + a[8] + a[12] + 8) >> 4);
@@ -130,37 +206,21 @@ void box_quarter(const uint32_t* src, int sw, uint32_t* dst, int dw, int dh) {
 }
 
 // A plain copy onto an image four times as large: bilinear weights in eighths along each axis,
-// first along x on the source rows (each row once), then along y, rounded once.
+// first along y (the two source rows an output row falls between, mixed at the source's width), then
+// along x, rounded once. Along x the four output pixels of a source pixel p take 3/8, 1/8, 0 and 0
+// of the pixel to its left and 5/8, 7/8, 7/8 and 5/8 of p, the rest from the one to its right
+// (edge pixels stand in for their missing neighbours).
 void stretch_quadruple(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh) {
-  const std::vector<Eighths> tx = axis_eighths(dw, sw, false, 0), ty = axis_eighths(dh, sh, false, 0);
-  const size_t out_bytes = static_cast<size_t>(dw) * 4;
-  thread_local std::vector<uint16_t> rows;  // two source rows stretched along x, by source row % 2
-  rows.resize(out_bytes * 2);
-  int held[2] = {-1, -1};
-  auto stretched = [&](int sy) -> const uint16_t* {
-    uint16_t* h = rows.data() + static_cast<size_t>(sy & 1) * out_bytes;
-    if (held[sy & 1] == sy) return h;
-    held[sy & 1] = sy;
-    const auto* in = reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(sy) * static_cast<size_t>(sw));
-    for (int x = 0; x < dw; ++x) {
-      const Eighths& t = tx[static_cast<size_t>(x)];
-      const uint8_t* a = in + 4 * t.at[0];
-      const uint8_t* b = in + 4 * t.at[1];
-      for (int c = 0; c < 4; ++c) h[4 * x + c] = static_cast<uint16_t>(t.w[0] * a[c] + t.w[1] * b[c]);
-    }
-    return h;
-  };
+  const std::vector<Eighths> ty = axis_eighths(dh, sh, false, 0);
+  const size_t in_words = static_cast<size_t>(sw) * 4;
+  thread_local std::vector<uint16_t> column;  // one output row at the source's width, in eighths
+  column.resize(in_words);
   for (int y = 0; y < dh; ++y) {
     const Eighths& t = ty[static_cast<size_t>(y)];
-    const uint16_t* a = stretched(t.at[0]);
-    const uint16_t* b = t.w[1] ? stretched(t.at[1]) : a;
-    const uint16_t wa = t.w[0], wb = t.w[1];
-    uint8_t* __restrict out = reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dw));
-    const uint16_t* __restrict ra = a;
-    const uint16_t* __restrict rb = b;
-    // At most 8 x 2040 + 32: the sums fit 16 bits.
-    for (size_t i = 0; i < out_bytes; ++i)
-      out[i] = static_cast<uint8_t>(static_cast<uint16_t>(wa * ra[i] + wb * rb[i] + 32) >> 6);
+    mix_rows(column.data(), reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(t.at[0]) * static_cast<size_t>(sw)),
+             reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(t.at[1]) * static_cast<size_t>(sw)), in_words,
+             t.w[0], t.w[1]);
+    stretch_row(reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dw)), column.data(), sw);
   }
 }
 
@@ -224,11 +284,9 @@ void blur_same_size(const uint32_t* src, int w, int h, uint32_t* dst, float offs
     for (int x = w - margin; x < w; ++x) mix_at(x);
     const size_t b0 = static_cast<size_t>(margin) * 4, b1 = static_cast<size_t>(w - margin) * 4;
     for (size_t i = b0; i < b1; ++i) out[i] = 0;
-    for (int k = 0; k < mid.n; ++k) {
-      const uint16_t wk = static_cast<uint16_t>(mid.w[k]);
-      const ptrdiff_t shift = static_cast<ptrdiff_t>(mid.at[k] - margin) * 4;
-      for (size_t i = b0; i < b1; ++i) out[i] = static_cast<uint16_t>(out[i] + wk * in[static_cast<ptrdiff_t>(i) + shift]);
-    }
+    for (int k = 0; k < mid.n; ++k)
+      add_weighted_bytes(out + b0, in + static_cast<std::ptrdiff_t>(b0) + static_cast<std::ptrdiff_t>(mid.at[k] - margin) * 4, b1 - b0,
+                         static_cast<uint16_t>(mid.w[k]));
   }
   thread_local std::vector<uint32_t> acc;
   acc.resize(row_bytes);
@@ -236,11 +294,7 @@ void blur_same_size(const uint32_t* src, int w, int h, uint32_t* dst, float offs
     const Fixed& f = ty[static_cast<size_t>(y)];
     uint32_t* __restrict a = acc.data();
     for (size_t i = 0; i < row_bytes; ++i) a[i] = 32768;
-    for (int k = 0; k < f.n; ++k) {
-      const uint16_t* __restrict r = rows.data() + static_cast<size_t>(f.at[k]) * row_bytes;
-      const uint32_t wk = f.w[k];
-      for (size_t i = 0; i < row_bytes; ++i) a[i] += wk * r[i];
-    }
+    for (int k = 0; k < f.n; ++k) add_weighted_words(a, rows.data() + static_cast<size_t>(f.at[k]) * row_bytes, row_bytes, f.w[k]);
     uint8_t* __restrict out = reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(w));
     for (size_t i = 0; i < row_bytes; ++i) out[i] = static_cast<uint8_t>(a[i] >> 16);
   }

@@ -5,7 +5,9 @@
 //   with an output image to render_image of every enabled effect on the camera's object (component
 //   order; each effect's output is the next one's source), and draws the last output where the camera
 //   would have drawn. The output starts transparent black: an effect that writes nothing shows
-//   nothing of the camera, so one that has nothing to do copies its source.
+//   nothing of the camera, so one that has nothing to do copies its source. An effect writes its
+//   output by its last draw (our choice): a backend may hand a camera's image on the screen as both
+//   the source and the output, so a read of the source after that draw sees the output (logged once).
 // - RenderImages is what a backend lends an effect: image sizes, fresh temporary images (released
 //   when the frame's effects are done), a plain stretched copy, and a four-tap draw: every output
 //   pixel is the material's mix of four samples of the source at (+-o, +-o) source texels around

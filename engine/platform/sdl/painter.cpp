@@ -104,7 +104,11 @@ std::string default_font_path() {
   return std::string();
 }
 
-Painter::Painter(SDL_Renderer* r) : r_(r) {}
+Painter::Painter(SDL_Renderer* r, SDL_Surface* canvas) : r_(r) {
+  // Read and written in place only as rows of ARGB pixels without padding.
+  if (canvas && canvas->format->format == SDL_PIXELFORMAT_ARGB8888 && canvas->pitch == canvas->w * 4)
+    canvas_ = canvas;
+}
 
 Painter::~Painter() {
   for (auto& [k, e] : images_) {
@@ -958,10 +962,28 @@ class Painter::EffectImages : public RenderImages {
     e.h = p_.h_;
     e.tex = target;
     e.screen = true;
-    clear(e);
+    if (in_place()) {
+      // Cleared only if no draw writes it.
+      e.canvas = static_cast<uint32_t*>(p_.canvas_->pixels);
+      e.unwritten = true;
+    } else {
+      clear(e);
+    }
     return add(e);
   }
-  bool drawable(Image i) const { return valid(i) && (at(i).tex || at(i).screen || at(i).on_cpu); }
+  // Whether a camera that replaces the screen draws straight onto the software renderer's surface
+  // and its effects read and write those pixels in place (no read-back, upload or copy).
+  bool in_place() const { return !gpu_ && p_.canvas_ && p_.canvas_->w == p_.w_ && p_.canvas_->h == p_.h_; }
+  // The screen's pixels as the camera's image (in_place): the camera draws onto the screen itself.
+  Image canvas_image() {
+    Entry e;
+    e.w = p_.w_;
+    e.h = p_.h_;
+    e.canvas = static_cast<uint32_t*>(p_.canvas_->pixels);
+    e.screen = e.source = true;
+    return add(e);
+  }
+  bool drawable(Image i) const { return valid(i) && (at(i).tex || at(i).screen || at(i).on_cpu || at(i).canvas); }
   // Clears an image no draw has written yet (it starts transparent black).
   void settle(Image i) {
     if (valid(i)) settle(images_[static_cast<size_t>(i)]);
@@ -1040,6 +1062,8 @@ class Painter::EffectImages : public RenderImages {
     bool blank = false;          // transparent black, px not filled yet
     bool unwritten = false;      // transparent black, the target not cleared yet
     bool texture_stale = false;  // tex does not (yet) hold px
+    uint32_t* canvas = nullptr;  // the pixels are the screen's own (in_place), not px
+    bool source = false;         // the camera's image on the screen, read until the screen is written
   };
   Image add(Entry e) {
     images_.push_back(std::move(e));
@@ -1068,20 +1092,46 @@ class Painter::EffectImages : public RenderImages {
     e.unwritten = false;
     clear(e);
   }
-  // dst from src in memory; the source is read back from its target once.
-  void mix(Image src, Image dst, bool blur, float offset) {
-    if (!drawable(src) || !drawable(dst) || src == dst) return;
-    Entry& s = images_[static_cast<size_t>(src)];
+  // Where a draw reads an image's pixels in memory; null when they cannot be had.
+  const uint32_t* read_pixels(Entry& s) {
+    if (s.canvas) {
+      // An effect writes its output by its last draw: once the screen is written, the camera's
+      // image on it is gone.
+      if (s.source && screen_written_)
+        log_warning_once("image-effect:late-read", "An image effect read its source after writing its output; it reads the output");
+      SDL_RenderFlush(p_.r_);
+      return s.canvas;
+    }
     pixels(s);
     if (!s.on_cpu) {
       sized(s);
       SDL_SetRenderTarget(p_.r_, s.tex);
-      if (SDL_RenderReadPixels(p_.r_, nullptr, SDL_PIXELFORMAT_ARGB8888, s.px.data(), s.w * 4) != 0) return;
+      if (SDL_RenderReadPixels(p_.r_, nullptr, SDL_PIXELFORMAT_ARGB8888, s.px.data(), s.w * 4) != 0) return nullptr;
       s.on_cpu = true;
     }
+    return s.px.data();
+  }
+  // dst from src in memory; the source is read back from its target once.
+  void mix(Image src, Image dst, bool blur, float offset) {
+    if (!drawable(src) || !drawable(dst) || src == dst) return;
+    Entry& s = images_[static_cast<size_t>(src)];
     Entry& d = images_[static_cast<size_t>(dst)];
+    // The camera's image copied onto the screen it is already on.
+    if (s.canvas && d.canvas && !blur && s.w == d.w && s.h == d.h) {
+      d.unwritten = false;
+      return;
+    }
+    const uint32_t* from = read_pixels(s);
+    if (!from) return;
+    if (d.canvas) {
+      d.unwritten = false;
+      screen_written_ = true;
+      SDL_RenderFlush(p_.r_);
+      mix_argb(from, s.w, s.h, d.canvas, d.w, d.h, blur, offset);
+      return;
+    }
     sized(d);
-    mix_argb(s.px.data(), s.w, s.h, d.px.data(), d.w, d.h, blur, offset);
+    mix_argb(from, s.w, s.h, d.px.data(), d.w, d.h, blur, offset);
     d.on_cpu = d.texture_stale = true;
     d.blank = false;
   }
@@ -1108,6 +1158,7 @@ class Painter::EffectImages : public RenderImages {
   Painter& p_;
   const bool gpu_;
   std::vector<Entry> images_;
+  bool screen_written_ = false;
 };
 
 size_t Painter::first_shown(const Camera& cam, const std::vector<DrawEntry>& list) {
@@ -1164,7 +1215,8 @@ void Painter::draw_camera(Camera& cam) {
   if (blur || !effects.empty()) {
     images.emplace(*this, renderer_blurs());
     // Cleared unless something drawn covers it all.
-    cur = images->camera_image(background || first > 0);
+    cur = cam.clear == CameraClear::SolidColor && images->in_place() ? images->canvas_image()
+                                                                     : images->camera_image(background || first > 0);
     if (!images->drawable(cur)) images.reset();
   }
   std::vector<SpriteRenderer*> masked;  // the run of masked sprites not drawn yet
@@ -1205,7 +1257,7 @@ void Painter::apply_effects(Camera& cam, const std::vector<ImageEffect*>& effect
   for (size_t i = 0; i < effects.size(); ++i) {
     const bool last = i + 1 == effects.size();
     const RenderImages::Image out =
-        last && replaces && renderer_blurs() ? images.screen_image(prev) : images.temporary(w_, h_);
+        last && replaces && (renderer_blurs() || images.in_place()) ? images.screen_image(prev) : images.temporary(w_, h_);
     effects[i]->render_image(images, cur, out);
     cur = out;
   }

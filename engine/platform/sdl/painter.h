@@ -35,7 +35,9 @@
 //   filtering and a four-tap draw is four shifted draws weighted 64, 64, 64 and 63 of 255 and added
 //   (edges held), so nothing is read back in a frame. On the software renderer (headless
 //   screenshots) the pixels are in memory anyway: the camera's image is read once and the draws are
-//   mixed there (image_effect.h's mix_argb), which is faster than its scaled and blended copies.
+//   mixed there (image_effect.h's mix_argb), which is faster than its scaled and blended copies;
+//   given the renderer's surface, a camera that replaces the screen draws straight onto it and its
+//   effects read the camera's image there and write their last output there (nothing copied).
 //   Pooled textures unused for 120 frames are freed; pixel buffers are kept for the next frame.
 #pragma once
 
@@ -81,7 +83,9 @@ struct TextShaping {
 
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* r);
+  // `canvas`: the surface a software renderer draws on, when the caller made it; image effects of a
+  // camera that replaces the screen then read and write its pixels in place.
+  explicit Painter(SDL_Renderer* r, SDL_Surface* canvas = nullptr);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -175,6 +179,7 @@ class Painter {
   void prune();
 
   SDL_Renderer* r_;
+  SDL_Surface* canvas_ = nullptr;
   int w_ = 1, h_ = 1;
   int64_t frame_ = 0;
   int draw_calls_ = 0;

@@ -256,7 +256,7 @@ class SoftwareOffscreen : public OffscreenRenderer {
       release();
       return false;
     }
-    painter_ = std::make_unique<Painter>(renderer_);
+    painter_ = std::make_unique<Painter>(renderer_, surface_);
     return true;
   }
 
