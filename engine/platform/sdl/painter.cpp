@@ -114,12 +114,14 @@ Painter::~Painter() {
   for (auto& [k, e] : images_) {
     if (e.tex) SDL_DestroyTexture(e.tex);
     if (e.surface) SDL_FreeSurface(e.surface);
+    for (auto& [cutoff, made] : e.cutouts)
+      if (made) SDL_DestroyTexture(made);
   }
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
-  for (ScreenTexture* t : {&scratch_, &mask_upload_})
+  for (ScreenTexture* t : {&scratch_, &mask_upload_, &mask_image_})
     if (t->tex) SDL_DestroyTexture(t->tex);
   if (particle_disc_) SDL_DestroyTexture(particle_disc_);
   for (PooledTarget& t : targets_) SDL_DestroyTexture(t.tex);
@@ -515,22 +517,146 @@ void Painter::draw_masked(Camera& cam, std::span<SpriteRenderer* const> run) {
   const SDL_Rect box = masked_box(cam, run);
   if (box.w <= 0 || box.h <= 0 || !screen_texture(scratch_, SDL_TEXTUREACCESS_TARGET)) return;
   SDL_Texture* prev = SDL_GetRenderTarget(r_);
+  collect_masks(cam);
+  const bool on_renderer = renderer_masks() && masks_drawn();
   SDL_SetRenderTarget(r_, scratch_.tex);
+  draw_run(cam, run, box, on_renderer);
+  if (on_renderer) {
+    SDL_SetRenderTarget(r_, prev);
+    composite(scratch_.tex, box);
+    return;
+  }
+  mask_px_.resize(static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
+  SDL_RenderReadPixels(r_, &box, SDL_PIXELFORMAT_ARGB8888, mask_px_.data(), box.w * 4);
+  SDL_SetRenderTarget(r_, prev);
+  cut_by_masks(box, run.front()->mask_interaction == MaskInteraction::VisibleInsideMask);
+  if (!screen_texture(mask_upload_, SDL_TEXTUREACCESS_STREAMING)) return;
+  SDL_UpdateTexture(mask_upload_.tex, &box, mask_px_.data(), box.w * 4);
+  composite(mask_upload_.tex, box);
+}
+
+// The run's sprites over `box` of the scratch target (the current one), cleared first; with
+// `cut`, times the masks' coverage drawn in mask_image_ (or what it leaves out), on the renderer.
+void Painter::draw_run(Camera& cam, std::span<SpriteRenderer* const> run, const SDL_Rect& box, bool cut) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
   count_draw(box.x, box.y, box.w, box.h);
   SDL_RenderFillRect(r_, &box);
   for (SpriteRenderer* s : run) draw_sprite(cam, *s);
-  mask_px_.resize(static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
-  SDL_RenderReadPixels(r_, &box, SDL_PIXELFORMAT_ARGB8888, mask_px_.data(), box.w * 4);
-  SDL_SetRenderTarget(r_, prev);
-  collect_masks(cam);
-  cut_by_masks(box, run.front()->mask_interaction == MaskInteraction::VisibleInsideMask);
-  if (!screen_texture(mask_upload_, SDL_TEXTUREACCESS_STREAMING)) return;
-  SDL_UpdateTexture(mask_upload_.tex, &box, mask_px_.data(), box.w * 4);
-  SDL_SetTextureBlendMode(mask_upload_.tex, SDL_BLENDMODE_BLEND);
+  if (!cut) return;
+  const bool inside_wanted = run.front()->mask_interaction == MaskInteraction::VisibleInsideMask;
+  SDL_SetTextureBlendMode(mask_image_.tex, inside_wanted ? keep_inside_ : keep_outside_);
   count_draw(box.x, box.y, box.w, box.h);
-  SDL_RenderCopy(r_, mask_upload_.tex, &box, &box);
+  SDL_RenderCopy(r_, mask_image_.tex, &box, &box);
+}
+
+void Painter::composite(SDL_Texture* tex, const SDL_Rect& box) {
+  if (!tex || box.w <= 0 || box.h <= 0) return;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  count_draw(box.x, box.y, box.w, box.h);
+  SDL_RenderCopy(r_, tex, &box, &box);
+}
+
+// Where masks cut on the renderer and the camera's runs lie apart on the screen, all of them are
+// drawn into the scratch target before the camera draws anything and each is only composited in its
+// place: one pass of the scratch target a frame rather than one for every run and one more for the
+// rest of the screen after it (each pass on a threaded rasteriser waits for all its threads). Their
+// boxes by run; empty when they are drawn in turn instead.
+std::vector<SDL_Rect> Painter::draw_runs_ahead(Camera& cam, const std::vector<std::vector<SpriteRenderer*>>& runs) {
+  if (runs.empty() || !renderer_masks()) return {};
+  std::vector<SDL_Rect> boxes;
+  for (const auto& run : runs) {
+    const SDL_Rect b = masked_box(cam, run);
+    for (const SDL_Rect& o : boxes)
+      if (SDL_HasIntersection(&b, &o)) return {};
+    boxes.push_back(b);
+  }
+  if (!screen_texture(scratch_, SDL_TEXTUREACCESS_TARGET)) return {};
+  SDL_Texture* prev = SDL_GetRenderTarget(r_);
+  collect_masks(cam);
+  if (!masks_drawn()) {
+    SDL_SetRenderTarget(r_, prev);
+    return {};
+  }
+  SDL_SetRenderTarget(r_, scratch_.tex);
+  for (size_t k = 0; k < runs.size(); ++k)
+    if (boxes[k].w > 0 && boxes[k].h > 0) draw_run(cam, runs[k], boxes[k], true);
+  SDL_SetRenderTarget(r_, prev);
+  return boxes;
+}
+
+// The masks' coverage over the screen as the alpha of mask_image_ (255 where a mask lets a pixel
+// through, 0 elsewhere, sampled at pixel centres as cut_by_masks does), drawn again only when a mask
+// moved, changed or the screen's size did. False when it cannot be drawn.
+bool Painter::masks_drawn() {
+  std::vector<double> key{static_cast<double>(w_), static_cast<double>(h_)};
+  for (const MaskMap& m : masks_) {
+    key.insert(key.end(), {m.o.x, m.o.y, m.o.z, m.dx.x, m.dx.y, m.dx.z, m.dy.x, m.dy.y, m.dy.z, m.size.x, m.size.y,
+                           m.pivot.x, m.pivot.y, m.cutoff, m.rect.x, m.rect.y, m.rect.z, m.rect.w});
+    key.push_back(static_cast<double>(reinterpret_cast<uintptr_t>(m.img)));
+  }
+  SDL_Texture* before = mask_image_.tex;
+  if (!screen_texture(mask_image_, SDL_TEXTUREACCESS_TARGET)) return false;
+  if (mask_image_.tex == before && key == mask_key_) return true;
+  mask_key_ = std::move(key);
+  SDL_SetTextureScaleMode(mask_image_.tex, SDL_ScaleModeNearest);
+  SDL_SetRenderTarget(r_, mask_image_.tex);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  count_draw(0, 0, w_, h_);
+  SDL_RenderClear(r_);
+  const SDL_Color white{255, 255, 255, 255};
+  const SDL_Color col[4] = {white, white, white, white};
+  for (const MaskMap& m : masks_) {
+    // The sprite's rectangle: the screen points whose mask-local point maps into [0, 1] x [0, 1].
+    const Vec3 du = m.dx, dv = m.dy;
+    const float det = du.x * dv.y - du.y * dv.x;
+    if (std::fabs(det) < 1e-12f || m.size.x == 0 || m.size.y == 0) continue;
+    auto screen_of = [&](float u, float v) {
+      // Solve o + dx * sx + dy * sy = local for the screen point (sx, sy), y up.
+      const float lx = (u - m.pivot.x) * m.size.x - m.o.x, ly = (v - m.pivot.y) * m.size.y - m.o.y;
+      return to_sdl({(lx * dv.y - ly * dv.x) / det, (du.x * ly - du.y * lx) / det});
+    };
+    const Vec2 q[4] = {screen_of(0, 0), screen_of(1, 0), screen_of(1, 1), screen_of(0, 1)};
+    SDL_Texture* cut = m.img ? m.img->cutout(r_, m.cutoff) : nullptr;
+    if (m.img && !cut) continue;
+    Vec2 uv[4];
+    if (m.img) {
+      const float iw = static_cast<float>(m.img->w), ih = static_cast<float>(m.img->h);
+      const float u0 = m.rect.x / iw, u1 = (m.rect.x + m.rect.z) / iw, v0 = (m.rect.y + m.rect.w) / ih, v1 = m.rect.y / ih;
+      uv[0] = {u0, v0};
+      uv[1] = {u1, v0};
+      uv[2] = {u1, v1};
+      uv[3] = {u0, v1};
+    }
+    verts_.clear();
+    indices_ = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 4; ++i) verts_.push_back({{q[i].x, q[i].y}, col[i], m.img ? SDL_FPoint{uv[i].x, uv[i].y} : SDL_FPoint{0, 0}});
+    if (cut) SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    submit_geometry(cut);
+  }
+  return true;
+}
+
+// The picture with every pixel whose alpha is above the cutoff opaque white and every other one
+// transparent, sampled at the nearest texel: a mask's coverage, made once per cutoff.
+SDL_Texture* Painter::ImageEntry::cutout(SDL_Renderer* r, float cutoff) {
+  for (const auto& [c, made] : cutouts)
+    if (c == cutoff) return made;
+  SDL_Texture* made = nullptr;
+  if (SDL_Surface* cut = surface ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr) {
+    for (int y = 0; y < h; ++y) {
+      const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(cut->pixels) + y * cut->pitch);
+      for (int x = 0; x < w; ++x) out[x] = static_cast<float>(in[x] >> 24) / 255.0f > cutoff ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    }
+    made = SDL_CreateTextureFromSurface(r, cut);
+    SDL_FreeSurface(cut);
+    if (made) SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+  }
+  cutouts.emplace_back(cutoff, made);
+  return made;
 }
 
 // The bounding box on screen (SDL pixels, a pixel of margin) of what the sprites draw.
@@ -940,7 +1066,7 @@ class Painter::EffectImages : public RenderImages {
     }
     // Cleared only if something reads it before a draw has written it whole.
     e.tex = p_.pooled_target(e.w, e.h);
-    if (e.tex) clear(e);
+    e.unwritten = e.tex != nullptr;
     return add(e);
   }
   // The camera's own image, drawn by the renderer: cleared unless its background covers it.
@@ -1021,37 +1147,39 @@ class Painter::EffectImages : public RenderImages {
     SDL_Texture* s = shown(src);
     const float w = static_cast<float>(width(dst)), h = static_cast<float>(height(dst));
     const float du = offset / static_cast<float>(width(src)), dv = offset / static_cast<float>(height(src));
-    // Weights 64, 64, 64 and 63 of 255 add up to exactly one: a flat image stays flat.
+    // Weights 64, 64, 64 and 63 of 255 add up to exactly one: a flat image stays flat. The first tap
+    // replaces what the target held; the other three are added in one draw.
     static constexpr Uint8 kShare[4] = {64, 64, 64, 63};
     static constexpr float kSide[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (int k = 0; k < 4; ++k) {
-      SDL_SetTextureBlendMode(s, k == 0 ? SDL_BLENDMODE_NONE : p_.add_blend_);
-      const SDL_Color c{kShare[k], kShare[k], kShare[k], kShare[k]};
-      shifted_copy(s, w, h, kSide[k][0] * du, kSide[k][1] * dv, c);
-    }
+    auto taps = [&](int from, int to, SDL_BlendMode mode) {
+      p_.verts_.clear();
+      p_.indices_.clear();
+      for (int k = from; k < to; ++k)
+        shifted_copy(w, h, kSide[k][0] * du, kSide[k][1] * dv, SDL_Color{kShare[k], kShare[k], kShare[k], kShare[k]});
+      SDL_SetTextureBlendMode(s, mode);
+      p_.submit_geometry(s);
+    };
+    taps(0, 1, SDL_BLENDMODE_NONE);
+    taps(1, 4, p_.add_blend_);
     SDL_SetTextureBlendMode(s, SDL_BLENDMODE_NONE);
   }
 
  private:
-  // The source over the whole w x h target, its texture coordinates shifted by (du, dv) and held at
-  // the edges (the renderer takes none outside the texture): a 3 x 3 grid whose outer cells, where
-  // the shifted coordinates would leave it, repeat the edge texels.
-  void shifted_copy(SDL_Texture* s, float w, float h, float du, float dv, SDL_Color c) {
+  // Adds to the painter's geometry the source over the whole w x h target, its texture coordinates
+  // shifted by (du, dv) and held at the edges (the renderer takes none outside the texture): a 3 x 3
+  // grid whose outer cells, where the shifted coordinates would leave it, repeat the edge texels.
+  void shifted_copy(float w, float h, float du, float dv, SDL_Color c) {
     const float xs[4] = {0, std::clamp(-du * w, 0.0f, w), std::clamp((1 - du) * w, 0.0f, w), w};
     const float ys[4] = {0, std::clamp(-dv * h, 0.0f, h), std::clamp((1 - dv) * h, 0.0f, h), h};
-    SDL_Vertex v[16];
+    const int first = static_cast<int>(p_.verts_.size());
     for (int j = 0; j < 4; ++j)
       for (int i = 0; i < 4; ++i)
-        v[j * 4 + i] = {{xs[i], ys[j]}, c, {std::clamp(xs[i] / w + du, 0.0f, 1.0f), std::clamp(ys[j] / h + dv, 0.0f, 1.0f)}};
-    int idx[54];
-    int n = 0;
+        p_.verts_.push_back({{xs[i], ys[j]}, c, {std::clamp(xs[i] / w + du, 0.0f, 1.0f), std::clamp(ys[j] / h + dv, 0.0f, 1.0f)}});
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
-        const int a = j * 4 + i;
-        for (const int d : {0, 1, 5, 0, 5, 4}) idx[n++] = a + d;
+        const int a = first + j * 4 + i;
+        for (const int d : {0, 1, 5, 0, 5, 4}) p_.indices_.push_back(a + d);
       }
-    p_.count_draw(0, 0, w, h);
-    SDL_RenderGeometry(p_.r_, s, v, 16, idx, n);
   }
   struct Entry {
     SDL_Texture* tex = nullptr;
@@ -1219,11 +1347,22 @@ void Painter::draw_camera(Camera& cam) {
                                                                      : images->camera_image(background || first > 0);
     if (!images->drawable(cur)) images.reset();
   }
-  std::vector<SpriteRenderer*> masked;  // the run of masked sprites not drawn yet
-  auto flush = [&] {
-    draw_masked(cam, masked);
-    masked.clear();
-  };
+  // The list as drawn: masked sprites next to each other with one interaction form a run.
+  std::vector<std::vector<SpriteRenderer*>> runs;
+  std::vector<std::pair<size_t, int>> steps;  // an entry of the list, and its run's index (-1: none)
+  for (size_t i = first; i < list.size(); ++i) {
+    auto* s = list[i].renderer ? component_cast<SpriteRenderer>(list[i].renderer) : nullptr;
+    if (s && s->mask_interaction != MaskInteraction::None) {
+      if (steps.empty() || steps.back().second < 0 || runs.back().front()->mask_interaction != s->mask_interaction) {
+        runs.emplace_back();
+        steps.emplace_back(i, static_cast<int>(runs.size()) - 1);
+      }
+      runs.back().push_back(s);
+      continue;
+    }
+    steps.emplace_back(i, -1);
+  }
+  const std::vector<SDL_Rect> ahead = draw_runs_ahead(cam, runs);
   if (background) {
     const SDL_Color bg = to_sdl_color(cam.background());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -1231,19 +1370,17 @@ void Painter::draw_camera(Camera& cam) {
     count_draw(0, 0, w_, h_);
     SDL_RenderFillRect(r_, nullptr);
   }
-  for (size_t i = first; i < list.size(); ++i) {
-    const DrawEntry& e = list[i];
-    auto* s = e.renderer ? component_cast<SpriteRenderer>(e.renderer) : nullptr;
-    if (s && s->mask_interaction != MaskInteraction::None) {
-      if (!masked.empty() && masked.front()->mask_interaction != s->mask_interaction) flush();
-      masked.push_back(s);
-      continue;
+  for (const auto& [i, run] : steps) {
+    if (run >= 0 && !ahead.empty()) {
+      composite(scratch_.tex, ahead[static_cast<size_t>(run)]);
+    } else if (run >= 0) {
+      draw_masked(cam, runs[static_cast<size_t>(run)]);
+    } else if (const DrawEntry& e = list[i]; e.renderer) {
+      draw_renderer(cam, *e.renderer);
+    } else if (Canvas* c = e.unit ? component_cast<Canvas>(e.unit) : nullptr) {
+      draw_canvas(*c);
     }
-    flush();
-    if (e.renderer) draw_renderer(cam, *e.renderer);
-    else if (Canvas* c = e.unit ? component_cast<Canvas>(e.unit) : nullptr) draw_canvas(*c);
   }
-  flush();
   if (images) apply_effects(cam, effects, *images, cur, prev);
 }
 
@@ -1278,23 +1415,41 @@ void Painter::apply_effects(Camera& cam, const std::vector<ImageEffect*>& effect
 
 // Whether image effects run on the renderer itself (see EffectImages), decided once.
 bool Painter::renderer_blurs() {
-  if (blurs_ < 0) {
-    SDL_RendererInfo info{};
-    const bool software = SDL_GetRendererInfo(r_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
-                          std::string(info.name ? info.name : "") == "software";
-    add_blend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
-                                            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-    bool adds = false;
-    if (!software && SDL_RenderTargetSupported(r_))
-      if (SDL_Texture* probe = pooled_target(1, 1)) {
-        adds = SDL_SetTextureBlendMode(probe, add_blend_) == 0;
-        SDL_SetTextureBlendMode(probe, SDL_BLENDMODE_NONE);
-        for (PooledTarget& t : targets_)
-          if (t.tex == probe) t.busy = false;
-      }
-    blurs_ = adds ? 1 : 0;
-  }
+  probe_renderer();
   return blurs_ == 1;
+}
+
+// Whether masks cut on the renderer itself (see draw_masked), decided once.
+bool Painter::renderer_masks() {
+  probe_renderer();
+  return masks_on_renderer_ == 1;
+}
+
+// What the renderer draws itself: render targets and the blend modes that add (the blur's taps) and
+// multiply by a mask's coverage; the software renderer takes none of them (the pixels are in memory).
+void Painter::probe_renderer() {
+  if (blurs_ >= 0) return;
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(r_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                        std::string(info.name ? info.name : "") == "software";
+  add_blend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  keep_inside_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                            SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  keep_outside_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                             SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  bool adds = false, cuts = false;
+  if (!software && SDL_RenderTargetSupported(r_))
+    if (SDL_Texture* probe = pooled_target(1, 1)) {
+      adds = SDL_SetTextureBlendMode(probe, add_blend_) == 0;
+      cuts = SDL_SetTextureBlendMode(probe, keep_inside_) == 0 && SDL_SetTextureBlendMode(probe, keep_outside_) == 0;
+      SDL_SetTextureBlendMode(probe, SDL_BLENDMODE_NONE);
+      for (PooledTarget& t : targets_)
+        if (t.tex == probe) t.busy = false;
+    }
+  blurs_ = adds ? 1 : 0;
+  masks_on_renderer_ = cuts ? 1 : 0;
 }
 
 void Painter::count_draw(float x, float y, float w, float h) {
@@ -1320,13 +1475,23 @@ void Painter::draw_frame() {
   SDL_GetRendererOutputSize(r_, &w_, &h_);
   if (w_ <= 0 || h_ <= 0) return;
   SDL_SetRenderTarget(r_, nullptr);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  count_draw(0, 0, w_, h_);
-  SDL_RenderClear(r_);
+  std::vector<Camera*> cameras;
+  if (World::current()) {
+    layout_all();
+    cameras = Camera::all_in_draw_order();
+  }
+  // A first camera that clears to its colour covers the whole screen (with its background, an opaque
+  // cover or the image its effects made), so the screen needs no clear of its own: on a threaded
+  // rasteriser a clear left alone on the screen is one more pass to wait for when the camera draws
+  // into a target first.
+  if (cameras.empty() || cameras.front()->clear != CameraClear::SolidColor) {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    count_draw(0, 0, w_, h_);
+    SDL_RenderClear(r_);
+  }
   if (!World::current()) return;
-  layout_all();
-  for (Camera* cam : Camera::all_in_draw_order()) draw_camera(*cam);
+  for (Camera* cam : cameras) draw_camera(*cam);
   for (Canvas* c : overlay_canvases_in_draw_order()) draw_canvas(*c);
   prune();
 }

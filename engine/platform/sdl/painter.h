@@ -8,8 +8,12 @@
 // - Without an image: a gradient material draws its colours over the rectangle; otherwise a rounded placeholder in a colour from a hash of the sprite's name, times the
 //   tint, with a 1-pixel darker outline and the name in small text when larger than 64 pixels; a
 //   sprite naming a glyph draws that text with its font instead.
-// - Masked sprites (our choice): drawn alone into a render target, read back, their alpha cut by
-//   the masks' areas (mask alpha above its cutoff), and composited; works on every SDL renderer.
+// - Masked sprites (our choice): drawn alone into a render target, cut by the masks' areas (mask
+//   alpha above its cutoff, at the nearest texel) and composited. On a renderer with targets and
+//   blend modes of its own the masks' coverage is drawn into a screen-sized target (again only when
+//   a mask moves) and multiplied in by a blend, nothing read back, and a camera's runs that lie
+//   apart on the screen are all drawn and cut before the camera draws, then composited in their
+//   places; on the software renderer the pixels are read and cut in memory.
 // - Lines as quad strips; particles as soft round discs (a white disc whose alpha falls off over its
 //   outer half, tinted by the particle's colour; our choice: a square reads as a pixel); other
 //   renderers (players of other modules without art) as labelled boxes over their bounds.
@@ -45,6 +49,7 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -123,6 +128,8 @@ class Painter {
     std::map<std::array<int, 4>, bool> opaque;  // by pixel rectangle (x, y, w, h): every pixel opaque
     // Whether every pixel of the rectangle (and the one around it that filtering may reach) is opaque.
     bool opaque_over(const Vec4& rect);
+    std::vector<std::pair<float, SDL_Texture*>> cutouts;  // by alpha cutoff: coverage as a mask
+    SDL_Texture* cutout(SDL_Renderer* r, float cutoff);
   };
 
   void draw_camera(Camera& cam);
@@ -135,8 +142,12 @@ class Painter {
   void apply_effects(Camera& cam, const std::vector<ImageEffect*>& effects, EffectImages& images, int cur,
                      SDL_Texture* prev);
   bool renderer_blurs();
-  int blurs_ = -1;  // unknown yet
+  bool renderer_masks();
+  void probe_renderer();
+  int blurs_ = -1;              // unknown yet
+  int masks_on_renderer_ = -1;  // unknown yet
   SDL_BlendMode add_blend_ = SDL_BLENDMODE_NONE;
+  SDL_BlendMode keep_inside_ = SDL_BLENDMODE_NONE, keep_outside_ = SDL_BLENDMODE_NONE;
   SDL_Texture* pooled_target(int w, int h, int access = SDL_TEXTUREACCESS_TARGET);
   // One world renderer, by kind.
   void draw_renderer(Camera& cam, Renderer& r);
@@ -151,8 +162,12 @@ class Painter {
   void draw_local_sprite(Camera& cam, const Transform& tr, const std::string& image, Vec2 pos, float rot, Vec2 scale,
                          float alpha);
   void draw_masked(Camera& cam, std::span<SpriteRenderer* const> run);
+  void draw_run(Camera& cam, std::span<SpriteRenderer* const> run, const SDL_Rect& box, bool cut);
+  std::vector<SDL_Rect> draw_runs_ahead(Camera& cam, const std::vector<std::vector<SpriteRenderer*>>& runs);
+  void composite(SDL_Texture* tex, const SDL_Rect& box);
   SDL_Rect masked_box(const Camera& cam, std::span<SpriteRenderer* const> run) const;
   void collect_masks(const Camera& cam);
+  bool masks_drawn();
   void cut_by_masks(const SDL_Rect& box, bool inside_wanted);
   void draw_canvas(Canvas& c);
   void draw_image(Canvas& c, Object& o, Image& im);
@@ -199,6 +214,8 @@ class Painter {
   bool screen_texture(ScreenTexture& t, int access);
   ScreenTexture scratch_;      // masked runs are drawn into it
   ScreenTexture mask_upload_;  // and come back through it, cut by the masks
+  ScreenTexture mask_image_;   // or are cut on the renderer by the masks' coverage drawn in it
+  std::vector<double> mask_key_;  // what the coverage was drawn for
   SDL_Texture* particle_disc_ = nullptr;
   // A mask as an affine map from screen pixels to its sprite's pixels.
   struct MaskMap {
