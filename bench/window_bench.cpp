@@ -88,14 +88,16 @@ eng::TestAppOptions options() {
   return o;
 }
 
-// A lesson screen for a letter behind the hub's root, its first visit already seen.
-std::unique_ptr<eng::TestApp> lesson(const std::string& scene, ActiveLetter letter) {
+// A lesson screen for a letter behind the hub's root, its first visit already seen; `seen` names a
+// store key set before the screen loads (a tutorial already watched).
+std::unique_ptr<eng::TestApp> lesson(const std::string& scene, ActiveLetter letter, const std::string& seen = {}) {
   auto t = std::make_unique<eng::TestApp>(options());
   if (!t->load("SplashScreen").ok) return nullptr;
   GlobalManager* g = GlobalManager::Instance();
   if (!g) return nullptr;
   g->GetTransitionController()->stop_all_routines();
   GlobalManager::Prefs()->SetActiveLetter(letter);
+  if (!seen.empty()) eng::store().set_int(seen, 1);
   if (!t->load(scene).ok) return nullptr;
   g->GetTransitionController()->isLoading = false;
   return t;
@@ -210,9 +212,9 @@ int main() {
       measure(w, *t, "comic");
     }
   if (picked("tracing")) {
-    if (auto t = lesson("Tracing", ActiveLetter::sheen)) {
-      eng::store().set_int("TracingTutorialSeenIsland0_Sheen", 1);
-      warm(*t, 1);
+    // Its tutorial seen, so the three forms slide in (from 3.7 s) and stay.
+    if (auto t = lesson("Tracing", ActiveLetter::sheen, "TracingTutorialSeenIsland0_Sheen")) {
+      warm(*t, 5);
       // Every form's ink revealed, masked by its letter: the most the screen draws.
       if (SymbolMainController* m = t->world().find_first<SymbolMainController>())
         for (auto& f : m->symbolController1)
