@@ -8,6 +8,8 @@
 // painter on SDL's software renderer at 1920 x 1080, with its blur on and then off (the blur's cost
 // is the difference), each frame's update and draw timed:
 //   kit-draw scene=Kit_Common frames=120 blur=on|off ms_per_frame=... update_ms=... draw_ms=...
+// and what the blur alone adds to drawing a frame (the two draw_ms apart):
+//   kit-draw blur scene=Kit_Common cost_ms=...
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -66,8 +68,8 @@ struct Sample {
 
 double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// Kit_Common drawn every frame, as a window would.
-void draw_common(int frames, bool blur) {
+// Kit_Common drawn every frame, as a window would; returns draw_ms (-1 when it cannot be drawn).
+double draw_common(int frames, bool blur) {
   Sample s("Kit_Common");
   s.t.step(1);
   for (BlurController* b : s.t.world().find_all<BlurController>(true)) b->set_enabled(blur);
@@ -77,7 +79,7 @@ void draw_common(int frames, bool blur) {
   if (!r) {
     std::printf("kit-draw scene=Kit_Common skipped=no-software-renderer\n");
     if (surface) SDL_FreeSurface(surface);
-    return;
+    return -1;
   }
   double update = 0, draw = 0;
   {
@@ -96,6 +98,7 @@ void draw_common(int frames, bool blur) {
   SDL_FreeSurface(surface);
   std::printf("kit-draw scene=Kit_Common frames=%d blur=%s ms_per_frame=%.4f update_ms=%.4f draw_ms=%.4f\n", frames,
               blur ? "on" : "off", (update + draw) * 1000 / frames, update * 1000 / frames, draw * 1000 / frames);
+  return draw * 1000 / frames;
 }
 
 }  // namespace
@@ -120,7 +123,10 @@ int main() {
     std::printf("kit scene=%s frames=%d ms_per_frame=%.4f ratio_to_stress=%s\n", name.c_str(), frames, ms, ratio);
     std::fflush(stdout);
   }
-  if (picked("Kit_Common") && !kits.empty())
-    for (const bool blur : {true, false}) draw_common(env_int("BENCH_DRAW_FRAMES", 120), blur);
+  if (picked("Kit_Common") && !kits.empty()) {
+    const double on = draw_common(env_int("BENCH_DRAW_FRAMES", 120), true);
+    const double off = draw_common(env_int("BENCH_DRAW_FRAMES", 120), false);
+    if (on >= 0 && off >= 0) std::printf("kit-draw blur scene=Kit_Common cost_ms=%.4f\n", on - off);
+  }
   return kits.empty() ? 1 : 0;
 }

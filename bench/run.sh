@@ -13,12 +13,13 @@
 #   - every game row of the slot table playing its winning script, beside the stress scene at
 #     N = 1000 of the same run (bench/games_bench.cpp);
 #   - every "Kit_" sample of the build list with its scripted taps, beside the same stress figure,
-#     and Kit_Common drawn headless with its blur (bench/kit_bench.cpp);
+#     and Kit_Common drawn headless with its blur on and off, and the blur's cost alone
+#     (bench/kit_bench.cpp);
 #   - headless screenshots at 1920 x 1080: what one adds to its frame and when its file is written
 #     (bench/screenshot_bench.cpp);
-#   - screens in a 1280 x 720 window, frames per second and draw calls per frame
-#     (bench/window_bench.cpp), on $DISPLAY, else on an Xvfb display of its own (skipped without
-#     Xvfb: apt-get install xvfb).
+#   - screens in a 1280 x 720 window, frames per second and draw calls per frame, and the blur's
+#     cost alone (bench/window_bench.cpp), on $DISPLAY, else on an Xvfb display of its own (skipped
+#     without Xvfb: apt-get install xvfb).
 #   BENCH_PEER=0 skips the peers; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing|games|kits|
 #   screenshots|window runs one part.
 set -euo pipefail

@@ -8,8 +8,10 @@
 // fps counts whole frames (update, draw, present); draw_ms is the drawing and presenting alone;
 // draw_calls is the painter's renderer calls per frame (mean), overdraw the pixels they cover per
 // pixel of the window (mean; what the rasteriser is asked to fill). The screens: the main menu, the comic
-// book, tracing with its three forms self-traced, the reward screen, the game rows listed in
-// BENCH_GAMES (default the three whose drawing costs most), and Kit_Common with its blur on and off.
+// book, tracing with its three forms slid in and self-traced, the reward screen, the game rows listed
+// in BENCH_GAMES (default the three whose drawing costs most), and Kit_Common with its blur on and
+// off, then what the blur alone adds to drawing a frame (the two draw_ms apart):
+//   window blur scene=Kit_Common cost_ms=...
 // BENCH_SCREENS=menu,comic,... picks screens; BENCH_GAMES=all measures every game row instead.
 // Needs a display (bench/run.sh starts Xvfb when none is given).
 #include <SDL.h>
@@ -157,8 +159,9 @@ void pump() {
   }
 }
 
-// Steps, draws and presents `frames` frames of the app in the window; one line of figures.
-void measure(Window& w, eng::TestApp& t, const std::string& screen, const std::function<void()>& before = {}) {
+// Steps, draws and presents `frames` frames of the app in the window; one line of figures. Returns
+// draw_ms.
+double measure(Window& w, eng::TestApp& t, const std::string& screen, const std::function<void()>& before = {}) {
   const int warmup = env_int("BENCH_WARMUP", 20), frames = env_int("BENCH_FRAMES", 180);
   eng::Painter p(w.renderer);
   if (before) before();
@@ -187,6 +190,7 @@ void measure(Window& w, eng::TestApp& t, const std::string& screen, const std::f
               screen.c_str(), frames, frames / total, total * 1000 / frames, draw * 1000 / frames, calls / frames,
               filled / frames / (kWidth * kHeight));
   std::fflush(stdout);
+  return draw * 1000 / frames;
 }
 
 void warm(eng::TestApp& t, double seconds) { t.step(static_cast<int>(seconds * 60)); }
@@ -243,12 +247,16 @@ int main() {
         measure(w, *t, "game-" + row);
       }
   }
-  if (picked("kit-common"))
+  if (picked("kit-common")) {
+    double draw_ms[2] = {-1, -1};  // blur on, off
     for (const bool blur : {true, false})
       if (auto t = std::make_unique<eng::TestApp>(options()); t->load("Kit_Common").ok) {
         warm(*t, 1);
         for (BlurController* b : t->world().find_all<BlurController>(true)) b->set_enabled(blur);
-        measure(w, *t, blur ? "kit-common-blur" : "kit-common");
+        draw_ms[blur ? 0 : 1] = measure(w, *t, blur ? "kit-common-blur" : "kit-common");
       }
+    if (draw_ms[0] >= 0 && draw_ms[1] >= 0)
+      std::printf("window blur scene=Kit_Common cost_ms=%.3f\n", draw_ms[0] - draw_ms[1]);
+  }
   return 0;
 }
