@@ -50,11 +50,6 @@ const std::map<std::string, double> kOpening = {{"peacock", 1.5 + 1.3 + 0.2},
 // screen.
 const std::map<std::string, double> kLongestGap = {{"milk bowls", 16}};
 
-// Rows whose content is still being laid out for every screen: their letters are not yet in plain
-// sight. Each is taken off as its content is done.
-const std::set<std::string> kNotYetInSight = {
-    "Island5_Game1_dadd"};
-
 struct Aspect {
   const char* name;
   int w;
@@ -82,7 +77,6 @@ struct Watch {
 TEST_P(LettersInSight, TargetsInPlainSight) {
   const auto& [r, aspect] = GetParam();
   if (!std::filesystem::exists(script_path(r.scene, r.letter))) GTEST_SKIP() << "no winning script yet";
-  if (kNotYetInSight.count(row_name(r))) GTEST_SKIP() << "its content is not yet laid out for every screen";
   Minigame m({.scene = r.scene,
               .letter = r.letter,
               .screen_w = aspect.w,

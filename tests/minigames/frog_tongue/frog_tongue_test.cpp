@@ -253,8 +253,10 @@ TEST(FrogTongue, TheFirstLetterToLeaveIsReusedAsARegularSpawnAndTheListHoldsLive
   EXPECT_FALSE(first->object()->active_self());
   // The next regular spawn enables it again under its own spawn point.
   eng::Transform* home = first->transform().parent();
-  const int counter = p.game().itemCounter;
-  while (p.game().itemCounter == counter) p.m.step();
+  // An other-letter spawn may come first (it sets the count back to 0); the regular one counts 1 up.
+  const int regular = p.game().itemCounter >= 3 ? 1 : p.game().itemCounter + 1;
+  while (p.game().itemCounter != regular && p.now() < 60) p.m.step();
+  ASSERT_EQ(p.game().itemCounter, regular);
   EXPECT_TRUE(first->object()->active_self());
   EXPECT_EQ(first->transform().parent(), home);
   EXPECT_FALSE(first->checkedItem);

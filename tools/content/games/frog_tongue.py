@@ -18,8 +18,18 @@ GAME = "FrogTongue"
 BASE = "Minigames/FrogTongue"
 FROG = (0.0, -3.3)
 MOUTH = (0.0, -3.55)           # world point of the tongue's root, on the frog's mouth
-SPAWN_HEIGHTS = (-1.3, 0.1, 1.3)  # letters appear up to 2 above these: clear of the frog and the HUD
+# Letters appear up to 2 above these (and bob 0.2): on the widest screens, whose view the game makes
+# 8 units high, they pass above the frog and below the Home button and the chest at the top corners.
+SPAWN_HEIGHTS = (-1.1, -0.4, 0.3)
 LETTER_BOX = (1.15, 1.6)       # letter sprite box on its bubble (height, width): about 120 px high at 1080p
+# The shortest time between two letters (the game draws the time once, up to 2 s longer), and the
+# letters' pace (2.3 units a second instead of 3.45). The game sends the first letter that ever left
+# the screen again at every regular spawn while it is off screen, whichever letter that was: with
+# letters 2 s apart crossing the screen in 5 s, a wrong letter that left first took most regular
+# spawns and kept the child's letter away for 20 s. Letters that come more often and cross more
+# slowly leave it fewer spawns, and give a child time to tap.
+SPAWN_EVERY = 1.0
+LETTER_SPEED = 2.0
 TUTORIAL = "اضْغَطْ عَلَى حَرْفِ {name}، فَيَصْطَادُهُ الضِّفْدَعُ بِلِسَانِهِ"
 
 
@@ -61,7 +71,7 @@ def letter_prefab(out, name, correct, m):
     o = sc.obj("Letter", components=[
         comp("BoxCollider", size=[1.7, 1.7]),
         comp("RigidBody", body_type="Kinematic"),
-        comp("FrogItem", correctItem=correct, audioClip=parts.letter_voice(name))])
+        comp("FrogItem", correctItem=correct, audioClip=parts.letter_voice(name), speed=LETTER_SPEED)])
     f = sc.obj("Float", parent=o, components=[comp("CharacterFloating", amplitude=0.2, speed=3)])
     sc.obj("Bubble", parent=f, s=[0.75, 0.75, 1], components=[
         comp("SpriteRenderer", sprite=m["bubble"], sorting_order=12)])
@@ -80,7 +90,8 @@ def prefab(out, row, m):
     # The game's own camera carries the pond music, which the game fades out at its end.
     camera_music(sc, root, m["music"])
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.2),
+        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.2,
+                                                 size=parts.WIDE_BACKDROP),
              sorting_order=-10)])
     frog = sc.obj("Frog", parent=root, p=[FROG[0], FROG[1], 0])
     sc.add(frog, comp("AudioSource", play_on_awake=False))
@@ -107,7 +118,7 @@ def prefab(out, row, m):
     sc.add(mgr, comp(
         "FrogGameController", wrongEffect=m["puff_prefab"], frogCroacks=[m["croak"]],
         tutorial=parts.instruction(out, f"Audio/{BASE}/Tutorial_{host}", TUTORIAL.format(name=name)),
-        spawnPosition=[ref(p) for p in points], gameStarted=False, gameCompleted=False,
+        spawnPosition=[ref(p) for p in points], gameStarted=False, gameCompleted=False, instantiationSpeed=SPAWN_EVERY,
         frogItemPrefab=[letter_prefab(out, host, True, m)] + [letter_prefab(out, n, False, m) for n in others]))
     return sc
 
