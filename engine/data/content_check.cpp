@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/data/scene_loader.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 namespace eng {
 
@@ -34,7 +36,7 @@ class Checker {
     std::stringstream ss;
     ss << f.rdbuf();
     BuiltObjects built = build_objects_from_text(ss.str(), where);
-    take(built);
+    take(built, where);
   }
 
   void descriptor(const std::string& path, const std::string& kind, const std::string& where) {
@@ -42,7 +44,7 @@ class Checker {
     std::shared_ptr<Resource> r = resources().load_kind(path, kind);
     if (auto* prefab = dynamic_cast<Prefab*>(r.get())) {
       BuiltObjects built = build_prefab(*prefab, nullptr);
-      take(built);
+      take(built, where);
       return;
     }
     for (const auto& rec : capture_->records) {
@@ -54,9 +56,26 @@ class Checker {
   std::vector<std::string> lines() && { return std::move(lines_); }
 
  private:
-  void take(BuiltObjects& built) {
+  void take(BuiltObjects& built, const std::string& where) {
     if (!built.report.ok) add(built.report.error);
     for (const auto& p : built.report.problems) add(p.text());
+    // What each component's class (and its registered bases) would refuse once it runs, objects
+    // parents first and in file order.
+    std::vector<const Object*> todo(built.roots.rbegin(), built.roots.rend());
+    std::vector<ContentProblem> found;
+    while (!todo.empty()) {
+      const Object* o = todo.back();
+      todo.pop_back();
+      for (const auto& c : o->components()) {
+        found.clear();
+        for (const ClassInfo* k = &c->class_info(); k; k = k->base)
+          if (k->content_check) k->content_check(*c, found);
+        for (ContentProblem& p : found)
+          add(LoadProblem{where, o->path(), c->class_info().name, std::move(p.field), std::move(p.message)}.text());
+      }
+      const auto& kids = o->transform().children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back((*it)->object());
+    }
     free_unattached(built.roots);
   }
   void add(std::string line) {

@@ -3,7 +3,9 @@
 // Builds every scene of the build list and every prefab under the directory (without attaching
 // them: no component runs), loads every other descriptor of a registered resource kind (animators,
 // skeletons, clips, audio, sprites, ...), and returns each problem once, in that order (scenes in
-// build order, descriptors by path), as "file: object path: Component.field: message".
+// build order, descriptors by path), as "file: object path: Component.field: message". Besides
+// what loading finds, each built component is put to the content checks its class registered
+// (registry.h), such as a collider too small for the physics to keep.
 // Our choice: file names are given relative to the content directory; a subdirectory holding its
 // own project.json is another content root and is not checked with this one; a descriptor's
 // problems are the warnings and errors its loading logs.

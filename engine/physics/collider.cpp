@@ -236,6 +236,12 @@ Collider::ShapeProblem Collider::shape_problem() const {
   return {};
 }
 
+void Collider::reflect(ClassBuilder<Collider>& b) {
+  b.content_check([](const Collider& c, std::vector<ContentProblem>& out) {
+    if (ShapeProblem p = c.shape_problem()) out.push_back({std::move(p.field), std::move(p.message)});
+  });
+}
+
 void Collider::rebuild() {
   PhysicsWorld* w = physics();
   if (!w || !w->b2world()) return;

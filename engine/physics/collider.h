@@ -16,10 +16,10 @@
 // - The smallest usable shape: a box or capsule of more than 4 x linearSlop^2 (1e-4 square units)
 //   with corners more than half a linearSlop apart, a circle of a radius above 0, a chain of two
 //   distinct points. A shape below that both at scale 1 and at its object's scale is skipped with
-//   the warning "Collider shape too small, skipped" (once per collider), and shape_problem()
-//   names it. Our choice: a usable shape that only its object's scale
-//   makes too small (a zero scale, a pop-in starting from nothing) is no fault: it has no fixture
-//   until the scale grows and is rebuilt then, and nothing is logged.
+//   the warning "Collider shape too small, skipped" (once per collider); shape_problem() names
+//   it, and --check-content reports it as a problem of that field. Our choice: a usable shape that
+//   only its object's scale makes too small (a zero scale, a pop-in starting from nothing) is no
+//   fault: it has no fixture until the scale grows and is rebuilt then, and nothing is logged.
 #pragma once
 
 #include <string>
@@ -83,6 +83,8 @@ class Collider : public Component {
     explicit operator bool() const { return !message.empty(); }
   };
   ShapeProblem shape_problem() const;
+  // --check-content reports the shape problem of every collider type.
+  static void reflect(ClassBuilder<Collider>& b);
 
   // ---- internals ----
   void sync(bool force);            // attach, rebuild or follow the transform

@@ -7,6 +7,10 @@
 // to list the methods that delayed calls, event lists and animation events may call by name.
 // Method lookup walks the base classes, and an overridden virtual dispatches to the override.
 //
+// A class may also name what --check-content asks of its components as loaded (built, never
+// attached): b.content_check(fn), where fn adds a problem per field whose value the class would
+// refuse or drop when it runs. The checks of a component's registered bases apply to it too.
+//
 // dump_json() describes every registered class for content tools, sorted by name:
 //   {"classes": [{"name": "Button", "base": "Selectable" | null,
 //                 "fields": [{"name": "...", "kind": "...", "default": <value>}],
@@ -63,6 +67,11 @@ struct MethodArg {
   Handle<Object> obj;
 };
 
+// A problem a class's content check finds: the field it comes from and what is wrong.
+struct ContentProblem {
+  std::string field, message;
+};
+
 struct MethodInfo {
   std::string name;
   ArgKind kind = ArgKind::None;
@@ -76,6 +85,8 @@ struct ClassInfo {
   TypeTag tag;
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract classes
   std::map<std::string, MethodInfo> methods;
+  // Empty for a class that checks nothing of its own.
+  std::function<void(const Component&, std::vector<ContentProblem>&)> content_check;
   bool registered = false;
   // Unregistered classes get every event and step (nothing is known of them).
   uint8_t contact_hooks = kHookAll;
@@ -139,6 +150,12 @@ class ClassBuilder {
     info_.methods[name] = MethodInfo{name, ArgKind::Object, [fn](Component* c, const MethodArg& a) {
                                        (static_cast<T*>(c)->*fn)(a.obj.get());
                                      }};
+    return *this;
+  }
+  ClassBuilder& content_check(std::function<void(const T&, std::vector<ContentProblem>&)> fn) {
+    info_.content_check = [fn](const Component& c, std::vector<ContentProblem>& out) {
+      fn(static_cast<const T&>(c), out);
+    };
     return *this;
   }
   // Any other signature: a custom invoker.

@@ -301,3 +301,17 @@ TEST(Content, EachCheckFailsOnTheBrokenFixture) {
       "scenes/Broken.json: Picture: Image.sprite: Sprites/Missing is no sprite descriptor"});
   EXPECT_EQ(flat_pictures(kBroken), std::vector<std::string>{"Sprites/Flat.png: a single colour"});
 }
+
+// Colliders the physics would drop when the scene runs (a sliver of a box, a circle of radius 0, an
+// edge through one point), some of them silently, are content problems named by field; a usable
+// shape waiting on a zero scale and a sliver scaled up to a usable size are not.
+TEST(Content, CheckContentNamesEveryColliderTooSmallToKeep) {
+  const auto r = run_game("--check-content --content " + std::string(ENG_SOURCE_DIR) +
+                          "/tests/fixtures/content-colliders --data-dir " +
+                          (fs::temp_directory_path() / "content-check").string());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(lines_of(r.out), (std::vector<std::string>{
+      "scenes/Colliders.json: Board/Sliver: BoxCollider.size: shape too small for a collider (under 1e-4 square units), skipped",
+      "scenes/Colliders.json: Dot: CircleCollider.radius: shape too small for a collider (radius 0), skipped",
+      "scenes/Colliders.json: Thread: EdgeCollider.points: shape too small for a collider (fewer than two distinct points), skipped"}));
+}
