@@ -91,7 +91,6 @@ void ProjectSettings::load(const nlohmann::json& doc, const std::string& where) 
     gravity = {(*it)[0].get<float>(), (*it)[1].get<float>()};
   if (auto it = doc.find("reference_resolution"); it != doc.end() && it->is_array() && it->size() == 2)
     reference_resolution = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-  if (auto it = doc.find("store_file"); it != doc.end() && it->is_string()) store_file = it->get<std::string>();
   if (auto it = doc.find("data_dir_name"); it != doc.end()) {
     const std::string name = it->is_string() ? it->get<std::string>() : std::string();
     const bool plain = !name.empty() && name != "." && name != ".." &&

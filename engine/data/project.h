@@ -1,6 +1,7 @@
 // Project settings from content/project.json: build list, layers and their collision matrix,
-// sorting layers, tags, gravity, default canvas reference resolution, the store file name, the name
-// of the user's data directory, the default font and the defaults of the run settings.
+// sorting layers, tags, gravity, default canvas reference resolution, the name of the user's data
+// directory, the default font and the defaults of the run settings. The store module reads its own
+// settings ("store_file", services_module.h) from the same file.
 // - "data_dir_name": one path component (letters, digits, '.', '_', '-'; not "." or ".."), the
 //   directory under the user's data home; anything else is reported and ignored.
 // - "default_font": {"name": ..., "files": [...]}: the font texts use when they name none, and the
@@ -26,7 +27,6 @@ struct ProjectSettings {
   std::vector<std::string> tags{"Untagged", "MainCamera", "Player"};
   Vec2 gravity{0.0f, -9.81f};
   Vec2 reference_resolution{1920.0f, 1080.0f};
-  std::string store_file = "store.sqlite";
   std::string data_dir_name;            // empty: none named
   std::string default_font;             // empty: none named
   std::vector<std::string> font_files;  // searched in order

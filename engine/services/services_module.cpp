@@ -11,7 +11,9 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kDefaultStoreFile = "store.sqlite3";
+constexpr const char* kDefaultStoreFile = "store.sqlite";
+// The default name of older builds; a device may still hold its progress under it.
+constexpr const char* kFormerStoreFile = "store.sqlite3";
 constexpr const char* kRemotePrefix = "remote_config.";
 
 bool plain_file_name(const std::string& name) {
@@ -33,7 +35,17 @@ std::string resolve_store_path(const std::string& store_option, const std::strin
     log_error("Store file setting is not a plain file name; using the default", file);
     file = kDefaultStoreFile;
   }
-  return (std::filesystem::path(data_dir) / file).string();
+  const std::filesystem::path dir(data_dir), chosen = dir / file;
+  if (file == kDefaultStoreFile) {
+    // Opened where it is: moving it would have to move its journal with it.
+    const std::filesystem::path former = dir / kFormerStoreFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(chosen, ec) && std::filesystem::is_regular_file(former, ec)) {
+      log_info("Store kept under its former name; opening it there", former.string());
+      return former.string();
+    }
+  }
+  return chosen.string();
 }
 
 ServicesSetup make_services_setup(const AppConfig& cfg, const std::string& data_dir,

@@ -9,9 +9,11 @@
 // - shutdown: stops background work, runs what it left on the queue, closes the store.
 //
 // Settings read (project settings, the settings file, --set KEY=VALUE):
-//   store_file          the store's file name in the data directory (default "store.sqlite3");
+//   store_file          the store's file name in the data directory (default "store.sqlite");
 //                       a plain file name only: one with a path separator or ".." is refused
-//                       (logged) and the default is used
+//                       (logged) and the default is used. Where the default is asked for but only
+//                       "store.sqlite3" (the default of older builds) exists, that file is the
+//                       store: progress saved under the old name is never left behind.
 //   database_url        the realtime database's address; http(s) uses the REST backend
 //   database_auth       the REST database's token (the "auth" query parameter), read from --set
 //                       or the settings file only: in project.json it is ignored with a warning
@@ -35,7 +37,8 @@ namespace eng {
 struct AppConfig;
 
 // The store path of a run: the --store value when given, else data_dir/store_file (store_file
-// checked as above); ":memory:" when there is no data directory either.
+// checked as above, the former default's file taken when only it exists); ":memory:" when there is
+// no data directory either.
 std::string resolve_store_path(const std::string& store_option, const std::string& data_dir,
                                const std::string& store_file);
 

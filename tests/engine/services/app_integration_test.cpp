@@ -46,6 +46,23 @@ TEST(StoreServicesInApp, StoreAndDeviceIdOutliveAnAppStart) {
   eng::log().clear_sinks();
 }
 
+TEST(StoreServicesInApp, ProgressSavedUnderTheFormerFileNameIsStillReadAndKept) {
+  test::TempDir dir;
+  const std::string former = dir.file("store.sqlite3");
+  { eng::KeyValueStore(former).set_int("stars", 7); }
+  eng::AppConfig cfg;
+  cfg.data_dir = dir.path;
+  eng::App app(cfg);
+  ASSERT_EQ(app.start(), 0);
+  EXPECT_EQ(eng::store().get_int("stars", 0), 7);
+  eng::store().set_int("stars", 8);
+  app.frame();
+  app.shutdown();
+  EXPECT_EQ(eng::KeyValueStore(former).get_int("stars", 0), 8);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("store.sqlite")));
+  eng::log().clear_sinks();
+}
+
 TEST(StoreServicesInApp, AWriteTheFileRefusedIsRetriedOnTheAppsClockUntilItLands) {
   test::TempDir dir;
   const std::string path = dir.file("store.sqlite");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/config.h"
 #include "service_test_util.h"
 
@@ -10,16 +13,44 @@ TEST(ServicesModule, StorePathOfARun) {
   struct Case {
     std::string option, data_dir, file, expected;
   } cases[] = {
-      {"/tmp/given.db", "/data", "store.sqlite3", "/tmp/given.db"},
-      {":memory:", "/data", "store.sqlite3", ":memory:"},
+      {"/tmp/given.db", "/data", "store.sqlite", "/tmp/given.db"},
+      {":memory:", "/data", "store.sqlite", ":memory:"},
       {"", "/data", "progress.db", "/data/progress.db"},
-      {"", "/data", "../escape.db", "/data/store.sqlite3"},
-      {"", "/data", "sub/dir.db", "/data/store.sqlite3"},
-      {"", "/data", "", "/data/store.sqlite3"},
-      {"", "", "store.sqlite3", ":memory:"},
+      {"", "/data", "../escape.db", "/data/store.sqlite"},
+      {"", "/data", "sub/dir.db", "/data/store.sqlite"},
+      {"", "/data", "", "/data/store.sqlite"},
+      {"", "", "store.sqlite", ":memory:"},
   };
   for (const Case& c : cases) EXPECT_EQ(eng::resolve_store_path(c.option, c.data_dir, c.file), c.expected) << c.file;
   EXPECT_EQ(cap.sink->count("Store file setting is not a plain file name; using the default"), 3);
+}
+
+// Older builds kept the store as "store.sqlite3": where only that file exists, the default name
+// opens it; a store under the default name, a name of the content's own or --store wins.
+TEST(ServicesModule, TheFormerDefaultFileIsTheStoreWhereOnlyItExists) {
+  LogCapture cap;
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // in the data directory ("dir/": a directory)
+    std::string option, file, expected;
+  } cases[] = {
+      {"only the former file", {"store.sqlite3"}, "", "store.sqlite", "store.sqlite3"},
+      {"both files", {"store.sqlite", "store.sqlite3"}, "", "store.sqlite", "store.sqlite"},
+      {"neither", {}, "", "store.sqlite", "store.sqlite"},
+      {"a refused name falls back to the default", {"store.sqlite3"}, "", "../x.db", "store.sqlite3"},
+      {"a name of its own", {"store.sqlite3"}, "", "progress.db", "progress.db"},
+      {"the former name is a directory", {"store.sqlite3/"}, "", "store.sqlite", "store.sqlite"},
+      {"--store given", {"store.sqlite3"}, ":memory:", "store.sqlite", ":memory:"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    for (const std::string& f : c.files) {
+      if (f.ends_with("/")) std::filesystem::create_directory(dir.file(f));
+      else std::ofstream(dir.file(f)) << "x";
+    }
+    const std::string expected = c.expected == ":memory:" ? c.expected : dir.file(c.expected);
+    EXPECT_EQ(eng::resolve_store_path(c.option, dir.path, c.file), expected) << c.what;
+  }
 }
 
 TEST(ServicesModule, SetupTakesBackendDeviceAndSettings) {
