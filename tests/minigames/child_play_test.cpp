@@ -98,35 +98,13 @@ class YoungChild {
     return pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng_)];
   }
 
-  // Random taps, swipes of every length and speed and a few long holds, for `seconds`; each line
-  // waits for the gesture before it to end.
-  std::string random_script(double seconds) {
-    std::ostringstream s;
-    float busy = 0;  // the gesture under way
-    for (double t = 0; t < seconds;) {
-      const eng::Vec2 p = anywhere();
-      const float kind = uniform(0, 1), gap = busy + uniform(0.15f, 0.7f);
-      s << "+" << gap;
-      if (kind < 0.5f) {
-        s << " tap " << p.x << " " << p.y << "\n";
-        busy = 0;
-      } else if (kind < 0.9f) {
-        busy = uniform(0.05f, 0.5f);
-        s << " swipe " << p.x << " " << p.y << " " << uniform(-900, 900) << " " << uniform(-600, 600) << " " << busy << "\n";
-      } else {
-        busy = uniform(1, 4);
-        s << " hold " << p.x << " " << p.y << " " << busy << "\n";
-      }
-      t += gap;
-    }
-    return s.str();
-  }
-
   void play(Child c) {
     switch (c) {
       case Child::Idle: m_.run_seconds(120); break;
       case Child::RandomTaps:
-        m_.play(random_script(60));
+        // Random taps, swipes of every length and speed and a few long holds, each gesture
+        // waiting for the one before it to end.
+        m_.play(random_play(rng_(), {.seconds = 60, .taps = 0.5, .holds = 0.1, .longest_swipe = 0.5, .w = kW, .h = kH}));
         m_.run_seconds(70);
         break;
       case Child::WrongLetters: tap_for(45, 0.6, [&] { return letter(true); }); break;

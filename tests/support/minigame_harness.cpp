@@ -218,21 +218,35 @@ std::optional<std::vector<bool>> expected_end(const std::string& scene, const st
   return std::nullopt;
 }
 
-std::string random_gestures(uint64_t seed, int count, double every, int w, int h) {
+std::string random_play(uint64_t seed, const RandomPlay& p) {
   std::mt19937_64 rng(seed);
   const auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  const double w = p.w, h = p.h;
   // The HUD's buttons sit in the corners: a gesture starting or ending there would leave the game.
   const auto inCorner = [w, h](double x, double y) { return (x < 0.16 * w || x > 0.84 * w) && (y < 0.3 * h || y > 0.7 * h); };
+  const auto pause = [&] { return uniform(0.15, 0.7); };
   std::ostringstream out;
-  for (int i = 0; i < count;) {
-    const double x = uniform(0, w), y = uniform(0, h);
-    const bool tap = uniform(0, 1) < 0.25;
-    const double dx = tap ? 0 : uniform(-w / 2.0, w / 2.0), dy = tap ? 0 : uniform(-h / 2.0, h / 2.0);
+  double gap = p.every > 0 ? 0 : pause();  // from the line before to the next gesture's start
+  double at = gap;                         // the next gesture's start
+  for (int i = 0; at < p.seconds;) {
+    const double x = uniform(0, w), y = uniform(0, h), kind = uniform(0, 1);
+    const bool tap = kind < p.taps, hold = !tap && kind < p.taps + p.holds;
+    const double dx = tap || hold ? 0 : uniform(-w / 2, w / 2), dy = tap || hold ? 0 : uniform(-h / 2, h / 2);
     if (inCorner(x, y) || inCorner(x + dx, y + dy)) continue;
-    out << (i++ == 0 ? "+0" : "+" + std::to_string(every)) << " ";
-    if (tap) out << "tap " << static_cast<int>(x) << " " << static_cast<int>(y) << "\n";
-    else out << "swipe " << static_cast<int>(x) << " " << static_cast<int>(y) << " " << static_cast<int>(dx) << " "
-             << static_cast<int>(dy) << " " << uniform(0.05, 0.3) << "\n";
+    out << "+" << gap << " ";
+    double busy = 0;  // how long the gesture lasts
+    if (tap) {
+      out << "tap " << static_cast<int>(x) << " " << static_cast<int>(y) << "\n";
+    } else if (hold) {
+      busy = uniform(1, 4);
+      out << "hold " << static_cast<int>(x) << " " << static_cast<int>(y) << " " << busy << "\n";
+    } else {
+      busy = uniform(0.05, p.longest_swipe);
+      out << "swipe " << static_cast<int>(x) << " " << static_cast<int>(y) << " " << static_cast<int>(dx) << " "
+          << static_cast<int>(dy) << " " << busy << "\n";
+    }
+    gap = p.every > 0 ? p.every : busy + pause();
+    at = p.every > 0 ? ++i * p.every : at + gap;
   }
   return out.str();
 }

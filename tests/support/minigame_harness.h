@@ -63,10 +63,20 @@ struct Options {
   std::string script;
 };
 
-// A child's fast random play as script lines from now: `count` gestures `every` seconds apart,
-// swipes of up to half the screen in 0.05 to 0.3 s and taps, anywhere on a w x h screen but its
-// corners (where the HUD's buttons are), drawn from `seed`.
-std::string random_gestures(uint64_t seed, int count, double every, int w = 1920, int h = 1080);
+// A child's random play: taps, swipes of up to half the screen each way and long holds, anywhere
+// on a w x h screen but its corners (where the HUD's buttons are: a swipe neither starts nor ends
+// there). The defaults are fast play, one gesture every `every` seconds whether the one before has
+// ended or not.
+struct RandomPlay {
+  double seconds = 0;         // gestures start until then
+  double every = 0;           // 0: each starts 0.15 to 0.7 s after the one before has ended
+  double taps = 0.25;         // the share of taps
+  double holds = 0;           // the share of holds of 1 to 4 s; the rest are swipes
+  double longest_swipe = 0.3; // swipes take 0.05 s to this
+  int w = 1920, h = 1080;
+};
+// The play drawn from `seed`, as script lines from now.
+std::string random_play(uint64_t seed, const RandomPlay& p);
 
 // The row's winning script (empty, with a test failure, when it is missing).
 std::string winning_script(const std::string& scene, const std::string& letter);

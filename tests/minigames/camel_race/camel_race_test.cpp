@@ -289,7 +289,7 @@ TEST(CamelRace, WildSwipesKeepTheBallOnTheBoardAndTheRaceWinnable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "seed " << c.seed << " dt " << c.dt << (c.wild ? " wild" : " off the board"));
     Minigame m({.scene = "Island1_Game1", .letter = "geem", .seed = c.seed, .dt = c.dt,
-                .script = c.wild ? minigame_harness::random_gestures(c.seed, 60, 0.25) : offBoard});
+                .script = c.wild ? minigame_harness::random_play(c.seed, {.seconds = 15, .every = 0.25}) : offBoard});
     m.step();
     Ball* ball = m.world().find_first<Ball>();
     const eng::Vec2 half = JeemRacing_BoardMirrorCanvas::kSpace.board;

@@ -254,7 +254,7 @@ TEST(CamelSlidePlay, AKnockBackNeverCarriesTheCamelPastTheSegmentItEnteredLast) 
 TEST(CamelSlidePlay, RandomPlayStaysOnTheCourseAndTheSlideEndsOnce) {
   for (uint64_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
-    Minigame g(geem(seed, minigame_harness::random_gestures(seed, 80, 0.25)));
+    Minigame g(geem(seed, minigame_harness::random_play(seed, {.seconds = 20, .every = 0.25})));
     g.step();
     float lowest = 0;
     for (int i = 0; i < 20 * 60 && g.calls("ShowEndScreen").empty(); ++i) {

@@ -176,7 +176,7 @@ TEST(JumpCollectingJump, EveryHopLandsOnTheGroundHoweverLongTheChildWaitsOrPlays
     const int play = static_cast<int>(seed % 3);  // 0 alone, 1 long holds and taps, 2 random gestures
     SCOPED_TRACE(testing::Message() << "seed " << seed << " play " << play);
     Minigame m({.scene = "Island5_Game1", .letter = "alf", .seed = seed,
-                .script = play == 0 ? "" : play == 1 ? holds : minigame_harness::random_gestures(seed, 200, 0.3)});
+                .script = play == 0 ? "" : play == 1 ? holds : minigame_harness::random_play(seed, {.seconds = 60, .every = 0.3})});
     m.step();
     auto* r = m.world().find_first<JumpCollecting_RabbitController>();
     ASSERT_NE(r, nullptr);

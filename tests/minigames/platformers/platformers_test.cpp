@@ -431,7 +431,7 @@ TEST(MonsterOnLogs, AHeldPressOrRandomTapsLeaveTheGameWinnable) {
       const double dt = seed % 3 == 0 ? 1.0 / 40 : seed % 3 == 1 ? 1.0 / 60 : 1.0 / 30;
       SCOPED_TRACE(testing::Message() << "seed " << seed << (held ? " held" : " random") << " dt " << dt);
       Minigame m({.scene = "Island4_Game2", .letter = "kaf", .seed = seed, .dt = dt,
-                  .script = held ? win : minigame_harness::random_gestures(seed, 200, 0.3)});
+                  .script = held ? win : minigame_harness::random_play(seed, {.seconds = 60, .every = 0.3})});
       m.run_seconds(held ? 16.9 : 60);
       if (held) m.play("+0 down 300 540\n+20.9 up\n+0.5 " + win.substr(win.find("repeat")));
       else m.play(win);
