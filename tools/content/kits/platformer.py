@@ -150,10 +150,14 @@ def rock(sc, out):
     return o
 
 
+# The width of the pictures that ride with the camera: a 21:9 view 10 units high is 23.3 wide.
+VIEW_COVER = 24
+
+
 def backdrop(sc, out, cam):
     """The hills ride with the camera."""
     h = px(out, HILLS)
-    sc.obj("Hills", parent=cam, p=[0, 0.4, 15], s=[round(22 * 100 / h[0], 4), round(9 * 100 / h[1], 4), 1],
+    sc.obj("Hills", parent=cam, p=[0, 0.4, 15], s=[round(VIEW_COVER * 100 / h[0], 4), round(9 * 100 / h[1], 4), 1],
            components=[comp("SpriteRenderer", sprite={"asset": HILLS}, sorting_order=-20)])
 
 
@@ -341,7 +345,7 @@ def water_floor(sc, out, cam):
     o = layer(sc.obj("River", p=[-1000, LOG_Y - 0.02, 1]), GROUND_LAYER)
     sc.add(o, comp("BoxCollider", size=[2100, 1]))
     w = px(out, WATER_STRIP)
-    sc.obj("RiverPicture", parent=cam, p=[0, LOG_Y - 1.1, 14], s=[round(22 * 100 / w[0], 4), round(2.6 * 100 / w[1], 4), 1],
+    sc.obj("RiverPicture", parent=cam, p=[0, LOG_Y - 1.1, 14], s=[round(VIEW_COVER * 100 / w[0], 4), round(2.6 * 100 / w[1], 4), 1],
            components=[comp("SpriteRenderer", sprite={"asset": WATER_STRIP}, sorting_order=-4, color=[1, 1, 1, 0.95])])
 
 
