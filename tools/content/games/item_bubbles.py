@@ -97,7 +97,8 @@ def prefab(out, row, m):
     sc = Scene(f"The item bubbles game of {host}: tap the things, then the bubbles of the letter.")
     root = sc.obj("ItemBubbles")
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.55),
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.55,
+                                                   size=parts.WIDE_BACKDROP),
              sorting_order=-10)])
     for k, (name, _, (x, y), left) in enumerate(ITEMS):
         it = sc.obj(f"Item{k}", parent=root, p=[x, y, 0], components=[

@@ -41,7 +41,7 @@ def media(out):
         "Anger": sample.picture(out, "Sprites/Kits/Fish/Anger", f"emoji U+{ANGER:X}", {"px": 110},
                                 lambda: art.emoji([ANGER], 110)),
         "Bubble": sample.picture(out, "Sprites/Kits/Fish/Bubble", "drawn", {"px": BUBBLE_PX}, bubble),
-        "Backdrop": art.picture(out, "Sprites/Kits/Fish/Sea", "drawn", {"v": 1}, sea, ppu=54),
+        "Backdrop": art.picture(out, "Sprites/Kits/Fish/Sea", "drawn", {"v": 2}, sea, ppu=54),
         "instruction": speech.line(out, "Audio/Kits/Fish/Instruction", INSTRUCTION),
         "eat": sounds.clip(out, "Audio/Kits/Fish/Gulp", [196, 262], 0.08),
         "swim": sounds.clip(out, "Audio/Kits/Fish/Swish", [1568, 1319, 1175], 0.05),
@@ -67,13 +67,14 @@ def bubble():
 
 
 def sea():
-    """Deep blue water, lighter at the top, over sand with a few weeds."""
+    """Deep blue water, lighter at the top, over sand with a few weeds; as wide as a 21:9 view."""
     Image, ImageDraw, _, _ = art._pil()
-    img = art.gradient((960, 540), art.rgba("#5BC0EB"), art.rgba("#1D5F9E"))
-    sand = art.gradient((960, 70), art.rgba("#F2D9A0"), art.rgba("#D9B46A"))
+    w = 1260
+    img = art.gradient((w, 540), art.rgba("#5BC0EB"), art.rgba("#1D5F9E"))
+    sand = art.gradient((w, 70), art.rgba("#F2D9A0"), art.rgba("#D9B46A"))
     img.alpha_composite(sand, (0, 470))
     d = ImageDraw.Draw(img)
-    for x, h in ((60, 120), (140, 80), (820, 140), (900, 90)):
+    for x, h in ((210, 120), (290, 80), (970, 140), (1050, 90)):
         for k in range(3):
             d.ellipse((x + k * 10 - 12, 480 - h + k * 20, x + k * 10 + 12, 500), fill=art.rgba("#3FA34D"))
     return img

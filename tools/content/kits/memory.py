@@ -20,7 +20,7 @@ SLOT_LETTERS = ("sadd",)
 FRAMES = 50
 IDLE = (1, 30)
 RISE = (31, 50)
-STAGE_X = (-5.2, 0.0, 5.2)
+STAGE_X = (-4.6, 0.0, 4.6)  # the cards (3 wide) wholly inside a 4:3 view (13.3 wide)
 STAGE_Y = -1.3
 START_Y = -18.0
 CARD_PX = (300, 230)
@@ -48,7 +48,7 @@ def media(out):
     m["Card"] = sample.picture(out, "Sprites/Kits/Memory/Card", "drawn", {"px": CARD_PX},
                                lambda: art.soft_shadow(art.rounded(CARD_PX, (255, 255, 255, 255), 40)))
     m["Glow"] = sample.picture(out, "Sprites/Kits/Memory/Glow", "drawn", {"px": GLOW_PX}, glow)
-    m["Backdrop"] = art.picture(out, "Sprites/Kits/Memory/Backdrop", "drawn", {"v": 1}, backdrop, ppu=54)
+    m["Backdrop"] = art.picture(out, "Sprites/Kits/Memory/Backdrop", "drawn", {"v": 2}, backdrop, ppu=54)
     for key in ("Falcon", "Butterfly", "Chicken"):
         m[key + "Clip"] = timeline(out, key, m[key])
     m["SpoonDip"] = "Animations/Kits/Memory/SpoonDip"
@@ -77,13 +77,14 @@ def glow():
 
 
 def backdrop():
-    """A meadow under a pale sky with a soft hill line."""
+    """A meadow under a pale sky with a soft hill line, as wide as a 21:9 view (23.3 units)."""
     Image, ImageDraw, _, _ = art._pil()
-    img = art.gradient((960, 540), art.rgba("#A8DDF7"), art.rgba("#EAF8FF"))
-    hill = Image.new("RGBA", (960, 540), (0, 0, 0, 0))
-    ImageDraw.Draw(hill).ellipse((-200, 300, 1160, 900), fill=art.rgba("#8ED06F"))
+    w = 1260
+    img = art.gradient((w, 540), art.rgba("#A8DDF7"), art.rgba("#EAF8FF"))
+    hill = Image.new("RGBA", (w, 540), (0, 0, 0, 0))
+    ImageDraw.Draw(hill).ellipse((-200, 300, w + 200, 900), fill=art.rgba("#8ED06F"))
     img.alpha_composite(hill)
-    grass = art.gradient((960, 150), art.rgba("#79C25A"), art.rgba("#58A043"))
+    grass = art.gradient((w, 150), art.rgba("#79C25A"), art.rgba("#58A043"))
     img.alpha_composite(grass, (0, 390))
     return img
 
