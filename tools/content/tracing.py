@@ -72,6 +72,11 @@ PICTURE_W, PICTURE_H = 2.0, 2.4
 CELL = 480                # a contact sheet's cell, pixels
 SIZE_SHARE = 0.9          # a joined form's body beside the isolated one's (see size_fault)
 FIT_W, FIT_H = 16.8, 8.6  # the room of the carousel's centre form, in its own units
+# The side slots: their distance from the centre and their forms' scale. A side form and the
+# pictures on its right stay inside the narrowest screen that keeps the camera's size (16:9, half
+# a width of 8.9 units at orthographic size 5; 4:3 zooms out), EDGE clear of its side.
+SIDE_X, SIDE_SCALE = 6.6, 0.4
+HALF_W_16X9, EDGE = 5 * 16 / 9, 0.1
 
 
 def folder(name):
@@ -325,6 +330,10 @@ def size_fault(name, i):
     if w / 2 + 0.3 + PICTURE_W > FIT_W / 2 or max(h, PICTURE_H) > FIT_H:
         return (f"{name} form {i}: {w:.1f} x {h:.1f} world units with its pictures does not fit the carousel's "
                 f"centre ({FIT_W} x {FIT_H})")
+    reach = SIDE_X + SIDE_SCALE * (w / 2 + 0.3 + PICTURE_W)
+    if reach > HALF_W_16X9 - EDGE:
+        return (f"{name} form {i}: in the right side slot its pictures reach x {reach:.2f}, past the 16:9 "
+                f"screen's edge ({HALF_W_16X9:.2f}); move the side slots in or shrink the side scale")
     if i == 0 or codes(name)[i] == codes(name)[0]:
         return None
     bw, bh = glyphs.body(form)
@@ -468,15 +477,15 @@ def _scene(out, sfx):
     end = sc.add(main, comp("AudioSource", play_on_awake=False))
     swipe = sc.add(main, comp("AudioSource", play_on_awake=False))
     vo = sc.add(main, comp("AudioSource", play_on_awake=False))
-    # The side slots stand clear of the widest centre form and its pictures.
-    slots = [sc.obj("Slot0", main, p=[0, -0.3, 0]), sc.obj("Slot1", main, p=[-7.0, -0.6, 0]),
-             sc.obj("Slot2", main, p=[7.0, -0.6, 0])]
+    # The side slots stand clear of the widest centre form and its pictures, inside the screen.
+    slots = [sc.obj("Slot0", main, p=[0, -0.3, 0]), sc.obj("Slot1", main, p=[-SIDE_X, -0.6, 0]),
+             sc.obj("Slot2", main, p=[SIDE_X, -0.6, 0])]
     demo = sc.obj("Demonstration", main)
     sym = sc.obj("SymbolContainer", demo, p=[0, -0.3, 0])
     ani = sc.obj("AnimalContainer", demo, p=[0, -0.3, 0])
     sc.add(demo, comp("TracingPlayAutomaticSymbolController", symbolContainer=ref(sym), animalContainer=ref(ani)))
     sc.add(main, comp("SymbolMainController", symbolsContainer1=[ref(s) for s in slots], symbolScaleMax=1,
-                      symbolScaleMin=0.45, listBgs=[ref(sc.objects[1])], ground=ref(g), overlayGround=ref(og),
+                      symbolScaleMin=SIDE_SCALE, listBgs=[ref(sc.objects[1])], ground=ref(g), overlayGround=ref(og),
                       endScreenMusicSfx=sfx["end"], swipeLettersSfx=sfx["swipe"],
                       tutorialVO=speech.line(out, f"{AUDIO}/TutorialVO", TUTORIAL_VO),
                       endScreenAudioSource=ref(end), swipeLettersSfxAudioSource=ref(swipe), tutorialVOSource=ref(vo)),

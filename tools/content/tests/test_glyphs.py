@@ -92,6 +92,18 @@ class Checks(unittest.TestCase):
                 self.assertTrue(got and got.startswith(fault), got)
                 self.assertIsNone(tracing.size_fault(name, i))
 
+    def test_a_side_form_whose_pictures_leave_the_screen_is_named(self):
+        # The slots of an earlier layout (7 units out, scale 0.45) cut the picture of an isolated
+        # ba off the right edge of a 16:9 screen.
+        old = tracing.SIDE_X, tracing.SIDE_SCALE
+        tracing.SIDE_X, tracing.SIDE_SCALE = 7.0, 0.45
+        try:
+            got = tracing.size_fault("ba", 0)
+        finally:
+            tracing.SIDE_X, tracing.SIDE_SCALE = old
+        self.assertTrue(got and got.startswith("ba form 0: in the right side slot its pictures reach x 9.05"), got)
+        self.assertIsNone(tracing.size_fault("ba", 0))
+
     def test_the_table_names_the_reason_of_a_lower_floor_and_keeps_zooms_sane(self):
         ok = {"code": "FE8D", "strokes": ALF and [ALF]}
         for form, fault in (({"min_cover": 0.9}, "a lower cover floor"), ({"why": "x"}, "a lower cover floor"),
