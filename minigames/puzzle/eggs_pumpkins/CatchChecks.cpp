@@ -23,7 +23,8 @@ EggType* caught_item(const eng::Component& who, const eng::ContactInfo& c, eng::
     item = c.body->object();
     type = item->get_component<EggType>();
   }
-  if (!type)
+  // Static scenery (the unseen side walls the catcher slides into) brings no item: ignored quietly.
+  if (!type && c.body)
     eng::log_warning_once("no-EggType:" + who.path(),
                           std::string(who.class_info().name) + ": an object without EggType entered; it is ignored",
                           c.object() ? c.object()->path() : who.path());

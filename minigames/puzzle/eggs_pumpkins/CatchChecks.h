@@ -32,7 +32,7 @@ class EggType;
 
 namespace eggs_pumpkins {
 // The item entering a catcher (the contact's object, or its body's) and its answer mark; null
-// (logged once by `who`) when it has no EggType.
+// when it has no EggType (logged once by `who`, unless the other side is static scenery).
 EggType* caught_item(const eng::Component& who, const eng::ContactInfo& c, eng::Object*& item);
 // One shake of `t` at a time: a running one ends at its rest point first.
 void shake_once(eng::Tween& running, eng::Transform& t, float duration, eng::Vec3 strength, int vibrato,

@@ -256,6 +256,33 @@ TEST(EggsPumpkins, AnObjectWithoutAnAnswerMarkIsIgnored) {
   EXPECT_EQ(warned, 2);  // once by the nest it fell through, once by the ground it lies on
 }
 
+// A child slides the catcher to the screen's side, into the unseen walls that keep the items on
+// screen: scenery, not an item without its mark, so nothing is logged and nothing counts.
+TEST(EggsPumpkins, ACatcherSlidIntoTheSideWallsLogsNothing) {
+  struct Case {
+    const char* scene;
+    const char* letter;
+    const char* game;
+    const char* catcher;
+  };
+  for (const Case& k : {Case{"Island1_Game1", "dal", "Eggs", "Nest"}, Case{"Island5_Game1", "yaa", "Pumpkins", "Basket"}}) {
+    SCOPED_TRACE(k.game);
+    Catch c(k.scene, k.letter, k.game);
+    eng::Object* catcher = c.at(k.catcher);
+    ASSERT_NE(catcher, nullptr);
+    const eng::Vec3 home = catcher->transform().local_position();
+    for (float x : {-4.6f, 4.6f, 0.0f}) {
+      catcher->transform().set_local_position({x, home.y, home.z});
+      c.m.run_seconds(0.3);
+    }
+    int warned = 0;
+    for (const eng::LogRecord& r : c.m.app().log().records) warned += r.level >= eng::LogLevel::warning;
+    EXPECT_EQ(warned, 0);
+    EXPECT_TRUE(c.m.calls("CollectToChest").empty());
+    EXPECT_TRUE(c.m.calls("OnIncorrect").empty());
+  }
+}
+
 TEST(EggsPumpkins, TheGameEndsOnceAfterTwelveRightCatchesWhateverComesLater) {
   Eggs e;
   const eng::Vec3 n = e.nest()->transform().position();
