@@ -8,9 +8,12 @@
 //   of it in view and without moving across it;
 // - the script wins within kMaxWin seconds.
 // The winning scripts react to the screen, so a target taken at once still counts at the sample
-// that saw it.
+// that saw it. LETTERS_IN_SIGHT_SEEDS=1,2,3 plays every row on each of those deals (run the test
+// binary itself: ctest knows the default deals' names only).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -58,11 +61,32 @@ inline void PrintTo(const Aspect& a, std::ostream* os) { *os << a.name; }
 constexpr Aspect kAspects[] = {{"4x3", 1440}, {"16x9", 1920}, {"21x9", 2520}};
 constexpr int kScreenH = 1080;
 
-using Param = std::tuple<SlotRow, Aspect>;
+// The deals every row is played on, from LETTERS_IN_SIGHT_SEEDS ("1,2,3") when it is set.
+std::vector<uint64_t> seeds() {
+  std::vector<uint64_t> out;
+  if (const char* e = std::getenv("LETTERS_IN_SIGHT_SEEDS")) {
+    std::stringstream s(e);
+    for (std::string n; std::getline(s, n, ',');) {
+      if (n.empty()) continue;
+      if (n.find_first_not_of("0123456789") != std::string::npos) {
+        std::fprintf(stderr, "LETTERS_IN_SIGHT_SEEDS: \"%s\" is not a seed (expected e.g. 1,2,3)\n", n.c_str());
+        std::exit(2);
+      }
+      out.push_back(std::stoull(n));
+    }
+  }
+  if (out.empty()) out = {1};
+  return out;
+}
+
+using Param = std::tuple<SlotRow, Aspect, uint64_t>;
 class LettersInSight : public ::testing::TestWithParam<Param> {};
 
+// Seed 1 keeps the name the row had before other deals were played.
 std::string test_name(const ::testing::TestParamInfo<Param>& i) {
-  return row_name(std::get<0>(i.param)) + "_" + std::get<1>(i.param).name;
+  const uint64_t seed = std::get<2>(i.param);
+  return row_name(std::get<0>(i.param)) + "_" + std::get<1>(i.param).name +
+         (seed == 1 ? "" : "_seed" + std::to_string(seed));
 }
 
 // One letter's faults under way: since when (-1: none), and whether it was reported.
@@ -75,10 +99,11 @@ struct Watch {
 }  // namespace
 
 TEST_P(LettersInSight, TargetsInPlainSight) {
-  const auto& [r, aspect] = GetParam();
+  const auto& [r, aspect, seed] = GetParam();
   if (!std::filesystem::exists(script_path(r.scene, r.letter))) GTEST_SKIP() << "no winning script yet";
   Minigame m({.scene = r.scene,
               .letter = r.letter,
+              .seed = seed,
               .screen_w = aspect.w,
               .screen_h = kScreenH,
               .script = winning_script(r.scene, r.letter)});
@@ -138,5 +163,6 @@ TEST_P(LettersInSight, TargetsInPlainSight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SlotTable, LettersInSight,
-                         ::testing::Combine(::testing::ValuesIn(game_rows()), ::testing::ValuesIn(kAspects)),
+                         ::testing::Combine(::testing::ValuesIn(game_rows()), ::testing::ValuesIn(kAspects),
+                                            ::testing::ValuesIn(seeds())),
                          test_name);
