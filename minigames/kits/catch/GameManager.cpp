@@ -102,7 +102,7 @@ void GameManager::EndGame() {
 }
 
 void GameManager::ShowEndScreen() {
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
 }
 
 namespace kits {

@@ -21,6 +21,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/SkipSubscription.h"
 #include "framework/bases/IAspectRatio.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/hooks/SceneService.h"
 
 namespace eng {
@@ -61,6 +62,7 @@ class GameManager : public eng::Component, public IAspectRatio {
 
  private:
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };
 
 namespace kits {

@@ -209,7 +209,7 @@ void FishGameController::CheckGameCompletion() {
 }
 
 void FishGameController::ShowEndScreen() {
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
 }
 
 void FishGameController::InstantiateBubbleBlastEffect(eng::Vec2 instanitatePoint, FishItem* target) {

@@ -34,6 +34,7 @@
 #include "engine/scene/field_binder.h"
 #include "framework/bases/IAspectRatio.h"
 #include "framework/screens/SkipSubscription.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 class FishController;
 class FishItem;
@@ -101,4 +102,5 @@ class FishGameController : public eng::Component, public IAspectRatio {
   bool postTutorialDone_ = false;
   bool reportedBadData_ = false;
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };

@@ -6,12 +6,20 @@
 
 namespace kits {
 
+namespace {
+
+void stop_music() {
+  if (MusicLoopManager* m = eng::world().find_first<MusicLoopManager>()) m->StopMusic();
+}
+
+}  // namespace
+
 bool EndOnce::End(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster, Music music) {
   if (ended_) return false;
   ended_ = true;
-  if (music == Music::Stop)
-    if (MusicLoopManager* m = eng::world().find_first<MusicLoopManager>()) m->StopMusic();
+  if (music == Music::Stop) stop_music();
   MinigameHost().ShowEndScreen(playEndingSfx, playSpeedEnding, playSadReaction, showMonster);
+  if (music == Music::StopAfter) stop_music();
   return true;
 }
 

@@ -1,14 +1,16 @@
-// A minigame's end screen, asked for once: the first End stops the scene's looping music
-// (MusicLoopManager, when asked and one is in the scene) and shows the host's end screen; every
-// later End on the same manager does nothing and answers false. The host ignores a second end on
-// its own, but the managers also guard their own last steps with it (ended()).
+// A minigame's end screen, asked for once: the first End shows the host's end screen and, unless
+// kept, stops the scene's looping music (MusicLoopManager, when one is in the scene) just before it
+// (Stop) or just after it (StopAfter: the order those games have always ended in); every later End
+// on the same helper does nothing and answers false. The host ignores a second end on its own, but
+// a second call still reaches its trace and log; the managers also guard their own last steps with
+// it (ended()).
 #pragma once
 
 namespace kits {
 
 class EndOnce {
  public:
-  enum class Music { Stop, Keep };
+  enum class Music { Stop, StopAfter, Keep };
   bool End(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster, Music music = Music::Stop);
   bool ended() const { return ended_; }
 

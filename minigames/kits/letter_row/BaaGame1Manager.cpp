@@ -70,7 +70,7 @@ void BaaGame1Manager::EndGame() {
 }
 
 void BaaGame1Manager::ShowEndScreen() {
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
 }
 
 void BaaGame1Manager::FixScreenRatio() {

@@ -20,6 +20,7 @@
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 class BaaGame1Manager : public eng::Component {
@@ -51,4 +52,7 @@ class BaaGame1Manager : public eng::Component {
   // The letter whose screen this manager plays (ba; the winged characters' manager plays sadd).
   virtual ActiveLetter Letter() const { return ActiveLetter::ba; }
   SkipSubscription skip_;
+
+ private:
+  kits::EndOnce end_;
 };

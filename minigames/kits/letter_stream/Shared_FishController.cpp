@@ -8,7 +8,6 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
-#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/letter_stream/ActorParts.h"
 
 namespace {
@@ -83,7 +82,7 @@ eng::Routine Shared_FishController::EndGameEvents() {
     if (eng::Transform* f = fishTransform.get()) f->set_position(eng::lerp(from, to, k));
     co_await eng::NextFrame{};
   }
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
   triggerEndingEvents = false;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class Animator;
@@ -56,4 +57,5 @@ class Shared_FishController : public eng::Component {
   eng::Routine EndGameEvents();
   void SetTrigger(uint32_t id) const;
   bool ending_ = false;
+  kits::EndOnce end_;
 };

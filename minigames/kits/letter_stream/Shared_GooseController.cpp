@@ -3,8 +3,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 
 void Shared_GooseController::describe(eng::FieldBinder& b) {
   b.field("gooseAnimation", gooseAnimation);
@@ -81,6 +79,5 @@ void Shared_GooseController::playIdleAnimation() {
 void Shared_GooseController::PlayEndingAnimation() {
   startTime = eng::Time::now();
   playEndingAnimaion = true;
-  MinigameHost().ShowEndScreen(true, false, false, true);
-  if (MusicLoopManager* m = eng::world().find_first<MusicLoopManager>()) m->StopMusic();
+  end_.End(true, false, false, true, kits::EndOnce::Music::StopAfter);
 }

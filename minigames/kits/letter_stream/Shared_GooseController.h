@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/letter_stream/ActorParts.h"
 
 namespace eng {
@@ -44,4 +45,7 @@ class Shared_GooseController : public eng::Component {
   void playIdleAnimation();
   void PlayEndingAnimation();
   static void reflect(eng::ClassBuilder<Shared_GooseController>& b);
+
+ private:
+  kits::EndOnce end_;
 };

@@ -230,8 +230,7 @@ eng::Routine Shared_LetterSequenceGameManager::EndGameLateEvents() {
   eng::log_info("Next Scene");
   forcePlayActionToggle = false;
   if (dontCallGlobalEndEvent) co_return;
-  MinigameHost().ShowEndScreen(true, dontShowMonsterInEndScreen, false, !dontShowMonsterInEndScreen);
-  if (MusicLoopManager* m = eng::world().find_first<MusicLoopManager>()) m->StopMusic();
+  end_.End(true, dontShowMonsterInEndScreen, false, !dontShowMonsterInEndScreen, kits::EndOnce::Music::StopAfter);
 }
 
 void Shared_LetterSequenceGameManager::RetryGame() { eng::world().load_scene(eng::world().active_scene_index()); }

@@ -25,6 +25,7 @@
 #include "engine/scene/event_list.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class ParticleSystem;
@@ -96,4 +97,5 @@ class Shared_LetterSequenceGameManager : public eng::Component {
   bool ReachedTarget() const { return correctLettersCollected >= correctLettersToCollect; }
   SkipSubscription skip_;
   bool won_ = false;
+  kits::EndOnce end_;
 };

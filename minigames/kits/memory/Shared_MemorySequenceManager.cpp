@@ -320,7 +320,7 @@ void Shared_MemorySequenceManager::FinishRound() {
   eng::log_info("Game Ended, All rounds succeeded, End screen should be shown here");
   IMinigameHost& host = MinigameHost();
   host.SetNextButton(false);
-  host.ShowEndScreen(true, false, false, true);
+  end_.End(true, false, false, true, kits::EndOnce::Music::Keep);
 }
 
 void Shared_MemorySequenceManager::RevealItem(int i) {

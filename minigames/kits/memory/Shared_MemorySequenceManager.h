@@ -43,6 +43,7 @@
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/SkipSubscription.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 class Shared_OutlineGlow;
 
@@ -150,4 +151,5 @@ class Shared_MemorySequenceManager : public eng::Component {
 
   bool instructionRunning_ = false;
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };

@@ -9,7 +9,6 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/screens/MinigameHost.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
 #include "minigames/kits/platformer/Shared_PlatformCameraController.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
@@ -114,7 +113,7 @@ void Shared_PlatformController::TriggerObstacleHitEvents() {
 }
 
 void Shared_PlatformController::TriggerGameEndEvents() {
-  MinigameHost().ShowEndScreen(false, false, false, true);
+  end_.End(false, false, false, true, kits::EndOnce::Music::Keep);
   if (specialEvent) SpecialEvent();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class RigidBody;
@@ -71,4 +72,5 @@ class Shared_PlatformController : public eng::Component {
  private:
   void ShowFrame();
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c) const;
+  kits::EndOnce end_;
 };

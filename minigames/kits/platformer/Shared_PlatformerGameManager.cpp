@@ -9,7 +9,6 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
 #include "minigames/kits/platformer/Shared_PickableItem.h"
@@ -112,8 +111,7 @@ void Shared_PlatformerGameManager::ItemPicketUp(eng::Object* o) {
     if (vanishSpawnedItemsOnEnd)
       if (Shared_PlatformSpawner* s = eng::world().find_first<Shared_PlatformSpawner>()) s->HideAllSpawnedItems();
     if (!endScreenHandlesInEvents) {
-      g.ShowEndScreen(true, true, false, true);
-      if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
+      end_.End(true, true, false, true, kits::EndOnce::Music::StopAfter);
     }
     gameEndEvent.invoke();
     eng::log_info("Win");

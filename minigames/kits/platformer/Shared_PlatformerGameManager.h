@@ -22,6 +22,7 @@
 #include "engine/scene/event_list.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 namespace eng {
@@ -78,4 +79,5 @@ class Shared_PlatformerGameManager : public eng::Component {
   void StartPlay();
   eng::AudioSource* Audio() const;
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };

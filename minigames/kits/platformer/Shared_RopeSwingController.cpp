@@ -11,7 +11,6 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 
 void Shared_RopeSwingController::describe(eng::FieldBinder& b) {
@@ -141,8 +140,7 @@ void Shared_RopeSwingController::TriggerGameEndEvents() { start_routine(MonsterE
 
 eng::Routine Shared_RopeSwingController::MonsterEndingAnimationEvent() {
   co_await eng::Seconds{1.0};
-  MinigameHost().ShowEndScreen(true, true, false, false);
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
+  end_.End(true, true, false, false, kits::EndOnce::Music::StopAfter);
   eng::RigidBody* body = rigidBody.get();
   eng::Transform* f = flag.get();
   if (f && body) {

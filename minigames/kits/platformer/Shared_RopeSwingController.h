@@ -15,6 +15,7 @@
 #include "engine/audio/audio.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class RigidBody;
@@ -65,4 +66,5 @@ class Shared_RopeSwingController : public eng::Component {
   eng::Vec2 Target() const;
   static void SetActive(const eng::Handle<eng::Object>& h, bool a);
   static float Degrees(eng::Quat q);
+  kits::EndOnce end_;
 };

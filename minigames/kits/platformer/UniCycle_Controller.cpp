@@ -7,8 +7,6 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
-#include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/platformer/Shared_PlatformController.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 
@@ -92,8 +90,7 @@ void UniCycle_Controller::OnFlagEnter() {
   forceStopMotion = true;
   if (Shared_AnimationPlayer* anim = eng::world().find_first<Shared_AnimationPlayer>()) anim->PauseAnimation();
   if (eng::RigidBody* body = rigidBody.get()) body->set_velocity({});
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, false, false, true);
+  end_.End(true, false, false, true);
 }
 
 void UniCycle_Controller::OnObstacleHit() {

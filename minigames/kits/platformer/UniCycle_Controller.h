@@ -13,6 +13,7 @@
 #include "engine/core/curve.h"
 #include "engine/scene/component.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class RigidBody;
@@ -61,4 +62,5 @@ class UniCycle_Controller : public eng::Component {
 
  private:
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c) const;
+  kits::EndOnce end_;
 };

@@ -24,6 +24,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class Component;
@@ -74,6 +75,7 @@ class Race {
 
  private:
   Lanes l_;
+  kits::EndOnce end_;
 };
 
 // Entry `index` of a scene list of places, or null with one warning naming the list and its owner

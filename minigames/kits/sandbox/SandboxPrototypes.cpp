@@ -5,7 +5,6 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-#include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 
 using Vennrit::Utils::CameraUtils;
@@ -25,7 +24,7 @@ void Sandbox_LevelManager::LoadHomeScreen() {
 }
 
 void Sandbox_LevelManager::LoadNextScene() {
-  MinigameHost().ShowEndScreen(false, false, false, true);
+  end_.End(false, false, false, true, kits::EndOnce::Music::Keep);
 }
 
 void SandBox_HomeBtn::OnClicked() {

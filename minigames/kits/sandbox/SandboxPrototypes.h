@@ -26,6 +26,7 @@
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 ENG_ENUM(SandboxSceneName, LetterMenu, PhonicsGame, LetterClipGame, MonsterJumping, RewardEgg, MonsterSliding, Tracing,
          FlashCards, Story)
@@ -47,6 +48,9 @@ class Sandbox_LevelManager : public eng::Component {
     b.method("LoadHomeScreen", &Sandbox_LevelManager::LoadHomeScreen)
         .method("LoadNextScene", &Sandbox_LevelManager::LoadNextScene);
   }
+
+ private:
+  kits::EndOnce end_;
 };
 
 class SandBox_HomeBtn : public eng::Component {

@@ -259,7 +259,7 @@ void SlidingGameManager::PlayEndingAudio() {
 }
 
 void SlidingGameManager::ShowEndScreenn() {
-  MinigameHost().ShowEndScreen(true, true, false, ShowMons);
+  end_.End(true, true, false, ShowMons, kits::EndOnce::Music::Keep);
 }
 
 void SlidingGameManager::late_update() {

@@ -35,6 +35,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/SkipSubscription.h"
 #include "minigames/kits/catch/GameManager.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class Camera;
@@ -119,4 +120,5 @@ class SlidingGameManager : public eng::Component {
   bool playStarted_ = false;
   bool endScreenDue_ = false;
   bool endRoutineRan_ = false;
+  kits::EndOnce end_;
 };

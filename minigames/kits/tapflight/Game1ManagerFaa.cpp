@@ -75,5 +75,5 @@ void Game1ManagerFaa::AddScore() {
 void Game1ManagerFaa::EndGame() { OnStopGame.raise(1); }
 
 void Game1ManagerFaa::ShowEndScreen() {
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
 }

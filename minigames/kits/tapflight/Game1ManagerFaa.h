@@ -19,6 +19,7 @@
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/hooks/SceneService.h"
 
 class Game1ManagerFaa : public eng::Component {
@@ -50,4 +51,5 @@ class Game1ManagerFaa : public eng::Component {
 
  private:
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };

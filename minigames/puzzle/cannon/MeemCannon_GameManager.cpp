@@ -11,7 +11,6 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/puzzle/cannon/MeemCannon_Parts.h"
@@ -170,8 +169,7 @@ eng::Routine MeemCannon_GameManager::CannonFiringEvents(int indx, bool correct) 
   }
   MoveCamera(false, 0.5f);
   gameEnded = true;
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, true, false, false);
+  end_.End(true, true, false, false);
 }
 
 void MeemCannon_GameManager::StopSpinAnimation() {

@@ -34,6 +34,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 class MeemCannon_CameraController;
 class MeemCannon_PowerMeterController;
@@ -86,4 +87,5 @@ class MeemCannon_GameManager : public eng::Component {
   void ReportOnce(const std::string& what);
   SkipSubscription skip_;
   std::vector<std::string> reported_;
+  kits::EndOnce end_;
 };

@@ -70,7 +70,7 @@ void GheinGame1Manager::EndGame() {
 }
 
 void GheinGame1Manager::ShowEndScreen() {
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
 }
 
 }  // namespace deer_rabbits

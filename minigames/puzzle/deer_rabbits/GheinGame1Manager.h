@@ -21,6 +21,7 @@
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 namespace deer_rabbits {
@@ -52,6 +53,7 @@ class GheinGame1Manager : public ::GheinGame1Manager {
 
  private:
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };
 
 }  // namespace deer_rabbits

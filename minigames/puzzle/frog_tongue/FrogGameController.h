@@ -33,6 +33,7 @@
 #include "engine/scene/component.h"
 #include "framework/bases/IAspectRatio.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class Prefab;
@@ -101,4 +102,5 @@ class FrogGameController : public eng::Component, public IAspectRatio {
   eng::Handle<FrogController> frog_;
   SkipSubscription skip_;
   std::vector<std::string> reported_;
+  kits::EndOnce end_;
 };

@@ -25,6 +25,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class Animator;
@@ -81,6 +82,7 @@ class HoneyDecorating_GameManager : public eng::Component {
  private:
   eng::AudioSource* Audio() const;
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };
 
 class HoneyDecorating_PancakeManager : public eng::Component {

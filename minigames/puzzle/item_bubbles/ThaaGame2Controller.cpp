@@ -179,7 +179,7 @@ void ThaaGame2Controller::OnItemClicked(ThaaItem* bubble) {
 
 eng::Routine ThaaGame2Controller::EndRoutine() {
   co_await eng::Seconds{1.5};
-  MinigameHost().ShowEndScreen(true, false, false, true);
+  end_.End(true, false, false, true, kits::EndOnce::Music::Keep);
 }
 
 // ---- an animated item ----

@@ -21,6 +21,7 @@
 #include "framework/bases/ClickableItem.h"
 #include "framework/bases/IAspectRatio.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class Camera;
@@ -75,6 +76,7 @@ class ThaaGame2Controller : public eng::Component, public IAspectRatio {
   ThaaItem* MakeBubble(const std::shared_ptr<eng::Prefab>& p, ThaaAnimatedItem* item, eng::Vec2 impulse);
   static inline eng::Handle<ThaaGame2Controller> instance_;
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };
 
 class ThaaAnimatedItem : public ClickableItem {

@@ -15,7 +15,6 @@
 #include "engine/time/time.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/drip_belt/DripBelt.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 
@@ -167,10 +166,9 @@ void LamSqueeze_GameManager::RoundSucceeded(bool correct) {
 
 eng::Routine LamSqueeze_GameManager::EndRoutine() {
   co_await eng::Seconds{3.5};
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
   gameEnded = true;
   squeezeLemonJuice = false;
-  MinigameHost().ShowEndScreen(true, true, false, false);
+  end_.End(true, true, false, false);
 }
 
 // ---- the belt and the monster ----

@@ -29,6 +29,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class Animator;
@@ -92,6 +93,7 @@ class LamSqueeze_GameManager : public eng::Component {
   eng::AudioSource* Audio() const;
   void FlyParticle();
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };
 
 class LamSqueeze_CupsManager : public eng::Component {

@@ -15,7 +15,6 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 
 namespace {
@@ -89,8 +88,7 @@ void MilkDrinking_GameManager::OnDrinkBowl(bool correct, eng::Transform* bowl) {
 eng::Routine MilkDrinking_GameManager::EndRoutine() {
   gameEnded = true;
   co_await eng::Seconds{1};
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, false, false, true);
+  end_.End(true, false, false, true);
 }
 
 // ---- the belt ----

@@ -20,6 +20,7 @@
 #include "engine/scene/component.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class Prefab;
@@ -60,6 +61,7 @@ class MilkDrinking_GameManager : public eng::Component {
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c);
   SkipSubscription skip_;
   bool ended_ = false;
+  kits::EndOnce end_;
 };
 
 class MilkDrinking_BowlSpawner : public eng::Component {

@@ -76,5 +76,5 @@ void GameManagerKhaaShepGame2::EndGame() {
 }
 
 void GameManagerKhaaShepGame2::ShowEndScreen() {
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
 }

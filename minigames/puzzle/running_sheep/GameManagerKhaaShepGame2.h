@@ -18,6 +18,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/SkipSubscription.h"
 #include "minigames/kits/catch/GameManager.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 class GameManagerKhaaShepGame2 : public kits::GameManagerKhaaShepGame2 {
@@ -45,4 +46,5 @@ class GameManagerKhaaShepGame2 : public kits::GameManagerKhaaShepGame2 {
 
  private:
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };

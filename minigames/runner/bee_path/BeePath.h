@@ -30,6 +30,7 @@
 #include "framework/bases/IAspectRatio.h"
 #include "framework/bases/ObjectBase.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class Camera;
@@ -164,4 +165,5 @@ class BeeGame2Controller : public eng::Component, public IAspectRatio {
   eng::Routine DelayGameStartAfterTutorial();
   static inline eng::Handle<BeeGame2Controller> _instance;
   SkipSubscription skip_;
+  kits::EndOnce end_;
 };

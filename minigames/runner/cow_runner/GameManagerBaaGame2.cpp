@@ -82,5 +82,5 @@ void GameManagerBaaGame2::EndGame() {
 }
 
 void GameManagerBaaGame2::ShowEndScreen() {
-  MinigameHost().ShowEndScreen(true, true, false, false);
+  end_.End(true, true, false, false, kits::EndOnce::Music::Keep);
 }

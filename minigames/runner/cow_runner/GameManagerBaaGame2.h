@@ -18,6 +18,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/field_binder.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 #include "minigames/kits/hooks/Neighbours.h"
 
 class GameManagerBaaGame2 : public kits::GameManagerBaaGame2 {
@@ -52,4 +53,5 @@ class GameManagerBaaGame2 : public kits::GameManagerBaaGame2 {
  private:
   SkipSubscription skip_;
   float stoppedAt_ = -1.0f;
+  kits::EndOnce end_;
 };

@@ -6,7 +6,6 @@
 #include "engine/scene/world.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_FoxController.h"
@@ -104,6 +103,5 @@ eng::Routine VerticalJumping_GameManager::GameEndEvents() {
   for (Shared_LetterVanish* v : eng::world().find_all<Shared_LetterVanish>()) v->Vanish();
   preventInput = true;
   co_await eng::Seconds{0.25};
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, true, false, true);
+  end_.End(true, true, false, true);
 }

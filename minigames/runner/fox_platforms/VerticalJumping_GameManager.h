@@ -19,6 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class ParticleSystem;
@@ -59,4 +60,5 @@ class VerticalJumping_GameManager : public eng::Component {
   eng::AudioSource* Audio() const;
   SkipSubscription skip_;
   bool ended_ = false;
+  kits::EndOnce end_;
 };

@@ -5,7 +5,6 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_LetterManager.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_PickableLetter.h"
@@ -97,6 +96,5 @@ void JumpCollecting_GameManager::StartEnd() {
 eng::Routine JumpCollecting_GameManager::GameEndEvents() {
   preventInput = true;
   co_await eng::Seconds{0.25};
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
-  MinigameHost().ShowEndScreen(true, true, false, !hideMonsterInEndScreen);
+  end_.End(true, true, false, !hideMonsterInEndScreen);
 }

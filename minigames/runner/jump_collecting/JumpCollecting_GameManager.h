@@ -24,6 +24,7 @@
 #include "engine/scene/event_list.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class ParticleSystem;
@@ -63,4 +64,5 @@ class JumpCollecting_GameManager : public eng::Component {
   eng::AudioSource* Audio() const;
   SkipSubscription skip_;
   bool ended_ = false;
+  kits::EndOnce end_;
 };

@@ -157,4 +157,4 @@ eng::Routine CatPlatform_Controller::IEStopPlayer() {
   invoke("GoToNextScene", 1.5f);
 }
 
-void CatPlatform_Controller::GoToNextScene() { platformers::EndScreenThenStopMusic(true); }
+void CatPlatform_Controller::GoToNextScene() { end_.End(true, true, false, true, kits::EndOnce::Music::StopAfter); }

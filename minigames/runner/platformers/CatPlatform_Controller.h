@@ -23,6 +23,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "framework/gaf/Shared_AnimationPlayer.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class RigidBody;
@@ -83,4 +84,5 @@ class CatPlatform_Controller : public eng::Component {
  private:
   eng::Routine IEStopPlayer();
   bool stopping_ = false;
+  kits::EndOnce end_;
 };

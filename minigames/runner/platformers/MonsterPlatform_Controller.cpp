@@ -159,4 +159,4 @@ void MonsterPlatform_Controller::StopPlayer() {
   invoke("GoToNextScene", 1.5f);
 }
 
-void MonsterPlatform_Controller::GoToNextScene() { platformers::EndScreenThenStopMusic(false); }
+void MonsterPlatform_Controller::GoToNextScene() { end_.End(true, true, false, false, kits::EndOnce::Music::StopAfter); }

@@ -28,6 +28,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
 class RigidBody;
@@ -89,4 +90,5 @@ class MonsterPlatform_Controller : public eng::Component {
 
  private:
   bool flagPlaced_ = false;
+  kits::EndOnce end_;
 };

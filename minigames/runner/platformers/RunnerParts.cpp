@@ -8,8 +8,6 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 
 namespace platformers {
 
@@ -36,11 +34,6 @@ void EndKnockBack(const eng::RigidBody* body, bool& stopForce, eng::Vec2 collide
   if (!stopForce || !body) return;
   if (std::fabs(body->position().x - collidePosition.x) > 8.0f || body->velocity().magnitude() < kRestSpeed)
     stopForce = false;
-}
-
-void EndScreenThenStopMusic(bool showMonster) {
-  MinigameHost().ShowEndScreen(true, true, false, showMonster);
-  if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
 }
 
 void DebugReload() {

@@ -1,5 +1,5 @@
-// What the monster and the cat runners share: the probe rays, the knock-back and its end, the end
-// of the screen, and the debugging reload.
+// What the monster and the cat runners share: the probe rays, the knock-back and its end, and the
+// debugging reload.
 #pragma once
 
 #include <memory>
@@ -30,9 +30,6 @@ void KnockBack(eng::RigidBody* body, float runDirectionX, bool& stopForce, eng::
 // it also ends once the thrown body has come to rest (under kRestSpeed).
 inline constexpr float kRestSpeed = 0.05f;
 void EndKnockBack(const eng::RigidBody* body, bool& stopForce, eng::Vec2 collidePosition);
-
-// The end screen with these flags, then the scene's music stops.
-void EndScreenThenStopMusic(bool showMonster);
 
 // Debug builds: the Space key reloads the current scene.
 void DebugReload();
