@@ -1,4 +1,4 @@
-// The game's explicit component registration list.
+// The game's registration: every module's classes (framework, lessons, kits and games).
 #pragma once
 
 namespace eng {

@@ -5,7 +5,6 @@
 #include "minigames/kits/catch/CatchItems.h"
 #include "minigames/kits/catch/CatchSpawners.h"
 #include "minigames/kits/catch/GameManager.h"
-#include "minigames/kits/samples/KitSampleCatchTrigger.h"
 
 void register_catch_kit(eng::Registry& r) {
   r.add<GameManager>();
@@ -16,7 +15,4 @@ void register_catch_kit(eng::Registry& r) {
   r.add<FloatBubble>();
   r.add<ForceIn3d>();
   r.add<SSpawns>();
-  // Sample-only.
-  r.add<KitSampleCatchTrigger>();
-  r.add<KitSampleBubbleSpawner>();
 }

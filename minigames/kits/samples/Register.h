@@ -1,8 +1,9 @@
-// The registration of the kit samples' host and drivers (used only by the "Kit_" sample scenes).
+// The registration of the kit samples' host, drivers and prototypes (used only by the "Kit_" sample
+// scenes).
 #pragma once
 
 namespace eng {
 class Registry;
 }
 
-void register_kit_samples(eng::Registry& r);
+void register_samples_kit(eng::Registry& r);

@@ -1,3 +1,4 @@
+// The peacock game's classes (waw, ta), for scene data.
 #pragma once
 
 namespace eng {

@@ -5,7 +5,7 @@
 #include "minigames/runner/balloon/Lam_BalloonGameManager.h"
 #include "minigames/runner/balloon/Misc_AutoJump.h"
 
-void register_balloon(eng::Registry& r) {
+void register_balloon_game(eng::Registry& r) {
   r.add<Lam_BalloonGameManager>();
   r.add<Lam_Balloon>();
   r.add<Lam_BalloonSpawner>();

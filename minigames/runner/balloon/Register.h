@@ -5,4 +5,4 @@ namespace eng {
 class Registry;
 }
 
-void register_balloon(eng::Registry& r);
+void register_balloon_game(eng::Registry& r);

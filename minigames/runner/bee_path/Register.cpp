@@ -3,7 +3,7 @@
 #include "engine/scene/registry.h"
 #include "minigames/runner/bee_path/BeePath.h"
 
-void register_bee_path(eng::Registry& r) {
+void register_bee_path_game(eng::Registry& r) {
   r.add<BeeGame2Controller>();
   r.add<BeeController>();
   r.add<BeePathSegment>();

@@ -5,4 +5,4 @@ namespace eng {
 class Registry;
 }
 
-void register_bee_path(eng::Registry& r);
+void register_bee_path_game(eng::Registry& r);

@@ -5,7 +5,7 @@
 #include "minigames/runner/camel_slide/GeemCamelSlidingPlayer.h"
 #include "minigames/runner/camel_slide/GeemGame2SlidingGameManager.h"
 
-void register_camel_slide(eng::Registry& r) {
+void register_camel_slide_game(eng::Registry& r) {
   r.add<GeemGame2SlidingGameManager>();
   r.add<GeemCamelSlidingPlayer>();
   r.add<SlidingCollectableItemGeemGame2>();

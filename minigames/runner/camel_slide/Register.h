@@ -5,4 +5,4 @@ namespace eng {
 class Registry;
 }
 
-void register_camel_slide(eng::Registry& r);
+void register_camel_slide_game(eng::Registry& r);

@@ -6,7 +6,7 @@
 #include "minigames/runner/cow_runner/SlidingPlayerBaaGame2.h"
 #include "minigames/runner/cow_runner/TrackBehaviours.h"
 
-void register_cow_runner(eng::Registry& r) {
+void register_cow_runner_game(eng::Registry& r) {
   r.add<GameManagerBaaGame2>();
   r.add<SlidingPlayerBaaGame2>();
   r.add<SpawnLetterBaaGame2>();

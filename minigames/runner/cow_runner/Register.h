@@ -5,4 +5,4 @@ namespace eng {
 class Registry;
 }
 
-void register_cow_runner(eng::Registry& r);
+void register_cow_runner_game(eng::Registry& r);

@@ -7,7 +7,7 @@
 #include "minigames/runner/fox_platforms/VerticalJumping_Platform.h"
 #include "minigames/runner/fox_platforms/VerticalJumping_PlatformManager.h"
 
-void register_fox_platforms(eng::Registry& r) {
+void register_fox_platforms_game(eng::Registry& r) {
   r.add<VerticalJumping_GameManager>();
   r.add<VerticalJumping_PlatformManager>();
   r.add<VerticalJumping_Platform>();

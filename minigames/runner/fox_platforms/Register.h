@@ -5,4 +5,4 @@ namespace eng {
 class Registry;
 }
 
-void register_fox_platforms(eng::Registry& r);
+void register_fox_platforms_game(eng::Registry& r);

@@ -6,7 +6,7 @@
 #include "minigames/runner/jump_collecting/JumpCollecting_LetterManager.h"
 #include "minigames/runner/jump_collecting/JumpCollecting_PickableLetter.h"
 
-void register_jump_collecting(eng::Registry& r) {
+void register_jump_collecting_game(eng::Registry& r) {
   r.add<JumpCollecting_GameManager>();
   r.add<JumpCollecting_LetterManager>();
   r.add<JumpCollecting_PickableLetter>();

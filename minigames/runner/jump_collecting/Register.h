@@ -5,4 +5,4 @@ namespace eng {
 class Registry;
 }
 
-void register_jump_collecting(eng::Registry& r);
+void register_jump_collecting_game(eng::Registry& r);

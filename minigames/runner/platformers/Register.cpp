@@ -5,7 +5,7 @@
 #include "minigames/runner/platformers/GoslingManager.h"
 #include "minigames/runner/platformers/MonsterPlatform_Controller.h"
 
-void register_platformers(eng::Registry& r) {
+void register_platformers_game(eng::Registry& r) {
   r.add<MonsterPlatform_Controller>();
   r.add<CatPlatform_Controller>();
   r.add<GoslingManager>();

@@ -6,4 +6,4 @@ namespace eng {
 class Registry;
 }
 
-void register_platformers(eng::Registry& r);
+void register_platformers_game(eng::Registry& r);

@@ -5,4 +5,4 @@ namespace eng {
 class Registry;
 }
 
-void register_raccoon_slide(eng::Registry& r);
+void register_raccoon_slide_game(eng::Registry& r);

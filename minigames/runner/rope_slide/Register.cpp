@@ -3,7 +3,7 @@
 #include "engine/scene/registry.h"
 #include "minigames/runner/rope_slide/RopeSlide.h"
 
-void register_rope_slide(eng::Registry& r) {
+void register_rope_slide_game(eng::Registry& r) {
   r.add<SlidingPlatformControllerMeemGame1>();
   r.add<SpawnRopePoint>();
   r.add<RopeTrigger>();

@@ -5,4 +5,4 @@ class Registry;
 }
 
 // The rope slide's classes (meem).
-void register_rope_slide(eng::Registry& r);
+void register_rope_slide_game(eng::Registry& r);

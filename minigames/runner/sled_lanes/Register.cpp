@@ -4,7 +4,7 @@
 #include "minigames/runner/sled_lanes/ForwardMotion.h"
 #include "minigames/runner/sled_lanes/GheinRunning.h"
 
-void register_sled_lanes(eng::Registry& r) {
+void register_sled_lanes_game(eng::Registry& r) {
   r.add<GheinRunning_Manager>();
   r.add<GheinRunning_LetterSpawner>();
   r.add<GheinRunning_Letter>();

@@ -5,4 +5,4 @@ class Registry;
 }
 
 // The sled lanes game (gheen).
-void register_sled_lanes(eng::Registry& r);
+void register_sled_lanes_game(eng::Registry& r);

@@ -3,7 +3,7 @@
 #include "engine/scene/registry.h"
 #include "minigames/runner/watering_monkey_horse/WateringMonkeyHorse.h"
 
-void register_watering_monkey_horse(eng::Registry& r) {
+void register_watering_monkey_horse_game(eng::Registry& r) {
   r.add<SlidingCharacterWatering>();
   r.add<YaaGame2SlidingCollectableItem>();
   r.add<SlidingPlayerQafMonkey>();

@@ -5,4 +5,4 @@ namespace eng {
 class Registry;
 }
 
-void register_watering_monkey_horse(eng::Registry& r);
+void register_watering_monkey_horse_game(eng::Registry& r);

@@ -10,7 +10,7 @@
 #include "engine/time/time.h"
 #include "framework/splines/SplineWalker.h"
 #include "minigames/kits/tapflight/Game1ManagerFaa.h"
-#include "minigames/runner/bee_flap_thal/BeeControllers.h"
+#include "minigames/runner/bee_flap/BeeControllers.h"
 #include "support/minigame_harness.h"
 
 using minigame_harness::Minigame;

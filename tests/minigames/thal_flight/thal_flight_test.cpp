@@ -10,7 +10,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "minigames/kits/tapflight/Game1ManagerFaa.h"
-#include "minigames/runner/bee_flap_thal/ThalFlight.h"
+#include "minigames/runner/thal_flight/ThalFlight.h"
 #include "support/minigame_harness.h"
 #include "support/scene_builder.h"
 #include "support/test_app.h"

@@ -1,4 +1,4 @@
-#include "minigames/runner/bee_flap_thal/BeeControllers.h"
+#include "minigames/runner/bee_flap/BeeControllers.h"
 
 #include "engine/input/input.h"
 #include "engine/physics/body_tween.h"

@@ -1,4 +1,4 @@
-#include "minigames/runner/bee_flap_thal/ThalFlight.h"
+#include "minigames/runner/thal_flight/ThalFlight.h"
 
 #include <string>
 

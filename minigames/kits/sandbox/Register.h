@@ -1,0 +1,8 @@
+// The projectile sandbox kit's classes, for scene data.
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void register_sandbox_kit(eng::Registry& r);
