@@ -5,7 +5,8 @@
 // - Sandbox_LevelManager, when created: a = the main camera's aspect rounded to two decimals
 //   (halves to even); a >= 2 with SceneToLoad Story or PhonicsGame sets the orthographic size 4.7,
 //   then Story on a wide screen 4.44. LoadHomeScreen: SceneToLoad = LetterMenu and the hub's
-//   ShowEndScreen(false, false, false, true); LoadNextScene: that ShowEndScreen alone.
+//   ShowEndScreen(false, false, false, true); LoadNextScene: that ShowEndScreen alone. Either asks
+//   for the end once per manager (a later press does nothing).
 // - Sandbox_CameraProjectileFollow, every physics step while canFollow: the camera moves toward
 //   (target x, target y, -10) by the fraction damping x step time. SetFollowTargetState(true) also
 //   kills the camera's tweens and tweens its orthographic size to 6 over 0.6 s. PlayStageAnimation
