@@ -1289,10 +1289,10 @@ class Painter::EffectImages : public RenderImages {
   bool screen_written_ = false;
 };
 
-size_t Painter::first_shown(const Camera& cam, const std::vector<DrawEntry>& list) {
+std::optional<size_t> Painter::covering_entry(const Camera& cam, const std::vector<DrawEntry>& list) {
   for (size_t i = list.size(); i-- > 0;)
     if (hides_target(cam, list[i])) return i;
-  return 0;
+  return std::nullopt;
 }
 
 // A plain sprite whose picture is opaque wherever it is sampled, drawn at full alpha over a quad
@@ -1335,8 +1335,9 @@ void Painter::draw_camera(Camera& cam) {
       if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && c->enabled()) effects.push_back(e);
   const bool blur = cam.post_process && cam.post_process->shader == ShaderKind::Blur;
   const std::vector<DrawEntry> list = build_draw_list(cam);
-  const size_t first = first_shown(cam, list);
-  const bool background = cam.clear == CameraClear::SolidColor && first == 0;
+  const std::optional<size_t> cover = covering_entry(cam, list);
+  const size_t first = cover.value_or(0);
+  const bool background = cam.clear == CameraClear::SolidColor && !cover;
   SDL_Texture* prev = SDL_GetRenderTarget(r_);
   std::optional<EffectImages> images;
   RenderImages::Image cur = -1;
@@ -1344,7 +1345,7 @@ void Painter::draw_camera(Camera& cam) {
     images.emplace(*this, renderer_blurs());
     // Cleared unless something drawn covers it all.
     cur = cam.clear == CameraClear::SolidColor && images->in_place() ? images->canvas_image()
-                                                                     : images->camera_image(background || first > 0);
+                                                                     : images->camera_image(background || cover);
     if (!images->drawable(cur)) images.reset();
   }
   // The list as drawn: masked sprites next to each other with one interaction form a run.

@@ -51,6 +51,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -133,9 +134,9 @@ class Painter {
   };
 
   void draw_camera(Camera& cam);
-  // The index in `list` from which drawing shows: the last entry that covers the whole target with
-  // opaque pixels hides everything before it (0 when none does).
-  size_t first_shown(const Camera& cam, const std::vector<DrawEntry>& list);
+  // The last entry of `list` that covers the whole target with opaque pixels: drawing shows from it,
+  // and neither what comes before it nor the camera's background is drawn. None when no entry does.
+  std::optional<size_t> covering_entry(const Camera& cam, const std::vector<DrawEntry>& list);
   bool hides_target(const Camera& cam, const DrawEntry& e);
   // The targets the effects of one camera draw between; handed back to the pool at the end.
   class EffectImages;
