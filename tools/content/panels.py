@@ -125,7 +125,9 @@ def info_panel(out, a):
     out.json("Prefabs/UI/InfoPanel.prefab.json", sc)
 
 
-SPONSORS = ["مكتبة الحي", "روضة الأزهار", "نادي القراءة"]
+# No partner is known yet: the tiles say plainly that a partner's name goes there ("partner's name"),
+# so no parent reads a made-up organisation as a real one. Content/CREDITS.md lists them as placeholders.
+SPONSORS = ["اسم الشريك"] * 3
 
 
 def sponsors_panel(out, a):
