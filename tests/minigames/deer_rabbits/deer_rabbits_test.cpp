@@ -197,7 +197,7 @@ TEST(DeerRabbits, RightAndWrongTapsBothMakeTheAnimalVanish) {
     size_t tmpl;
     bool right;
   };
-  for (const Case k : {Case{0, true}, Case{1, true}, Case{3, false}, Case{4, false}}) {
+  for (const Case k : {Case{0, true}, Case{1, true}, Case{4, false}, Case{5, false}}) {
     SCOPED_TRACE(k.tmpl);
     Meadow c;
     eng::Object* a = c.spawn(k.tmpl);

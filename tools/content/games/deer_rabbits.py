@@ -15,9 +15,10 @@ on a first visit; its period, 2.73 to 3.12 s, brings its first animal at once th
 hosting letter already runs on the meadow when the screen opens.
 
 The spawner's list: a deer with the hosting letter first (it comes 57 % of the time), then among
-the rest a rabbit and a deer with it and three animals with three other letters of the island: a
-spawn carries the letter 3 times in 4, so the meadow is never long without one, and a child still
-sees a wrong letter about every fourth animal. Each animal's first vector animation is its shadow,
+the rest two rabbits and a deer with it and two animals with two other letters of the island: a
+spawn carries the letter 5 times in 6, so three wrong animals in a row, which left the meadow
+without the letter for 12 s and more, come once in about 200 spawns; a child still sees a wrong
+letter about every sixth animal. Each animal's first vector animation is its shadow,
 the second its poses. Everything sorts below the HUD's order 10; a right animal's star bursts
 behind the animals, so it never hides the next one's letter.
 """
@@ -136,7 +137,7 @@ def shared(out):
 def template_list(host):
     """(kind, letter) of each template, Deers[0] first."""
     o = parts.other_letters(host)
-    return [("Deer", host), ("Rabbit", host), ("Deer", host), ("Rabbit", o[0]), ("Deer", o[1]), ("Rabbit", o[2])]
+    return [("Deer", host), ("Rabbit", host), ("Deer", host), ("Rabbit", host), ("Deer", o[0]), ("Rabbit", o[1])]
 
 
 def animal(out, sc, parent, kind, name, host, m, targets, x=0.0):
