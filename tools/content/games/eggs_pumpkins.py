@@ -12,8 +12,9 @@ wobbles for every pumpkin it takes; missed pumpkins fall out of the screen.
 
 The kit's GameManager (letter set per row, Game1 screen), SpawnEgg (a Left and a Right spawner) and
 Basket (on the nest, on the basket) run both. Right items are the hosting letter, wrong ones two
-other letters of its island, so a right item comes about one time in three after the spawners' first
-three. The hens stand inside a 4:3 screen, clear of the HUD's top corners, and the letters are all
+other letters of its island; the list holds the right item twice, so after the spawners' first three
+every other item is right (with one in three, eight wrong items in a row left the screen without the
+letter for 13 s and more on some deals). The hens stand inside a 4:3 screen, clear of the HUD's top corners, and the letters are all
 fitted to the same box on their items. Everything sorts below the HUD's order 10.
 """
 import math
@@ -35,8 +36,9 @@ INSTRUCTION = {
     PUMPKINS: "حَرِّكِ السَّلَّةَ وَالْتَقِطِ اليَقْطِينَ الَّذِي عَلَيْهِ {name}",
 }
 # The two spawners: side, x, spawn point offsets, seconds between items in the first and the second
-# stage. The spawners push their items outward: the hens stand within 4 units of the middle.
-SPAWNERS = (("Left", -2.6, (-1.2, 1.2), 2.2, 2.0), ("Right", 2.6, (-1.2, 1.2), 2.5, 2.2))
+# stage. The spawners push their items outward: the hens stand within 4 units of the middle. Together
+# they lay an item about every second, so a run of wrong items seldom keeps the letter away for long.
+SPAWNERS = (("Left", -2.6, (-1.2, 1.2), 2.0, 1.7), ("Right", 2.6, (-1.2, 1.2), 2.3, 1.9))
 
 
 def _beam(colour, leaves):
@@ -172,11 +174,11 @@ def item(out, sc, parent, name, letter, right, game, m):
 
 
 def templates(out, sc, root, host, game, m):
-    """Two wrong letters, then the right one last (the spawner's right template)."""
+    """Two wrong letters, then the right one twice, the last the spawner's right template."""
     holder = sc.obj("Templates", parent=root, p=[0, 20, 0])
     wrong = [item(out, sc, holder, f"Wrong{k + 1}", w, False, game, m)
              for k, w in enumerate(parts.other_letters(host, 2))]
-    return wrong + [item(out, sc, holder, "Right", host, True, game, m)]
+    return wrong + [item(out, sc, holder, n, host, True, game, m) for n in ("Right2", "Right")]
 
 
 def spawners(sc, root, items, m, game):
