@@ -153,8 +153,9 @@ def monster(sc, out, fx):
 
 def bird_template(sc, out, pic, fx):
     o = sc.obj("Bird", active=False)
+    # Behind the balloons (bodies 4, letters 5): a bird crossing one never hides its letter.
     k = fit(out, pic["asset"], 1.3)
-    sc.obj("Picture", parent=o, s=[k, k, 1], components=[comp("SpriteRenderer", sprite=pic, sorting_order=8)])
+    sc.obj("Picture", parent=o, s=[k, k, 1], components=[comp("SpriteRenderer", sprite=pic, sorting_order=3)])
     sc.add(o, comp("CircleCollider", radius=0.55, is_trigger=True))
     sc.add(o, comp("Shared_ObstacleObject", gameType="LamBalloon", obstacleHitSound=fx["hit"]))
     sc.add(o, comp("Shared_FloatMotion", horizontalSpeed=-2.6, yRange=0.5, speed=0.5,
