@@ -11,7 +11,7 @@ The pad templates are authored at scale PAD_SCALE (the game keeps that as the pa
 letter keeps its size against its pad: every letter is fitted to the same box on the pad, and a pad
 slid below the screen grows only a little.
 
-Half the letter templates are the hosting letter, the others three letters of its island. A letter's
+Two thirds of the letter templates are the hosting letter, the others three letters of its island. A letter's
 collider is on "Ignore Raycast": only the pad under it takes the tap, the catch zone still meets it.
 """
 from .. import letters
@@ -164,7 +164,9 @@ def prefab(out, row, m):
 
     templates = sc.obj("Templates", parent=root, active=False)
     pad_templates = [ref(pad_object(sc, templates, "Pad", pic)) for pic in m["pads"]]
-    letter_names = [host, others[0], host, others[1], host, others[2]]
+    # Two letters in three are the host's: at one in two, seven wrong letters in a row kept the
+    # letter off the pond for 17 s on some deals.
+    letter_names = [host, others[0], host, others[1], host, others[2], host, host, host]
     letter_templates = [ref(letter_object(out, sc, templates, n, host, m, world=PAD_SCALE)) for n in letter_names]
 
     opening = [host, others[0]]
