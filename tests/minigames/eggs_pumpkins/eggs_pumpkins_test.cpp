@@ -296,3 +296,38 @@ TEST(EggsPumpkins, TheGameEndsOnceAfterTwelveRightCatchesWhateverComesLater) {
   ASSERT_EQ(e.m.calls("ShowEndScreen").size(), 1u);
   EXPECT_EQ(e.m.calls("CollectToChest").size(), 13u);
 }
+
+// The letter on a falling item is what the child reads: however the spawner's torque turns it, it
+// stays near upright while it falls free, down to an item's height above the catcher (on the rim
+// and in the catch it may spin, as it should).
+TEST(EggsPumpkins, AFallingItemsLetterStaysNearUpright) {
+  struct Case {
+    const char* scene;
+    const char* letter;
+    const char* catcher;
+  };
+  for (const Case& k : {Case{"Island1_Game1", "dal", "Nest"}, Case{"Island5_Game1", "yaa", "Basket"}}) {
+    SCOPED_TRACE(k.letter);
+    Minigame m({.scene = k.scene, .letter = k.letter, .script = winning_script(k.scene, k.letter)});
+    m.step(2);
+    eng::Object* catcher = nullptr;
+    for (CheckEggs* c : m.world().find_all<CheckEggs>()) catcher = c->object();
+    for (CheckPumpkin* c : m.world().find_all<CheckPumpkin>()) catcher = c->object();
+    ASSERT_NE(catcher, nullptr);
+    const float floor_y = catcher->transform().position().y + 1.6f;
+    float worst = 0;
+    int seen = 0;
+    for (int f = 0; f < 40 * 60; ++f) {
+      m.step();
+      for (EggType* e : m.world().find_all<EggType>()) {
+        if (!e->object()->active_in_hierarchy() || e->transform().position().y < floor_y) continue;
+        const eng::Vec3 up = e->transform().rotation() * eng::Vec3{0, 1, 0};
+        const float a = std::abs(std::atan2(up.x, up.y)) * 57.2958f;
+        worst = std::max(worst, a);
+        ++seen;
+      }
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_LE(worst, 20.0f) << "a letter turned " << worst << " degrees on its way down";
+  }
+}

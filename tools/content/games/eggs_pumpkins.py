@@ -27,6 +27,7 @@ NAME = "eggs_pumpkins"
 EGGS, PUMPKINS = "Eggs", "Pumpkins"
 BACK, PROP, ITEM, ITEM_LETTER, CATCHER, CATCHER_FRONT = -10, 1, 4, 5, 6, 7
 SPAWN_Y = 3.2
+ANGULAR_DRAG = 30.0
 CATCHER_Y = -2.4
 GROUND_Y = -4.1
 WALL_X = 4.2              # the items fall within this distance of the middle
@@ -157,7 +158,9 @@ def item(out, sc, parent, name, letter, right, game, m):
     egg = game == EGGS
     o = sc.obj(name, parent=parent, active=False)
     sc.add(o, comp("SpriteRenderer", sprite=m["egg"] if egg else m["pumpkin"], sorting_order=ITEM))
-    sc.add(o, comp("RigidBody", mass=1.2, gravity_scale=1.0, linear_drag=2.0, angular_drag=5.0))
+    # The spawner gives every item a steady torque; a strong angular drag keeps it turning a few degrees
+    # a second (at 5 it reached 35), so the letter on it stays upright enough for a child to read.
+    sc.add(o, comp("RigidBody", mass=1.2, gravity_scale=1.0, linear_drag=2.0, angular_drag=ANGULAR_DRAG))
     sc.add(o, comp("CircleCollider", radius=0.72 if egg else 0.75))
     sc.add(o, comp("ConstantForce"))
     sc.add(o, comp("EggType", type="TrueEgg" if right else "FalseEgg"))
