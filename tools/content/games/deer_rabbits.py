@@ -178,7 +178,8 @@ def prefab(out, row, m):
     sc = Scene(f"The deer and rabbits game of {host}: tap the animals that carry the letter.")
     root = sc.obj(GAME)
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.45),
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.45,
+                                                   size=parts.WIDE_BACKDROP),
              sorting_order=-10)])
     targets = sc.obj("Targets", parent=root)
     run = sc.obj("RunTarget", parent=targets, p=[RUN_TARGET[0], RUN_TARGET[1], 0])

@@ -166,7 +166,8 @@ def stage(out, game, base, host, caption):
     sc = Scene(caption)
     root = sc.obj(game)
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, horizon=0.6),
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, horizon=0.6,
+                                                   size=parts.WIDE_BACKDROP),
              sorting_order=-10)])
     return sc, root, sc.obj("Templates", parent=root, active=False)
 
