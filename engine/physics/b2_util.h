@@ -22,4 +22,15 @@ inline float z_angle_rad(const Quat& q) {
   return std::atan2(r.y, r.x);
 }
 
+// The rotation about z of a body's sine and cosine, as a unit quaternion of its half angle (by the
+// better-conditioned formula on each side: no sine or cosine to compute, nothing to normalise).
+inline Quat z_rotation(const b2Rot& r) {
+  if (r.c >= 0.0f) {
+    const float w = std::sqrt(0.5f * (1.0f + r.c));
+    return Quat{0.0f, 0.0f, r.s / (2.0f * w), w};
+  }
+  const float z = std::copysign(std::sqrt(0.5f * (1.0f - r.c)), r.s);
+  return Quat{0.0f, 0.0f, z, r.s / (2.0f * z)};
+}
+
 }  // namespace eng

@@ -344,26 +344,30 @@ bool RigidBody::post_step() {
   Transform& t = object()->transform();
   const b2Vec2 p = body_->GetPosition();
   Transform* parent = t.parent();
+  const float a = body_->GetAngle();
+  bool turn_written = a == written_angle_;
   if (!parent) {
     // A top-level object (the common case): its local position is its world position.
     const Vec3 old = t.local_position();
-    if (old.x != p.x || old.y != p.y) t.set_local_position({p.x, p.y, old.z});
+    const Quat q = t.local_rotation();
+    if (!turn_written && q.x == 0.0f && q.y == 0.0f) {
+      // Turned about z alone (the common case too): the whole pose in one write, the rotation
+      // straight from the body's own sine and cosine.
+      t.set_local_pose({p.x, p.y, old.z}, z_rotation(body_->GetTransform().q));
+      written_angle_ = a;
+      turn_written = true;
+    } else if (old.x != p.x || old.y != p.y) {
+      t.set_local_position({p.x, p.y, old.z});
+    }
   } else {
     const Vec3 old = t.position();
     if (old.x != p.x || old.y != p.y) t.set_position({p.x, p.y, old.z});
   }
-  const float a = body_->GetAngle();
-  if (a != written_angle_) {
+  if (!turn_written) {
     // Turn about z by the difference, so that any other part of the rotation (a flip about y) stays.
-    const Quat q = t.local_rotation();
-    if (!parent && q.x == 0.0f && q.y == 0.0f) {
-      // A top-level object turned about z alone (the common case): set the angle directly.
-      t.set_local_rotation(Quat{0.0f, 0.0f, std::sin(a * 0.5f), std::cos(a * 0.5f)});
-    } else {
-      const Quat wq = t.rotation();
-      const float cur = z_angle_rad(wq);
-      if (cur != a) t.set_rotation(Quat::angle_axis((a - cur) * kRad2Deg, Vec3::forward()) * wq);
-    }
+    const Quat wq = t.rotation();
+    const float cur = z_angle_rad(wq);
+    if (cur != a) t.set_rotation(Quat::angle_axis((a - cur) * kRad2Deg, Vec3::forward()) * wq);
     written_angle_ = a;
   }
   // The colliders on this object compare their chain stamp with this one (Collider::moved).

@@ -126,6 +126,12 @@ class Transform : public Trackable {
   void set_local_position(Vec3 p) { local_position_ = p; touch(); }
   Quat local_rotation() const { return local_rotation_; }
   void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); touch(); }
+  // Position and a rotation already of unit length in one write (a physics body's pose).
+  void set_local_pose(Vec3 p, Quat unit) {
+    local_position_ = p;
+    local_rotation_ = unit;
+    touch();
+  }
   Vec3 local_euler_angles() const { return local_rotation_.euler_angles(); }
   void set_local_euler_angles(Vec3 e) { set_local_rotation(Quat::euler(e)); }
   Vec3 local_scale() const { return local_scale_; }

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <functional>
 
+#include <box2d/box2d.h>
+
 #include "physics_fixture.h"
 
 using namespace eng;
@@ -488,6 +490,32 @@ TEST(Bodies, SolidOverlapWithoutDynamicSideIsLoggedOnceInDebugBuilds) {
   EXPECT_EQ(s.t->log().count("Solid colliders without a dynamic body overlap and are not reported: K and S"), 1);
 }
 #endif
+
+// The pose written back turns the object by its body's angle, however small the angle and through
+// any number of turns either way, and leaves its rotation of unit length.
+TEST(Bodies, WriteBackTurnsByTheBodysAngleAtAnySize) {
+  struct Case {
+    float start, deg_per_s;
+    int steps;
+  } cases[] = {{0, 0.01f, 1}, {0, 90, 10}, {179.9f, 10, 1}, {-179.9f, -10, 1}, {0, -720, 37}, {30, 1000, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.start << " at " << c.deg_per_s << " deg/s for " << c.steps << " steps");
+    Scene2D s;
+    Object* o = s.obj("Spinner");
+    o->transform().set_euler_angles({0, 0, c.start});
+    RigidBody* b = s.body(o, BodyType::Dynamic, 0);
+    s.box(o);
+    b->set_angular_drag(0);
+    b->set_angular_velocity(c.deg_per_s);
+    s.steps(c.steps);
+    const double body = b->b2body()->GetAngle();  // radians, unbounded
+    const Vec3 right = o->transform().right();
+    EXPECT_NEAR(right.x, std::cos(body), 1e-6);
+    EXPECT_NEAR(right.y, std::sin(body), 1e-6);
+    const Quat q = o->transform().local_rotation();
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-6f);
+  }
+}
 
 TEST(Bodies, WriteBackKeepsAFlipAboutY) {
   Scene2D s;
