@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
-#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -37,14 +36,6 @@ constexpr ChildCase kChildren[] = {
     {"WrongLetters", Child::WrongLetters},
     {"TapsDuringInstruction", Child::TapsDuringInstruction},
     {"FastTaps", Child::FastTaps},
-};
-
-// Rows that a known fault still leaves stuck after some of these plays; their failures are reported
-// as skips until the fault is mended, and the row then comes off this list.
-const std::set<std::string> kKnownStuck = {
-    "Island1_Game2_geem",  // knocked back past the ground that is gone
-    "Island4_Game2_kaf",   // a press held through a jump
-    "Island5_Game1_alf",   // the hop drifts upward
 };
 
 constexpr int kW = 1920, kH = 1080;
@@ -170,7 +161,6 @@ TEST_P(ChildPlay, ThenTheWinningScriptEndsTheGameOnce) {
     if (rec.level == eng::LogLevel::error && rec.text != "Checking...")
       problem << "error logged: " << rec.text << " @ " << rec.context << "; ";
   if (problem.str().empty()) return;
-  if (kKnownStuck.count(row_name(r))) GTEST_SKIP() << "known fault: " << problem.str();
   FAIL() << problem.str();
 }
 
