@@ -26,7 +26,8 @@ def stage(out, game, row, text, game1, caption, size=5):
     host = row["letter"]
     root_dir, audio = f"Sprites/Minigames/{game}", f"Audio/Minigames/{game}"
     pics, fx = tapflight.pictures(out), catch.effects(out)
-    meadow = parts.meadow(out, f"{root_dir}/Meadow_{host}", host, ppu=540 / (2 * size))
+    # As wide as a 21:9 view, so no band of bare sky shows at its sides.
+    meadow = parts.meadow(out, f"{root_dir}/Meadow_{host}", host, size=parts.WIDE_BACKDROP, ppu=540 / (2 * size))
     snd = {"correct": parts.effect(out, f"{audio}/Correct", [523, 659, 784], 0.08),
            "wrong": parts.effect(out, f"{audio}/Wrong", [220, 196], 0.1),
            "tap": parts.effect(out, f"{audio}/Whoosh", [880, 660], 0.04),
