@@ -40,11 +40,7 @@ constexpr ChildCase kChildren[] = {
 
 constexpr int kW = 1920, kH = 1080;
 
-// Clear of the HUD: its buttons sit in the screen's corners.
-bool clear_of_hud(float x, float y) {
-  const bool corner_x = x < 330 || x > kW - 330, corner_y = y < 330 || y > kH - 330;
-  return !(corner_x && corner_y);
-}
+bool clear_of_hud(float x, float y) { return !in_hud_corner(x, y, kW, kH); }
 
 class YoungChild {
  public:

@@ -218,12 +218,16 @@ std::optional<std::vector<bool>> expected_end(const std::string& scene, const st
   return std::nullopt;
 }
 
+bool in_hud_corner(double x, double y, double w, double h) {
+  return (x < 0.16 * w || x > 0.84 * w) && (y < 0.3 * h || y > 0.7 * h);
+}
+
 std::string random_play(uint64_t seed, const RandomPlay& p) {
   std::mt19937_64 rng(seed);
   const auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
   const double w = p.w, h = p.h;
   // The HUD's buttons sit in the corners: a gesture starting or ending there would leave the game.
-  const auto inCorner = [w, h](double x, double y) { return (x < 0.16 * w || x > 0.84 * w) && (y < 0.3 * h || y > 0.7 * h); };
+  const auto inCorner = [w, h](double x, double y) { return in_hud_corner(x, y, w, h); };
   const auto pause = [&] { return uniform(0.15, 0.7); };
   std::ostringstream out;
   double gap = p.every > 0 ? 0 : pause();  // from the line before to the next gesture's start

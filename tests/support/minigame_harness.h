@@ -75,6 +75,8 @@ struct RandomPlay {
   double longest_swipe = 0.3; // swipes take 0.05 s to this
   int w = 1920, h = 1080;
 };
+// Whether (x, y) lies in a corner of a w x h screen, where the HUD's buttons are.
+bool in_hud_corner(double x, double y, double w, double h);
 // The play drawn from `seed`, as script lines from now.
 std::string random_play(uint64_t seed, const RandomPlay& p);
 
