@@ -12,6 +12,9 @@
 // in BENCH_GAMES (default the three whose drawing costs most), and Kit_Common with its blur on and
 // off, then what the blur alone adds to drawing a frame (the two draw_ms apart):
 //   window blur scene=Kit_Common cost_ms=...
+// and the least any blur of that shape costs on this renderer: the same chain of images drawn by
+// bare SDL calls, no engine (see chain_floor):
+//   window blur-floor images=5 cost_ms=...
 // BENCH_SCREENS=menu,comic,... picks screens; BENCH_GAMES=all measures every game row instead.
 // Needs a display (bench/run.sh starts Xvfb when none is given).
 #include <SDL.h>
@@ -193,6 +196,55 @@ double measure(Window& w, eng::TestApp& t, const std::string& screen, const std:
   return draw * 1000 / frames;
 }
 
+// What the blur's chain of images costs this renderer with no engine at all: frames that draw a
+// picture over the screen four times and present, against the same frames drawn into a
+// screen-size image, then through four quarter-size images in turn (the downsample and three
+// passes, each drawn from the one before) and back onto the screen. Its difference is the least
+// the blur can cost here, whatever draws it; ms per frame, median of BENCH_FLOOR_ROUNDS (5).
+double chain_floor(Window& w) {
+  SDL_Renderer* r = w.renderer;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return -1;
+  for (int i = 0; i < 256 * 256; ++i) static_cast<uint32_t*>(s->pixels)[i] = 0xff000000u | (static_cast<uint32_t>(i) * 2654435761u >> 8);
+  SDL_Texture* picture = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  SDL_Texture* full = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+  SDL_Texture* quarter[4];
+  for (SDL_Texture*& q : quarter) q = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth / 4, kHeight / 4);
+  const int frames = env_int("BENCH_FRAMES", 180);
+  auto run = [&](bool chain) {
+    const auto t0 = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+      SDL_SetRenderTarget(r, chain ? full : nullptr);
+      for (int k = 0; k < 4; ++k) SDL_RenderCopy(r, picture, nullptr, nullptr);
+      if (chain) {
+        SDL_Texture* from = full;
+        for (SDL_Texture* q : quarter) {
+          SDL_SetRenderTarget(r, q);
+          SDL_RenderCopy(r, from, nullptr, nullptr);
+          from = q;
+        }
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderCopy(r, from, nullptr, nullptr);
+      }
+      SDL_RenderPresent(r);
+      pump();
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+  };
+  run(true);  // warm-up: the renderer builds its shaders
+  std::vector<double> costs;
+  for (int i = 0; i < env_int("BENCH_FLOOR_ROUNDS", 5); ++i) {
+    const double plain = run(false);
+    costs.push_back(run(true) - plain);
+  }
+  for (SDL_Texture* q : quarter) SDL_DestroyTexture(q);
+  SDL_DestroyTexture(full);
+  SDL_DestroyTexture(picture);
+  std::sort(costs.begin(), costs.end());
+  return costs.empty() ? -1 : costs[costs.size() / 2];
+}
+
 void warm(eng::TestApp& t, double seconds) { t.step(static_cast<int>(seconds * 60)); }
 
 }  // namespace
@@ -258,5 +310,8 @@ int main() {
     if (draw_ms[0] >= 0 && draw_ms[1] >= 0)
       std::printf("window blur scene=Kit_Common cost_ms=%.3f\n", draw_ms[0] - draw_ms[1]);
   }
+  if (picked("floor"))
+    std::printf("window blur-floor images=5 cost_ms=%.3f (bare SDL: a screen-size image and four quarter-size ones in turn)\n",
+                chain_floor(w));
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/parallel.h"
 #include "engine/render/material.h"
 
 namespace eng {
@@ -112,6 +113,10 @@ std::vector<Eighths> axis_eighths(int out, int in, bool blur, float offset) {
   return e;
 }
 
+// The integer forms run in bands of rows on several threads (core/parallel.h); a band of fewer rows
+// than this costs more to hand over than it saves.
+constexpr int kBandRows = 16;
+
 // Where the compiler can, the row loops below are also built for AVX2 and the wider form is picked
 // at run time on processors that have it.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
@@ -127,12 +132,18 @@ ENG_WIDE_LOOP void add_four_rows(uint16_t* __restrict sum, const uint8_t* __rest
   for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(a[i] + b[i] + c[i] + d[i]);
 }
 
-ENG_WIDE_LOOP void add_weighted_bytes(uint16_t* __restrict sum, const uint8_t* __restrict row, size_t n, uint16_t w) {
-  for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(sum[i] + w * row[i]);
+// A same-size pass's two axes, each up to four taps in one loop (a missing tap has weight 0): along
+// x from bytes into 256ths, along y from those into bytes, rounded.
+ENG_WIDE_LOOP void mix_four_bytes(uint16_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                                  const uint8_t* __restrict c, const uint8_t* __restrict d, size_t n, const uint16_t* w) {
+  const uint16_t wa = w[0], wb = w[1], wc = w[2], wd = w[3];
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(wa * a[i] + wb * b[i] + wc * c[i] + wd * d[i]);
 }
 
-ENG_WIDE_LOOP void add_weighted_words(uint32_t* __restrict sum, const uint16_t* __restrict row, size_t n, uint32_t w) {
-  for (size_t i = 0; i < n; ++i) sum[i] += w * row[i];
+ENG_WIDE_LOOP void mix_four_words(uint8_t* __restrict out, const uint16_t* __restrict a, const uint16_t* __restrict b,
+                                  const uint16_t* __restrict c, const uint16_t* __restrict d, size_t n, const uint32_t* w) {
+  const uint32_t wa = w[0], wb = w[1], wc = w[2], wd = w[3];
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>((32768u + wa * a[i] + wb * b[i] + wc * c[i] + wd * d[i]) >> 16);
 }
 
 ENG_WIDE_LOOP void mix_rows(uint16_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, size_t n, uint16_t wa,
@@ -177,11 +188,12 @@ void stretch_row(uint8_t* __restrict out, const uint16_t* __restrict in, int n) 
 
 // Four taps at +-1 texel from an image four times as large: the rounded mean of each 4 x 4 block.
 void box_quarter(const uint32_t* src, int sw, uint32_t* dst, int dw, int dh) {
-  thread_local std::vector<uint16_t> acc;
   const size_t row_bytes = static_cast<size_t>(sw) * 4;
-  acc.resize(row_bytes);
   auto row = [&](int y) { return reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(y) * static_cast<size_t>(sw)); };
-  for (int y = 0; y < dh; ++y) {
+  parallel_bands(dh, kBandRows, [&](int y0, int y1) {
+  thread_local std::vector<uint16_t> acc;
+  acc.resize(row_bytes);
+  for (int y = y0; y < y1; ++y) {
     add_four_rows(acc.data(), row(4 * y), row(4 * y + 1), row(4 * y + 2), row(4 * y + 3), row_bytes);
     auto* out = reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dw));
     int x = 0;
@@ -203,6 +215,7 @@ void box_quarter(const uint32_t* src, int sw, uint32_t* dst, int dw, int dh) {
         out[4 * x + c] = static_cast<uint8_t>((a[0] + a[4] + a[8] + a[12] + 8) >> 4);
       }
   }
+  });
 }
 
 // A plain copy onto an image four times as large: bilinear weights in eighths along each axis,
@@ -213,15 +226,17 @@ void box_quarter(const uint32_t* src, int sw, uint32_t* dst, int dw, int dh) {
 void stretch_quadruple(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh) {
   const std::vector<Eighths> ty = axis_eighths(dh, sh, false, 0);
   const size_t in_words = static_cast<size_t>(sw) * 4;
+  parallel_bands(dh, kBandRows, [&](int y0, int y1) {
   thread_local std::vector<uint16_t> column;  // one output row at the source's width, in eighths
   column.resize(in_words);
-  for (int y = 0; y < dh; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const Eighths& t = ty[static_cast<size_t>(y)];
     mix_rows(column.data(), reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(t.at[0]) * static_cast<size_t>(sw)),
              reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(t.at[1]) * static_cast<size_t>(sw)), in_words,
              t.w[0], t.w[1]);
     stretch_row(reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dw)), column.data(), sw);
   }
+  });
 }
 
 // One axis's taps of a same-size four-tap pass in 256ths, adding up to exactly 256.
@@ -260,14 +275,17 @@ std::vector<Fixed> axis_fixed(int n, float offset) {
 void blur_same_size(const uint32_t* src, int w, int h, uint32_t* dst, float offset) {
   const std::vector<Fixed> tx = axis_fixed(w, offset), ty = axis_fixed(h, offset);
   const size_t row_bytes = static_cast<size_t>(w) * 4;
-  thread_local std::vector<uint16_t> rows;  // w x h x 4, mixed along x
-  rows.resize(row_bytes * static_cast<size_t>(h));
+  thread_local std::vector<uint16_t> rows_of_caller;  // w x h x 4, mixed along x
+  rows_of_caller.resize(row_bytes * static_cast<size_t>(h));
+  // The bands run on other threads too: they reach the caller's rows through this pointer.
+  uint16_t* const rows = rows_of_caller.data();
   const int margin = static_cast<int>(std::ceil(offset)) + 1;
   const bool inner = w > 2 * margin;
   const Fixed& mid = tx[static_cast<size_t>(inner ? margin : 0)];
-  for (int y = 0; y < h; ++y) {
+  parallel_bands(h, kBandRows, [&](int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
     const uint8_t* __restrict in = reinterpret_cast<const uint8_t*>(src + static_cast<size_t>(y) * static_cast<size_t>(w));
-    uint16_t* __restrict out = rows.data() + static_cast<size_t>(y) * row_bytes;
+    uint16_t* __restrict out = rows + static_cast<size_t>(y) * row_bytes;
     auto mix_at = [&](int x) {
       const Fixed& f = tx[static_cast<size_t>(x)];
       for (int c = 0; c < 4; ++c) {
@@ -283,21 +301,31 @@ void blur_same_size(const uint32_t* src, int w, int h, uint32_t* dst, float offs
     for (int x = 0; x < margin; ++x) mix_at(x);
     for (int x = w - margin; x < w; ++x) mix_at(x);
     const size_t b0 = static_cast<size_t>(margin) * 4, b1 = static_cast<size_t>(w - margin) * 4;
-    for (size_t i = b0; i < b1; ++i) out[i] = 0;
-    for (int k = 0; k < mid.n; ++k)
-      add_weighted_bytes(out + b0, in + static_cast<std::ptrdiff_t>(b0) + static_cast<std::ptrdiff_t>(mid.at[k] - margin) * 4, b1 - b0,
-                         static_cast<uint16_t>(mid.w[k]));
+    const uint8_t* tap[4];
+    uint16_t weight[4];
+    for (int k = 0; k < 4; ++k) {
+      const bool used = k < mid.n;
+      tap[k] = in + static_cast<std::ptrdiff_t>(b0) + (used ? static_cast<std::ptrdiff_t>(mid.at[k] - margin) * 4 : 0);
+      weight[k] = used ? static_cast<uint16_t>(mid.w[k]) : 0;
+    }
+    mix_four_bytes(out + b0, tap[0], tap[1], tap[2], tap[3], b1 - b0, weight);
   }
-  thread_local std::vector<uint32_t> acc;
-  acc.resize(row_bytes);
-  for (int y = 0; y < h; ++y) {
+  });
+  // Along y every output row reads rows of other bands: it starts once all of them are mixed.
+  parallel_bands(h, kBandRows, [&](int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
     const Fixed& f = ty[static_cast<size_t>(y)];
-    uint32_t* __restrict a = acc.data();
-    for (size_t i = 0; i < row_bytes; ++i) a[i] = 32768;
-    for (int k = 0; k < f.n; ++k) add_weighted_words(a, rows.data() + static_cast<size_t>(f.at[k]) * row_bytes, row_bytes, f.w[k]);
-    uint8_t* __restrict out = reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(w));
-    for (size_t i = 0; i < row_bytes; ++i) out[i] = static_cast<uint8_t>(a[i] >> 16);
+    const uint16_t* tap[4];
+    uint32_t weight[4];
+    for (int k = 0; k < 4; ++k) {
+      const bool used = k < f.n;
+      tap[k] = rows + static_cast<size_t>(used ? f.at[k] : f.at[0]) * row_bytes;
+      weight[k] = used ? f.w[k] : 0;
+    }
+    mix_four_words(reinterpret_cast<uint8_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(w)), tap[0], tap[1], tap[2],
+                   tap[3], row_bytes, weight);
   }
+  });
 }
 
 }  // namespace

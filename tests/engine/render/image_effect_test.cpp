@@ -69,7 +69,9 @@ TEST(ImageEffect, TheIntegerFormsMatchTheGeneralMixExactly) {
     bool blur;
     float offset;
   } cases[] = {{8, 8, 2, 2, true, 1}, {40, 24, 10, 6, true, 1}, {4, 4, 1, 1, true, 1},
-               {3, 2, 12, 8, false, 0}, {5, 7, 20, 28, false, 0}, {1, 1, 4, 4, false, 0}};
+               {3, 2, 12, 8, false, 0}, {5, 7, 20, 28, false, 0}, {1, 1, 4, 4, false, 0},
+               // Tall enough to run in several bands of rows at once.
+               {24, 400, 6, 100, true, 1}, {6, 50, 24, 200, false, 0}};
   uint32_t seed = 12345;
   for (const Case& c : cases) {
     std::vector<uint32_t> src(static_cast<size_t>(c.sw * c.sh));
@@ -86,7 +88,7 @@ TEST(ImageEffect, TheIntegerFormsMatchTheGeneralMixExactly) {
 TEST(ImageEffect, TheSameSizePassIsWithinALevelOfTheGeneralMix) {
   uint32_t seed = 777;
   for (const float offset : {0.5f, 1.0f, 1.1f, 1.7f, 2.3f})
-    for (const auto& [w, h] : {std::pair{37, 21}, {4, 3}, {1, 1}}) {
+    for (const auto& [w, h] : {std::pair{37, 21}, {4, 3}, {1, 1}, {9, 131}}) {
       std::vector<uint32_t> src(static_cast<size_t>(w * h));
       for (uint32_t& p : src) p = seed = seed * 1664525u + 1013904223u;
       std::vector<uint32_t> fast(src.size()), general(src.size());
