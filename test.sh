@@ -41,5 +41,5 @@ fi
 if [ "$TEST" -eq 1 ]; then
   # No test may open a window or an audio device.
   unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_AUDIODRIVER
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$JOBS" "$@"
+  ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 900 -j"$JOBS" "$@"
 fi

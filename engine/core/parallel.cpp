@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace eng {
 
@@ -17,17 +16,10 @@ namespace {
 // band it handed out is done, so no band outlives its loop.
 class Pool {
  public:
+  // The pool is never destroyed and its workers are never joined: the process's end takes them,
+  // so leaving never waits on a worker (one that had not even started, or one a fork left behind).
   explicit Pool(int workers) {
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { run(); });
-  }
-  ~Pool() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      stop_ = true;
-      generation_.fetch_add(1);
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    for (int i = 0; i < workers; ++i) std::thread([this] { run(); }).detach();
   }
 
   void run_loop(int n, int bands, const std::function<void(int, int)>& band) {
@@ -78,18 +70,15 @@ class Pool {
       {
         std::unique_lock<std::mutex> lock(m_);
         wake_.wait(lock, [&] { return generation_.load() != seen; });
-        if (stop_) return;
         seen = generation_.load();
       }
       take_bands(seen);
     }
   }
 
-  std::vector<std::thread> threads_;
   std::mutex m_;
   std::condition_variable wake_;
   std::atomic<unsigned> generation_{0};
-  bool stop_ = false;                                     // under m_
   int n_ = 0, bands_ = 0, next_ = 0;                      // under m_
   const std::function<void(int, int)>* band_ = nullptr;   // under m_
   std::atomic<int> done_{0};
@@ -103,8 +92,8 @@ int worker_count() {
 }
 
 Pool& pool() {
-  static Pool p(worker_count());
-  return p;
+  static Pool* p = new Pool(worker_count());
+  return *p;
 }
 
 std::mutex& loop_lock() {

@@ -24,6 +24,16 @@ void EaseTowardPointer(eng::Transform& runner, float speed, float margin, eng::V
   runner.set_position(eng::lerp(runner.position(), target, eng::Time::dt() * speed));
 }
 
+void SteerAlongRow(eng::Transform& runner, bool& held, bool may_move, float row_y, const std::function<void()>& follow) {
+  const eng::Input& in = eng::Input::get();
+  if (in.pressed()) held = true;
+  if (in.released()) held = false;
+  if (!may_move) return;
+  if (held) follow();
+  const eng::Vec3 p = runner.local_position();
+  runner.set_local_position({p.x, row_y, 0.0f});
+}
+
 eng::Routine RunnerHitEffect(eng::Handle<eng::ParticleSystem> birds, eng::Handle<eng::ParticleSystem> hit) {
   if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) {
     s->PlayHitTapGameSound();

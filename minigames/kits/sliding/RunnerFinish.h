@@ -26,6 +26,9 @@ namespace kits {
 // the whole way), except while the pointer lies within `margin` of the screen's left or right edge.
 // `pointer` and `target` receive the pointer's screen and world places (the target keeps its z).
 void EaseTowardPointer(eng::Transform& runner, float speed, float margin, eng::Vec2& pointer, eng::Vec3& target);
+// One frame of a runner steered along its row: a press anywhere holds it (`held`), a release lets it
+// go; while it may move and is held it follows the pointer (`follow`), and it stays at `row_y`.
+void SteerAlongRow(eng::Transform& runner, bool& held, bool may_move, float row_y, const std::function<void()>& follow);
 // The hit: SoundManagerFaaGame1's hit, pop and wrong sounds, the birds and the hit burst (shown),
 // both stopped 3 s later.
 eng::Routine RunnerHitEffect(eng::Handle<eng::ParticleSystem> birds, eng::Handle<eng::ParticleSystem> hit);

@@ -1,6 +1,5 @@
 #include "minigames/puzzle/running_sheep/SheepMove.h"
 
-#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/object.h"
@@ -55,13 +54,7 @@ void SheepMove::PlayRunsound() {
 
 void SheepMove::update() {
   if (MinigameHost().IsTutorialPlaying()) return;
-  const eng::Input& in = eng::Input::get();
-  if (in.pressed()) mouseDown = true;
-  if (in.released()) mouseDown = false;
-  if (!AllowMove) return;
-  if (mouseDown) FollowMouse();
-  const eng::Vec3 p = transform().local_position();
-  transform().set_local_position({p.x, startPosY, 0.0f});
+  kits::SteerAlongRow(transform(), mouseDown, AllowMove, startPosY, [this] { FollowMouse(); });
 }
 
 void SheepMove::FollowMouse() { kits::EaseTowardPointer(transform(), Speed, kEdgeMargin, mousePos, worldPos); }

@@ -2,7 +2,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
@@ -42,13 +41,7 @@ void SlidingPlayerBaaGame2::on_first_frame() {
 
 void SlidingPlayerBaaGame2::update() {
   if (GameManagerBaaGame2::TutorialPlays()) return;
-  const eng::Input& in = eng::Input::get();
-  if (in.pressed()) mouseDown = true;
-  if (in.released()) mouseDown = false;
-  if (!AllowMove) return;
-  if (mouseDown) FollowMouse();
-  const eng::Vec3 p = transform().local_position();
-  transform().set_local_position({p.x, startPosY, 0.0f});
+  kits::SteerAlongRow(transform(), mouseDown, AllowMove, startPosY, [this] { FollowMouse(); });
 }
 
 void SlidingPlayerBaaGame2::FollowMouse() { kits::EaseTowardPointer(transform(), Speed, 0.1f, mousePos, worldPos); }
