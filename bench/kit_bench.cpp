@@ -5,19 +5,21 @@
 // ratio_to_stress divides by BENCH_STRESS_MS, the stress scene's figure of the same run (bench/run.sh
 // passes it; "n/a" without it). BENCH_KITS=Kit_A,... picks samples.
 // Kit_Common is also drawn: BENCH_DRAW_FRAMES frames (default 120) rendered headless through the
-// painter on SDL's software renderer at 1920 x 1080, with its blur on and then off (the blur's cost
-// is the difference), each frame's update and draw timed:
+// painter on SDL's software renderer at 1920 x 1080, with its blur on and off in BENCH_DRAW_ROUNDS
+// alternating rounds (default 6), each frame's update and draw timed:
 //   kit-draw scene=Kit_Common frames=120 blur=on|off ms_per_frame=... update_ms=... draw_ms=...
-// and what the blur alone adds to drawing a frame (the two draw_ms apart):
-//   kit-draw blur scene=Kit_Common cost_ms=...
+// and what the blur alone adds to drawing a frame (the median of the rounds' draw_ms apart):
+//   kit-draw blur scene=Kit_Common cost_ms=... rounds=6
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,37 +70,78 @@ struct Sample {
 
 double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// Kit_Common drawn every frame, as a window would; returns draw_ms (-1 when it cannot be drawn).
-double draw_common(int frames, bool blur) {
-  Sample s("Kit_Common");
-  s.t.step(1);
-  for (BlurController* b : s.t.world().find_all<BlurController>(true)) b->set_enabled(blur);
-  if (TTF_WasInit() == 0) TTF_Init();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!r) {
-    std::printf("kit-draw scene=Kit_Common skipped=no-software-renderer\n");
-    if (surface) SDL_FreeSurface(surface);
-    return -1;
+// Kit_Common drawn every frame, as a window would, on its own software renderer at 1920 x 1080.
+struct DrawnCommon {
+  Sample s{"Kit_Common"};
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* r = nullptr;
+  std::unique_ptr<eng::Painter> painter;
+  void blur(bool on) {
+    for (BlurController* b : s.t.world().find_all<BlurController>(true)) b->set_enabled(on);
   }
-  double update = 0, draw = 0;
-  {
-    eng::Painter p(r, surface);
-    for (int i = 0; i < frames; ++i) {
+  DrawnCommon() {
+    s.t.step(1);
+    if (TTF_WasInit() == 0) TTF_Init();
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (r) painter = std::make_unique<eng::Painter>(r, surface);
+  }
+  ~DrawnCommon() {
+    painter.reset();
+    if (r) SDL_DestroyRenderer(r);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  // Draws n frames; returns their mean draw_ms and adds their update and draw to the totals.
+  double run(int n, double& update, double& draw) {
+    double d = 0;
+    for (int i = 0; i < n; ++i) {
       const auto t0 = Clock::now();
       s.t.step(1);
       const auto t1 = Clock::now();
-      p.draw_frame();
+      painter->draw_frame();
       SDL_RenderFlush(r);
       update += std::chrono::duration<double>(t1 - t0).count();
-      draw += seconds_since(t1);
+      d += seconds_since(t1);
     }
+    draw += d;
+    return d * 1000 / n;
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(surface);
-  std::printf("kit-draw scene=Kit_Common frames=%d blur=%s ms_per_frame=%.4f update_ms=%.4f draw_ms=%.4f\n", frames,
-              blur ? "on" : "off", (update + draw) * 1000 / frames, update * 1000 / frames, draw * 1000 / frames);
-  return draw * 1000 / frames;
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// One scene drawn with its blur on and off in alternating rounds of BENCH_DRAW_FRAMES / BENCH_DRAW_ROUNDS
+// frames each, so that a load that drifts falls on both alike; the cost is the median of the rounds'
+// differences.
+void draw_common(int frames, int rounds) {
+  DrawnCommon d;
+  if (!d.painter) {
+    std::printf("kit-draw scene=Kit_Common skipped=no-software-renderer\n");
+    return;
+  }
+  rounds = std::max(1, rounds);
+  const int per_round = std::max(1, frames / rounds);
+  double update[2] = {0, 0}, draw[2] = {0, 0};  // blur on, off
+  for (const bool on : {true, false}) {  // warm-up: pictures, texts and buffers
+    d.blur(on);
+    double u = 0, w = 0;
+    d.run(10, u, w);
+  }
+  std::vector<double> costs;
+  for (int i = 0; i < rounds; ++i) {
+    d.blur(true);
+    const double with = d.run(per_round, update[0], draw[0]);
+    d.blur(false);
+    costs.push_back(with - d.run(per_round, update[1], draw[1]));
+  }
+  const int n = per_round * rounds;
+  for (const int k : {0, 1})
+    std::printf("kit-draw scene=Kit_Common frames=%d blur=%s ms_per_frame=%.4f update_ms=%.4f draw_ms=%.4f\n", n,
+                k == 0 ? "on" : "off", (update[k] + draw[k]) * 1000 / n, update[k] * 1000 / n, draw[k] * 1000 / n);
+  std::printf("kit-draw blur scene=Kit_Common cost_ms=%.4f rounds=%d\n", median(costs), rounds);
 }
 
 }  // namespace
@@ -124,9 +167,7 @@ int main() {
     std::fflush(stdout);
   }
   if (picked("Kit_Common") && !kits.empty()) {
-    const double on = draw_common(env_int("BENCH_DRAW_FRAMES", 120), true);
-    const double off = draw_common(env_int("BENCH_DRAW_FRAMES", 120), false);
-    if (on >= 0 && off >= 0) std::printf("kit-draw blur scene=Kit_Common cost_ms=%.4f\n", on - off);
+    draw_common(env_int("BENCH_DRAW_FRAMES", 120), env_int("BENCH_DRAW_ROUNDS", 6));
   }
   return kits.empty() ? 1 : 0;
 }
