@@ -5,7 +5,6 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make ninja-build mold pkg-config
-  libbox2d-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev
   libicu-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
