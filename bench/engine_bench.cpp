@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/registry.h"
@@ -41,11 +42,6 @@ class Wobble : public eng::Component {
     scale += (1 + 0.1f * std::sin(t + x) - scale) * 0.5f;
   }
 };
-
-int env_int(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::atoi(v) : fallback;
-}
 
 // A fixture that logs warnings and errors only, with `types` registered.
 eng::TestAppOptions quiet(std::vector<std::function<void(eng::Registry&)>> types = {}) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench_util.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 #include "support/minigame_harness.h"
@@ -19,11 +20,6 @@
 using namespace minigame_harness;
 
 namespace {
-
-int env_int(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::atoi(v) : fallback;
-}
 
 bool picked(const SlotRow& r) {
   const char* only = std::getenv("BENCH_GAMES");

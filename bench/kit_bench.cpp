@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/data/project.h"
@@ -36,11 +37,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int env_int(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::atoi(v) : fallback;
-}
 
 bool picked(const std::string& scene) {
   const char* only = std::getenv("BENCH_KITS");
@@ -107,11 +103,6 @@ struct DrawnCommon {
     return d * 1000 / n;
   }
 };
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // One scene drawn with its blur on and off in alternating rounds of BENCH_DRAW_FRAMES / BENCH_DRAW_ROUNDS
 // frames each, so that a load that drifts falls on both alike; the cost is the median of the rounds'

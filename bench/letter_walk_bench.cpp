@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
@@ -27,11 +28,6 @@ namespace {
 
 // Written when the walk completed its letter: a run that did not get there is not measured.
 constexpr const char* kDoneKey = "PrefsHashingKey_7_15_ProgressTrackerKey_LetterCompletedKey_0_1";
-
-int env_int(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::atoi(v) : fallback;
-}
 
 struct Run {
   double game_seconds = 0, wall_seconds = 0;
@@ -62,11 +58,6 @@ Run walk(const fs::path& dir, const std::string& store) {
   r.completed = eng::store().has(kDoneKey);
   app.shutdown();
   return r;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
@@ -21,11 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int env_int(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::atoi(v) : fallback;
-}
 
 eng::AppConfig config(const fs::path& dir, int64_t frames) {
   eng::AppConfig cfg;

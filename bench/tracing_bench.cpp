@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "bench_util.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -34,11 +35,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-int env_int(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::atoi(v) : fallback;
-}
-
 // Milliseconds per painted frame of the world as it stands.
 double paint_ms(eng::Painter& p, SDL_Renderer* r, int frames) {
   p.draw_frame();  // images and text made once, as a running game has them

@@ -34,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_util.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/painter.h"
 #include "engine/scene/world.h"
@@ -56,11 +57,6 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 // The game rows that ask the rasteriser to fill most (overdraw, with BENCH_GAMES=all).
 constexpr const char* kHeaviestGames = "Island1_Game2_raa,Island2_Game2_lam,Island5_Game2_noon";
-
-int env_int(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::atoi(v) : fallback;
-}
 
 std::vector<std::string> split(const std::string& s) {
   std::vector<std::string> out;
@@ -241,8 +237,7 @@ double chain_floor(Window& w) {
   for (SDL_Texture* q : quarter) SDL_DestroyTexture(q);
   SDL_DestroyTexture(full);
   SDL_DestroyTexture(picture);
-  std::sort(costs.begin(), costs.end());
-  return costs.empty() ? -1 : costs[costs.size() / 2];
+  return costs.empty() ? -1 : median(costs);
 }
 
 void warm(eng::TestApp& t, double seconds) { t.step(static_cast<int>(seconds * 60)); }
