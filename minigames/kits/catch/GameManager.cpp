@@ -102,7 +102,7 @@ void GameManager::EndGame() {
 }
 
 void GameManager::ShowEndScreen() {
-  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }
 
 namespace kits {

@@ -209,7 +209,7 @@ void FishGameController::CheckGameCompletion() {
 }
 
 void FishGameController::ShowEndScreen() {
-  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }
 
 void FishGameController::InstantiateBubbleBlastEffect(eng::Vec2 instanitatePoint, FishItem* target) {

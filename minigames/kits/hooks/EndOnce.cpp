@@ -14,12 +14,12 @@ void stop_music() {
 
 }  // namespace
 
-bool EndOnce::End(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster, Music music) {
+bool EndOnce::End(const Screen& s) {
   if (ended_) return false;
   ended_ = true;
-  if (music == Music::Stop) stop_music();
-  MinigameHost().ShowEndScreen(playEndingSfx, playSpeedEnding, playSadReaction, showMonster);
-  if (music == Music::StopAfter) stop_music();
+  if (s.music == Music::Stop) stop_music();
+  MinigameHost().ShowEndScreen(s.playEndingSfx, s.playSpeedEnding, s.playSadReaction, s.showMonster);
+  if (s.music == Music::StopAfter) stop_music();
   return true;
 }
 

@@ -3,7 +3,8 @@
 // (Stop) or just after it (StopAfter: the order those games have always ended in); every later End
 // on the same helper does nothing and answers false. The host ignores a second end on its own, but
 // a second call still reaches its trace and log; the managers also guard their own last steps with
-// it (ended()).
+// it (ended()). The flags are named at the call: one left out is off, so a call reads as what its
+// end does (`End({.playEndingSfx = true, .showMonster = true})`).
 #pragma once
 
 namespace kits {
@@ -11,7 +12,15 @@ namespace kits {
 class EndOnce {
  public:
   enum class Music { Stop, StopAfter, Keep };
-  bool End(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster, Music music = Music::Stop);
+  // The host's ShowEndScreen flags, and what becomes of the music.
+  struct Screen {
+    bool playEndingSfx = false;
+    bool playSpeedEnding = false;
+    bool playSadReaction = false;
+    bool showMonster = false;
+    Music music = Music::Stop;
+  };
+  bool End(const Screen& s);
   bool ended() const { return ended_; }
 
  private:

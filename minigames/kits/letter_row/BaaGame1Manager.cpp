@@ -70,7 +70,7 @@ void BaaGame1Manager::EndGame() {
 }
 
 void BaaGame1Manager::ShowEndScreen() {
-  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }
 
 void BaaGame1Manager::FixScreenRatio() {

@@ -82,7 +82,7 @@ eng::Routine Shared_FishController::EndGameEvents() {
     if (eng::Transform* f = fishTransform.get()) f->set_position(eng::lerp(from, to, k));
     co_await eng::NextFrame{};
   }
-  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
   triggerEndingEvents = false;
 }
 

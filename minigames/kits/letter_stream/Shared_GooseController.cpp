@@ -79,5 +79,5 @@ void Shared_GooseController::playIdleAnimation() {
 void Shared_GooseController::PlayEndingAnimation() {
   startTime = eng::Time::now();
   playEndingAnimaion = true;
-  end_.End(true, false, false, true, kits::EndOnce::Music::StopAfter);
+  end_.End({.playEndingSfx = true, .showMonster = true, .music = kits::EndOnce::Music::StopAfter});
 }

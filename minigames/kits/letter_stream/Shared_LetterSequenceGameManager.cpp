@@ -230,7 +230,8 @@ eng::Routine Shared_LetterSequenceGameManager::EndGameLateEvents() {
   eng::log_info("Next Scene");
   forcePlayActionToggle = false;
   if (dontCallGlobalEndEvent) co_return;
-  end_.End(true, dontShowMonsterInEndScreen, false, !dontShowMonsterInEndScreen, kits::EndOnce::Music::StopAfter);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = dontShowMonsterInEndScreen, .showMonster = !dontShowMonsterInEndScreen,
+            .music = kits::EndOnce::Music::StopAfter});
 }
 
 void Shared_LetterSequenceGameManager::RetryGame() { eng::world().load_scene(eng::world().active_scene_index()); }

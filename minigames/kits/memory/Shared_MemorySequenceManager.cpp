@@ -320,7 +320,7 @@ void Shared_MemorySequenceManager::FinishRound() {
   eng::log_info("Game Ended, All rounds succeeded, End screen should be shown here");
   IMinigameHost& host = MinigameHost();
   host.SetNextButton(false);
-  end_.End(true, false, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }
 
 void Shared_MemorySequenceManager::RevealItem(int i) {

@@ -113,7 +113,7 @@ void Shared_PlatformController::TriggerObstacleHitEvents() {
 }
 
 void Shared_PlatformController::TriggerGameEndEvents() {
-  end_.End(false, false, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.showMonster = true, .music = kits::EndOnce::Music::Keep});
   if (specialEvent) SpecialEvent();
 }
 

@@ -111,7 +111,8 @@ void Shared_PlatformerGameManager::ItemPicketUp(eng::Object* o) {
     if (vanishSpawnedItemsOnEnd)
       if (Shared_PlatformSpawner* s = eng::world().find_first<Shared_PlatformSpawner>()) s->HideAllSpawnedItems();
     if (!endScreenHandlesInEvents) {
-      end_.End(true, true, false, true, kits::EndOnce::Music::StopAfter);
+      end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true,
+                .music = kits::EndOnce::Music::StopAfter});
     }
     gameEndEvent.invoke();
     eng::log_info("Win");

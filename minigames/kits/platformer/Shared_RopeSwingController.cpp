@@ -140,7 +140,7 @@ void Shared_RopeSwingController::TriggerGameEndEvents() { start_routine(MonsterE
 
 eng::Routine Shared_RopeSwingController::MonsterEndingAnimationEvent() {
   co_await eng::Seconds{1.0};
-  end_.End(true, true, false, false, kits::EndOnce::Music::StopAfter);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .music = kits::EndOnce::Music::StopAfter});
   eng::RigidBody* body = rigidBody.get();
   eng::Transform* f = flag.get();
   if (f && body) {

@@ -90,7 +90,7 @@ void UniCycle_Controller::OnFlagEnter() {
   forceStopMotion = true;
   if (Shared_AnimationPlayer* anim = eng::world().find_first<Shared_AnimationPlayer>()) anim->PauseAnimation();
   if (eng::RigidBody* body = rigidBody.get()) body->set_velocity({});
-  end_.End(true, false, false, true);
+  end_.End({.playEndingSfx = true, .showMonster = true});
 }
 
 void UniCycle_Controller::OnObstacleHit() {

@@ -52,7 +52,7 @@ void Race::Step() {
     *l_.stopGame = true;
     if (MusicLoopManager* music = eng::world().find_first<MusicLoopManager>()) music->StopMusic();
     if (Shared_AnimationPlayer* p = Player(2)) p->PlayClip(*l_.idle[2]);
-    end_.End(true, true, false, false, kits::EndOnce::Music::Keep);
+    end_.End({.playEndingSfx = true, .playSpeedEnding = true, .music = kits::EndOnce::Music::Keep});
     eng::log_info("Game Won", l_.owner->path());
   }
 }

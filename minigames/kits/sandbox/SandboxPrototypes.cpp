@@ -24,7 +24,7 @@ void Sandbox_LevelManager::LoadHomeScreen() {
 }
 
 void Sandbox_LevelManager::LoadNextScene() {
-  end_.End(false, false, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.showMonster = true, .music = kits::EndOnce::Music::Keep});
 }
 
 void SandBox_HomeBtn::OnClicked() {

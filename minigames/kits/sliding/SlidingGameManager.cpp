@@ -259,7 +259,8 @@ void SlidingGameManager::PlayEndingAudio() {
 }
 
 void SlidingGameManager::ShowEndScreenn() {
-  end_.End(true, true, false, ShowMons, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = ShowMons,
+            .music = kits::EndOnce::Music::Keep});
 }
 
 void SlidingGameManager::late_update() {

@@ -75,5 +75,5 @@ void Game1ManagerFaa::AddScore() {
 void Game1ManagerFaa::EndGame() { OnStopGame.raise(1); }
 
 void Game1ManagerFaa::ShowEndScreen() {
-  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }

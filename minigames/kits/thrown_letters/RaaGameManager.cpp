@@ -88,7 +88,7 @@ void RaaGameManager::EndGame() {
 }
 
 void RaaGameManager::ShowEndScreen() {
-  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }
 
 void RaaGameManager::FixScreenRatio() {

@@ -169,7 +169,7 @@ eng::Routine MeemCannon_GameManager::CannonFiringEvents(int indx, bool correct) 
   }
   MoveCamera(false, 0.5f);
   gameEnded = true;
-  end_.End(true, true, false, false);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true});
 }
 
 void MeemCannon_GameManager::StopSpinAnimation() {

@@ -70,7 +70,7 @@ void GheinGame1Manager::EndGame() {
 }
 
 void GheinGame1Manager::ShowEndScreen() {
-  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }
 
 }  // namespace deer_rabbits

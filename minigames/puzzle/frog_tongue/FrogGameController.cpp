@@ -180,7 +180,7 @@ void FrogGameController::OnCollect(bool iscorrect) {
   gameStarted = false;
   if (FrogController* f = GetFrogController()) f->OnGameCompleted();
   IMinigameHost& g = MinigameHost();
-  end_.End(true, false, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
   if (eng::Camera* cam = gameCamera.get())
     if (eng::AudioSource* music = cam->object()->get_component<eng::AudioSource>())
       g.FadeOutReferenceAudioSource(music, 0.4f, nullptr);

@@ -137,7 +137,7 @@ void HoneyDecorating_GameManager::RoundSucceeded(bool correct) {
 eng::Routine HoneyDecorating_GameManager::EndRoutine() {
   co_await eng::Seconds{3.5};
   gameStarted = false;
-  end_.End(true, true, false, false);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true});
 }
 
 // ---- the belt and the monster ----

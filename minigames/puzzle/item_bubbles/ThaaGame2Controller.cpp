@@ -179,7 +179,7 @@ void ThaaGame2Controller::OnItemClicked(ThaaItem* bubble) {
 
 eng::Routine ThaaGame2Controller::EndRoutine() {
   co_await eng::Seconds{1.5};
-  end_.End(true, false, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }
 
 // ---- an animated item ----

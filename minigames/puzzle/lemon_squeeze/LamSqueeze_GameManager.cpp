@@ -168,7 +168,7 @@ eng::Routine LamSqueeze_GameManager::EndRoutine() {
   co_await eng::Seconds{3.5};
   gameEnded = true;
   squeezeLemonJuice = false;
-  end_.End(true, true, false, false);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true});
 }
 
 // ---- the belt and the monster ----

@@ -228,5 +228,5 @@ eng::Routine Matching_GameManager::GameEndingEvents() {
   co_await eng::Seconds{0.35};
   PassEffects();
   co_await eng::Seconds{1};
-  end_.End(true, true, false, true);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true});
 }

@@ -88,7 +88,7 @@ void MilkDrinking_GameManager::OnDrinkBowl(bool correct, eng::Transform* bowl) {
 eng::Routine MilkDrinking_GameManager::EndRoutine() {
   gameEnded = true;
   co_await eng::Seconds{1};
-  end_.End(true, false, false, true);
+  end_.End({.playEndingSfx = true, .showMonster = true});
 }
 
 // ---- the belt ----

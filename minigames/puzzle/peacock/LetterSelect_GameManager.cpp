@@ -83,7 +83,7 @@ eng::Routine LetterSelect_GameManager::StartGameCycle(bool instantStart) {
     }
     hideAction.invoke();
     co_await eng::Seconds{pauseAmount};
-    if (stopGame) end_.End(true, false, false, true);
+    if (stopGame) end_.End({.playEndingSfx = true, .showMonster = true});
     playerAnswered = false;
   }
 }

@@ -76,5 +76,5 @@ void GameManagerKhaaShepGame2::EndGame() {
 }
 
 void GameManagerKhaaShepGame2::ShowEndScreen() {
-  end_.End(true, true, false, true, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }

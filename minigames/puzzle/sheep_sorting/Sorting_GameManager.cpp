@@ -233,5 +233,5 @@ void Sorting_GameManager::ShakeBarn(int index) {
 }
 
 void Sorting_GameManager::ShowEndScreen() {
-  end_.End(true, true, false, true);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true});
 }

@@ -246,7 +246,7 @@ void Lam_BalloonGameManager::StartAutoJump() {
 }
 
 void Lam_BalloonGameManager::LoadNextScene() {
-  end_.End(true, true, false, false);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true});
 }
 
 void Lam_BalloonGameManager::Retry() { eng::world().load_scene(eng::world().active_scene_index()); }

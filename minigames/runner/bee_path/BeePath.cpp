@@ -339,7 +339,7 @@ void BeeGame2Controller::OnItemClicked(BeeItem* beeItem) {
     correctCounter += 1;
     if (correctCounter == 15) {
       gameCompleted = true;
-      end_.End(true, false, false, true, kits::EndOnce::Music::Keep);
+      end_.End({.playEndingSfx = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
       if (eng::Camera* cam = eng::Camera::main())
         Vennrit::Utils::AudioUtils::FadeOutAudio(cam->object()->get_component<eng::AudioSource>(), 0.4f, nullptr);
     }

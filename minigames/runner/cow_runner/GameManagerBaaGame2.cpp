@@ -82,5 +82,5 @@ void GameManagerBaaGame2::EndGame() {
 }
 
 void GameManagerBaaGame2::ShowEndScreen() {
-  end_.End(true, true, false, false, kits::EndOnce::Music::Keep);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .music = kits::EndOnce::Music::Keep});
 }

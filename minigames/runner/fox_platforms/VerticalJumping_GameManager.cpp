@@ -103,5 +103,5 @@ eng::Routine VerticalJumping_GameManager::GameEndEvents() {
   for (Shared_LetterVanish* v : eng::world().find_all<Shared_LetterVanish>()) v->Vanish();
   preventInput = true;
   co_await eng::Seconds{0.25};
-  end_.End(true, true, false, true);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true});
 }

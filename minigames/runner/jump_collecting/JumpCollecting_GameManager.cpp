@@ -96,5 +96,5 @@ void JumpCollecting_GameManager::StartEnd() {
 eng::Routine JumpCollecting_GameManager::GameEndEvents() {
   preventInput = true;
   co_await eng::Seconds{0.25};
-  end_.End(true, true, false, !hideMonsterInEndScreen);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = !hideMonsterInEndScreen});
 }

@@ -157,4 +157,6 @@ eng::Routine CatPlatform_Controller::IEStopPlayer() {
   invoke("GoToNextScene", 1.5f);
 }
 
-void CatPlatform_Controller::GoToNextScene() { end_.End(true, true, false, true, kits::EndOnce::Music::StopAfter); }
+void CatPlatform_Controller::GoToNextScene() {
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::StopAfter});
+}

@@ -159,4 +159,6 @@ void MonsterPlatform_Controller::StopPlayer() {
   invoke("GoToNextScene", 1.5f);
 }
 
-void MonsterPlatform_Controller::GoToNextScene() { end_.End(true, true, false, false, kits::EndOnce::Music::StopAfter); }
+void MonsterPlatform_Controller::GoToNextScene() {
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true, .music = kits::EndOnce::Music::StopAfter});
+}

@@ -93,7 +93,7 @@ void GheinRunning_Manager::CheckCollisionOfObstacle(GheinRunning_Obstacle* obsta
 void GheinRunning_Manager::EndGame() {
   if (end_.ended()) return;
   GheinRunning_LetterSpawner::stopSpawning = true;
-  end_.End(true, false, false, true);
+  end_.End({.playEndingSfx = true, .showMonster = true});
   for (GheinRunning_Approaching* o : eng::world().find_all<GheinRunning_Approaching>()) {
     o->disableChecks = true;
     o->Vanish();

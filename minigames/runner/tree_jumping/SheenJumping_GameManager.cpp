@@ -206,7 +206,7 @@ eng::Routine SheenJumping_GameManager::BurstLater(eng::Handle<eng::Object> burst
 }
 
 void SheenJumping_GameManager::loadNextScene() {
-  end_.End(true, true, false, false);
+  end_.End({.playEndingSfx = true, .playSpeedEnding = true});
 }
 
 // ---- swipes ----

@@ -53,12 +53,12 @@ TEST(EndOnce, AsksForTheEndScreenOnceAndStopsTheMusicUnlessKept) {
     eng::services().record().clear();
     kits::EndOnce end;
     EXPECT_FALSE(end.ended());
-    EXPECT_TRUE(end.End(true, false, false, true, c.music));
+    EXPECT_TRUE(end.End({.playEndingSfx = true, .showMonster = true, .music = c.music}));
     EXPECT_TRUE(end.ended());
     if (source) {
       EXPECT_EQ(source->is_playing(), !c.stopped);
     }
-    EXPECT_FALSE(end.End(false, true, true, false, c.music));
+    EXPECT_FALSE(end.End({.playSpeedEnding = true, .playSadReaction = true, .music = c.music}));
     k.step();
     const std::vector<nlohmann::ordered_json> calls = end_calls();
     ASSERT_EQ(calls.size(), 1u);
