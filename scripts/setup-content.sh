@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  python3 python3-pil python3-fonttools python3-numpy libraqm0
+  python3 python3-pil python3-fonttools python3-numpy python3-scipy libraqm0
   fonts-hosny-amiri fonts-noto-color-emoji
   espeak-ng vorbis-tools
 )

@@ -15,7 +15,7 @@ EDGE stroke widths from its edge; every segment between samples stays on the gly
 all samples cover at least MIN_COVER of the glyph. A one-point stroke (a dot or a small mark) is
 moved to the thickest point of its mark and its disc covers the whole mark.
 
-fontTools, numpy and Pillow are imported only when a glyph is made.
+fontTools, numpy, scipy and Pillow are imported only when a glyph is made.
 """
 import math
 
@@ -42,6 +42,15 @@ SETTINGS = {"em_px": EM_PX, "ppu": PPU, "down": DOWN, "margin": MARGIN, "ink_dis
             "loop_cover": LOOP_COVER, "loop_min": LOOP_MIN, "blob": BLOB, "v": 2}
 
 _font = None
+
+
+def _nearest2(np, targets):
+    """Per pixel, the squared distance in whole pixels to the nearest pixel of `targets` (a bool
+    array with at least one pixel set), exact."""
+    from scipy import ndimage
+    iy, ix = ndimage.distance_transform_edt(~targets, return_distances=False, return_indices=True)
+    ys, xs = np.indices(targets.shape)
+    return (ys - iy) ** 2 + (xs - ix) ** 2
 
 
 def _tt():
@@ -104,54 +113,31 @@ class Form:
 class _Raster:
     """The analysis raster: ink, distance to the nearest background pixel (pixels) and ink parts."""
 
-    def __init__(self, form):
+    def __init__(self, form, distance=True):
         import numpy as np
         Image = art._pil()[0]
         small = form.img.resize((form.w // DOWN, form.h // DOWN), Image.BOX)
         self.ink = np.asarray(small) > 127
         self.h, self.w = self.ink.shape
-        self.dist = self._distance(np)
+        self.dist = self._distance(np) if distance else None
         self.part = self._parts(np)
 
     def _distance(self, np):
-        ink = self.ink
-        pad = np.pad(ink, 1)
-        edge = ~pad[1:-1, 1:-1] & (pad[:-2, 1:-1] | pad[2:, 1:-1] | pad[1:-1, :-2] | pad[1:-1, 2:])
-        by, bx = np.nonzero(edge)
-        iy, ix = np.nonzero(ink)
-        d = np.zeros(ink.shape)
-        if not len(iy):
+        d = np.zeros(self.ink.shape)
+        if not self.ink.any():
             return d
-        if not len(by):  # ink to the border everywhere: never for a glyph with a margin
-            by, bx = np.array([-1]), np.array([-1])
-        best = np.full(len(iy), np.inf)
-        for k in range(0, len(by), 512):
-            dy = iy[:, None] - by[None, k:k + 512]
-            dx = ix[:, None] - bx[None, k:k + 512]
-            best = np.minimum(best, (dx * dx + dy * dy).min(axis=1))
-        # A pixel's distance to the edge runs from its centre to the background pixel's near side.
-        d[iy, ix] = np.sqrt(best) - 0.5
+        # The nearest background pixel of each ink pixel (beyond the picture's border counts as
+        # background), its squared distance counted exactly in whole pixels. A pixel's distance to
+        # the edge runs from its centre to that pixel's near side.
+        d2 = _nearest2(np, np.pad(~self.ink, 1, constant_values=True))[1:-1, 1:-1]
+        d[self.ink] = np.sqrt(d2[self.ink].astype(float)) - 0.5
         return d
 
     def _parts(self, np):
-        part = np.full(self.ink.shape, -1, dtype=int)
-        n = 0
-        for y, x in zip(*np.nonzero(self.ink)):
-            if part[y, x] >= 0:
-                continue
-            stack = [(y, x)]
-            part[y, x] = n
-            while stack:
-                cy, cx = stack.pop()
-                for dy in (-1, 0, 1):
-                    for dx in (-1, 0, 1):
-                        ny, nx = cy + dy, cx + dx
-                        if 0 <= ny < self.h and 0 <= nx < self.w and self.ink[ny, nx] and part[ny, nx] < 0:
-                            part[ny, nx] = n
-                            stack.append((ny, nx))
-            n += 1
-        self.parts = n
-        return part
+        from scipy import ndimage
+        # Ink parts touching at a corner are one part; numbered in reading order from 0.
+        labels, self.parts = ndimage.label(self.ink, structure=np.ones((3, 3), dtype=bool))
+        return labels.astype(int) - 1
 
     def on(self, x, y):
         xi, yi = int(math.floor(x)), int(math.floor(y))
@@ -168,7 +154,7 @@ def body(form):
     """The width and height in output pixels of the glyph's largest ink part (its body, without
     dots and marks)."""
     import numpy as np
-    r = _Raster(form)
+    r = _Raster(form, distance=False)
     ys, xs = np.nonzero(r.part == np.argmax(np.bincount(r.part[r.ink])))
     return (int(xs.max() - xs.min()) + 1) * DOWN, (int(ys.max() - ys.min()) + 1) * DOWN
 
@@ -279,34 +265,28 @@ def _turns(form, q, marks, width, where):
 
 def counters(r, width):
     """The glyph's counters (background enclosed by ink) bigger than LOOP_MIN stroke widths squared,
-    each as (the ys and xs of its pixels beside the ink, its deepest point)."""
+    each as (the ys and xs of its pixels beside the ink, its deepest point, every pixel's squared
+    distance to those pixels)."""
     import numpy as np
-    bg = ~r.ink
-    seen = np.zeros(bg.shape, dtype=bool)
+    from scipy import ndimage
+    labels, n = ndimage.label(~r.ink)  # background parts meeting side to side
+    border = set(np.concatenate([labels[0], labels[-1], labels[:, 0], labels[:, -1]]).tolist())
+    sizes = np.bincount(labels.ravel(), minlength=n + 1)
+    pad = np.pad(r.ink, 1)
+    by_ink = pad[2:, 1:-1] | pad[:-2, 1:-1] | pad[1:-1, 2:] | pad[1:-1, :-2]
     found = []
-    for y, x in zip(*np.nonzero(bg)):
-        if seen[y, x]:
+    for lab in range(1, n + 1):
+        if lab in border or sizes[lab] < LOOP_MIN * width * width:
             continue
-        stack, pix, border = [(y, x)], [], False
-        seen[y, x] = True
-        while stack:
-            cy, cx = stack.pop()
-            pix.append((cy, cx))
-            border |= cy in (0, r.h - 1) or cx in (0, r.w - 1)
-            for ny, nx in ((cy + 1, cx), (cy - 1, cx), (cy, cx + 1), (cy, cx - 1)):
-                if 0 <= ny < r.h and 0 <= nx < r.w and bg[ny, nx] and not seen[ny, nx]:
-                    seen[ny, nx] = True
-                    stack.append((ny, nx))
-        if border or len(pix) < LOOP_MIN * width * width:
-            continue
-        ys, xs = (np.array(c) for c in zip(*pix))
-        # The deepest point: the counter's pixel farthest from its edge (its pixels beside the ink).
-        pad = np.pad(r.ink, 1)
-        edge = pad[ys, xs + 1] | pad[ys + 2, xs + 1] | pad[ys + 1, xs] | pad[ys + 1, xs + 2]
-        ey, ex = ys[edge], xs[edge]
-        depth = ((ys[:, None] - ey[None, :]) ** 2 + (xs[:, None] - ex[None, :]) ** 2).min(axis=1)
-        k = int(np.argmax(depth))
-        found.append((ey, ex, (xs[k] + 0.5, ys[k] + 0.5)))
+        inside = labels == lab
+        edge = inside & by_ink
+        ey, ex = np.nonzero(edge)
+        # The deepest point: the counter's pixel farthest from its edge (its pixels beside the ink),
+        # the first in reading order among equals.
+        near2 = _nearest2(np, edge)
+        ys, xs = np.nonzero(inside)
+        k = int(np.argmax(near2[ys, xs]))
+        found.append((ey, ex, (xs[k] + 0.5, ys[k] + 0.5), near2))
     return found
 
 
@@ -314,7 +294,7 @@ def _loops(form, r, strokes, covered, width, where):
     """Raises at a counter whose ring of ink the strokes do not go round (seen from the counter's
     deepest point, no more than LOOP_GAP degrees left unpassed) or leave uncovered."""
     import numpy as np
-    for ys, xs, c in counters(r, width):
+    for ys, xs, c, near2 in counters(r, width):
         u, v = form.units(c[0] * DOWN, c[1] * DOWN)
         # Seen from the counter, the degrees its neighbourhood (a stroke width and a half from its edge)
         # is passed by the strokes: each step between two checkpoints beside it sweeps the angles
@@ -341,12 +321,7 @@ def _loops(form, r, strokes, covered, width, where):
                              f"nearer than a stroke width and a half from {at % 360} to {(at + gap) % 360} "
                              f"degrees, {LOOP_GAP} at most)")
         # The ring: the ink within a stroke width of the counter.
-        iy, ix = np.nonzero(r.ink)
-        ring = np.zeros(len(iy), dtype=bool)
-        for k in range(0, len(ys), 256):
-            d2 = (iy[:, None] - ys[None, k:k + 256]) ** 2 + (ix[:, None] - xs[None, k:k + 256]) ** 2
-            ring |= d2.min(axis=1) <= width * width
-        ring = (iy[ring], ix[ring])
+        ring = np.nonzero(r.ink & (near2 <= width * width))
         share = float(covered[ring].mean()) if len(ring[0]) else 1.0
         if share < LOOP_COVER:
             raise ValueError(f"{where}: the loop round ({u:.0f}, {v:.0f}) has {share:.0%} of its ink covered "
@@ -393,10 +368,14 @@ def checkpoints(form, strokes, where, min_cover=MIN_COVER):
     # The stroke width: twice the distance at the centre line, the median over the authored points.
     to_a = lambda u, v: tuple(c / DOWN for c in form.px(u, v))
     probes = []
+    around = np.arange(-6, 7)
     for s in strokes:
         for u, v in s:
-            q = (to_a(u, v))
-            probes.append(max((r.d(q[0] + dx, q[1] + dy) for dx in range(-6, 7) for dy in range(-6, 7)), default=0))
+            q = to_a(u, v)
+            # The thickest ink within 6 pixels either way.
+            xi, yi = np.floor(q[0] + around).astype(int), np.floor(q[1] + around).astype(int)
+            xi, yi = xi[(xi >= 0) & (xi < r.w)], yi[(yi >= 0) & (yi < r.h)]
+            probes.append(float(r.dist[np.ix_(yi, xi)].max()) if len(xi) and len(yi) else 0)
     width = 2 * sorted(probes)[len(probes) // 2]
     if width <= 0:
         raise ValueError(f"{where}: the authored points miss the glyph")
@@ -452,18 +431,20 @@ def checkpoints(form, strokes, where, min_cover=MIN_COVER):
                 mine &= (xs - c[0]) ** 2 + (ys - c[1]) ** 2 <= (xs - o[0]) ** 2 + (ys - o[1]) ** 2
         reach = float(np.sqrt(((xs[mine] + 0.5 - c[0]) ** 2 + (ys[mine] + 0.5 - c[1]) ** 2).max())) + 1
         discs[k] = [max(INK_DISC * width, 2 * reach)]
-    ys, xs = np.nonzero(r.ink)
-    covered = np.zeros(len(ys), dtype=bool)
+    covered = np.zeros(r.ink.shape, dtype=bool)
     for s, sizes in zip(out, discs):
         for (x, y), size in zip(s, sizes):
-            covered |= (xs + 0.5 - x) ** 2 + (ys + 0.5 - y) ** 2 <= (size / 2) ** 2
-    cover = float(covered.mean())
+            # The pixels whose centres lie in the disc, looked for in its box.
+            x0, x1 = max(0, math.floor(x - size / 2 - 1)), min(r.w, math.ceil(x + size / 2 + 1))
+            y0, y1 = max(0, math.floor(y - size / 2 - 1)), min(r.h, math.ceil(y + size / 2 + 1))
+            xs, ys = np.arange(x0, x1), np.arange(y0, y1)[:, None]
+            covered[y0:y1, x0:x1] |= (xs + 0.5 - x) ** 2 + (ys + 0.5 - y) ** 2 <= (size / 2) ** 2
+    covered &= r.ink
+    cover = float(covered[r.ink].mean())
     if cover < min_cover:
         raise ValueError(f"{where}: the checkpoints' ink covers {cover:.0%} of the glyph (at least "
                          f"{min_cover:.0%} needed)")
-    covered_img = np.zeros(r.ink.shape, dtype=bool)
-    covered_img[ys, xs] = covered
-    _loops(form, r, out, covered_img, width, where)
+    _loops(form, r, out, covered, width, where)
     world = [[list(form.world(x * DOWN, y * DOWN)) + [round(size * DOWN / PPU, 3)] for (x, y), size in zip(s, sizes)]
              for s, sizes in zip(out, discs)]
     return world, round(width * DOWN / PPU, 3), round(cover, 3)

@@ -355,12 +355,10 @@ def _check_one(form):
 
 
 def check(names=None):
-    """The checks alone: every form of the table (or of `names`) against its glyph, in parallel.
-    Returns the faults."""
-    import multiprocessing
+    """The checks alone: every form of the table (or of `names`) against its glyph. Returns the
+    faults."""
     forms = [(n, i) for n in STROKES if not names or n in names for i in range(3)]
-    with multiprocessing.Pool(min(6, os.cpu_count() or 1)) as pool:
-        return [f for f in pool.map(_check_one, forms) if f]
+    return [f for f in map(_check_one, forms) if f]
 
 
 # ---- prefabs ----

@@ -1,11 +1,11 @@
-"""The tracing checkpoints' checks against the glyph (needs the content packages: Pillow, fontTools
-and numpy, as scripts/setup-content.sh installs them; skipped without them)."""
+"""The tracing checkpoints' checks against the glyph (needs the content packages: Pillow, fontTools,
+numpy and scipy, as scripts/setup-content.sh installs them; skipped without them)."""
 import importlib.util
 import os
 import tempfile
 import unittest
 
-HAVE = all(importlib.util.find_spec(m) for m in ("PIL", "fontTools", "numpy"))
+HAVE = all(importlib.util.find_spec(m) for m in ("PIL", "fontTools", "numpy", "scipy"))
 if HAVE:
     from content import glyphs, tracing
 
