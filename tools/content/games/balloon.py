@@ -19,6 +19,8 @@ CLIP = "Animations/Minigames/Balloon"
 # below the screen.
 COLUMNS = [[0, -10], [-8, -10], [8, -10], [-4, -10], [4, -10]]
 START_Y = -3.5
+HALF_HEIGHT = 7.2    # the camera's orthographic size
+SKY_WIDTH = round(2 * parts.wide_half_width(HALF_HEIGHT)) + 1   # 35: wider than a 21:9 view
 BALLOON_H = 3.0      # the balloon's body, in world units
 STAND = 1.55         # the monster's feet above the balloon's centre
 # Colours of the balloons and of their landing particles, index for index.
@@ -179,14 +181,14 @@ def prefab(out, row):
 
     sc = Rooted(f"The balloon climb of {host}: tap a balloon with the letter; the monster jumps onto it.", "BalloonGame")
     cam = sc.obj("Main Camera", p=[0, 0, -10], tag="MainCamera")
-    sc.add(cam, comp("Camera", orthographic_size=7.2, background=[0.75, 0.9, 1, 1]))
+    sc.add(cam, comp("Camera", orthographic_size=HALF_HEIGHT, background=[0.75, 0.9, 1, 1]))
     sc.add(cam, comp("AudioListener"))
     sc.obj("Music", components=[comp("AudioSource", clip=fx["music"], loop=True, volume=0.35, play_on_awake=True),
                                 comp("MusicLoopManager")])
     # The sky: 60 units tall, its pale bottom at the bottom of the screen; the win slides it 30 down.
     sky = sc.obj("Sky", p=[0, 0, 20])
     k = fit(out, sky_pic["asset"], 60)
-    sc.obj("Picture", parent=sky, p=[0, 30 - 7.4, 0], s=[round(28 / 2.0, 4), k, 1],
+    sc.obj("Picture", parent=sky, p=[0, 30 - 7.4, 0], s=[round(SKY_WIDTH / 2.0, 4), k, 1],
            components=[comp("SpriteRenderer", sprite=sky_pic, sorting_order=-30)])
     band = sc.obj("Clouds", p=[0, -CLOUD_BAND, 15])
     parts_ = []

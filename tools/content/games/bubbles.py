@@ -73,7 +73,8 @@ def prefab(out, row, m):
     sc = Scene(f"The bubbles game of {host}: pop the bubbles that carry the letter.")
     root = sc.obj(GAME)
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.45),
+        comp("SpriteRenderer", sprite=parts.pond(out, f"Sprites/{BASE}/Pond_{host}", host, shore=0.45,
+                                                 size=parts.WIDE_BACKDROP),
              sorting_order=-10)])
     templates = sc.obj("Templates", parent=root, active=False)
     eggs = [ref(template(sc, templates, bubble(out, n), False)) for n in parts.other_letters(host, 4)]

@@ -139,7 +139,8 @@ def prefab(out, row, m):
     sc = Scene(f"The peacock game of {host}: tap the letter on the peacock's tail.")
     root = sc.obj("Peacock")
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.7),
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.7,
+                                               size=parts.WIDE_BACKDROP),
              sorting_order=-10)])
     bird = sc.obj("PeacockBody", parent=root, p=[CENTRE[0], CENTRE[1], 0])
     sc.add(bird, comp("VectorAnimationPlayer", timeline=m["clip"], sorting_order=0))

@@ -28,17 +28,22 @@ LETTER_SCALE = 0.58
 DISC_PX = 165
 INSTRUCTION = "حَرِّكِ الخَرُوفَ لِيَلْتَقِطَ حَرْفَ {name}"
 
+# The field at 54 px a unit: wider than a 21:9 view (23.3 units) and a little taller than the view.
+FIELD = (1300, 620)
+
 ORDER_LANE, ORDER_ITEM, ORDER_GLYPH, ORDER_SHEEP, ORDER_FX = -9, 3, 6, 7, 9
 
 
 def _field(host):
     def draw():
-        img = parts.meadow_image(host, (960, 540), horizon=0.2)
+        w, h = FIELD
+        img = parts.meadow_image(host, FIELD, horizon=0.2)
         _, ImageDraw, _, _ = parts.art._pil()
         d = ImageDraw.Draw(img)
-        # Two dirt lanes from the top of the field to the bottom, where the sheep runs.
+        # Two dirt lanes from the top of the field to the bottom, under the path the letters take.
         for side in (-1, 1):
-            pts = [(480 + side * 54 * x, 270 - 54 * y) for x, y in ((SPAWN[0], 4.0),) + WAYPOINTS[1:4] + ((3.0, -5.2),)]
+            pts = [(w / 2 + side * 54 * x, h / 2 - 54 * y)
+                   for x, y in ((SPAWN[0], 4.0),) + WAYPOINTS[1:4] + ((3.0, -5.2),)]
             for width, colour in ((86, (196, 160, 110, 255)), (64, (214, 182, 132, 255))):
                 for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
                     d.line((x0, y0, x1, y1), fill=colour, width=width)
@@ -163,8 +168,9 @@ def prefab(out, row, m):
     sc = Scene(f"The running sheep of {host}: steer the sheep into the letter, away from the rest.")
     root = sc.obj(GAME)
     field = parts.drawn(out, f"Sprites/{BASE}/Field_{host}",
-                        {"colour": letters.BY_NAME[host]["island_colour"], "v": 1}, _field(host), ppu=54)
-    sc.obj("Backdrop", parent=root, p=[0, 0, 5], s=[1.15, 1.15, 1],
+                        {"colour": letters.BY_NAME[host]["island_colour"], "size": list(FIELD), "v": 2},
+                        _field(host), ppu=54)
+    sc.obj("Backdrop", parent=root, p=[0, 0, 5],
            components=[comp("SpriteRenderer", sprite=field, sorting_order=ORDER_LANE)])
 
     templates = sc.obj("Templates", parent=root, active=False)

@@ -27,7 +27,7 @@ LANE = 3.5
 RIG_Y = -3.1
 INSTRUCTION = "اِسْحَبْ إِلَى اليَمِينِ أَوْ إِلَى اليَسَارِ لِتَجْمَعَ حَرْفَ {name}"
 FORMS = ("isolated", "initial", "medial", "final")
-PPU = 54                 # the backdrop: 960 x 540 fills the 1920 x 1080 screen
+PPU = 54                 # the backdrop: 540 px high fills the 10-unit view, as wide as a 21:9 one
 # Perspective: slow at the horizon, fast near the sled.
 NEARING = {"keys": [[0, 0, 0, 0.35], [1, 1, 2.2, 2.2]], "pre": "clamp", "post": "clamp"}
 LINEAR = puzzle_parts.LINEAR
@@ -65,15 +65,15 @@ def side_clip(side, x1, y1, s1, length, x0=0.9, y0=VP[1] - 0.05):
 
 def draw_road():
     Image, ImageDraw, _, _ = art._pil()
-    w, h = 960, 540
+    w, h = parts.WIDE_BACKDROP
 
     def px(x, y):
         return (w / 2 + PPU * x, h / 2 - PPU * y)
     img = art.gradient((w, h), art.rgba("#8EC9F0"), art.rgba("#E8F5FF"))
     d = ImageDraw.Draw(img)
     hy = px(0, VP[1])[1]
-    d.polygon([(0, hy - 30), (160, hy - 75), (330, hy - 20), (520, hy - 60), (700, hy - 15), (850, hy - 55),
-               (w, hy - 25), (w, hy), (0, hy)], fill=(200, 215, 235, 255))
+    ridge = ((0, 30), (0.17, 75), (0.34, 20), (0.54, 60), (0.73, 15), (0.89, 55), (1, 25))
+    d.polygon([(f * w, hy - dy) for f, dy in ridge] + [(w, hy), (0, hy)], fill=(200, 215, 235, 255))
     snow = art.gradient((w, int(h - hy)), art.rgba("#F4F9FF"), art.rgba("#DCE8F4"))
     img.alpha_composite(snow, (0, int(hy)))
     d = ImageDraw.Draw(img)
@@ -94,7 +94,7 @@ def draw_road():
 def shared(out):
     pic = lambda name, cp, size: parts.emoji_sprite(out, f"Sprites/{BASE}/{name}", [cp], size)  # noqa: E731
     return {
-        "road": parts.drawn(out, f"Sprites/{BASE}/Road", {"v": 1}, draw_road, ppu=PPU),
+        "road": parts.drawn(out, f"Sprites/{BASE}/Road", {"v": 2}, draw_road, ppu=PPU),
         "deer": pic("Deer", 0x1F98C, 170), "sled": pic("Sled", 0x1F6F7, 190), "rock": pic("Rock", 0x1FAA8, 140),
         "pine": pic("Pine", 0x1F332, 200), "snowman": pic("Snowman", 0x26C4, 160),
         "mountain": pic("Mountain", 0x1F3D4, 260), "cloud": pic("Cloud", 0x2601, 220),

@@ -88,9 +88,10 @@ def draw_crown():
 
 def draw_ground():
     Image, ImageDraw, _, _ = art._pil()
-    img = art.gradient((960, 120), art.rgba("#7CCB5E"), art.rgba("#4E9A3A"))
+    w = parts.WIDE_BACKDROP[0]
+    img = art.gradient((w, 120), art.rgba("#7CCB5E"), art.rgba("#4E9A3A"))
     d = ImageDraw.Draw(img)
-    for k in range(40):
+    for k in range(w // 24):
         x = k * 24 + 6
         d.polygon([(x, 14), (x + 6, 0), (x + 12, 14)], fill=art.rgba("#8ED66F"))
     return img
@@ -103,9 +104,9 @@ def pictures(out):
         "branch": [parts.drawn(out, f"Sprites/{BASE}/Branch{k}", {"branch": k, "v": 2}, lambda k=k: draw_branch(k))
                    for k in (0, 1)],
         "crown": parts.drawn(out, f"Sprites/{BASE}/Crown", {"crown": 1}, draw_crown),
-        "ground": parts.drawn(out, f"Sprites/{BASE}/Ground", {"ground": 1}, draw_ground, ppu=54),
-        "sky": parts.drawn(out, f"Sprites/{BASE}/Sky", {"sky": 1},
-                           lambda: art.gradient((960, 540), art.rgba("#8FD3F4"), art.rgba("#E6F6FF")), ppu=54),
+        "ground": parts.drawn(out, f"Sprites/{BASE}/Ground", {"ground": 2}, draw_ground, ppu=54),
+        "sky": parts.drawn(out, f"Sprites/{BASE}/Sky", {"sky": 2},
+                           lambda: art.gradient(parts.WIDE_BACKDROP, art.rgba("#8FD3F4"), art.rgba("#E6F6FF")), ppu=54),
         "chipmunk": parts.emoji_sprite(out, f"Sprites/{BASE}/Chipmunk", [0x1F43F], CHARACTER_PX),
         "star": parts.emoji_sprite(out, f"Sprites/{BASE}/Star", [0x2B50], 150),
     }

@@ -167,13 +167,17 @@ def stars_over_head(sc, out, parent, y):
                   components=[comp("SpriteRenderer", sprite={"asset": DIZZY}, sorting_order=30)])
 
 
+# The width of the sky and the water: a 21:9 view 10 units high is 23.3 wide.
+VIEW_COVER = 24
+
+
 def backdrop(sc, out, water_top):
     sky = px(out, SKY)
-    sc.obj("Sky", p=[0, 0, 5], s=[round(19 * 100 / sky[0], 4), round(10.2 * 100 / sky[1], 4), 1],
+    sc.obj("Sky", p=[0, 0, 5], s=[round(VIEW_COVER * 100 / sky[0], 4), round(10.2 * 100 / sky[1], 4), 1],
            components=[comp("SpriteRenderer", sprite={"asset": SKY}, sorting_order=-20)])
     w = px(out, WATER)
     h = water_top + 5.2
-    sc.obj("Water", p=[0, water_top - h / 2, 4], s=[round(19 * 100 / w[0], 4), round(h * 100 / w[1], 4), 1],
+    sc.obj("Water", p=[0, water_top - h / 2, 4], s=[round(VIEW_COVER * 100 / w[0], 4), round(h * 100 / w[1], 4), 1],
            components=[comp("SpriteRenderer", sprite={"asset": WATER}, sorting_order=-10, color=[1, 1, 1, 0.92])])
 
 
