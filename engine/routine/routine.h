@@ -11,6 +11,8 @@
 //   co_await Child(args);            runs another routine of the same component to its end
 //   co_await thing;                  a wait another module defines for its own objects (a tween's
 //                                    end, a vector clip's end, an animator state's end): see ModuleWait
+//   co_await signal;                 a Signal's raise
+//   size_t i = co_await FirstOf{w0, w1, ...};  whichever of several waits ends first (its index)
 // A wait of d started in frame N resumes in the first frame k > N with clock(k) - clock(N) >= d - 1e-6.
 //
 // Rules (our choice):
@@ -34,6 +36,16 @@
 //   in the Tweens phase, animation players in the Animation phase) in the frame they end, in start order; tested at once, so a
 //   wait on something already ended does not suspend. A tween killed elsewhere (say in an update)
 //   resumes its waiter after the next tween phase.
+// - Signals (our choice): raise() resumes the routines waiting for the signal at once, inside the
+//   raise, in the order they began to wait; a wait on a signal already raised does not suspend. A
+//   signal stays raised. Copies of a Signal are the same signal, so a callback may hold one and
+//   raise it after the routine or its owner is gone (it then resumes nothing).
+// - FirstOf (our choice): its waits are durations (Seconds, RealSeconds, measured from the FirstOf),
+//   predicates (Until, While) and signals; at least one. It is tested at once like Until (a raised
+//   signal, a true Until, a false While end it without suspending), then in the Routines phase of
+//   every later frame, and at once by the raise of any of its signals. It gives the index of the
+//   wait that ended it; when several hold at the same test, the first listed. The others are
+//   dropped: nothing of them runs on.
 // - Never use a capturing lambda as a routine body, and name predicates before the wait
 //   (g++ 12 mishandles lambda temporaries inside co_await).
 #pragma once
@@ -42,8 +54,11 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <source_location>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/core/handle.h"
 
@@ -61,7 +76,7 @@ class RoutineOwner : public Trackable {
   virtual void call_delayed(const std::string& method) = 0;
 };
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, EndOfFrame, Child, Module };
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, EndOfFrame, Child, Module, FirstOf };
 
 // Where module waits are tested (right after that phase has run).
 enum class WaitPoint { Tweens, Animation };
@@ -74,6 +89,33 @@ struct RealSeconds { double d; };
 struct Until { std::function<bool()> pred; };
 struct While { std::function<bool()> pred; };
 struct EndOfFrame {};
+
+struct SignalState;
+
+// A one-way signal routines wait for (see the rules above).
+class Signal {
+ public:
+  Signal();
+  // Sets the signal for good and resumes its waiters; a second raise does nothing.
+  void raise();
+  bool raised() const;
+  const std::shared_ptr<SignalState>& state() const { return state_; }
+
+ private:
+  std::shared_ptr<SignalState> state_;
+};
+
+// Whichever of several waits ends first (see the rules above).
+struct FirstOf {
+  using Wait = std::variant<Seconds, RealSeconds, Until, While, Signal>;
+  template <class... W>
+    requires(sizeof...(W) > 0 && (std::constructible_from<Wait, W &&> && ...))
+  FirstOf(W&&... w) {
+    waits.reserve(sizeof...(W));
+    (waits.emplace_back(std::forward<W>(w)), ...);
+  }
+  std::vector<Wait> waits;
+};
 
 // A wait a module defines for its own objects: declare `ModuleWait routine_wait(const T&)` beside T
 // (found by argument-dependent lookup) and routines can `co_await` a T. `done` is tested at the wait
@@ -97,6 +139,17 @@ struct WaitAwaiter {
   bool await_ready();
   void await_suspend(std::coroutine_handle<>) {}
   void await_resume() {}
+};
+
+// Awaiter of FirstOf (and of a single signal): gives the index of the wait that ended it.
+struct FirstOfAwaiter {
+  RoutineRecord* record;
+  std::vector<FirstOf::Wait> waits;
+  size_t first = 0;
+  bool suspended = false;
+  bool await_ready();
+  void await_suspend(std::coroutine_handle<>) {}
+  size_t await_resume();
 };
 
 // Awaiter of a child routine: starts it at once; suspends the parent while the child lives.
@@ -125,6 +178,8 @@ class Routine {
     WaitAwaiter await_transform(Until u);
     WaitAwaiter await_transform(While w);
     WaitAwaiter await_transform(EndOfFrame);
+    FirstOfAwaiter await_transform(FirstOf f);
+    FirstOfAwaiter await_transform(const Signal& s);
     ChildAwaiter await_transform(Routine child);
     template <ModuleAwaitable T>
     WaitAwaiter await_transform(const T& t) {

@@ -34,6 +34,65 @@ WaitAwaiter Routine::promise_type::await_transform(Until u) { return {record, Wa
 WaitAwaiter Routine::promise_type::await_transform(While w) { return {record, WaitKind::While, 0, std::move(w.pred)}; }
 WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) { return {record, WaitKind::EndOfFrame, 0, {}}; }
 ChildAwaiter Routine::promise_type::await_transform(Routine child) { return {record, child.release()}; }
+FirstOfAwaiter Routine::promise_type::await_transform(FirstOf f) { return {record, std::move(f.waits)}; }
+FirstOfAwaiter Routine::promise_type::await_transform(const Signal& s) { return {record, {FirstOf::Wait(s)}}; }
+
+// ---- Signal ----
+
+Signal::Signal() : state_(std::make_shared<SignalState>()) {}
+
+bool Signal::raised() const { return state_->raised; }
+
+void Signal::raise() {
+  if (state_->raised) return;
+  state_->raised = true;
+  // Keep the state alive through the wakes: a woken routine may drop the last other copy.
+  const std::shared_ptr<SignalState> keep = state_;
+  const std::vector<SignalState::Waiter> waiters = std::move(keep->waiters);
+  keep->waiters.clear();
+  for (const SignalState::Waiter& w : waiters)
+    if (auto alive = w.alive.lock()) w.scheduler->wake(w.id, keep.get());
+}
+
+namespace {
+
+// The wait of a FirstOf that holds when tested at once, or -1.
+int holds_at_once(const std::vector<FirstOf::Wait>& waits) {
+  for (size_t i = 0; i < waits.size(); ++i) {
+    const FirstOf::Wait& w = waits[i];
+    if (const auto* u = std::get_if<Until>(&w); u && u->pred && u->pred()) return static_cast<int>(i);
+    if (const auto* v = std::get_if<While>(&w); v && v->pred && !v->pred()) return static_cast<int>(i);
+    if (const auto* s = std::get_if<Signal>(&w); s && s->raised()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool FirstOfAwaiter::await_ready() {
+  if (!record || record->stopped) return false;
+  if (const int i = holds_at_once(waits); i >= 0) {
+    first = static_cast<size_t>(i);
+    return true;
+  }
+  record->wait = WaitKind::FirstOf;
+  record->any = std::move(waits);
+  record->first = 0;
+  record->wait_frame = Time::wait_frame();
+  record->start_clock = Time::now_d();
+  record->start_real = Time::real_now_d();
+  for (const FirstOf::Wait& w : record->any)
+    if (const auto* s = std::get_if<Signal>(&w))
+      s->state()->waiters.push_back({record->scheduler, record->scheduler->alive_token(), record->id});
+  suspended = true;
+  return false;
+}
+
+size_t FirstOfAwaiter::await_resume() {
+  if (!suspended) return first;
+  record->any.clear();  // the waits that did not end are dropped with their predicates
+  return record->first;
+}
 
 bool ChildAwaiter::await_ready() {
   auto h = Routine::handle_type::from_address(child.address());
@@ -154,7 +213,27 @@ void RoutineScheduler::stop_all() {
     if (!records_[i]->stopped) destroy_record(records_[i].get());
 }
 
-static bool is_due(const RoutineRecord& r) {
+// The first wait of a FirstOf that holds in the Routines phase, or -1.
+static int first_due(const RoutineRecord& r) {
+  for (size_t i = 0; i < r.any.size(); ++i) {
+    const FirstOf::Wait& w = r.any[i];
+    bool holds = false;
+    if (const auto* s = std::get_if<Seconds>(&w))
+      holds = s->d <= 0 || Time::now_d() - r.start_clock >= s->d - Time::kWaitTolerance;
+    else if (const auto* s = std::get_if<RealSeconds>(&w))
+      holds = s->d <= 0 || Time::real_now_d() - r.start_real >= s->d - Time::kWaitTolerance;
+    else if (const auto* u = std::get_if<Until>(&w))
+      holds = !u->pred || u->pred();
+    else if (const auto* v = std::get_if<While>(&w))
+      holds = !v->pred || !v->pred();
+    else if (const auto* g = std::get_if<Signal>(&w))
+      holds = g->raised();
+    if (holds) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+static bool is_due(RoutineRecord& r) {
   if (Time::frame() <= r.wait_frame) return false;
   switch (r.wait) {
     case WaitKind::NextFrame: return true;
@@ -164,6 +243,12 @@ static bool is_due(const RoutineRecord& r) {
       return r.amount <= 0 || Time::real_now_d() - r.start_clock >= r.amount - Time::kWaitTolerance;
     case WaitKind::Until: return !r.pred || r.pred();
     case WaitKind::While: return !r.pred || !r.pred();
+    case WaitKind::FirstOf: {
+      const int i = first_due(r);
+      if (i < 0) return false;
+      r.first = static_cast<size_t>(i);
+      return true;
+    }
     default: return false;
   }
 }
@@ -209,6 +294,31 @@ void RoutineScheduler::compact() {
   std::erase_if(records_, [](const std::unique_ptr<RoutineRecord>& r) { return r->stopped && !r->running && !r->h; });
 }
 
+void RoutineScheduler::wake(uint64_t id, const SignalState* s) {
+  RoutineRecord* r = nullptr;
+  for (auto& rec : records_)
+    if (rec->id == id) {
+      r = rec.get();
+      break;
+    }
+  if (!r || r->stopped || r->running || !r->h || r->wait != WaitKind::FirstOf) return;
+  size_t i = 0;
+  while (i < r->any.size()) {
+    const auto* g = std::get_if<Signal>(&r->any[i]);
+    if (g && g->state().get() == s) break;
+    ++i;
+  }
+  if (i == r->any.size()) return;
+  if (!r->owner.get()) {
+    destroy_record(r);
+    compact();
+    return;
+  }
+  r->first = i;
+  resume(r);
+  compact();
+}
+
 int RoutineScheduler::live_count() const {
   int n = 0;
   for (auto& r : records_)
@@ -218,7 +328,7 @@ int RoutineScheduler::live_count() const {
 
 std::vector<std::string> RoutineScheduler::dump() const {
   static const char* kinds[] = {"none",  "next-frame",   "seconds", "real-seconds", "until",
-                                "while", "end-of-frame", "child",   "module"};
+                                "while", "end-of-frame", "child",   "module",       "first-of"};
   std::vector<std::string> out;
   for (auto& r : records_) {
     if (r->stopped) continue;

@@ -25,6 +25,17 @@ namespace eng {
 
 class RoutineScheduler;
 
+// What a Signal keeps: whether it was raised and who waits for it.
+struct SignalState {
+  struct Waiter {
+    RoutineScheduler* scheduler;
+    std::weak_ptr<const void> alive;  // the scheduler's
+    uint64_t id;
+  };
+  bool raised = false;
+  std::vector<Waiter> waiters;
+};
+
 struct RoutineRecord {
   uint64_t id = 0;
   RoutineScheduler* scheduler = nullptr;
@@ -37,6 +48,9 @@ struct RoutineRecord {
   double start_clock = 0;  // game or real clock at the wait start
   int64_t wait_frame = 0;
   std::function<bool()> pred;
+  std::vector<FirstOf::Wait> any;  // WaitKind::FirstOf
+  double start_real = 0;           // the real clock at the wait start (FirstOf)
+  size_t first = 0;                // the FirstOf wait that ended it
   bool stopped = false;
   bool running = false;
   const char* name = "";
@@ -57,6 +71,9 @@ class RoutineScheduler {
   void run_end_of_frame();
   // After the phase of `p`: resumes routines whose module wait of that point now holds.
   void run_module_waits(WaitPoint p);
+  // A signal was raised: resumes routine `id` when it still waits for that signal.
+  void wake(uint64_t id, const SignalState* s);
+  std::weak_ptr<const void> alive_token() const { return alive_; }
   int live_count() const;
   // One line per live routine: owner path, name, current wait.
   std::vector<std::string> dump() const;
@@ -67,6 +84,7 @@ class RoutineScheduler {
   void destroy_record(RoutineRecord* r);
   void compact();
   std::vector<std::unique_ptr<RoutineRecord>> records_;
+  std::shared_ptr<const void> alive_ = std::make_shared<int>(0);  // signals' waiters look at it
   uint64_t next_id_ = 0;
   int depth_ = 0;
 };

@@ -1,5 +1,6 @@
-// Composed routines: awaiting a child routine, a tween's end, a vector clip's end and an animator
-// state's end, and the order in which these resume within one frame.
+// Composed routines: awaiting a child routine, a tween's end, a vector clip's end, an animator
+// state's end, a signal and the first of several waits, and the order in which these resume within
+// one frame.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,8 +39,10 @@ class Waiter : public Component {
     return h;
   }
   bool log_frame = false;
+  bool counts_frames = true;
   float value = 0;
   void update() override {
+    if (!counts_frames) return;
     ++frames();
     if (log_frame) note("update");
     if (hook()) hook()(frames());
@@ -71,6 +74,14 @@ class Waiter : public Component {
     co_await Child(label, child_frames);
     note(at(label));
     co_await Seconds{100};
+  }
+  Routine First(std::string label, FirstOf f) {
+    const size_t i = co_await std::move(f);
+    note(at(label) + " #" + std::to_string(i));
+  }
+  Routine ParentOfFirst(std::string label, FirstOf f) {
+    co_await First(label + ".child", std::move(f));
+    note(at(label));
   }
   template <class W>
   Routine ParentOf(std::string label, W w) {
@@ -321,4 +332,134 @@ TEST(Composition, AnimatorReportsEachStateEndOnce) {
   (void)f.animator->state_end("Nope");
   (void)f.animator->state_end("Nope");
   EXPECT_EQ(f.t.log().count("Animator state Nope does not exist"), 1);
+}
+
+TEST(Composition, FirstOfEndsWithTheFirstWaitToHoldTable) {
+  // Each row: the waits, optionally an act in the update of frame `act_at`, and the expected note
+  // ("at 0": at once, without suspending; "at N" frame N; empty: still waiting after 60 frames).
+  // Frames are 1/60 s: 0.05 s ends in frame 3.
+  struct Row {
+    const char* name;
+    std::function<FirstOf(Signal&, bool&)> waits;
+    int64_t act_at;  // 0: no act; the act raises the signal and sets the flag
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"a duration alone", [](Signal&, bool&) { return FirstOf{Seconds{0.05}}; }, 0, "r 3 #0"},
+      {"the duration before the signal", [](Signal& s, bool&) { return FirstOf{Seconds{0.05}, s}; }, 5, "r 3 #0"},
+      {"the signal before the duration", [](Signal& s, bool&) { return FirstOf{Seconds{1}, s}; }, 2, "r 2 #1"},
+      {"a signal raised before the wait", [](Signal& s, bool&) { s.raise(); return FirstOf{Seconds{1}, s}; }, 0, "r 0 #1"},
+      {"a predicate already true",
+       [](Signal& s, bool& flag) {
+         flag = true;
+         auto set = [&flag] { return flag; };
+         return FirstOf{s, Until{set}};
+       },
+       0, "r 0 #1"},
+      {"a predicate turning true", [](Signal&, bool& flag) {
+         auto set = [&flag] { return flag; };
+         return FirstOf{Seconds{1}, Until{set}};
+       }, 4, "r 4 #1"},
+      {"a while that stops holding", [](Signal&, bool& flag) {
+         auto unset = [&flag] { return !flag; };
+         return FirstOf{While{unset}, Seconds{1}};
+       }, 4, "r 4 #0"},
+      // In frame 3 both the 0.05 s and the predicate hold: the first listed wins.
+      {"two holding at one test", [](Signal&, bool& flag) {
+         auto set = [&flag] { return flag; };
+         return FirstOf{Until{set}, Seconds{0.05}};
+       }, 3, "r 3 #0"},
+      {"real time", [](Signal&, bool&) { return FirstOf{RealSeconds{0.05}, Seconds{1}}; }, 0, "r 3 #0"},
+      {"nothing ends", [](Signal& s, bool&) { return FirstOf{s, Seconds{10}}; }, 0, ""},
+  };
+  for (const Row& row : rows) {
+    Fixture f;
+    Signal signal;
+    bool flag = false;
+    f.w->start_routine(f.w->First("r", row.waits(signal, flag)));
+    if (row.act_at > 0) {
+      const int64_t when = row.act_at;
+      Waiter::hook() = [&, when](int64_t frame) {
+        if (frame != when) return;
+        flag = true;
+        signal.raise();
+      };
+    }
+    if (row.expected == "r 0 #0" || row.expected == "r 0 #1") {
+      EXPECT_EQ(journal(), std::vector<std::string>{row.expected}) << row.name;
+      continue;
+    }
+    f.t.step(60);
+    if (row.expected.empty()) {
+      EXPECT_TRUE(journal().empty()) << row.name;
+      EXPECT_EQ(f.t.world().routines().live_count(), 1) << row.name;
+    } else {
+      EXPECT_EQ(journal(), std::vector<std::string>{row.expected}) << row.name;
+    }
+  }
+}
+
+TEST(Composition, ARaiseResumesItsWaitersAtOnceInWaitOrder) {
+  Fixture f;
+  f.w->log_frame = true;
+  Signal signal;
+  Signal copy = signal;  // the same signal
+  f.w->start_routine(f.w->First("a", FirstOf{Seconds{10}, signal}));
+  f.w->start_routine(f.w->Await("b", signal));
+  f.w->start_routine(f.w->ParentOfFirst("p", FirstOf{signal}));  // a child's end resumes its parent at once
+  Waiter::hook() = [&](int64_t frame) {
+    if (frame != 2) return;
+    note("raise");
+    copy.raise();
+    note("raised");
+    copy.raise();  // once only
+  };
+  f.t.step(3);
+  EXPECT_TRUE(signal.raised());
+  EXPECT_EQ(journal(), (std::vector<std::string>{"update", "late", "update", "raise", "a 2 #1", "b 2", "p.child 2 #0",
+                                                 "p 2", "raised", "late", "update", "late"}));
+  // Raised for good: a later wait does not suspend.
+  journal().clear();
+  f.w->start_routine(f.w->Await("c", signal));
+  EXPECT_EQ(journal(), std::vector<std::string>{"c 3"});
+}
+
+TEST(Composition, ARaiseFindsNoRoutineThatHasGoneOrMovedOn) {
+  Fixture f;
+  Signal late;
+  int tested = 0;
+  auto counted = [&tested] {
+    ++tested;
+    return false;
+  };
+  // Ended by its duration: its predicate is no longer tested and a later raise does not resume it.
+  f.w->start_routine(f.w->First("timed", FirstOf{Seconds{0.05}, Until{counted}, late}));
+  // Stopped while waiting, and one whose owner is destroyed.
+  RoutineHandle stopped = f.w->start_routine(f.w->First("stopped", FirstOf{late}));
+  eng::Object* other = f.t.world().create_object("Other");
+  Waiter* gone = other->add_component<Waiter>();
+  gone->counts_frames = false;
+  gone->start_routine(gone->First("gone", FirstOf{late}));
+  f.t.step(3);
+  EXPECT_EQ(journal(), std::vector<std::string>{"timed 3 #0"});
+  const int tests_at_end = tested;
+  f.w->stop_routine(stopped);
+  f.t.world().destroy(other);
+  f.t.step(5);
+  EXPECT_EQ(tested, tests_at_end);
+  late.raise();
+  EXPECT_EQ(journal(), std::vector<std::string>{"timed 3 #0"});
+  EXPECT_EQ(f.t.world().routines().live_count(), 0);
+}
+
+TEST(Composition, ASignalOutlivingItsRoutinesAndWorldRaisesNothing) {
+  Signal kept;
+  {
+    Fixture f;
+    f.w->start_routine(f.w->Await("w", kept));
+    f.t.step(1);
+  }
+  kept.raise();  // the scheduler is gone: nothing to resume, nothing touched
+  EXPECT_TRUE(kept.raised());
+  EXPECT_TRUE(journal().empty());
 }
