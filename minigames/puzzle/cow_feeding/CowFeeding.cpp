@@ -1,6 +1,7 @@
 #include "minigames/puzzle/cow_feeding/CowFeeding.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
@@ -45,6 +46,9 @@ void BaaGameController::on_first_frame() {
 void BaaGameController::SpawnLetters() {
   eng::Transform* at = spawnPos.get();
   if (letters.empty() || !at) return;
+  for (eng::Transform* child : std::vector<eng::Transform*>(at->children()))
+    if (FoodItem* food = child->object()->get_component<FoodItem>(); food && food->Gone() && !food->Fetched())
+      eng::world().destroy(food->object());
   eng::Object* tmpl = letters[static_cast<size_t>(eng::random().range_int(0, static_cast<int>(letters.size())))].get();
   if (!tmpl) return;
   eng::Object* copy = eng::world().instantiate(*tmpl, eng::InstantiateOptions::under(at, true));
@@ -59,7 +63,10 @@ void BaaGameController::OnItemClicked(FishItem* item) {
 void BaaGameController::KillGameTweens() {
   if (CowController* cow = cowController.get()) eng::tweens().kill_target(cow->object());
   if (eng::Transform* at = spawnPos.get())
-    for (eng::Transform* food : at->children()) eng::tweens().kill_target(food->object());
+    for (eng::Transform* child : at->children()) {
+      eng::tweens().kill_target(child->object());
+      if (FoodItem* food = child->object()->get_component<FoodItem>()) food->Settle();
+    }
 }
 
 // ---- CowController ----
@@ -207,6 +214,7 @@ void FoodItem::reflect(eng::ClassBuilder<FoodItem>& b) {
 }
 
 void FoodItem::EnableItem() {
+  vanished_ = false;
   object()->set_active(true);
   transform().set_local_scale({0, 0, 0});
   transform().set_position({eng::random().range_float(-6.0f, 6.0f), eng::random().range_float(-2.0f, 1.5f), 0.0f});
@@ -217,9 +225,30 @@ void FoodItem::EnableItem() {
 void FoodItem::HideAfterAWhile() {
   eng::Handle<FoodItem> self(this);
   eng::tweens().scale(transform(), 0.0f, 0.6f).ease(eng::Ease::InBack).target(object()).on_complete([self] {
-    if (FoodItem* f = self.get())
-      if (eng::Collider* c = f->object()->get_component<eng::Collider>()) c->set_enabled(false);
+    if (FoodItem* f = self.get()) f->Vanish();
   });
+}
+
+void FoodItem::Settle() {
+  if (Gone() || Fetched()) return;
+  if (std::fabs(transform().local_scale().x) < 0.2f * kShownScale) Vanish();
+  else if (!is_invoking("HideAfterAWhile")) invoke("HideAfterAWhile", 4.0f);
+}
+
+void FoodItem::Vanish() {
+  vanished_ = true;
+  cancel_invoke("HideAfterAWhile");
+  if (eng::Collider* c = object()->get_component<eng::Collider>()) c->set_enabled(false);
+}
+
+void FoodItem::ResetCollider() {
+  if (!vanished_) FishItem::ResetCollider();
+}
+
+bool FoodItem::Fetched() const {
+  const FishGameController* game = FishGameController::Instance();
+  const FishController* eater = game ? game->fishController.get() : nullptr;
+  return eater && eater->target.get() == this;
 }
 
 // ---- GAFAnimationGame ----

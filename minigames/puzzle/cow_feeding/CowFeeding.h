@@ -13,7 +13,7 @@
 //   idle. OnTargetReached does nothing (the family's end slide ends there).
 // - FoodItem: neither floats nor swims. EnableItem: scale 0 at a random (x in [-6, 6], y in
 //   [-2, 1.5]), grows to 0.58 in 0.6 s (out-back), "HideAfterAWhile" 4 s later shrinks it to 0 in
-//   0.6 s (in-back); it stays in the scene. ReserveItem cancels the hide.
+//   0.6 s (in-back). ReserveItem cancels the hide.
 // - GAFAnimationGame: the cow mouths cow's sequence operations, with "ReactRight" once at 30 fps
 //   for the right reaction and a close that does not look at the selected flag; nothing in the game
 //   uses it.
@@ -21,8 +21,12 @@
 // never the hub's (the HUD monster, a chest trail in flight).
 // Our choices: eating a food whose template is marked wrong reports it wrong (OnIncorrect(1) and
 // the wrong clip, no trail, no count, no letter sound) and the cow shows "ReactWrong" for 1 s after
-// eating; counting it would reward the wrong letter. A food shrunk to nothing switches its collider
-// off, as nothing of it is left to tap. Without an eating clip the cow eats for 0 s.
+// eating; counting it would reward the wrong letter. Without an eating clip the cow eats for 0 s.
+// What can be tapped is what the child sees, however a food's tween ended: a food shrunk away, or
+// left by a tap's stop under a fifth of its size (its letter too small to read), switches its
+// collider off for good (a pending collider reset included); one a tap left in sight part way
+// through its shrink is hidden again 4 s later. A food gone (eaten or shrunk away) is destroyed
+// when the next comes, so the food spot holds no more than the food in play.
 #pragma once
 
 #include <memory>
@@ -80,14 +84,28 @@ class CowController : public FishController {
 class FoodItem : public FishItem {
   ENG_COMPONENT(FoodItem, FishItem)
  public:
+  static constexpr float kShownScale = 0.58f;
+
   void EnableItem() override;
   void on_create() override {}
   void on_first_frame() override {}
   void update() override {}
   void PlayAnimation() override {}
+  void ResetCollider() override;
   void ReserveItem() { cancel_invoke("HideAfterAWhile"); }
   void HideAfterAWhile();
+  // After the game's tweens were stopped part way: a food left too small to read goes, one left in
+  // sight is hidden 4 s later unless a hide is already due.
+  void Settle();
+  // Eaten, or shrunk away: nothing of it is left on the meadow.
+  bool Gone() const { return vanished_ || !object()->active_self(); }
+  // The food the cow has set off for or is eating.
+  bool Fetched() const;
   static void reflect(eng::ClassBuilder<FoodItem>& b);
+
+ private:
+  void Vanish();
+  bool vanished_ = false;
 };
 
 // The cow mouths cow with its own right reaction and a close that ignores the selected flag.

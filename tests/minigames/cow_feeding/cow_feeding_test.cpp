@@ -2,6 +2,7 @@
 // rhythm and size, the cow's walks and meals, the ground taps, which tweens a tap stops, and the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,13 +64,13 @@ struct Feeding {
 TEST(CowFeeding, FoodComesAtTwoSecondsThenEveryFiveGrowsAndShrinksAwayWithoutAnyInstruction) {
   Feeding c(true);
   std::vector<double> came;
-  std::vector<eng::Object*> seen;
+  std::vector<eng::Handle<FoodItem>> seen;
   double grown = -1;
   for (int f = 0; f < 60 * 18; ++f) {
     c.m.step();
     for (FoodItem* food : c.foods()) {
-      if (std::find(seen.begin(), seen.end(), food->object()) != seen.end()) continue;
-      seen.push_back(food->object());
+      if (std::find(seen.begin(), seen.end(), eng::Handle<FoodItem>(food)) != seen.end()) continue;
+      seen.emplace_back(food);
       came.push_back(c.now());
       const eng::Vec3 p = food->transform().position();
       EXPECT_GE(p.x, -6);
@@ -77,16 +78,20 @@ TEST(CowFeeding, FoodComesAtTwoSecondsThenEveryFiveGrowsAndShrinksAwayWithoutAny
       EXPECT_GE(p.y, -2);
       EXPECT_LE(p.y, 1.5);
     }
-    if (grown < 0 && !seen.empty() && seen[0]->transform().local_scale().x == 0.58f) grown = c.now();
+    if (grown < 0 && !seen.empty() && seen[0] && seen[0]->transform().local_scale().x == 0.58f) grown = c.now();
+    // 4 s after it came the first shrinks to nothing in 0.6 s and switches its collider off; it is
+    // gone when the next comes, so the meadow holds no more than the food of the moment.
+    if (f == 60 * 7 - 2) {
+      ASSERT_TRUE(seen[0]);
+      EXPECT_EQ(seen[0]->transform().local_scale().x, 0.0f);
+      EXPECT_FALSE(seen[0]->object()->get_component<eng::Collider>()->enabled());
+    }
   }
   ASSERT_EQ(came.size(), 4u);
   for (size_t k = 0; k < came.size(); ++k) EXPECT_NEAR(came[k], 2.0 + 5.0 * k, kFrame + 1e-6) << k;
   EXPECT_NEAR(grown - came[0], 0.6, 2 * kFrame);
-  // 4 s after it came the first shrinks to nothing in 0.6 s; it stays, its collider off.
-  eng::Object* first = seen[0];
-  EXPECT_TRUE(first->active_self());
-  EXPECT_EQ(first->transform().local_scale().x, 0.0f);
-  EXPECT_FALSE(first->get_component<eng::Collider>()->enabled());
+  for (size_t k = 0; k + 1 < seen.size(); ++k) EXPECT_FALSE(seen[k]) << k;
+  EXPECT_EQ(c.game->spawnPos->children().size(), 1u);
   // The game plays no instruction and marks nothing seen; the camera's fitter shows the chest.
   EXPECT_TRUE(c.m.calls("PlayMonsterInstruction").empty());
   EXPECT_TRUE(c.m.calls("SetScreenSeen").empty());
@@ -182,12 +187,82 @@ TEST(CowFeeding, APressStopsTheGamesTweensOnlyAndAFrozenFoodCanStillBeEaten) {
   EXPECT_FALSE(f->object()->active_self());
 }
 
+// However a food's grow or shrink ended, what the child sees is what can be tapped: a food left
+// with nothing to see has its collider off and is gone when the next comes; one left in sight can
+// be tapped, and shrinks away 4 s later.
+TEST(CowFeeding, AFoodsColliderFollowsWhatIsLeftOfItHoweverItsTweenEnded) {
+  struct Case {
+    const char* name;
+    double wait;      // seconds from the food's coming to a ground tap (< 0: no tap)
+    bool cow_busy;    // the food is tapped at 3.9 s while the cow eats another
+    bool in_sight;    // what is left of it 1 s after the tap (or at 5 s)
+  };
+  for (const Case k : {Case{"grow stopped as it comes", 0, false, false},
+                       Case{"shrink stopped at its very end", 4.58, false, false},
+                       Case{"shrink stopped half-way", 4.45, false, true},
+                       Case{"tapped while the cow eats, then hidden", -1, true, false}}) {
+    SCOPED_TRACE(k.name);
+    Feeding c;
+    c.m.run_seconds(1.0);  // clear of the game's own food, which comes at 2 s
+    if (k.cow_busy) {
+      FoodItem* other = c.food(1, {c.cow_at().x + 5, c.cow_at().y + 3});
+      c.m.run_seconds(0.7);
+      other->OnClicked();  // the cow walks 4 s to it and eats
+    }
+    const double came = c.now();
+    FoodItem* f = c.food(0, {4, 1});
+    const eng::Handle<FoodItem> food(f);
+    eng::Collider* collider = f->object()->get_component<eng::Collider>();
+    if (k.wait >= 0) {
+      c.m.run_seconds(k.wait);
+      c.tap_ground({-2, -1});
+      c.m.run_seconds(1);
+    } else {
+      c.m.run_seconds(3.9 - (c.now() - came));
+      f->OnClicked();
+      c.m.run_seconds(1.2);  // hidden at 4.6 s, the tap's collider reset due at 4.9 s
+    }
+    const float scale = f->transform().local_scale().x;
+    EXPECT_EQ(collider->enabled(), k.in_sight) << "scale " << scale;
+    EXPECT_EQ(scale > 0.2f, k.in_sight) << "scale " << scale;
+    if (k.in_sight) {
+      c.m.run_seconds(4.7);
+      EXPECT_EQ(f->transform().local_scale().x, 0.0f);
+      EXPECT_FALSE(collider->enabled());
+    }
+    c.m.run_seconds(5.1);
+    EXPECT_FALSE(food) << "still on the meadow";
+  }
+}
+
+// A child leaves the cow alone, taps bare ground just as a food comes (its growth stops before it
+// shows) and again as that food shrinks away; playing right after still wins on every deal, and
+// the food spot holds no more than the food in play.
+TEST(CowFeeding, GroundTapsAfterALongIdleLeaveTheGameWinnable) {
+  for (const uint64_t seed : {1, 2, 3}) {
+    SCOPED_TRACE(seed);
+    Minigame m({.scene = "Island3_Game1",
+                .letter = "qaf",
+                .seed = seed,
+                .script = "@167.026 tap 197.1 793.2\n@171.151 tap 719.8 272.2\n@173.151 up\n" +
+                          winning_script("Island3_Game1", "qaf")});
+    eng::Transform& spot = m.world().find_by_path("CowFeeding(Clone)/FoodSpot")->transform();
+    size_t most = 0;
+    for (double t = 0; t < 173.2 + 90 && m.calls("ShowEndScreen").empty(); t += 1) {
+      m.run_until("ShowEndScreen", 1);
+      most = std::max(most, spot.children().size());
+    }
+    EXPECT_EQ(m.calls("ShowEndScreen").size(), 1u);
+    EXPECT_LE(most, 3u);
+  }
+}
+
 TEST(CowFeeding, AFetchedFoodIsNotHiddenAndOtherTapsWaitUntilTheCowHasEaten) {
   Feeding c;
   const eng::Vec3 start = c.cow_at();
   FoodItem* first = c.food(0, {start.x + 5, start.y + 3});
-  FoodItem* second = c.food(1, {start.x - 2, start.y + 1});
   c.m.run_seconds(3);
+  FoodItem* second = c.food(1, {start.x - 2, start.y + 1});
   first->OnClicked();
   c.m.run_seconds(2);  // the first's hide time passes on the way
   EXPECT_EQ(first->transform().local_scale().x, 0.58f);
