@@ -5,7 +5,9 @@ drawings below ("picture": "dates").
 
 A child names what the picture shows, so two letters must never show the same thing: the tables
 are checked for pictures used by more than one letter, counting the emoji that the font draws as
-the same animal or object (LOOKALIKE) as one picture.
+the same animal or object (LOOKALIKE) as one picture. The Tracing screen shows a letter's animal
+after its cards, so a tracing picture must show an animal and must not be one of the same letter's
+cards.
 
 Run alone, it checks the tables or draws a sheet of every word's picture for a person to review:
 
@@ -18,6 +20,7 @@ import json
 import math
 import os
 import sys
+import unicodedata
 
 if __name__ == "__main__" and not __package__:
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -48,6 +51,14 @@ LOOKALIKE = [
     {"1F315", "1F311", "1F31D"},             # full moon, new moon, full moon face
     {"1F986", "1FABF"},                      # duck, goose: one white-and-brown water bird to a child
 ]
+
+
+# What the Tracing screen may show as a letter's animal: the emoji of animals (a sequence counts by
+# its first code point, so the black bird and the polar bear are animals) and the drawings of one.
+# Left out: the dragon, the unicorn and the microbe, and the shell, which no child calls an animal.
+ANIMAL_EMOJI = (set(range(0x1F400, 0x1F43D)) - {0x1F409, 0x1F41A, 0x1F432}) | {0x1F43F, 0x1F54A, 0x1F577} | \
+    set(range(0x1F980, 0x1F9AF)) - {0x1F984, 0x1F9A0} | set(range(0x1FAB0, 0x1FAB4)) | {0x1FABC, 0x1FABF, 0x1FACE, 0x1FACF}
+ANIMAL_DRAWINGS = {"hoopoe", "chimpanzee"}
 
 
 def _key(codes):
@@ -99,6 +110,32 @@ def shared(uses):
     return faults
 
 
+def is_animal(entry):
+    if "picture" in entry:
+        return entry["picture"] in ANIMAL_DRAWINGS
+    return int(entry["emoji"][0][2:], 16) in ANIMAL_EMOJI
+
+
+def _plain(text):
+    """The word without its vowel marks, so a word is the same however it is vowelled."""
+    return "".join(ch for ch in unicodedata.normalize("NFD", text) if not unicodedata.combining(ch))
+
+
+def animal_faults(words, animals):
+    """Faults for tracing animals that are no animal, or that are one of the same letter's cards
+    (the child would meet the picture twice on one letter's path)."""
+    cards = {r["letter"]: r["words"] for r in words}
+    faults = []
+    for r in animals:
+        where = f"tracing.json: {r['name']}: {r['animal']}"
+        if not is_animal(r):
+            faults.append(f"{where} ({picture_key(r)}) is not an animal: the Tracing screen shows the letter's animal")
+        for w in cards.get(r["name"], []):
+            if picture_key(w) == picture_key(r) or _plain(w["arabic"]) == _plain(r["animal"]):
+                faults.append(f"{where} is also {r['name']}'s card {w['arabic']}: give the letter another animal")
+    return faults
+
+
 def _read(name):
     with open(os.path.join(DATA, name), encoding="utf-8") as f:
         return json.load(f)["letters"]
@@ -120,7 +157,9 @@ def table_uses(words=None, animals=None):
 
 
 def check(words=None, animals=None):
-    return shared(table_uses(words, animals))
+    words = _read("words.json") if words is None else words
+    animals = _read("tracing.json") if animals is None else animals
+    return shared(table_uses(words, animals)) + animal_faults(words, animals)
 
 
 # ---- drawings (supersampled, so every edge is smooth) ----
@@ -224,21 +263,19 @@ def dates(px):
 
 
 def button(px):
-    """A round sewing button: a raised rim, four holes and a cross of thread."""
+    """A round sewing button: a raised rim round a dished face with four holes, no thread (a
+    cross of thread through the holes reads as a close mark)."""
     c = _Canvas(px)
-    blue = art.rgba("#2F7FD8")
-    _shaded_ellipse(c, (6, 6, 94, 94), blue, light=0.3, dark=-0.35, gloss=False)
-    _shaded_ellipse(c, (18, 18, 82, 82), blue, light=-0.2, dark=0.25, gloss=False)
-    hole = art.shade(blue, -0.6)
-    holes = [(40, 40), (60, 40), (40, 60), (60, 60)]
-    thread = (250, 245, 235, 255)
-    c.line([holes[0], holes[3]], fill=thread, width=5)
-    c.line([holes[1], holes[2]], fill=thread, width=5)
-    for x, y in holes:
-        c.ellipse((x - 6, y - 6, x + 6, y + 6), fill=hole)
-    c.line([holes[0], holes[3]], fill=thread, width=3.2)
-    c.line([holes[1], holes[2]], fill=thread, width=3.2)
-    c.ellipse((26, 14, 48, 24), fill=(255, 255, 255, 80))
+    red = art.rgba("#D9483B")
+    _shaded_ellipse(c, (4, 4, 96, 96), red, light=0.3, dark=-0.35, gloss=False)
+    c.ellipse((4, 4, 96, 96), fill=None, outline=art.shade(red, -0.45), width=1.6)
+    # The dished face: lit at its foot and shaded at its top, as a hollow is.
+    _shaded_ellipse(c, (17, 17, 83, 83), red, light=-0.22, dark=0.2, gloss=False)
+    hole, lip = art.shade(red, -0.7), art.shade(red, 0.45)
+    for x, y in [(39, 39), (61, 39), (39, 61), (61, 61)]:
+        c.ellipse((x - 7, y - 6, x + 7, y + 8.5), fill=lip)    # the lit lower lip of each hole
+        c.ellipse((x - 7, y - 7, x + 7, y + 7), fill=hole)
+    c.line(_arc_points(50, 50, 40, 40, 200, 250, 12), fill=(255, 255, 255, 110), width=3)
     return c.done()
 
 
@@ -323,6 +360,94 @@ def hoopoe(px):
     return c.done()
 
 
+def _child(c, feet, k):
+    """A child standing with its feet at `feet` = (x, y), one arm waving; 60 * k tall."""
+    x, y = feet
+
+    def p(dx, dy):
+        return (x + dx * k, y + dy * k)
+
+    def box(dx0, dy0, dx1, dy1):
+        return p(dx0, dy0) + p(dx1, dy1)
+
+    skin, hair = art.rgba("#F2C09A"), art.rgba("#5A3A22")
+    shirt, trousers, shoe = art.rgba("#F4B400"), art.rgba("#2F6FC4"), (60, 50, 50, 255)
+    c.line([p(-5, -20), p(-6, -2)], fill=trousers, width=7 * k)             # legs
+    c.line([p(5, -20), p(6, -2)], fill=trousers, width=7 * k)
+    c.ellipse(box(-12, -5, -1, 1), fill=shoe)
+    c.ellipse(box(1, -5, 12, 1), fill=shoe)
+    c.line([p(-9, -36), p(-17, -22)], fill=shirt, width=6 * k)             # the arm at its side
+    c.line([p(9, -36), p(18, -49)], fill=shirt, width=6 * k)               # the waving arm
+    c.ellipse(box(-21, -26, -13, -18), fill=skin)
+    c.ellipse(box(14, -55, 23, -46), fill=skin)
+    c.polygon([p(-10, -39), p(10, -39), p(12, -17), p(-12, -17)], fill=shirt)
+    c.ellipse(box(-11, -61, 11, -38), fill=skin)                           # head
+    c.polygon(_arc_points(*p(0, -50), 11.6 * k, 11.6 * k, 180, 360, 16), fill=hair)
+    for dx in (-4, 4):
+        c.ellipse(box(dx - 1.6, -52, dx + 1.6, -48.8), fill=(40, 30, 30, 255))
+    c.line(_arc_points(*p(0, -48), 4.6 * k, 4 * k, 30, 150, 8), fill=(170, 70, 60, 255), width=1.2 * k)
+
+
+def shadow(px):
+    """A shadow: a child standing on a patch of grass, and its long dark shadow lying on the
+    ground beside it, the child's own shape (the waving arm too) laid flat."""
+    Image = art._pil()[0]
+    c = _Canvas(px)
+    feet = (22, 74)
+    _shaded_ellipse(c, (0, 60, 100, 98), art.rgba("#9CCC65"), light=0.2, dark=-0.12, gloss=False)
+    figure = _Canvas(px)
+    _child(figure, feet, 1.08)
+    # The silhouette turned about the feet until it lies `drop` below the horizontal, then flattened
+    # to `flat` of its height, as the ground seen at a slant foreshortens it. The affine transform
+    # takes each point of the shadow back to the point of the child that casts it.
+    drop, flat = math.radians(14), 0.62
+    phi = math.pi / 2 + drop
+    a, b = math.cos(phi), math.sin(phi) / flat
+    d, e = -math.sin(phi), math.cos(phi) / flat
+    fx, fy = figure.s(feet[0]), figure.s(feet[1])
+    mask = figure.img.getchannel("A").transform(
+        figure.img.size, Image.AFFINE, (a, b, fx - a * fx - b * fy, d, e, fy - d * fx - e * fy), resample=Image.BICUBIC)
+    dark = Image.new("RGBA", c.img.size, (28, 36, 40, 0))
+    dark.putalpha(mask.point(lambda v: v * 205 // 255))
+    c.img.alpha_composite(dark)
+    c.paste(figure)
+    return c.done()
+
+
+def chimpanzee(px):
+    """A chimpanzee sitting and facing us: dark fur, big round ears standing out, a pale bare face
+    with a heavy brow and a wide muzzle, long arms resting on the ground."""
+    c = _Canvas(px)
+    fur, bare = art.rgba("#3A2A22"), art.rgba("#E3B48E")
+    dark = art.shade(bare, -0.55)
+    # Arms reaching down to the ground on both sides, behind the body.
+    c.line([(30, 52), (16, 72), (18, 92)], fill=art.shade(fur, -0.1), width=11)
+    c.line([(70, 52), (84, 72), (82, 92)], fill=art.shade(fur, -0.1), width=11)
+    _shaded_ellipse(c, (22, 44, 78, 98), fur, light=0.18, dark=-0.2, gloss=False)
+    _shaded_ellipse(c, (36, 62, 64, 92), art.shade(fur, 0.22), light=0.1, dark=-0.1, gloss=False)  # belly
+    for x in (14, 86):                                                      # hands on the ground
+        c.ellipse((x - 7, 88, x + 7, 98), fill=art.shade(bare, -0.15))
+    for x in (36, 64):                                                      # feet
+        c.ellipse((x - 9, 90, x + 9, 99), fill=art.shade(bare, -0.15))
+    # Head: the ears first, the fur, then the bare face in front.
+    for x in (16, 84):
+        c.ellipse((x - 10, 20, x + 10, 42), fill=art.shade(bare, -0.1))
+        c.ellipse((x - 5.5, 25, x + 5.5, 37), fill=art.shade(bare, -0.3))
+    _shaded_ellipse(c, (20, 2, 80, 58), fur, light=0.2, dark=-0.15, gloss=False)
+    c.ellipse((30, 16, 50, 36), fill=bare)
+    c.ellipse((50, 16, 70, 36), fill=bare)
+    _shaded_ellipse(c, (30, 28, 70, 56), bare, light=0.15, dark=-0.12, gloss=False)  # muzzle
+    c.line(_arc_points(40, 25, 9, 4, 190, 350, 10), fill=dark, width=2.2)   # the heavy brow
+    c.line(_arc_points(60, 25, 9, 4, 190, 350, 10), fill=dark, width=2.2)
+    for x in (41, 59):                                                      # eyes
+        c.ellipse((x - 3.4, 25.5, x + 3.4, 32), fill=(45, 28, 20, 255))
+        c.ellipse((x - 1.4, 26.5, x + 0.6, 28.5), fill=(255, 255, 255, 255))
+    c.ellipse((45, 37, 48.5, 40), fill=dark)                                # nostrils
+    c.ellipse((51.5, 37, 55, 40), fill=dark)
+    c.line(_arc_points(50, 43, 11, 6, 20, 160, 12), fill=dark, width=2)     # a wide smile
+    return c.done()
+
+
 def pumpkin(px):
     """A plain orange pumpkin: ribbed lobes, a stem and a curl of vine."""
     c = _Canvas(px)
@@ -338,7 +463,8 @@ def pumpkin(px):
 
 
 DRAWINGS = {"pomegranate": pomegranate, "dates": dates, "button": button, "pillow": pillow, "hoopoe": hoopoe,
-            "pumpkin": pumpkin}
+            "pumpkin": pumpkin, "shadow": shadow,
+            "chimpanzee": chimpanzee}
 
 
 def draw(entry, px, shadow=True):
