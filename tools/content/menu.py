@@ -30,7 +30,18 @@ DECORATIONS = [("Tree", 0x1F333, (6.4, -1.6)), ("Flower", 0x1F337, (-1.5, -2.6))
 
 LOCKED_TINT = [0.55, 0.55, 0.55, 1]
 COVER = "#DCEBFA"
-SKY_SIZE = (40, 24)          # world units: covers the view zoomed out to 10 on the widest screens
+# The widest screen laid out for is 2560 x 1080 (21:9 screens run from 2.33 to 2.37 wide). The
+# camera shows 2 x its size high: 10 on a travel and through the tour (MainMenuCamera.zoomOutAmount),
+# 4.6 on the widest screens at rest (LetterMenuManager.FixScreenRatio).
+WIDEST = 2560 / 1080
+ZOOM_OUT, WIDEST_SIZE = 10, 4.6
+# World units: the sky, cover and fog ride with the camera and span the view zoomed out on the
+# widest screens, so no band of bare background opens at either side during a travel.
+SKY_SIZE = (math.ceil(2 * ZOOM_OUT * WIDEST), 24)
+# The intro's and the letter view's pictures stand over the view at rest: 12 units high, and as
+# wide as the widest screen's view with a few pixels to spare.
+VIEW_PPU = 45
+VIEW_PX = (math.ceil(2 * WIDEST_SIZE * WIDEST * VIEW_PPU) + 6, 12 * VIEW_PPU)
 LETTER_BOX_PX = 150          # a letter's glyph at 1920 x 1080 (the camera's 5 units are 540 px)
 BADGE_PX = 210
 PPU = 100
@@ -132,17 +143,18 @@ def _plain_picture(top, bottom, size=(256, 144)):
 
 
 def _view_picture(kind):
-    """A view-filling picture (960 x 540 px at 45 px a unit, wide enough for the widest screens): the intro's islands on the sea, or the letter view's
-    backdrop of sky, sea and meadow."""
+    """A view-filling picture (VIEW_PX at VIEW_PPU): the intro's islands on the sea, or the letter
+    view's backdrop of sky, sea and meadow."""
     Image, ImageDraw, _, _ = art._pil()
-    w, h = 960, 540
+    w, h = VIEW_PX
     img = art.gradient((w, h), art.rgba("#8FD3FF"), art.rgba("#E8F7FF"))
     if kind == "intro":
         sea = art.gradient((w, h // 2), art.rgba("#4FB6E8"), art.rgba("#1F78C8"))
         img.alpha_composite(sea, (0, h // 2))
+        left = (w - 4 * 180 - 150) // 2  # the five islands centred, whatever the width
         for i, isl in enumerate(ISLANDS):
             small = art.blob((150, 80), art.rgba(isl["colour"]))
-            img.alpha_composite(small, (40 + i * 180, h // 2 - 10 + (i % 2) * 40))
+            img.alpha_composite(small, (left + i * 180, h // 2 - 10 + (i % 2) * 40))
     else:
         meadow = art.gradient((w, h // 2 + 40), art.rgba("#CDEFB0"), art.rgba("#9CCB84"))
         img.alpha_composite(meadow, (0, h // 2 - 40))
@@ -174,9 +186,9 @@ def pictures(out):
     p["cover"] = _picture(out, "Sprites/Menu/Cover", "drawn", {"colour": COVER},
                              lambda: _plain_picture(cover, art.shade(cover, -0.06)), ppu=256 / SKY_SIZE[0])
     p["intro"] = _picture(out, "Sprites/Menu/IntroIslands", "drawn", {"kind": "intro"},
-                             lambda: _view_picture("intro"), ppu=45)
+                             lambda: _view_picture("intro"), ppu=VIEW_PPU)
     p["view"] = _picture(out, "Sprites/Menu/LetterView", "drawn", {"kind": "view"},
-                            lambda: _view_picture("view"), ppu=45)
+                            lambda: _view_picture("view"), ppu=VIEW_PPU)
     return p
 
 
