@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "engine/services/services.h"
 #include "engine/time/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "framework/AnalyticsController.h"
 #include "framework/GlobalManager.h"
@@ -18,9 +19,10 @@ using namespace eng;
 namespace {
 
 struct Root {
-  TestApp t{{.types = {register_game_types}}};
+  TestApp t;
   GlobalManager* g = nullptr;
-  Root() {
+  explicit Root(int screen_w = 1920, int screen_h = 1080)
+      : t({.screen_w = screen_w, .screen_h = screen_h, .types = {register_game_types}}) {
     EXPECT_TRUE(t.load("SplashScreen").ok);
     g = GlobalManager::Instance();
     t.step(100);  // the menu has loaded
@@ -120,6 +122,61 @@ TEST(Monster, ReactionsAlternateAndTheSadListIsUsed) {
   EXPECT_EQ(seen, (std::vector<A>{A::ThumbsUp, A::Happy, A::ThumbsUp}));
   m->PlayReactionAnimation(true);
   EXPECT_EQ(m->current_animation(), A::Sad);
+}
+
+TEST(Monster, StandsClearOfEveryHudButtonFrom4x3To21x9) {
+  // Every button the HUD can show, the chest and the talking monster (its picture and the skip
+  // area over it) at once: no two overlap on any screen, so the monster never hides a button and
+  // its skip area never takes a button's tap.
+  struct Screen {
+    int w, h;
+  } screens[] = {{1024, 768}, {2048, 1536}, {1280, 720}, {1920, 1080}, {2520, 1080}, {2560, 1080}};
+  for (const Screen& s : screens) {
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+    Root r(s.w, s.h);
+    TransitionController* flow = r.g->GetTransitionController();
+    UIMonsterController* m = r.g->GetMonsterController();
+    ASSERT_TRUE(flow && m) << at;
+    std::vector<std::pair<std::string, Object*>> pieces;
+    for (const Handle<Object>& b : {flow->homeBtn, flow->nextBtn, flow->backBtn, flow->infoBtn, flow->nextIsland,
+                                    flow->prevIsland}) {
+      ASSERT_TRUE(b.get()) << at;
+      b.get()->set_active(true);
+      pieces.emplace_back(b.get()->name(), b.get());
+    }
+    r.g->EnableChest(Camera::main(), 100, 10);
+    pieces.emplace_back("Chest", r.g->GetChestController()->object());
+    m->PopInTalking(0.5f, 4, 0.5f, nullptr);
+    r.t.step(60);  // popped in: scale 1
+    ASSERT_NEAR(m->transform().local_scale().x, 1.0f, 1e-3f) << at;
+    ASSERT_TRUE(m->tutorialSkipClickArea.get() && m->tutorialSkipClickArea.get()->active_in_hierarchy()) << at;
+    const size_t buttons = pieces.size();
+    pieces.emplace_back("the monster", m->object());
+    pieces.emplace_back("the skip area", m->tutorialSkipClickArea.get());
+    struct Box {
+      Vec2 lo, hi;
+    };
+    std::vector<Box> boxes;
+    for (auto& [name, o] : pieces) {
+      Vec2 c[4];
+      ASSERT_TRUE(screen_corners(*o, c)) << name << " at " << at;
+      Box b{c[0], c[0]};
+      for (const Vec2& p : c) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+      }
+      EXPECT_TRUE(b.lo.x >= -0.5f && b.lo.y >= -0.5f && b.hi.x <= s.w + 0.5f && b.hi.y <= s.h + 0.5f)
+          << name << " leaves the screen at " << at;
+      boxes.push_back(b);
+    }
+    for (size_t i = 0; i < pieces.size(); ++i)
+      for (size_t j = i + 1; j < pieces.size(); ++j) {
+        if (i >= buttons && j >= buttons) continue;  // the skip area is the monster's own
+        const bool apart = boxes[i].hi.x <= boxes[j].lo.x || boxes[j].hi.x <= boxes[i].lo.x ||
+                           boxes[i].hi.y <= boxes[j].lo.y || boxes[j].hi.y <= boxes[i].lo.y;
+        EXPECT_TRUE(apart) << pieces[i].first << " overlaps " << pieces[j].first << " at " << at;
+      }
+  }
 }
 
 TEST(SceneFlow, RefusedLoadKeepsNavigationAlive) {

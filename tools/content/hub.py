@@ -30,6 +30,12 @@ HUD_BUTTONS = {
     "PrevIslandButton": ((0, 0.5), (110, 0), (150, 150), "OnPrevIslandClicked", None, ("#F2C14E", "left")),
 }
 
+# The HUD monster's square stands in the bottom-left corner beside the back button, never over it:
+# its skip area would take the button's taps, and the child must see both.
+HUD_GAP = 20
+_, _BACK_POS, _BACK_SIZE = HUD_BUTTONS["BackButton"][:3]
+MONSTER_POS = (_BACK_POS[0] + _BACK_SIZE[0] // 2 + HUD_GAP + MONSTER_PX // 2, 260)
+
 
 def persistent_root(out):
     """The hub's persistent root, one prefab: the splash places it, and a scene started on its own
@@ -77,15 +83,15 @@ def persistent_root(out):
                      components=[comp("Image", sprite={"asset": "Sprites/HUD/Glow"}, raycast_target=False)])
     chest_c["fields"]["fillingParticles"] = ref(glitter)
 
-    helper = sc.obj("HelpingMonster", parent=hud, rect=rect((0, 0), (260, 260), (360, 360)))
-    mon = sc.obj("UIMonster", parent=helper, s=[0, 0, 0], rect=rect((0.5, 0.5), (0, 0), (360, 360)))
+    helper = sc.obj("HelpingMonster", parent=hud, rect=rect((0, 0), MONSTER_POS, (MONSTER_PX, MONSTER_PX)))
+    mon = sc.obj("UIMonster", parent=helper, s=[0, 0, 0], rect=rect((0.5, 0.5), (0, 0), (MONSTER_PX, MONSTER_PX)))
     mon_c = sc.add(mon, comp("UIMonsterController", endingSfx=endings, sadSfx=sads))
     # The canvas shows the monster's picture; the skeleton player keeps its animations and bones.
     sc.add(mon, comp("Image", sprite={"asset": HUD_MONSTER}, preserve_aspect=True, raycast_target=False))
     sc.add(mon, comp("SkeletonGraphic", skeleton={"asset": "Monster/HudMonster"}, animation="Idle"))
     sc.add(mon, comp("AudioSource", play_on_awake=False))
     reward.hud_avatar(sc, mon)
-    skip = sc.obj("SkipArea", parent=helper, active=False, rect=rect((0.5, 0.5), (0, 0), (360, 360)),
+    skip = sc.obj("SkipArea", parent=helper, active=False, rect=rect((0.5, 0.5), (0, 0), (MONSTER_PX, MONSTER_PX)),
                   components=[comp("Image", color=[1, 1, 1, 0.01]), comp("Button", on_click=[call(mon_c, "OnClicked")])])
     mon_c["fields"]["tutorialSkipClickArea"] = ref(skip)
 
