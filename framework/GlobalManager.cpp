@@ -95,6 +95,8 @@ ActiveLetter GlobalManager::GetActiveLetter() {
   return p ? p->GetActiveLetter() : FallbackLetter();
 }
 
+bool GlobalManager::HasActiveLetter() { return prefsController.get() || SettingLetter().has_value(); }
+
 ActiveLetter GlobalManager::CurrentLetter() { return GetActiveLetter(); }
 
 void GlobalManager::SetActiveLetter(ActiveLetter l) {

@@ -151,6 +151,7 @@ class GlobalManager : public Vennrit::ObjectBase, public ILessonHost {
 
   // ---- session state (prefsController) ----
   ActiveLetter GetActiveLetter() override;
+  bool HasActiveLetter() override;
   void SetActiveLetter(ActiveLetter letter) override;
   int GetSelectedIsland() override;
   void SetSelectedIsland(int islandId) override;

@@ -15,14 +15,16 @@
 #include "framework/GlobalManager.h"
 #include "framework/screens/LessonHost.h"
 
-ActiveLetter FallbackLetter() {
-  if (eng::App* a = eng::App::current()) {
-    const std::string s = a->setting("letter");
-    if (auto l = eng::Enum<ActiveLetter>::from_name(s)) return *l;
-    if (!s.empty()) eng::log_warning_once("fallback-letter:" + s, "Setting letter=" + s + " is no letter; alf is used");
-  }
-  return ActiveLetter::alf;
+std::optional<ActiveLetter> SettingLetter() {
+  eng::App* a = eng::App::current();
+  if (!a) return std::nullopt;
+  const std::string s = a->setting("letter");
+  auto l = eng::Enum<ActiveLetter>::from_name(s);
+  if (!l && !s.empty()) eng::log_warning_once("fallback-letter:" + s, "Setting letter=" + s + " is no letter; alf is used");
+  return l;
 }
+
+ActiveLetter FallbackLetter() { return SettingLetter().value_or(ActiveLetter::alf); }
 
 namespace {
 
@@ -62,6 +64,7 @@ class HostStandIn final : public ILessonHost {
     note("FadeOutReferenceAudioSource", {speed});
   }
   ActiveLetter GetActiveLetter() override { return FallbackLetter(); }
+  bool HasActiveLetter() override { return SettingLetter().has_value(); }
 
   void SetGameCompleted(ActiveLetter l) override { note("SetGameCompleted", {name(l)}); }
   void OnGameCompleted(bool isNext, bool onLetterSelected) override { note("OnGameCompleted", {isNext, onLetterSelected}); }

@@ -16,12 +16,14 @@
 //   scene ("Game1" and "Game2" for the island game scenes "IslandN_GameM"), else SplashScreen.
 // - The session's letter: the hub's RuntimePrefsController. Without one it is the setting "letter"
 //   when that names a letter (--set letter=raa), else alf, the letter a fresh run starts with; a
-//   setting that names no letter is reported once.
+//   setting that names no letter is reported once. HasActiveLetter() tells that last case (nothing
+//   names a letter) from the others, for a screen that falls back to a letter of its own.
 // - The skip event is raised by the hub when the child double-taps the talking monster; handlers
 //   that name an owner are dropped when the owner is destroyed.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -63,6 +65,8 @@ class IMinigameHost {
   virtual void FadeOutReferenceAudioSource(eng::AudioSource* audioSource, float speed, std::function<void()> callback) = 0;
   // The session's letter (see the rules above).
   virtual ActiveLetter GetActiveLetter() = 0;
+  // Some letter is named: the hub's session state, or the setting "letter".
+  virtual bool HasActiveLetter() = 0;
 };
 
 // The hub, or the stand-in where there is none.
@@ -70,3 +74,5 @@ IMinigameHost& MinigameHost();
 
 // The letter of a session without the hub's session state (see the rules above).
 ActiveLetter FallbackLetter();
+// The letter the setting "letter" names, if it names one.
+std::optional<ActiveLetter> SettingLetter();

@@ -182,7 +182,11 @@ void SymbolMainController::on_first_frame() {
   sourceOrAdded(object(), swipeLettersSfxAudioSource);
   sourceOrAdded(object(), tutorialVOSource);
 
-  symbolName = Vennrit::Utils::ExtensionMethods::FirstCharToUpper(eng::Enum<ActiveLetter>::name(LessonHost().GetActiveLetter()));
+  // A screen started where nothing names a letter (no hub, no setting) traces sadd.
+  ILessonHost& host = LessonHost();
+  symbolName = host.HasActiveLetter()
+                   ? Vennrit::Utils::ExtensionMethods::FirstCharToUpper(eng::Enum<ActiveLetter>::name(host.GetActiveLetter()))
+                   : "Sadd";
   if (symbolName == "Ba") symbolName = "Baa";
   eng::log_info("symbolName = " + symbolName, path());
   eng::log_info("symbolName = " + symbolName, path());

@@ -1,6 +1,8 @@
 // The Tracing screen: three forms of the active letter on a three-slot carousel (current, previous,
 // next), a demonstration with the letter's animal on the first visit per island, and the end
 // through the hub (chest trail, completion, end screen).
+// - The letter is the session's; where nothing names one (the scene started alone without the
+//   setting "letter"), sadd.
 // - The demonstration flag is the key "TracingTutorialSeenIsland" + island + "_" + symbolName,
 //   written straight into the store (not under the hub's prefix).
 // - Real forms: all at y -15 at once, back to their slots (0.75 s out-back after 3.7 + 0.17 j s,

@@ -139,7 +139,7 @@ TEST(TracingContent, TracedInkIsPaintedOnlyInsideTheLetter) {
   const fs::path dir = fs::temp_directory_path() / ("tracing-ink-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path png = dir / "ink.png";
-  const auto r = support::run_command(std::string(ENG_GAME_EXE) + " --headless --store :memory: --scene Tracing --set letter=sadd" +
+  const auto r = support::run_command(std::string(ENG_GAME_EXE) + " --headless --store :memory: --scene Tracing" +
                                       " --seconds 34.2 --input " + ENG_FIXTURES_DIR +
                                       "/tracing_sadd_first_stroke.txt --screenshot 34:" + png.string() +
                                       " --data-dir " + (dir / "data").string() + " 2>&1");

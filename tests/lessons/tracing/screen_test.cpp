@@ -131,3 +131,25 @@ TEST(TracingScreen, BackgroundAndGroundFillTheScreenAtEveryAspect) {
     }
   }
 }
+
+TEST(TracingScreen, StartedAloneItTracesTheLetterTheSettingNamesElseSadd) {
+  struct Case {
+    const char* setting;
+    const char* folder;
+  } cases[] = {{nullptr, "Sadd"}, {"raa", "Raa"}, {"ba", "Baa"}};
+  for (const Case& k : cases) {
+    eng::TestAppOptions o{.types = {register_game_types}, .log_level = eng::LogLevel::info};
+    if (k.setting) o.settings["letter"] = k.setting;
+    eng::TestApp t(o);
+    ASSERT_TRUE(t.load("Tracing").ok) << k.folder;
+    t.step();
+    EXPECT_EQ(t.log().count(std::string("symbolName = ") + k.folder), 2) << k.folder;
+    auto* m = t.world().find_first<SymbolMainController>();
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(m->symbolController1[i].get(), nullptr) << k.folder << " " << i;
+      EXPECT_EQ(m->symbolController1[i].get()->object()->name(),
+                std::string("TracingLetter") + k.folder + std::to_string(i) + "(Clone)");
+    }
+  }
+}
