@@ -43,7 +43,7 @@ struct Feeding {
       if (c->object()->active_self()) out.push_back(c->object()->get_component<FoodItem>());
     return out;
   }
-  // A food of template k (0 right, 4 wrong) placed at p, as the game enables it.
+  // A food of template k placed at p, as the game enables it.
   FoodItem* food(size_t k, eng::Vec2 p) {
     eng::Object* o = m.world().instantiate(*game->letters[k].get(), eng::InstantiateOptions::under(game->spawnPos.get()));
     FoodItem* f = o->get_component<FoodItem>();
@@ -279,10 +279,10 @@ TEST(CowFeeding, AFetchedFoodIsNotHiddenAndOtherTapsWaitUntilTheCowHasEaten) {
 
 TEST(CowFeeding, AFoodWithAWrongLetterIsReportedWrongAndNotCounted) {
   Feeding c;
-  const size_t wrong = c.game->letters.size() - 1;  // the templates with other letters come last
-  ASSERT_FALSE(c.game->letters[wrong]->get_component<FoodItem>()->isCorrect);
   const eng::Vec3 start = c.cow_at();
-  FoodItem* f = c.food(wrong, {start.x + 1, start.y + 1});
+  // Every food of the scene carries the letter; one from a template marked wrong is made here.
+  FoodItem* f = c.food(0, {start.x + 1, start.y + 1});
+  f->isCorrect = false;
   c.m.run_seconds(0.7);
   f->OnClicked();
   ASSERT_TRUE(c.m.run_until("OnIncorrect", 2));

@@ -7,7 +7,7 @@ The game brings its own camera (10.8 units high through its AspectRatioHandler, 
 the chest: the game itself shows none and plays no instruction); the music plays on that camera,
 which the end mutes. A food item is built at 1 / 0.58 of its size on screen, as it grows to 0.58.
 Food objects are named "Letter" (the item shows the letter); the letter on it is the "Glyph".
-Seven templates carry the hosting letter, one another of the island. The cow's sequences: "Walk",
+Every template carries the hosting letter. The cow's sequences: "Walk",
 "IdleAnimation", "Eat", "ReactRight", "ReactWrong". Everything sorts below the HUD's order 10.
 """
 import math
@@ -21,6 +21,7 @@ BASE = f"Minigames/{GAME}"
 WIDTH = 1920             # the camera keeps 19.2 units across, 10.8 high at 16:9
 HALF_HEIGHT = 5.4
 COW_START = (-3.0, -2.6)
+MUZZLE = (1.15, -0.35)  # the cow picture's offset that puts its muzzle (facing left) at the origin
 COW_PX = 300
 FOOD_PX = 260
 BADGE_PX = 250
@@ -28,14 +29,14 @@ BADGE_PX = 250
 # screen once the food is at 0.58), unless it would leave GLYPH_BOX (width, height) inside it.
 GLYPH_HEIGHT = 2.15
 GLYPH_BOX = (1.9, 2.2)
-# The food comes every 5 s, its template drawn evenly: with seven of eight carrying the hosting
-# letter, the twelve right ones a win takes come in about 70 s.
-FOODS_RIGHT = (0x1F955, 0x1F34E, 0x1F33D, 0x1F340, 0x1F350, 0x1F349, 0x1F34C)  # carrot, apple, corn, clover,
-#                                                                                pear, watermelon, banana
-FOODS_WRONG = (0x1F96C,)                                                       # leafy greens
-# The badge at the food's upper right, low enough that a food placed at y 1.5 keeps its letter
-# below y 2.7, inside 21:9's view (its top at 2.83: the camera keeps its width and bottom edge).
-BADGE_AT = (1.1, 1.0)
+# The food comes every 5 s, its template drawn evenly, so every food carries the hosting letter: a
+# food with another letter would be drawn first, or twice in a row, on some deals, keeping the
+# letter away for 7 s, or over 10 s. The twelve a win takes come in about 60 s.
+FOODS = (0x1F955, 0x1F34E, 0x1F33D, 0x1F340, 0x1F350, 0x1F349, 0x1F34C, 0x1F96C)  # carrot, apple, corn, clover,
+#                                                                         pear, watermelon, banana, leafy greens
+# The badge on the food's right side, low enough that a food placed at y 1.5 keeps it below y 2.3,
+# clear of the top of 21:9's view (at 2.83: the camera keeps its width and bottom edge).
+BADGE_AT = (1.2, 0.1)
 
 
 def _badge():
@@ -69,7 +70,7 @@ def shared(out):
         "music": parts.effect(out, f"Audio/{BASE}/Music",
                               [392, 440, 494, 587, 494, 440, 392, 330, 392, 440, 494, 392], 0.3),
     }
-    for cp in FOODS_RIGHT + FOODS_WRONG:
+    for cp in FOODS:
         m[cp] = parts.emoji_sprite(out, f"Sprites/{BASE}/Food_{cp:X}", [cp], FOOD_PX)
     m["cow_clip"] = cow_clip(out, m["cow"])
     return m
@@ -78,7 +79,7 @@ def shared(out):
 def food(out, sc, parent, cp, name, host, m):
     """One food template (inactive): the picture, a badge at its upper right and the letter on it."""
     o = sc.obj("Letter", parent=parent, active=False)
-    sc.add(o, comp("BoxCollider", size=[3.6, 3.8], offset=[0.3, 0.5]))
+    sc.add(o, comp("BoxCollider", size=[3.8, 3.0], offset=[0.55, 0.0]))
     sc.add(o, comp("FoodItem", isCorrect=name == host, letterSfx=parts.letter_voice(name)))
     sc.obj("Picture", parent=o, components=[comp("SpriteRenderer", sprite=m[cp], sorting_order=6)])
     badge = sc.obj("Badge", parent=o, p=[BADGE_AT[0], BADGE_AT[1], 0], components=[
@@ -104,7 +105,9 @@ def prefab(out, row, m):
 
     cow = sc.obj("Cow", parent=root, p=[COW_START[0], COW_START[1], 0])
     sc.add(cow, comp("AudioSource", play_on_awake=False))
-    art_obj = sc.obj("CowArt", parent=cow)
+    # The cow's muzzle at its origin, where it walks to: it reaches a food mouth first, whichever way
+    # it faces (facing flips the cow's x scale, and this offset with it).
+    art_obj = sc.obj("CowArt", parent=cow, p=[MUZZLE[0], MUZZLE[1], 0])
     player = sc.add(art_obj, comp("VectorAnimationPlayer", timeline=m["cow_clip"], sequence="IdleAnimation", wrap=1,
                                   play_automatically=True, sorting_order=5))
     gaf = sc.add(art_obj, comp("GafClip", movieClip=ref(player), clickable=False))
@@ -114,9 +117,7 @@ def prefab(out, row, m):
 
     spot = sc.obj("FoodSpot", parent=root, p=[3, 0, 0])
     templates = sc.obj("Foods", parent=root)
-    others = parts.other_letters(host, len(FOODS_WRONG))
-    foods = [food(out, sc, templates, cp, host, host, m) for cp in FOODS_RIGHT]
-    foods += [food(out, sc, templates, cp, name, host, m) for cp, name in zip(FOODS_WRONG, others)]
+    foods = [food(out, sc, templates, cp, host, host, m) for cp in FOODS]
     crumbs = sc.obj("Crumbs", parent=root, active=False, components=[
         comp("ParticleSystem", looping=False, duration=0.3, start_lifetime=0.7, start_speed=2.0, start_size=0.25,
              rate_over_time=50, start_color=[0.55, 0.75, 0.3, 1], play_on_awake=True, sorting_order=9),
