@@ -1,6 +1,6 @@
 // The sheep sorting game: where the letters stand, the three answers of a drop, the barn doors, the
 // sheep's walk into a barn and its return, the drag cap, the end after the last right sheep, and the
-// first visit's demonstration.
+// first visit's demonstration; on the slot row itself, the barn signs clear of the HUD's buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +9,15 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
 #include "minigames/puzzle/sheep_sorting/SortingItem_Sheep.h"
 #include "minigames/puzzle/sheep_sorting/Sorting_GameManager.h"
+#include "support/minigame_harness.h"
 #include "tests/minigames/puzzle_fixture.h"
 
 using puzzle_fixture::Builder;
@@ -260,4 +265,46 @@ TEST(SheepSorting, ASkipDuringTheDemonstrationReleasesTheSheepAndOpensPlay) {
   EXPECT_FALSE(Sorting_GameManager::StopGame);
   EXPECT_FALSE(g.m->itemPickedUp);
   EXPECT_EQ(g.m->sheepSorted, 0);
+}
+
+// The row as it ships, on screens from 4:3 to 21:9 at 1080 px: once the letters stand, no barn's
+// sign (the letter's board) lies under a picture of the HUD (its home button and chest above, its
+// back and next buttons below), where the outer signs' top corners went at 4:3.
+TEST(SheepSorting, TheRowsSignsStayClearOfTheHudOnEveryScreen) {
+  struct Box {
+    float x0, y0, x1, y1;
+    bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  for (const int w : {1440, 1620, 1728, 1920, 2520}) {
+    SCOPED_TRACE(std::to_string(w) + " x 1080");
+    minigame_harness::Minigame m({.scene = "Island4_Game1", .letter = "khaa", .screen_w = w});
+    m.run_seconds(1);
+    const eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    std::vector<Box> signs;
+    for (const eng::SpriteRenderer* r : m.world().find_all<eng::SpriteRenderer>()) {
+      if (r->object()->name() != "Sign") continue;
+      eng::Vec3 q[4];
+      r->local_quad(q);
+      Box b{1e9f, 1e9f, -1e9f, -1e9f};
+      for (const eng::Vec3& p : q) {
+        const eng::Vec3 s = cam->world_to_screen(r->transform().transform_point(p));
+        b = {std::min(b.x0, s.x), std::min(b.y0, s.y), std::max(b.x1, s.x), std::max(b.y1, s.y)};
+      }
+      signs.push_back(b);
+    }
+    ASSERT_EQ(signs.size(), 3u);
+    int hud = 0;
+    for (eng::Image* img : m.world().find_all<eng::Image>()) {
+      const std::string& name = img->object()->name();
+      if (name != "HomeButton" && name != "Chest" && name != "BackButton" && name != "NextButton") continue;
+      eng::Vec2 c[4];
+      if (!img->enabled() || !eng::screen_corners(*img->object(), c)) continue;
+      ++hud;
+      Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+      for (const eng::Vec2& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+      for (const Box& sign : signs) EXPECT_FALSE(sign.meets(b)) << name << " over a sign";
+    }
+    EXPECT_GE(hud, 2) << "the home button and the chest are shown";
+  }
 }

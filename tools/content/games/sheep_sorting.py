@@ -17,13 +17,16 @@ NAME = "sheep_sorting"
 GAME = "SheepSorting"
 BASE = "Minigames/SheepSorting"
 BARN_X = (-4.8, 0.0, 4.8)
-BARN_Y = 1.2
+# Low enough that the outer signs (their tops at 2.98) stay under the home button and the chest on
+# every screen from 4:3 to 16:9, where those reach over them (down to 3.28 at 3:2).
+BARN_Y = 0.25
 LETTER_OFFSET = (0, 1.3)       # on a sign over the barn's gable
-LETTER_SCALE = 0.55            # khaa 274 px -> 1.5 units (160 px); the HUD's top row stays clear
-REGION_Y = -0.6
+LETTER_SCALE = 0.55            # khaa 274 px -> 1.5 units (160 px)
+REGION_Y, REGION_H = BARN_Y - 1.8, 2.2   # down to -2.65: clear of the grazing sheep's tops (-2.75)
 GROUND_Y = -3.4
-MAX_DRAG_Y = 0.0               # a held sheep stays in front of the barns
-SPAWN_X = (-6.6, -2.2, 2.2, 6.6)
+MAX_DRAG_Y = BARN_Y - 1.2      # a held sheep stays in front of the barns
+# Inside a 4:3 screen and clear of its bottom buttons (1.7 units in from each side).
+SPAWN_X = (-4.0, -1.35, 1.35, 4.0)
 SHEEP_PX = 170
 SHEEP_TO_SORT = 5
 # Frame ranges of the timelines (inclusive).
@@ -192,7 +195,8 @@ def prefab(out, row, m):
     sc = Scene(f"The sheep sorting game of {host}: drag a sheep into the barn that shows the letter.")
     root = sc.obj("SheepSorting")
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.42),
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.42,
+                                               size=parts.WIDE_BACKDROP),
              sorting_order=-10)])
     anchors, gafs = [], []
     for k, x in enumerate(BARN_X):
@@ -203,7 +207,7 @@ def prefab(out, row, m):
             comp("Shared_AnimationPlayer", clip=sub(DOOR["barnCloseIdle"]))])
         gafs.append(ref(g))
         sc.obj(f"Region{k}", parent=root, p=[x, REGION_Y, 0], components=[
-            comp("BoxCollider", size=[3.0, 2.4], is_trigger=True), comp("Sorting_Region", index=k)])
+            comp("BoxCollider", size=[3.0, REGION_H], is_trigger=True), comp("Sorting_Region", index=k)])
 
     def letter(name):
         o = sc.obj("Letter", parent=root, p=[0, 0, 0], s=[LETTER_SCALE, LETTER_SCALE, 1], components=[
