@@ -110,7 +110,7 @@ def prefab(out, row):
     root = sc.obj(GAME)
     course = sc.obj("Course", parent=root)
     # The camera is created at x 0, where the raccoon's placement by the screen's edge holds.
-    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.72, 0.87, 0.98, 1], x=0)
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.72, 0.87, 0.98, 1], x=0, out=out)
     s.camera = cam
     kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), -3.8, -3.3)
 

@@ -263,7 +263,8 @@ def prefab(out, row):
     root = sc.obj(GAME)
     course = sc.obj("Course", parent=root)
     # The camera hardly rises or falls: ravine floors and rope tops stay in sight.
-    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.7, 0.9, 0.85, 1], ortho=5.5, clamp=(0.6, 1.2))
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.7, 0.9, 0.85, 1], ortho=5.5, clamp=(0.6, 1.2),
+                                         out=out)
     kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), -3.8, -3.6)
 
     templates = sc.obj("Templates", parent=root, active=False)

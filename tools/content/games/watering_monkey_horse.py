@@ -230,7 +230,7 @@ def prefab(out, game, row):
     sc = Scene(f"The {game} of {host}: tap to jump, collect the letter up to the flag.")
     root = sc.obj(game)
     course = sc.obj("Course", parent=root)
-    cam, source, voice = kit.slide_camera(sc, root, tutorial, slide["sky"])
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, slide["sky"], out=out)
     kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{root_path}/TapHint", [0x1F446], 130), -3.8, -3.3)
     templates = sc.obj("Templates", parent=root, active=False)
     drop = HORSE_LIFT - 0.75 if horse else 0.0

@@ -327,12 +327,30 @@ def focus_x(goal_offset=None):
 LEAD = -0.4
 
 
-def slide_camera(sc, root, tutorial, background, ortho=5, clamp=(0.5, 3), lead=LEAD, x=START[0] + 13.5 * LEAD + 2):
+def sky(out, sc, cam, background, ortho):
+    """The sky behind a slide, riding with its camera: deeper blue above, the camera's background
+    colour at the bottom; as wide as a 21:9 view (2 x ortho x 21/9) with a unit to spare, so no band
+    of one flat colour shows at the sides."""
+    colour = [round(255 * c) for c in background[:3]]
+    top = [round(0.45 * c + 0.55 * d) for c, d in zip(colour, (74, 160, 224))] + [255]
+    name = "Sky_" + "".join(f"{c:02X}" for c in colour)
+    pic = sample.picture(out, ART + name, "drawn", {"sky": colour, "top": top},
+                         lambda: art.gradient((4, 256), tuple(top), tuple(colour) + (255,)))
+    w, h = 2 * ortho * 21 / 9 + 1, 2 * ortho + 0.4
+    sc.obj("Sky", parent=cam, p=[0, 0, 40], s=[round(w * 100 / 4, 3), round(h * 100 / 256, 4), 1],
+           components=[comp("SpriteRenderer", sprite=pic, sorting_order=-40)])
+
+
+def slide_camera(sc, root, tutorial, background, ortho=5, clamp=(0.5, 3), lead=LEAD, x=START[0] + 13.5 * LEAD + 2,
+                 out=None):
     """A slide's "Main Camera" under root: the camera, the listener, the game's one-shot source, the
     instruction's voice and the runner follower (its height held to `clamp`, `lead` its x offset),
-    at `x` when created (where it will follow the runner from). Returns (camera object, source, voice)."""
+    at `x` when created (where it will follow the runner from), and with `out` the sky behind it (a
+    slide that draws its own leaves it out). Returns (camera object, source, voice)."""
     cam = sc.obj("Main Camera", parent=root, p=[round(x, 3), 1, -10], tag="MainCamera")
     sc.add(cam, comp("Camera", orthographic_size=ortho, background=list(background)))
+    if out is not None:
+        sky(out, sc, cam, background, ortho)
     sc.add(cam, comp("AudioListener"))
     source = sc.add(cam, comp("AudioSource", play_on_awake=False))
     voice = sc.add(cam, comp("AudioSource", clip=tutorial, play_on_awake=False))
