@@ -103,7 +103,7 @@ def prefab(out, row):
     bee_pic = parts.emoji_sprite(out, f"{ROOT}/Bee", [0x1F41D], 130)
     stars = parts.emoji_sprite(out, f"{ROOT}/Stars", [0x1F4AB], 110)
     puff = parts.emoji_sprite(out, f"{ROOT}/Puff", [0x1F4A8], 110)
-    meadow = parts.meadow(out, f"{ROOT}/Meadow_{host}", host, ppu=960 / 17.8)
+    meadow = parts.meadow(out, f"{ROOT}/Meadow_{host}", host, size=parts.WIDE_BACKDROP)
     path_picture(out)
     wrong = parts.other_letters(host)
     music = parts.effect(out, f"{AUDIO}/Music", [523, 587, 659, 784, 659, 587, 523, 440], 0.3)

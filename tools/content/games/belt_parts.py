@@ -108,9 +108,10 @@ def belt_stage(sc, root, out, host, m, base, belt_y):
     sc.add(cam, comp("Camera", orthographic_size=5, background=[0.55, 0.8, 0.95, 1]))
     sc.add(cam, comp("AudioListener"))
     sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=VIEW_WIDTH * 100, cameraBottomEdgePosition=VIEW_BOTTOM))
-    # 13.7 units high from the view's bottom edge (4:3 shows 13.4), the hills at y 0 as before.
+    # 13.7 units high from the view's bottom edge (4:3 shows 13.4), the hills at y 0 as before; 18.1
+    # across, a little more than the view (960 px, 17.78 units, left a pixel of the camera's colour).
     sc.obj("Backdrop", parent=root, p=[0, VIEW_BOTTOM + 6.85, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, size=(960, 740),
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{base}/Meadow_{host}", host, size=(980, 740),
                                                    horizon=0.635), sorting_order=-10)])
     sc.obj("Belt", parent=root, p=[0, belt_y, 0], components=[comp("SpriteRenderer", sprite=m["belt"], sorting_order=1)])
     return [sc.obj("Roller", parent=root, p=[x, belt_y - 0.05, 0], components=[

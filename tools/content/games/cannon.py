@@ -132,8 +132,11 @@ def prefab(out, row, m):
     sc.add(cam, comp("AudioListener"))
     sc.add(cam, comp("MeemCannon_CameraController", preset1=PRESET2, preset2=PRESET2,
                      transitionCurve=curve((0, 0), (1, 1))))
+    # 31.5 x 13.5 units: past both sides of a 21:9 view wherever the camera's presets take it (at x 2.9
+    # its right edge is at 12.2).
     sc.obj("Backdrop", parent=root, p=[0, 0, 5], s=[1.35, 1.35, 1], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.5),
+        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.5,
+                                                   size=parts.WIDE_BACKDROP),
              sorting_order=-10)])
     # The cannon, its fuse and muzzle flash, and the monster it fires.
     gun = sc.obj("CannonBody", parent=root, p=[CANNON[0], CANNON[1], 0])

@@ -99,9 +99,9 @@ def prefab(out, row, m):
     sc.add(cam, comp("AudioListener"))
     sc.add(cam, comp("AudioSource", clip=m["music"], loop=True, play_on_awake=True, volume=0.35))
     sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=WIDTH, cameraBottomEdgePosition=-HALF_HEIGHT))
-    sc.obj("Backdrop", parent=root, p=[0, 0, 5], components=[
-        comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, horizon=0.3,
-                                                   ppu=540 / (2 * HALF_HEIGHT)), sorting_order=-10)])
+    meadow, y = parts.fitted_meadow(out, f"Sprites/{BASE}/Meadow_{host}", host, WIDTH / 100, -HALF_HEIGHT,
+                                    HALF_HEIGHT - 0.3 * 2 * HALF_HEIGHT, 540 / (2 * HALF_HEIGHT))
+    sc.obj("Backdrop", parent=root, p=[0, y, 5], components=[comp("SpriteRenderer", sprite=meadow, sorting_order=-10)])
 
     cow = sc.obj("Cow", parent=root, p=[COW_START[0], COW_START[1], 0])
     sc.add(cow, comp("AudioSource", play_on_awake=False))

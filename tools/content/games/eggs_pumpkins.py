@@ -26,6 +26,9 @@ from . import parts, puzzle_parts
 NAME = "eggs_pumpkins"
 EGGS, PUMPKINS = "Eggs", "Pumpkins"
 BACK, PROP, ITEM, ITEM_LETTER, CATCHER, CATCHER_FRONT = -10, 1, 4, 5, 6, 7
+# The meadow at 54 px a unit: a 21:9 view (23.3 x 10 units) and the catch's shake of the world
+# (0.3 each way) to spare, so its edges never come into view.
+SHAKEN_BACKDROP = (1310, 580)
 SPAWN_Y = 3.2
 ANGULAR_DRAG = 30.0
 CATCHER_Y = -2.4
@@ -237,7 +240,7 @@ def prefab(out, row, m, game):
     world = sc.obj("World", parent=root, components=[comp("CameraShake")])
     sc.obj("Backdrop", parent=world, p=[0, 0, 5], components=[
         comp("SpriteRenderer", sprite=parts.meadow(out, f"Sprites/Minigames/{game}/Meadow_{host}", host, horizon=0.6,
-                                                   size=parts.WIDE_BACKDROP), sorting_order=BACK)])
+                                                   size=SHAKEN_BACKDROP), sorting_order=BACK)])
     sc.obj("Beam", parent=world, p=[0, SPAWN_Y + 0.45, 0], components=[
         comp("SpriteRenderer", sprite=m["beam"] if game == EGGS else m["vine"], sorting_order=PROP)])
     items = templates(out, sc, root, host, game, m)

@@ -31,7 +31,12 @@ VIEW_W = 31.6          # the view's width: at 21:9 it is 13.5 high, enough for 0
 LETTER_SCALE, LETTER_Y = 1.2, 1.15  # a letter 2 units high on its platform: 90 px at 4:3
 CAMERA_LEAD = 6.6      # the camera's lead over the fox at 16:9: the view's bottom 0.6 under the fox
 SLAB = (360, 96)       # px at 100 per unit: 3.6 x 0.96 units
-SKY_SECTION = round(VIEW_W * 540 / 960, 4)  # one background section: the sky picture, a view wide
+# The sky: two pictures stacked, sliding down as the camera climbs, the lower one moved on top each
+# time they have slid a picture's height. Each is a unit wider than the view and taller than the
+# tallest view (4:3, 23.7 units), so the two always cover it whatever the slide.
+SKY_PX = (960, 720)
+SKY_W = VIEW_W + 1
+SKY_SECTION = round(SKY_W * SKY_PX[1] / SKY_PX[0], 4)  # one background section: the sky picture's height
 FOX_FRAMES = 21        # the jump clip, frames 1-21: crouch 1-5, flight 6-16, landing 17-21
 INSTRUCTION = "اضْغَطْ عَلَى الْمِنَصَّةِ الَّتِي عَلَيْهَا حَرْفُ الثَّاءِ، فَيَقْفِزُ الثَّعْلَبُ إِلَيْهَا"
 
@@ -49,17 +54,19 @@ def pictures(out):
         return art.soft_shadow(img, offset=(0, 5), blur=5)
 
     def ground():
+        # 34 x 6 units at 50 px a unit: deep enough that a 4:3 view, the tallest, never sees under it.
         ImageDraw = art._pil()[1]
-        img = art.gradient((3400, 260), art.rgba("#6CC551"), art.rgba("#3F8F33"))
-        ImageDraw.Draw(img).rectangle([0, 0, 3400, 14], fill=art.rgba("#8FE070"))
+        img = art.gradient((1700, 300), art.rgba("#6CC551"), art.rgba("#2F7A28"))
+        ImageDraw.Draw(img).rectangle([0, 0, 1700, 7], fill=art.rgba("#8FE070"))
         return img
 
     def sky():
         # Light at top and bottom alike, so the two sections stack without a seam.
         Image, ImageDraw = art._pil()[:2]
-        img = Image.new("RGBA", (960, 540), art.rgba("#BFE6FA"))
+        img = Image.new("RGBA", SKY_PX, art.rgba("#BFE6FA"))
         d = ImageDraw.Draw(img)
-        for cx, cy, r in ((150, 90, 40), (620, 200, 52), (300, 380, 36), (820, 460, 44), (480, 60, 30)):
+        for cx, cy, r in ((150, 90, 40), (620, 200, 52), (300, 380, 36), (820, 460, 44), (480, 60, 30),
+                          (180, 600, 46), (700, 650, 34)):
             for dx, k in ((-1.1, 0.75), (0, 1.0), (1.1, 0.8)):
                 rr = r * k
                 x = cx + dx * r
@@ -68,8 +75,8 @@ def pictures(out):
 
     return {
         "slab": parts.drawn(out, f"{ROOT}/Platform", {"size": SLAB}, slab, pivot=[0.5, 1.0]),
-        "ground": parts.drawn(out, f"{ROOT}/Ground", {}, ground, pivot=[0.5, 1.0]),
-        "sky": parts.drawn(out, f"{ROOT}/Sky", {}, sky, ppu=960 / VIEW_W),
+        "ground": parts.drawn(out, f"{ROOT}/Ground", {"v": 2}, ground, pivot=[0.5, 1.0], ppu=50),
+        "sky": parts.drawn(out, f"{ROOT}/Sky", {"size": SKY_PX}, sky, ppu=SKY_PX[0] / SKY_W),
         "flag": parts.emoji_sprite(out, f"{ROOT}/Flag", [0x1F6A9], 130, pivot=[0.2, 0.0]),
         "fox": parts.emoji_sprite(out, f"{ROOT}/Fox", [0x1F98A], 210, pivot=[0.5, 0.0]),
         "cactus": parts.emoji_sprite(out, f"{ROOT}/Cactus", [0x1F335], 150, pivot=[0.5, 0.0]),

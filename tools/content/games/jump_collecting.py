@@ -14,6 +14,7 @@ ROOT = "Sprites/Minigames/JumpCollecting"
 AUDIO = "Audio/Minigames/JumpCollecting"
 CLIP = "Animations/Minigames/JumpCollecting"
 GROUND_Y = -5.2
+VIEW_WIDTH, VIEW_BOTTOM = 25.6, -7.2   # the camera fitter's width and the view's bottom edge
 # Where letters may hang (each moved by a whole -2..1 units): two rows of five, all within a jump's
 # reach (6.5 to 8 units above the ground) and clear of the HUD. At 21:9 the camera keeps its width
 # and its bottom edge, so the view's top is at y 3.77: a letter (2.1 units high) raised by 1 from
@@ -60,7 +61,8 @@ def prefab(out, row):
         picture = parts.emoji_sprite(out, f"{ROOT}/{jumper_name}", h["emoji"], 230, pivot=[0.5, 0.0])
     star = parts.emoji_sprite(out, f"{ROOT}/Star", [0x2B50], 150)
     bee = parts.emoji_sprite(out, f"{ROOT}/Bee", [0x1F41D], 120)
-    meadow = parts.meadow(out, f"{ROOT}/Meadow_{host}", host, ppu=960 / 25.6)
+    meadow, meadow_y = parts.fitted_meadow(out, f"{ROOT}/Meadow_{host}", host, VIEW_WIDTH, VIEW_BOTTOM, -0.72,
+                                           960 / VIEW_WIDTH)
     forms, voices = parts.six_forms(out, host)
     wrong = [parts.letter_sprite(n) for n in parts.other_letters(host)]
     clip, seqs = jumper_clip(out, jumper_name, picture["asset"])
@@ -76,8 +78,8 @@ def prefab(out, row):
     cam = sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera")
     sc.add(cam, comp("Camera", orthographic_size=7.2, background=[0.75, 0.9, 0.98, 1]))
     sc.add(cam, comp("AudioListener"))
-    sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=2560, cameraBottomEdgePosition=-7.2))
-    sc.obj("Meadow", parent=root, p=[0, 0, 10], components=[
+    sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=round(VIEW_WIDTH * 100), cameraBottomEdgePosition=VIEW_BOTTOM))
+    sc.obj("Meadow", parent=root, p=[0, meadow_y, 10], components=[
         comp("SpriteRenderer", sprite=meadow, sorting_order=-20)])
 
     column = sc.obj("Letters", parent=root)

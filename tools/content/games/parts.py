@@ -8,7 +8,8 @@
     parts.write_prefabs(out, "CowMouths", lambda host: scene_of(host))
 
 - Pictures: animals, food and objects are Noto Color Emoji glyphs (emoji_sprite); scenery is drawn
-  with Pillow in the hosting letter's island colour (meadow, pond); letters are the shared sprites
+  with Pillow in the hosting letter's island colour (meadow, pond; fitted_meadow behind a camera that
+  keeps its width), reaching past both sides of a 21:9 view; letters are the shared sprites
   Sprites/Letters/<letter>_<form> (letter_sprite, referenced, never redrawn).
 - Clips: a placeholder vector clip is one picture in a few scale/offset poses per named sequence
   (pose_clip); the engine's tweens do the rest.
@@ -159,6 +160,17 @@ def meadow(out, path, host, size=(960, 540), horizon=0.55, **extra):
     return drawn(out, path, {"scenery": "meadow", "colour": letters.BY_NAME[host]["island_colour"],
                              "size": list(size), "horizon": horizon, "v": 1},
                  lambda: meadow_image(host, size, horizon), **extra)
+
+
+def fitted_meadow(out, path, host, width, bottom, horizon_y, ppu, margin=0.3):
+    """The meadow behind a camera that keeps `width` units across with its view's bottom edge at
+    `bottom` (AspectRatioHandler): it reaches the top of the tallest view (4:3, width x 3/4 high) and
+    `margin` past every edge, its horizon at world height `horizon_y`. Returns (sprite, the y of its
+    centre)."""
+    top, low = bottom + width / NARROW + margin, bottom - margin
+    size = (round((width + 2 * margin) * ppu), round((top - low) * ppu))
+    sprite = meadow(out, path, host, size=size, horizon=round((top - horizon_y) / (top - low), 4), ppu=ppu)
+    return sprite, round((top + low) / 2, 4)
 
 
 def pond(out, path, host, size=(960, 540), shore=0.35, **extra):

@@ -97,6 +97,9 @@ def draw_ground():
     return img
 
 
+SKY_PX = (parts.WIDE_BACKDROP[0], 560)
+
+
 def pictures(out):
     p = {
         "trunk": [parts.drawn(out, f"Sprites/{BASE}/Trunk{'Flipped' if f else ''}", {"trunk": f, "v": 1},
@@ -105,8 +108,9 @@ def pictures(out):
                    for k in (0, 1)],
         "crown": parts.drawn(out, f"Sprites/{BASE}/Crown", {"crown": 1}, draw_crown),
         "ground": parts.drawn(out, f"Sprites/{BASE}/Ground", {"ground": 2}, draw_ground, ppu=54),
-        "sky": parts.drawn(out, f"Sprites/{BASE}/Sky", {"sky": 2},
-                           lambda: art.gradient(parts.WIDE_BACKDROP, art.rgba("#8FD3F4"), art.rgba("#E6F6FF")), ppu=54),
+        # As wide as a 21:9 view and a little taller than the camera's, which it rides with.
+        "sky": parts.drawn(out, f"Sprites/{BASE}/Sky", {"sky": 3},
+                           lambda: art.gradient(SKY_PX, art.rgba("#8FD3F4"), art.rgba("#E6F6FF")), ppu=54),
         "chipmunk": parts.emoji_sprite(out, f"Sprites/{BASE}/Chipmunk", [0x1F43F], CHARACTER_PX),
         "star": parts.emoji_sprite(out, f"Sprites/{BASE}/Star", [0x2B50], 150),
     }

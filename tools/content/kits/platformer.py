@@ -155,9 +155,10 @@ VIEW_COVER = 24
 
 
 def backdrop(sc, out, cam):
-    """The hills ride with the camera."""
+    """The hills ride with the camera, over its whole 10-unit height and a little more: a gap between
+    ground pieces, or one not laid yet, shows the hills' foot, never the camera's flat colour."""
     h = px(out, HILLS)
-    sc.obj("Hills", parent=cam, p=[0, 0.4, 15], s=[round(VIEW_COVER * 100 / h[0], 4), round(9 * 100 / h[1], 4), 1],
+    sc.obj("Hills", parent=cam, p=[0, 0, 15], s=[round(VIEW_COVER * 100 / h[0], 4), round(10.4 * 100 / h[1], 4), 1],
            components=[comp("SpriteRenderer", sprite={"asset": HILLS}, sorting_order=-20)])
 
 
