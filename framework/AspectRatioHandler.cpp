@@ -7,7 +7,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 
 void AspectRatioHandler::describe(eng::FieldBinder& b) {
   b.field("referenceScreenWidth", referenceScreenWidth);
@@ -36,7 +36,7 @@ void AspectRatioHandler::on_create() {
 }
 
 void AspectRatioHandler::on_first_frame() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->EnableChest(eng::Camera::main(), 150, 10);
+  MinigameHost().EnableChest(eng::Camera::main(), 150, 10);
 }
 
 eng::Vec3 AspectRatioHandler::CalculateCameraPosition(float bottomEdge) {

@@ -75,6 +75,7 @@ void GlobalManager::reflect(eng::ClassBuilder<GlobalManager>& b) {
 }
 
 void GlobalManager::on_create() {
+  RegisterHub(*this, *this);
   eng::world().keep_across_loads(object());
   eng::services().device().set_screen_sleep_never();
   audioController = eng::Handle<AudioController>(object()->get_component_in_children<AudioController>(true));
@@ -130,6 +131,10 @@ int GlobalManager::CurrentIsland() { return PT::GetIslandProgress(); }
 SceneName GlobalManager::GetActiveScene() {
   TransitionController* t = transitionController.get();
   return t ? static_cast<SceneName>(t->currentSceneIndex) : SceneName::SplashScreen;
+}
+
+void GlobalManager::SetActiveScene(SceneName screen) {
+  if (TransitionController* t = transitionController.get()) t->currentSceneIndex = static_cast<int>(screen);
 }
 
 std::string GlobalManager::LetterScreenId(ActiveLetter letter) {

@@ -11,7 +11,7 @@
 #include "engine/core/math.h"
 #include "framework/Enums.h"
 #include "framework/bases/ObjectBase.h"
-#include "framework/screens/LessonHost.h"
+#include "framework/screens/FrameworkHost.h"
 
 namespace eng {
 class Camera;
@@ -35,9 +35,10 @@ class InfoPanel;
 class SponsorsPanel;
 class FadedBG;
 
-// Screens reach the hub through MinigameHost() or LessonHost() (framework/screens), which it
-// implements; this header is for the framework and the app.
-class GlobalManager : public Vennrit::ObjectBase, public ILessonHost {
+// Screens reach the hub through MinigameHost() or LessonHost() (framework/screens), the framework's
+// own pieces through FrameworkHost(); it implements all three and registers itself when it is
+// created. This header is for the hub itself, the registration list and the app.
+class GlobalManager : public Vennrit::ObjectBase, public IFrameworkHost {
   ENG_COMPONENT(GlobalManager, Vennrit::ObjectBase)
  public:
   using TutorialSkipped = std::function<void()>;
@@ -66,11 +67,11 @@ class GlobalManager : public Vennrit::ObjectBase, public ILessonHost {
   void SetScreenSeen(ActiveLetter activeLetter) override;
   void PlayMonsterInstruction(float popInSpeed, float talkingDuration, float popOutSpeed, std::function<void()> callback) override;
   void ShowMonsterTalking(float popInSpeed, float talkingDuration, float popOutSpeed);
-  void OnMonsterCompleteNarration() { tutorialPlaying = false; }
+  void OnMonsterCompleteNarration() override { tutorialPlaying = false; }
   bool IsTutorialPlaying() override { return tutorialPlaying; }
-  void SkipTutorial();
+  void SkipTutorial() override;
   void EnableChest(eng::Camera* camera, float distanceFromCamera, int orderInLayer) override;
-  void DisableChest();
+  void DisableChest() override;
   void SetChestDoor(bool state) override;
   void CollectToChest(eng::Vec2 startPos, float duration) override;
   // Hooks for a wrong answer and an obstacle hit: traced, nothing more.
@@ -78,10 +79,11 @@ class GlobalManager : public Vennrit::ObjectBase, public ILessonHost {
   void OnHitObstacle(float damage) override;
   void ShowEndScreen(bool playEndingSfx, bool playSpeedEnding, bool playSadReaction, bool showMonster) override;
   void SetGameCompleted(ActiveLetter activeLetter) override;
-  bool IsGameCompleted(ActiveLetter activeLetter);
+  bool IsGameCompleted(ActiveLetter activeLetter) override;
   void UpdateScoreOnComplete();
   void OnGameCompleted(bool isNext, bool onLetterSelected) override;
   SceneName GetActiveScene() override;
+  void SetActiveScene(SceneName screen) override;
   void PlayCloudAnimationManual(float delay) override;
   void FadeOutReferenceAudioSource(eng::AudioSource* audioSource, float speed, std::function<void()> callback) override;
   void FadeOutAudioSource(eng::AudioSource* audioSource, float speed, std::function<void()> callback) {
@@ -90,9 +92,9 @@ class GlobalManager : public Vennrit::ObjectBase, public ILessonHost {
 
   // ---- HUD handlers ----
   void OnScreenChange(bool isNext);
-  void OnHomeBtnClicked();
+  void OnHomeBtnClicked() override;
   void HomeButtonClickedFromRewardScreen() override;
-  void OnChestClicked();
+  void OnChestClicked() override;
   void OnInfoButtonClicked();
   void OnNextIslandClicked();
   void OnPrevIslandClicked();
@@ -130,15 +132,15 @@ class GlobalManager : public Vennrit::ObjectBase, public ILessonHost {
   bool CheckUserRegistration() override;
   bool CheckForceUpdatePopup() override;
   bool CheckCachedPushNotifications() override;
-  void NotifyUserWithNewUpdate() { forceUpdate = true; }
+  void NotifyUserWithNewUpdate() override { forceUpdate = true; }
   void SetCachedPushNotifications(bool state) { cachedNotifications = state; }
-  void OnPushNotificationScreenActive() { popUpActiveInScreen = true; }
-  void OnPushNotificationScreenClosed() { popUpActiveInScreen = false; }
+  void OnPushNotificationScreenActive() override { popUpActiveInScreen = true; }
+  void OnPushNotificationScreenClosed() override { popUpActiveInScreen = false; }
   bool IsAnyPopUpActiveInScreen() override { return popUpActiveInScreen; }
-  void OnAnyPopUpStateChanged(bool state) { popUpActiveInScreen = state; }
-  void OnCreateAccountClicked();
-  void OnPassedParentalGate();
-  void OpenSponsorsPopUp();
+  void OnAnyPopUpStateChanged(bool state) override { popUpActiveInScreen = state; }
+  void OnCreateAccountClicked() override;
+  void OnPassedParentalGate() override;
+  void OpenSponsorsPopUp() override;
 
   // ---- analytics glue ----
   void SetScreenId(ActiveLetter activeLetter) override;
@@ -165,11 +167,11 @@ class GlobalManager : public Vennrit::ObjectBase, public ILessonHost {
   RuntimePrefsController* GetRuntimePrefsController();
   ScreenScoreController* GetScoreController();
   ChestIconController* GetChestController() override;
-  UIMonsterController* GetMonsterController();
+  UIMonsterController* GetMonsterController() override;
   ForceUpdatePopUp* GetForceUpdateController();
-  AnalyticsController* GetAnalyticsController();
-  DatabaseController* GetDatabaseController();
-  FadedBG* GetFadedBG();
+  AnalyticsController* GetAnalyticsController() override;
+  DatabaseController* GetDatabaseController() override;
+  FadedBG* GetFadedBG() override;
   eng::AudioListener* GetAudioListener();
   RegistrationPanel* GetRegistrationPanelReference();
   ParentsOnlyQuestion* GetParentsPanelReference();

@@ -3,8 +3,8 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/services/services.h"
-#include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
+#include "framework/screens/FrameworkHost.h"
 
 using AT = PermanentPrefsController::AppTracker;
 
@@ -31,6 +31,5 @@ void RemoteConfigController::FetchRemoteConfiguration() {
 void RemoteConfigController::OnFetchCompleted(eng::ConfigOrigin origin) {
   if (origin != eng::ConfigOrigin::Server) return;
   const int remote = eng::services().remote_config().get_int("BundleVersionCode", AT::GetBundleVersionCode());
-  if (BundleVersionCode < remote)
-    if (GlobalManager* g = GlobalManager::Instance()) g->NotifyUserWithNewUpdate();
+  if (BundleVersionCode < remote) FrameworkHost().NotifyUserWithNewUpdate();
 }

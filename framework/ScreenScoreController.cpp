@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/math.h"
-#include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
+#include "framework/screens/MinigameHost.h"
 
 using PT = PermanentPrefsController::ProgressTracker;
 
@@ -18,8 +18,7 @@ void ScreenScoreController::ResetScores() {
 }
 
 void ScreenScoreController::SaveScore() {
-  GlobalManager* g = GlobalManager::Instance();
-  const SceneName screen = g ? g->GetActiveScene() : SceneName::SplashScreen;
+  const SceneName screen = MinigameHost().GetActiveScene();
   const std::string letter = eng::Enum<ActiveLetter>::name(MinigameHost().GetActiveLetter());
   const int island = PT::GetIslandProgress();
   // The difference is truncated toward zero: 20 - 1.5 stores 18.

@@ -6,9 +6,8 @@
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "framework/EngineGlue.h"
-#include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
-#include "framework/RuntimePrefsController.h"
+#include "framework/screens/FrameworkHost.h"
 #include "framework/ui/UILoadingScreen.h"
 #include "framework/ui/UIMonsterController.h"
 
@@ -57,12 +56,9 @@ void TransitionController::SetActive(eng::Handle<eng::Object>& o, bool state) {
   if (eng::Object* x = o.get()) x->set_active(state);
 }
 
-static UIMonsterController* monster() {
-  GlobalManager* g = GlobalManager::Instance();
-  return g ? g->GetMonsterController() : nullptr;
-}
+static UIMonsterController* monster() { return FrameworkHost().GetMonsterController(); }
 
-static ActiveLetter active_letter() { return MinigameHost().GetActiveLetter(); }
+static ActiveLetter active_letter() { return FrameworkHost().GetActiveLetter(); }
 
 GameScenes TransitionController::GetTargetGameScene(const std::string& sceneName) {
   const int island = PT::GetIslandProgress();
@@ -98,7 +94,7 @@ void TransitionController::LoadNextScene(bool transitionAnimation, bool firstsce
     if (resume >= 0) currentSceneIndex = resume;
   }
   if (currentSceneIndex == static_cast<int>(SceneName::RewardScreen))
-    if (RuntimePrefsController* p = GlobalManager::Prefs()) p->SetHatchEgg(true);
+    FrameworkHost().SetHatchEgg(true);
   if (currentSceneIndex > numberOfScenes - 1) {
     eng::log_error("Target scene Index out of range!", path());
     isLoading = false;
@@ -192,19 +188,17 @@ void TransitionController::OnSceneLoaded(const std::string&, int b) {
   if (b == 0) LoadNextScene(false, false);
   if (s == static_cast<int>(SceneName::RewardScreen)) {
     SetNextButton(false);
-    RuntimePrefsController* p = GlobalManager::Prefs();
-    if (p && p->HatchEgg()) {
+    if (FrameworkHost().GetHatchEgg()) {
       SetHomeButton(false);
     } else {
       SetHomeButton(true);
-      if (GlobalManager* g = GlobalManager::Instance()) g->DisableChest();
+      FrameworkHost().DisableChest();
     }
   }
   SetBackButton(b >= 3 && s != static_cast<int>(SceneName::RewardScreen));
   if (b >= 2) {
     if (UIMonsterController* m = monster()) m->ForceHidingMonster();
-    if (GlobalManager* g = GlobalManager::Instance())
-      if (g->IsGameCompleted(active_letter())) SetNextButton(true);
+    if (FrameworkHost().IsGameCompleted(active_letter())) SetNextButton(true);
   }
   if (b >= 3 && s != static_cast<int>(SceneName::RewardScreen))
     PT::SetCurrentScreenId(PT::GetIslandProgress(), s, static_cast<int>(active_letter()));

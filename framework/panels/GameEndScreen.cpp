@@ -1,7 +1,7 @@
 #include "framework/panels/GameEndScreen.h"
 
 #include "engine/scene/world.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/FrameworkHost.h"
 
 void GameEndScreen::OnReplayClicked() {
   DisableItem();
@@ -10,10 +10,10 @@ void GameEndScreen::OnReplayClicked() {
 
 void GameEndScreen::OnHomeClicked() {
   DisableItem();
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnHomeBtnClicked();
+  FrameworkHost().OnHomeBtnClicked();
 }
 
 void GameEndScreen::OnNextClicked() {
   DisableItem();
-  if (GlobalManager* g = GlobalManager::Instance()) g->ShowEndScreen(false, false, false, true);
+  FrameworkHost().ShowEndScreen(false, false, false, true);
 }

@@ -1,9 +1,9 @@
 #include "framework/panels/InfoPanel.h"
 
 #include "engine/scene/field_binder.h"
-#include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
 #include "framework/panels/PanelSupport.h"
+#include "framework/screens/FrameworkHost.h"
 
 
 void InfoPanel::describe(eng::FieldBinder& b) { b.field("RegisterAccount", RegisterAccount); }
@@ -26,13 +26,13 @@ void InfoPanel::CloseScreen() { panels::CloseAndClear(this, screenAnimator); }
 
 void InfoPanel::OnCreateAccountSelected() {
   panels::CloseWith(this, screenAnimator, [](InfoPanel& p) { p.DisableItem(); });
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnCreateAccountClicked();
+  FrameworkHost().OnCreateAccountClicked();
 }
 
 void InfoPanel::OnSponsersButtonClicked() {
   panels::FadeOut(0.3f);
   if (Vennrit::UIScreenAnimator* a = screenAnimator.get()) a->CloseScreen({});
-  if (GlobalManager* g = GlobalManager::Instance()) g->OpenSponsorsPopUp();
+  FrameworkHost().OpenSponsorsPopUp();
 }
 
 void InfoPanel::OnRateAppSelected() {

@@ -4,29 +4,20 @@
 #include "engine/core/log.h"
 #include "engine/core/url.h"
 #include "engine/services/services.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/FrameworkHost.h"
 #include "framework/ui/FadedBG.h"
 
 namespace panels {
 
-namespace {
-FadedBG* Dim() {
-  GlobalManager* g = GlobalManager::Instance();
-  return g ? g->GetFadedBG() : nullptr;
-}
-}  // namespace
-
 void FadeIn(float speed) {
-  if (FadedBG* f = Dim()) f->FadeIn(speed);
+  if (FadedBG* f = FrameworkHost().GetFadedBG()) f->FadeIn(speed);
 }
 
 void FadeOut(float speed) {
-  if (FadedBG* f = Dim()) f->FadeOut(speed);
+  if (FadedBG* f = FrameworkHost().GetFadedBG()) f->FadeOut(speed);
 }
 
-void SetPopUpActive(bool state) {
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnAnyPopUpStateChanged(state);
-}
+void SetPopUpActive(bool state) { FrameworkHost().OnAnyPopUpStateChanged(state); }
 
 std::string StorePageUrl() {
   eng::App* a = eng::App::current();

@@ -1,5 +1,6 @@
 // What every pop-up of the parents' side asks of the hub: the dim background, the pop-up flag, and
-// the store page. Each does nothing without a hub (a panel tested on its own).
+// the store page. Without a hub (a panel tested on its own) there is no dim background, and the
+// stand-in records the pop-up flag (FrameworkHost.h).
 #pragma once
 
 #include <string>

@@ -6,8 +6,8 @@
 #include "engine/scene/object.h"
 #include "engine/text/arabic_shaper.h"
 #include "engine/ui/selectable.h"
-#include "framework/GlobalManager.h"
 #include "framework/panels/PanelSupport.h"
+#include "framework/screens/FrameworkHost.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void ParentsOnlyQuestion::OnCorrect() {
 }
 
 void ParentsOnlyQuestion::OnCorrectSelected() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnPassedParentalGate();
+  FrameworkHost().OnPassedParentalGate();
   DisableItem();
 }
 

@@ -12,9 +12,9 @@
 #include "engine/services/services.h"
 #include "framework/AnalyticsController.h"
 #include "framework/DatabaseController.h"
-#include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
 #include "framework/panels/PanelSupport.h"
+#include "framework/screens/FrameworkHost.h"
 
 using UI = PermanentPrefsController::UserInfo;
 
@@ -87,8 +87,7 @@ void RegistrationPanel::reflect(eng::ClassBuilder<RegistrationPanel>& b) {
 }
 
 void RegistrationPanel::on_create() {
-  if (GlobalManager* g = GlobalManager::Instance())
-    if (AnalyticsController* a = g->GetAnalyticsController()) HMS = HMS || a->HMS;
+  if (AnalyticsController* a = FrameworkHost().GetAnalyticsController()) HMS = HMS || a->HMS;
   if (eng::InputField* f = PhoneNum.get())
     if (eng::Text* t = f->text_component.get()) DefaultColor = t->color;
   UISAnimation = eng::Handle<Vennrit::UIScreenAnimator>(object()->get_component<Vennrit::UIScreenAnimator>());
@@ -257,12 +256,12 @@ void RegistrationPanel::OnSignInResult(const eng::SignInResult& r) {
     return;
   }
   UI::RegisterUser();
-  GlobalManager* g = GlobalManager::Instance();
-  if (AnalyticsController* a = g ? g->GetAnalyticsController() : nullptr) {
+  IFrameworkHost& hub = FrameworkHost();
+  if (AnalyticsController* a = hub.GetAnalyticsController()) {
     a->UserSignedUp();
     a->CreateUser(userName, email, phoneNumber);
   }
-  if (DatabaseController* d = g ? g->GetDatabaseController() : nullptr) d->CreateUser(userName, email, phoneNumber);
+  if (DatabaseController* d = hub.GetDatabaseController()) d->CreateUser(userName, email, phoneNumber);
   panels::FadeOut(0.4f);
   CloseAndDeactivate();
 }

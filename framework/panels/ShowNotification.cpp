@@ -3,7 +3,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/text/arabic_shaper.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/FrameworkHost.h"
 #include "framework/ui/PopUpController.h"
 
 void ShowNotification::describe(eng::FieldBinder& b) {
@@ -32,7 +32,7 @@ void ShowNotification::on_first_frame() {
 
 void ShowNotification::showNotification(const std::string& message) {
   msg = message;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnPushNotificationScreenActive();
+  FrameworkHost().OnPushNotificationScreenActive();
   if (eng::Button* b = btnClose.get()) b->object()->set_active(true);
   invoke("showNotificationAfterDelay", 0.4f);
 }
@@ -49,5 +49,5 @@ void ShowNotification::CloseNotification() {
 }
 
 void ShowNotification::NotificationClosed() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnPushNotificationScreenClosed();
+  FrameworkHost().OnPushNotificationScreenClosed();
 }

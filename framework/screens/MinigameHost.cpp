@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,9 +12,9 @@
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/scene/component.h"
 #include "engine/services/services.h"
-#include "framework/GlobalManager.h"
-#include "framework/screens/LessonHost.h"
+#include "framework/screens/FrameworkHost.h"
 
 std::optional<ActiveLetter> SettingLetter() {
   eng::App* a = eng::App::current();
@@ -31,7 +32,7 @@ namespace {
 using Args = nlohmann::ordered_json;
 
 // The hub's part where no hub is loaded: actions recorded, queries answered as on a fresh run.
-class HostStandIn final : public ILessonHost {
+class HostStandIn final : public IFrameworkHost {
  public:
   bool IsFirstRun(ActiveLetter) override { return false; }
   void SetScreenSeen(ActiveLetter l) override { note("SetScreenSeen", {name(l)}); }
@@ -113,6 +114,26 @@ class HostStandIn final : public ILessonHost {
   void SetHatchEgg(bool state) override { note("SetHatchEgg", {state}); }
   void SetIntroVideoPlayed(bool state) override { note("SetIntroVideoPlayed", {state}); }
 
+  void OnAnyPopUpStateChanged(bool state) override { note("OnAnyPopUpStateChanged", {state}); }
+  void OnPassedParentalGate() override { note("OnPassedParentalGate"); }
+  void OnCreateAccountClicked() override { note("OnCreateAccountClicked"); }
+  void OpenSponsorsPopUp() override { note("OpenSponsorsPopUp"); }
+  void OnPushNotificationScreenActive() override { note("OnPushNotificationScreenActive"); }
+  void OnPushNotificationScreenClosed() override { note("OnPushNotificationScreenClosed"); }
+  FadedBG* GetFadedBG() override { return nullptr; }
+  void OnMonsterCompleteNarration() override { note("OnMonsterCompleteNarration"); }
+  void SkipTutorial() override { note("SkipTutorial"); }
+  UIMonsterController* GetMonsterController() override { return nullptr; }
+  void OnChestClicked() override { note("OnChestClicked"); }
+  void DisableChest() override { note("DisableChest"); }
+  void OnHomeBtnClicked() override { note("OnHomeBtnClicked"); }
+  bool IsGameCompleted(ActiveLetter) override { return false; }
+  // Its screen is the active scene's name; there is no scene flow to move.
+  void SetActiveScene(SceneName screen) override { note("SetActiveScene", {eng::Enum<SceneName>::name(screen)}); }
+  void NotifyUserWithNewUpdate() override { note("NotifyUserWithNewUpdate"); }
+  AnalyticsController* GetAnalyticsController() override { return nullptr; }
+  DatabaseController* GetDatabaseController() override { return nullptr; }
+
  private:
   static std::string name(ActiveLetter l) { return eng::Enum<ActiveLetter>::name(l); }
   static void note(const char* call, Args args = Args::array()) {
@@ -126,11 +147,33 @@ HostStandIn& StandIn() {
   return standIn;
 }
 
+// The hubs registered, in the order they were created; one counts while its owner's handle resolves.
+struct Registered {
+  eng::Handle<eng::Component> owner;
+  IFrameworkHost* hub = nullptr;
+};
+std::vector<Registered>& Registrations() {
+  static std::vector<Registered> r;
+  return r;
+}
+
 }  // namespace
 
-ILessonHost& LessonHost() {
-  if (GlobalManager* g = GlobalManager::Instance()) return *g;
+void RegisterHub(const eng::Component& owner, IFrameworkHost& hub) {
+  Registrations().push_back({eng::Handle<eng::Component>(&owner), &hub});
+}
+
+IFrameworkHost* RegisteredHub() {
+  std::vector<Registered>& r = Registrations();
+  std::erase_if(r, [](const Registered& x) { return !x.owner.get(); });
+  return r.empty() ? nullptr : r.front().hub;
+}
+
+IFrameworkHost& FrameworkHost() {
+  if (IFrameworkHost* h = RegisteredHub()) return *h;
   return StandIn();
 }
+
+ILessonHost& LessonHost() { return FrameworkHost(); }
 
 IMinigameHost& MinigameHost() { return LessonHost(); }

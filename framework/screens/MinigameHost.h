@@ -4,8 +4,9 @@
 // MinigameHost() and never include the hub's own header.
 //
 // Rules:
-// - MinigameHost() is the hub when one is loaded, else a stand-in (a screen under test, a scene
-//   started on its own with --scene). Callers never test for it.
+// - MinigameHost() is the hub when one is loaded (it registers itself when it is created,
+//   FrameworkHost.h), else a stand-in (a screen under test, a scene started on its own with
+//   --scene). Callers never test for it.
 // - The stand-in is quiet: it shows nothing, plays nothing and moves nowhere. Each action is
 //   recorded as a call of service "hub" (eng::ServiceCall: the call's name, its arguments in order)
 //   in the services' record with the recording backends, and written to the trace as every service

@@ -11,7 +11,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/FrameworkHost.h"
 #include "framework/ui/UIButtonAnimator.h"
 
 void ChestIconController::describe(eng::FieldBinder& b) {
@@ -44,8 +44,8 @@ void ChestIconController::EnableItem() {
 }
 
 void ChestIconController::OnClicked() {
-  GlobalManager* g = GlobalManager::Instance();
-  if (!g || g->popUpActiveInScreen || g->tutorialPlaying || g->GetActiveScene() != SceneName::MainMenu) return;
+  IFrameworkHost& g = FrameworkHost();
+  if (g.IsAnyPopUpActiveInScreen() || g.IsTutorialPlaying() || g.GetActiveScene() != SceneName::MainMenu) return;
   if (auto* anim = object()->get_component<Vennrit::UIButtonAnimator>()) anim->OnClick();
   else OnChestClicked();
 }
@@ -84,7 +84,7 @@ void ChestIconController::OnLetterIconCalled(bool state) {
 }
 
 void ChestIconController::OnChestClicked() {
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnChestClicked();
+  FrameworkHost().OnChestClicked();
 }
 
 void ChestIconController::OnCollect(eng::Vec2 startPos, float speed) {

@@ -7,7 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "framework/AudioController.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/LessonHost.h"
 #include "framework/screens/ScreenInterfaces.h"
 
 namespace Vennrit {
@@ -60,8 +60,7 @@ void UIButtonAnimator::OnClick() {
 
 eng::Routine UIButtonAnimator::OnClickProcess(float timer) {
   if (object()->get_component<IMapLetter>()) {
-    GlobalManager* g = GlobalManager::Instance();
-    if (g && g->popUpActiveInScreen) {
+    if (LessonHost().IsAnyPopUpActiveInScreen()) {
       // A letter under an open pop-up only squashes; it can be pressed again at once.
       isAnimating = false;
       co_return;

@@ -2,7 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "framework/EngineGlue.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/MinigameHost.h"
 
 void UILoadingMonster::reflect(eng::ClassBuilder<UILoadingMonster>& b) {
   b.method("StartFloating", &UILoadingMonster::StartFloating)
@@ -18,8 +18,7 @@ void UILoadingMonster::on_create() {
 void UILoadingMonster::OnSceneChanged(bool isEnter) {
   const char* trigger;
   if (isEnter) {
-    GlobalManager* g = GlobalManager::Instance();
-    if (!g || static_cast<int>(g->GetActiveScene()) < 2) return;
+    if (static_cast<int>(MinigameHost().GetActiveScene()) < 2) return;
     stop_routine(loadingMonster);
     isInsideScreen = true;
     trigger = "MonsterEnter";

@@ -8,7 +8,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/EngineGlue.h"
-#include "framework/GlobalManager.h"
+#include "framework/screens/FrameworkHost.h"
 #include "framework/screens/ScreenInterfaces.h"
 
 void UIMonsterController::describe(eng::FieldBinder& b) {
@@ -76,7 +76,7 @@ eng::Routine UIMonsterController::TalkingSequence(float popInSpeed, float talkin
   isTutorialActive = false;
   SetSkipArea(false);
   start_routine(PopOut(popOutSpeed, kPopOutDelay, std::move(callback), appearance_));
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetHomeButton(true);
+  FrameworkHost().SetHomeButton(true);
 }
 
 void UIMonsterController::PopIn(bool playEndingSfx, bool speedEndingSfx, bool playSadReaction, bool showMonster) {
@@ -114,7 +114,7 @@ eng::Routine UIMonsterController::ReactionSequence(bool playEndingSfx, bool spee
     co_await eng::Seconds{kIdleSeconds};
   }
   endScreenActive = false;
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnGameCompleted(true, false);
+  FrameworkHost().OnGameCompleted(true, false);
   start_routine(PopOut(0.4f, 1.0f, nullptr, appearance_));
 }
 
@@ -123,7 +123,7 @@ eng::Routine UIMonsterController::PopOut(float speed, float delay, std::function
   if (generation != appearance_) co_return;
   eng::tweens().scale(transform(), 0.0f, speed).ease(eng::Ease::OutBack);
   if (callback) callback();
-  if (GlobalManager* g = GlobalManager::Instance()) g->OnMonsterCompleteNarration();
+  FrameworkHost().OnMonsterCompleteNarration();
   skipTutorialCalled = false;
 }
 
@@ -144,7 +144,7 @@ void UIMonsterController::OnClicked() {
     eng::log_info("Double Tap", path());
     skipTutorialCalled = true;
     SetSkipArea(false);
-    if (GlobalManager* g = GlobalManager::Instance()) g->SkipTutorial();
+    FrameworkHost().SkipTutorial();
     start_routine(PopOut(0.3f, 0.0f, nullptr, appearance_));
   }
 }

@@ -13,7 +13,7 @@
 #include "framework/GlobalManager.h"
 #include "framework/RuntimePrefsController.h"
 #include "framework/TransitionController.h"
-#include "framework/screens/LessonHost.h"
+#include "framework/screens/FrameworkHost.h"
 #include "game/game_registry.h"
 #include "support/test_app.h"
 
@@ -61,6 +61,16 @@ TEST(MinigameHost, TheStandInRecordsActionsWithTheirArgumentsAndNoQueries) {
   h.ShowEndScreen(true, true, false, true);
   h.SetScreenId("All Islands Menu", "Floating Menu");
   h.SetSelectedIsland(3);
+  // The framework's own part of the hub: the same stand-in.
+  IFrameworkHost& f = FrameworkHost();
+  EXPECT_EQ(static_cast<ILessonHost*>(&f), &h);
+  f.OnAnyPopUpStateChanged(true);
+  f.SetActiveScene(SceneName::Tracing);
+  f.SkipTutorial();
+  f.OnChestClicked();
+  f.DisableChest();
+  f.NotifyUserWithNewUpdate();
+  f.OnHomeBtnClicked();
   t.step(300);
   EXPECT_EQ(called, 0);  // nothing talks, so nothing calls back
   const std::vector<eng::ServiceCall> calls = eng::services().record().calls("hub");
@@ -68,7 +78,11 @@ TEST(MinigameHost, TheStandInRecordsActionsWithTheirArgumentsAndNoQueries) {
       {"PlayMonsterInstruction", "[0.5,2.5,0.75]"}, {"EnableChest", R"(["Main Camera",100.0,10])"},
       {"CollectToChest", "[1.5,-2.0,2.0]"},         {"SetScreenSeen", R"(["dal"])"},
       {"OnIncorrect", "[1.0]"},                       {"ShowEndScreen", "[true,true,false,true]"},
-      {"SetScreenId", R"(["All Islands Menu","Floating Menu"])"}, {"SetSelectedIsland", "[3]"}};
+      {"SetScreenId", R"(["All Islands Menu","Floating Menu"])"}, {"SetSelectedIsland", "[3]"},
+      {"OnAnyPopUpStateChanged", "[true]"},           {"SetActiveScene", R"(["Tracing"])"},
+      {"SkipTutorial", "[]"},                         {"OnChestClicked", "[]"},
+      {"DisableChest", "[]"},                         {"NotifyUserWithNewUpdate", "[]"},
+      {"OnHomeBtnClicked", "[]"}};
   ASSERT_EQ(calls.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(calls[i].call, want[i].first);
@@ -83,6 +97,40 @@ TEST(MinigameHost, TheStandInRecordsActionsWithTheirArgumentsAndNoQueries) {
   EXPECT_FALSE(h.IsAnyPopUpActiveInScreen());
   EXPECT_TRUE(h.IsMainMenuSeen() && h.IsFloatingMenuSeen(0) && h.IsFlashCardsTutorialSeen());
   EXPECT_EQ(h.GetChestController(), nullptr);
+  // Nothing moved, nothing opened, and none of the hub's helpers is there.
+  EXPECT_FALSE(f.IsAnyPopUpActiveInScreen());
+  EXPECT_EQ(f.GetActiveScene(), SceneName::SplashScreen);
+  EXPECT_FALSE(f.IsGameCompleted(ActiveLetter::ba));
+  EXPECT_EQ(f.GetFadedBG(), nullptr);
+  EXPECT_EQ(f.GetMonsterController(), nullptr);
+  EXPECT_EQ(f.GetAnalyticsController(), nullptr);
+  EXPECT_EQ(f.GetDatabaseController(), nullptr);
+}
+
+TEST(MinigameHost, TheHubIsTheHostFromItsCreationToItsEnd) {
+  eng::TestApp t(opts());
+  t.add_scene("Alone", kEmpty);
+  ASSERT_TRUE(t.load("Alone").ok);
+  EXPECT_EQ(RegisteredHub(), nullptr);
+  // A hub made by hand: the host as soon as it exists, before anything has looked for it.
+  eng::Object* root = t.world().create_object("Root");
+  GlobalManager* first = root->add_component<GlobalManager>();
+  EXPECT_EQ(RegisteredHub(), static_cast<IFrameworkHost*>(first));
+  EXPECT_EQ(&MinigameHost(), static_cast<IMinigameHost*>(first));
+  // A second hub while the first lives leaves the first the host, and takes over when it goes
+  // (from the destroy request on).
+  eng::Object* root2 = t.world().create_object("Root2");
+  GlobalManager* second = root2->add_component<GlobalManager>();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(&FrameworkHost(), static_cast<IFrameworkHost*>(first));
+  t.world().destroy(root);
+  EXPECT_EQ(&LessonHost(), static_cast<ILessonHost*>(second));
+  // With none left, the stand-in answers.
+  t.world().destroy(root2);
+  EXPECT_EQ(RegisteredHub(), nullptr);
+  t.step(1);
+  EXPECT_NE(&FrameworkHost(), static_cast<IFrameworkHost*>(second));
+  EXPECT_FALSE(FrameworkHost().IsGameCompleted(ActiveLetter::ba));
 }
 
 TEST(MinigameHost, TheStandInsScreenIsTheActiveScenesName) {
