@@ -37,6 +37,34 @@ def button_sprite(out, name, colour):
                     lambda: art.rounded((360, 130), colour, 50))
 
 
+# The sign-up panel's close mark: a white cross on a red disc with a white rim, the close sign a
+# child knows without reading the word beside it. Its side is the HUD buttons' tap height and more.
+CLOSE_RED = art.rgba("#E0413A")
+CLOSE_MARK_PX = 150
+
+
+def close_mark():
+    Image = art._pil()[0]
+    side = CLOSE_MARK_PX
+    pad = 8  # room for the shadow
+    face = side - 2 * pad
+    disc = art.rounded((face, face), CLOSE_RED, face // 2, highlight=False)
+
+    def paint(d, k):
+        d.ellipse((2 * k, 2 * k, (face - 3) * k, (face - 3) * k), outline=(255, 255, 255, 255), width=7 * k)
+        lo, hi = face * 0.31, face * 0.69
+        for (x0, y0), (x1, y1) in (((lo, lo), (hi, hi)), ((hi, lo), (lo, hi))):
+            d.line((x0 * k, y0 * k, x1 * k, y1 * k), fill=(255, 255, 255, 255), width=round(face * 0.12) * k)
+        # Round ends on the bars.
+        r = face * 0.06
+        for x, y in ((lo, lo), (hi, hi), (hi, lo), (lo, hi)):
+            d.ellipse(((x - r) * k, (y - r) * k, (x + r) * k, (y + r) * k), fill=(255, 255, 255, 255))
+    disc = Image.alpha_composite(disc, art.smooth((face, face), paint))
+    out = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    out.alpha_composite(art.soft_shadow(disc, offset=(0, 3), blur=3), (pad - 3, pad - 3))
+    return out
+
+
 def text(sc, parent, name, value, size, area, color=INK, shaped=True):
     """A label; fixed Arabic carries FixArabicText (shaped once, on its first frame)."""
     comps = [comp("Text", text=value, font_size=size, color=list(color), alignment="MiddleCenter",
@@ -77,6 +105,8 @@ class Art:
         self.orange = button_sprite(out, "ButtonOrange", ORANGE)
         self.blue = button_sprite(out, "ButtonBlue", BLUE)
         self.grey = button_sprite(out, "ButtonGrey", GREY)
+        self.close_mark = _picture(out, "Sprites/UI/Panels/CloseMark", {"side": CLOSE_MARK_PX, "colour": list(CLOSE_RED)},
+                                   close_mark)
         self.tiles = [box_sprite(out, f"Tile{i + 1}", (300, 300), c) for i, c in enumerate(TILE_COLOURS)]
 
 
@@ -170,17 +200,18 @@ def registration_panel(out, a):
     sc = Scene()
     root, pc = panel_root(sc, "RegistrationPanel", "RegistrationPanel")
     box = boxed(sc, root, a.box, (1200, 900))
-    text(sc, box, "Heading", "إنشاء حساب", 68, rect((0.5, 1), (0, -85), (1000, 110)))
+    # The heading shares its row with the close button; the first page sits below both.
+    text(sc, box, "Heading", "إنشاء حساب", 68, rect((0.5, 1), (0, -110), (1000, 110)))
 
     first = sc.obj("RegisterPage", parent=box, rect=dict(FULL))
-    _, name = field(sc, first, "NameField", (0, 220), "الاسم", 40, "Name")
-    phone_obj, phone = field(sc, first, "PhoneField", (0, 90), "رقم الهاتف", 13, "Standard",
+    _, name = field(sc, first, "NameField", (0, 170), "الاسم", 40, "Name")
+    phone_obj, phone = field(sc, first, "PhoneField", (0, 40), "رقم الهاتف", 13, "Standard",
                              extra=[comp("ArabicText", arabic=False, CheckPhonNum=True)], shaped_placeholder=False)
     # Under the phone field while a refused number is shown: what is wrong and the form it takes.
-    error = text(sc, first, "PhoneError", PHONE_ERROR, 34, rect((0.5, 0.5), (0, 0), (900, 60)),
+    error = text(sc, first, "PhoneError", PHONE_ERROR, 34, rect((0.5, 0.5), (0, -50), (900, 60)),
                  color=(0.85, 0.15, 0.15, 1))
-    _, mail = field(sc, first, "EmailField", (0, -95), "البريد الإلكتروني", 80, "EmailAddress")
-    sign_up, _ = btn(sc, first, "SignUpButton", a.green, (0.5, 0.5), (0, -255), (400, 130), "تسجيل")
+    _, mail = field(sc, first, "EmailField", (0, -145), "البريد الإلكتروني", 80, "EmailAddress")
+    sign_up, _ = btn(sc, first, "SignUpButton", a.green, (0.5, 0.5), (0, -305), (400, 130), "تسجيل")
 
     code = sc.obj("CodePage", parent=box, rect=dict(FULL))
     number = text(sc, code, "PhoneNumberText", "", 56, rect((0.5, 0.5), (0, 190), (900, 100)), shaped=False)
@@ -189,8 +220,14 @@ def registration_panel(out, a):
                     rect((0.5, 0.5), (0, -90), (950, 90)), color=(0.85, 0.15, 0.15, 1))
     resend, _ = btn(sc, code, "ResendButton", a.orange, (0.5, 0.5), (0, -230), (520, 120), "إعادة إرسال الرمز",
                     [call(pc, "OnResendClicked")])
-    close, _ = btn(sc, box, "RegistrationCloseButton", a.grey, (1, 1), (-110, -85), (150, 100), "إغلاق",
-                   [call(pc, "Close")], font=40)
+    # The way out a child finds first (a tap on the dimmed background does nothing): the close mark
+    # at the panel's outer corner, the word beside it, one button as large as the HUD's buttons and
+    # more, inside the box's drawn edge (its picture has a shadow margin of 30 units).
+    close, word = btn(sc, box, "RegistrationCloseButton", a.grey, (1, 1), (-214, -120), (340, CLOSE_MARK_PX),
+                      "إغلاق", [call(pc, "Close")], font=44)
+    word["rect"] = rect((0, 0.5), (95, 0), (190, CLOSE_MARK_PX))
+    sc.obj("CloseMark", parent=close, rect=rect((1, 0.5), (-CLOSE_MARK_PX // 2, 0), (CLOSE_MARK_PX, CLOSE_MARK_PX)),
+           components=[comp("Image", sprite=a.close_mark)])
     pc["fields"].update(
         phoneError=ref(error["components"][0]), closeButton=ref(close["components"][1]),
         registerPopUpHolder=ref(first), Name=ref(name), PhoneNum=ref(phone), Email=ref(mail),

@@ -10,11 +10,13 @@
 #include "engine/services/services.h"
 #include "engine/store/kv_store.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/ui_module.h"
 #include "framework/AnalyticsController.h"
 #include "framework/DatabaseController.h"
 #include "framework/GlobalManager.h"
 #include "framework/PermanentPrefsController.h"
 #include "framework/panels/RegistrationPanel.h"
+#include "framework/ui/FadedBG.h"
 #include "game/game_registry.h"
 #include "support/loopback_http.h"
 #include "support/test_app.h"
@@ -296,6 +298,115 @@ TEST(SignUp, TheEditedFieldAndTheCloseButtonStayOnTheScreen) {
       s.t.run_seconds(1.0);
       EXPECT_NEAR(s.p->transform().local_position().y, rest, 1.0f);
     }
+}
+
+namespace {
+
+// An element's box on the screen, in pixels.
+struct Box {
+  float x0, y0, x1, y1;
+  float w() const { return x1 - x0; }
+  float h() const { return y1 - y0; }
+  Vec2 centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+};
+
+Box ScreenBox(Object& o) {
+  Vec2 q[4];
+  EXPECT_TRUE(screen_corners(o, q)) << o.path();
+  Box b{q[0].x, q[0].y, q[0].x, q[0].y};
+  for (const Vec2 p : q) {
+    b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y);
+    b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
+  }
+  return b;
+}
+
+const char* const kHudButtons[] = {"NextButton", "BackButton", "HomeButton", "InfoButton", "NextIslandButton",
+                                   "PrevIslandButton"};
+
+Object* Child(Object* o, const char* name) {
+  Transform* t = o ? o->transform().find_child(name) : nullptr;
+  return t ? t->object() : nullptr;
+}
+
+Object* CloseMark(SignUp& s) { return Child(s.p->closeButton.get()->object(), "CloseMark"); }
+
+bool Under(Object* o, Object* root) { return o && (o == root || o->transform().is_child_of(&root->transform())); }
+
+}  // namespace
+
+TEST(SignUp, TheCloseMarkBesideTheWordIsAsLargeAsTheHudsButtons) {
+  // 4:3, 16:9 and 21:9: the panel and the HUD scale alike, so the sizes compare on the screen.
+  struct Screen {
+    int w, h;
+  } screens[] = {{1440, 1080}, {1920, 1080}, {2520, 1080}};
+  for (const Screen sc : screens) {
+    SignUp s(false, sc.w, sc.h);
+    const std::string at = std::to_string(sc.w) + "x" + std::to_string(sc.h);
+    Object* mark_obj = CloseMark(s);
+    ASSERT_TRUE(mark_obj) << at;
+    const Box button = ScreenBox(*s.p->closeButton.get()->object());
+    const Box mark = ScreenBox(*mark_obj);
+    Text* word = s.p->closeButton.get()->object()->get_component_in_children<Text>(true);
+    ASSERT_TRUE(word);
+    const Box label = ScreenBox(*word->object());
+    Object* hud = Child(s.g->object(), "HUD");
+    ASSERT_TRUE(hud);
+    for (const char* name : kHudButtons) {
+      Object* b = Child(hud, name);
+      ASSERT_TRUE(b) << name;
+      const Box h = ScreenBox(*b);
+      const float side = std::min(h.w(), h.h());
+      // The tap area is each HUD button's and more; the mark alone is as large as the buttons' side.
+      EXPECT_GE(button.w(), h.w()) << at << " " << name;
+      EXPECT_GE(button.h(), h.h()) << at << " " << name;
+      EXPECT_GE(mark.w() + 0.5f, side) << at << " " << name;
+      EXPECT_GE(mark.h() + 0.5f, side) << at << " " << name;
+    }
+    // The mark at the panel's outer side, the word beside it, both on the button and on the screen.
+    EXPECT_GE(mark.x0 + 0.5f, label.x1) << at;
+    EXPECT_NEAR(mark.centre().y, label.centre().y, 1.0f) << at;
+    for (const Box& b : {mark, label}) {
+      EXPECT_TRUE(b.x0 >= button.x0 - 0.5f && b.x1 <= button.x1 + 0.5f && b.y0 >= button.y0 - 0.5f &&
+                  b.y1 <= button.y1 + 0.5f)
+          << at;
+    }
+    EXPECT_TRUE(button.x0 >= 0 && button.x1 <= sc.w && button.y0 >= 0 && button.y1 <= sc.h) << at;
+    // The mark takes its own taps: a press on it is the button's.
+    EXPECT_TRUE(Under(ui_raycast(mark.centre()), s.p->closeButton.get()->object())) << at;
+  }
+}
+
+TEST(SignUp, ATapOnTheMarkClosesAsTheWordDoesAndTheDimmedBackgroundTakesNone) {
+  struct Row {
+    const char* where;
+    bool closes;
+  } rows[] = {{"mark", true}, {"word", true}, {"dimmed background", false}};
+  for (const Row& r : rows) {
+    SignUp s;
+    s.t.run_seconds(0.5);  // the dim has faded in and blocks
+    FadedBG* dim = s.g->GetFadedBG();
+    ASSERT_TRUE(dim);
+    Object* button = s.p->closeButton.get()->object();
+    const std::string where = r.where;
+    const Vec2 at = where == "mark"   ? ScreenBox(*CloseMark(s)).centre()
+                    : where == "word" ? ScreenBox(*button->get_component_in_children<Text>(true)->object()).centre()
+                                      : Vec2{6, 6};
+    Object* hit = ui_raycast(at);
+    EXPECT_TRUE(Under(hit, r.closes ? button : dim->object())) << where << ": " << (hit ? hit->path() : "nothing");
+    const int skips = UI::SkippedRegistrationCounter();
+    s.t.pointer_down(at);
+    s.t.step(2);
+    s.t.pointer_up();
+    s.t.step(1);
+    EXPECT_EQ(UI::SkippedRegistrationCounter(), skips + (r.closes ? 1 : 0)) << where;
+    EXPECT_EQ(s.g->popUpActiveInScreen, !r.closes) << where;
+    s.t.run_seconds(1.0);
+    EXPECT_EQ(s.p->object()->active_self(), !r.closes) << where;
+    EXPECT_NEAR(dim->fadedbackground.get()->color.a, r.closes ? 0.0f : dim->fadeInEndValue, 1e-3f) << where;
+    // Closed, the dim lets taps through again; open, it still takes them.
+    EXPECT_EQ(dim->fadedbackground.get()->raycast_target, !r.closes) << where;
+  }
 }
 
 TEST(SignUp, ReopeningNeverStacksTheAuthHandlers) {
