@@ -47,7 +47,9 @@
 //   wait that ended it; when several hold at the same test, the first listed. The others are
 //   dropped: nothing of them runs on.
 // - Never use a capturing lambda as a routine body, and name predicates before the wait
-//   (g++ 12 mishandles lambda temporaries inside co_await).
+//   (g++ 12 mishandles lambda temporaries inside co_await); name a braced argument of an awaited
+//   routine too (`Args a{...}; co_await Child(std::move(a));`): g++ 12 destroys such a
+//   temporary twice once it holds shared state.
 #pragma once
 
 #include <concepts>

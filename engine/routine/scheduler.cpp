@@ -218,10 +218,10 @@ static int first_due(const RoutineRecord& r) {
   for (size_t i = 0; i < r.any.size(); ++i) {
     const FirstOf::Wait& w = r.any[i];
     bool holds = false;
-    if (const auto* s = std::get_if<Seconds>(&w))
-      holds = s->d <= 0 || Time::now_d() - r.start_clock >= s->d - Time::kWaitTolerance;
-    else if (const auto* s = std::get_if<RealSeconds>(&w))
-      holds = s->d <= 0 || Time::real_now_d() - r.start_real >= s->d - Time::kWaitTolerance;
+    if (const auto* game = std::get_if<Seconds>(&w))
+      holds = game->d <= 0 || Time::now_d() - r.start_clock >= game->d - Time::kWaitTolerance;
+    else if (const auto* real = std::get_if<RealSeconds>(&w))
+      holds = real->d <= 0 || Time::real_now_d() - r.start_real >= real->d - Time::kWaitTolerance;
     else if (const auto* u = std::get_if<Until>(&w))
       holds = !u->pred || u->pred();
     else if (const auto* v = std::get_if<While>(&w))
