@@ -1,5 +1,7 @@
 #include "minigames/kits/audio/SceneSounds.h"
 
+#include "minigames/kits/hooks/GameStopped.h"
+
 namespace kits {
 
 void SceneSounds::describe(eng::FieldBinder& b) {
@@ -10,6 +12,10 @@ void SceneSounds::describe(eng::FieldBinder& b) {
   b.field("letterSound", letterSound);
   b.field("EndGameSound", EndGameSound);
   b.field("ParticleGameSound", ParticleGameSound);
+}
+
+void SceneSounds::StopWithTheGame() {
+  GameStopped::Join(*this, [this](int v) { HandleOnStopGameChanged(v); });
 }
 
 }  // namespace kits

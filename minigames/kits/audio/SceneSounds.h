@@ -1,7 +1,7 @@
-// The sound player of a scene whose manager raises a stop event (the letter rows, the thrown
+// The sound player of a scene whose manager announces its win (the letter rows, the thrown
 // letters): effect clips as one-shots on AS, and the music on ASBackeGroundMusic stopped when the
-// manager raises OnStopGame. Each scene's player derives from it under its own name, adds its own
-// clips and joins its manager's event at its first frame (StopWith).
+// game stops. Each scene's player derives from it under its own name, adds its own clips and
+// joins the scene's game-stopped event at its first frame (StopWithTheGame).
 // - A clip or source left unset plays nothing.
 // - The subscription is owned by the player: once it is destroyed it is skipped.
 #pragma once
@@ -34,11 +34,8 @@ class SceneSounds : public eng::Component {
 
  protected:
   void OneShot(const std::shared_ptr<eng::AudioClip>& c, float scale = 1.0f) { play_one_shot(AS, c, scale); }
-  // Joins the stop event of the manager registered in `slot`, when there is one.
-  template <class Manager>
-  void StopWith(const eng::Handle<Manager>& slot) {
-    hook_stop(slot, this, &SceneSounds::HandleOnStopGameChanged);
-  }
+  // Hears the managers registered now (GameStopped).
+  void StopWithTheGame();
 };
 
 }  // namespace kits

@@ -1,10 +1,8 @@
 #include "minigames/kits/audio/SoundManager.h"
 
 #include "engine/scene/object.h"
-#include "minigames/kits/catch/GameManager.h"
-#include "minigames/kits/hooks/Neighbours.h"
+#include "minigames/kits/hooks/GameStopped.h"
 #include "minigames/kits/hooks/SceneService.h"
-#include "minigames/kits/tapflight/Game1ManagerFaa.h"
 
 namespace kits {
 void play_one_shot(const eng::Handle<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip,
@@ -37,9 +35,7 @@ void SoundManager::describe(eng::FieldBinder& b) {
 void SoundManager::on_create() { kits::register_service(Ins, this); }
 
 void SoundManager::on_first_frame() {
-  kits::hook_stop(GameManager::Ins, this, &SoundManager::HandleOnStopGameChanged);
-  kits::hook_stop(kits::RaaGameManager::Ins, this, &SoundManager::HandleOnStopGameChanged);
-  kits::hook_stop(GheinGame1Manager::Ins, this, &SoundManager::HandleOnStopGameChanged);
+  kits::GameStopped::Join(*this, [this](int v) { HandleOnStopGameChanged(v); });
 }
 
 void SoundManager::OneShot(const std::shared_ptr<eng::AudioClip>& clip) { kits::play_one_shot(AS, clip); }
@@ -86,9 +82,7 @@ void SoundManagerFaaGame1::describe(eng::FieldBinder& b) {
 void SoundManagerFaaGame1::on_create() { kits::register_service(Ins, this); }
 
 void SoundManagerFaaGame1::on_first_frame() {
-  kits::hook_stop(kits::GameManagerBaaGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
-  kits::hook_stop(Game1ManagerFaa::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
-  kits::hook_stop(kits::GameManagerKhaaShepGame2::Instance, this, &SoundManagerFaaGame1::HandleOnStopGameChanged);
+  kits::GameStopped::Join(*this, [this](int v) { HandleOnStopGameChanged(v); });
 }
 
 void SoundManagerFaaGame1::OneShot(const std::shared_ptr<eng::AudioClip>& clip) { kits::play_one_shot(AS, clip); }

@@ -1,16 +1,15 @@
 // The scene sound players of the catch, tap and runner minigames: effect clips played as one-shots
 // on `AS` (overlapping what plays), and the scene's music silenced when the scene's game manager
-// raises its stop event.
+// announces its win.
 // - Registration: the kit scene-service rule (a second live instance stays unregistered with one
 //   warning naming it).
-// - SoundManager, first frame: the end handler is subscribed to GameManager.Ins,
-//   RaaGameManager.Ins and GheinGame1Manager.Ins, in that order, each only when present. It stops
-//   ASBackeGroundMusic and RaccoonSnore (each when set) and, with SilentInEnd, every audio source on
-//   the manager's object. A manager created after that first frame is never heard.
-// - SoundManagerFaaGame1, first frame: likewise with GameManagerBaaGame2.Instance,
-//   Game1ManagerFaa.Instance and GameManagerKhaaShepGame2.Instance; its handler stops
+// - First frame: the end handler joins the scene's game-stopped event (kits::GameStopped), hearing
+//   the game managers registered at that moment: a manager created after that first frame is never
+//   heard.
+// - SoundManager's handler stops ASBackeGroundMusic and RaccoonSnore (each when set) and, with
+//   SilentInEnd, every audio source on the manager's object; SoundManagerFaaGame1's stops
 //   ASBackeGroundMusic.
-// - Subscriptions are owned by the sound manager: once it is destroyed they are skipped.
+// - The subscription is owned by the sound manager: once it is destroyed it is skipped.
 // - A player whose clip or source is unset does nothing.
 #pragma once
 
@@ -93,10 +92,4 @@ namespace kits {
 void play_one_shot(const eng::Handle<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip,
                    float scale = 1.0f);
 void stop_source(const eng::Handle<eng::AudioSource>& source);
-// Subscribes `handler` of `owner` to the stop event of the manager registered in `slot`, when
-// present; the subscription is skipped once the owner is destroyed.
-template <class Manager, class Owner, class Handler>
-void hook_stop(const eng::Handle<Manager>& slot, Owner* owner, void (Handler::*handler)(int)) {
-  if (Manager* m = slot.get()) m->OnStopGame.add(owner, [owner, handler](int v) { (owner->*handler)(v); });
-}
 }  // namespace kits

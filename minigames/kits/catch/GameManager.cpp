@@ -5,9 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
-#include "minigames/kits/hooks/Neighbours.h"
 
 using Vennrit::Utils::CameraUtils;
 
@@ -34,7 +34,7 @@ void GameManager::reflect(eng::ClassBuilder<GameManager>& b) {
 }
 
 void GameManager::on_create() {
-  kits::register_service(Ins, this);
+  kits::register_game(Ins, this);
   FixScreenRatio();
 }
 
@@ -72,7 +72,7 @@ void GameManager::on_first_frame() {
 
 void GameManager::on_disable() {
   skip_.leave();
-  kits::release_service(Ins, this);
+  kits::release_game(Ins, this);
 }
 
 void GameManager::callBack() {
@@ -85,7 +85,7 @@ void GameManager::OnTutorialSkipped() {
   if (!kits::skip_is_for(Game1, activeLetter)) return;
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
   callBack();
-  if (kits::AllLilies* lilies = kits::AllLilies::ins.get()) lilies->CancelAllowMove();
+  if (auto* waiting = eng::world().find_first<kits::IInputAfterInstruction>()) waiting->GiveInputNow();
 }
 
 void GameManager::AddScore() {
@@ -97,6 +97,7 @@ void GameManager::EndGame() {
   // Set before the raise, so a handler that scores again cannot raise a second win.
   IsFinished = true;
   OnStopGame.raise(1);
+  kits::GameStopped::Raise(*this, 1);
   eng::log_info(std::to_string(Score));
   invoke("ShowEndScreen", 2.0f);
 }

@@ -8,7 +8,8 @@
 //   (main camera, 100, 10). On a first visit with HaveInstruction the instruction plays 1 s later
 //   and play opens at callBack; otherwise play opens at once.
 // - The skip answers only on the screen Game1 names (Game1 or Game2) with the session's letter
-//   equal to activeLetter.
+//   equal to activeLetter; it also hands the input at once to the scene's piece that waits for the
+//   instruction on a timer of its own (IInputAfterInstruction, found in the scene), if any.
 // - AddScore keeps counting after the win; the win is raised once.
 // Our choice: HaveInstruction with no instruction source or clip opens play at once (there is
 // nothing to wait for), with one warning naming the object.
@@ -22,11 +23,21 @@
 #include "framework/screens/SkipSubscription.h"
 #include "framework/bases/IAspectRatio.h"
 #include "minigames/kits/hooks/EndOnce.h"
-#include "minigames/kits/hooks/SceneService.h"
+#include "minigames/kits/hooks/GameStopped.h"
 
 namespace eng {
 class Object;
 }
+
+namespace kits {
+// A piece of a collect-twelve game whose input opens on its own timer when the instruction is over
+// (the lily pads' lock): a skip of the instruction opens it at once.
+class IInputAfterInstruction {
+ public:
+  virtual ~IInputAfterInstruction() = default;
+  virtual void GiveInputNow() = 0;
+};
+}  // namespace kits
 
 class GameManager : public eng::Component, public IAspectRatio {
   ENG_COMPONENT(GameManager, eng::Component)

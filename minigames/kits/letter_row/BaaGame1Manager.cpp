@@ -9,7 +9,7 @@
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
-#include "minigames/kits/hooks/SceneService.h"
+#include "minigames/kits/hooks/GameStopped.h"
 
 using Vennrit::Utils::CameraUtils;
 
@@ -31,11 +31,11 @@ void BaaGame1Manager::reflect(eng::ClassBuilder<BaaGame1Manager>& b) {
       .method("FixScreenRatio", &BaaGame1Manager::FixScreenRatio);
 }
 
-void BaaGame1Manager::on_create() { kits::register_service(Ins, this); }
+void BaaGame1Manager::on_create() { kits::register_game(Ins, this); }
 
 void BaaGame1Manager::on_disable() {
   skip_.leave();
-  kits::release_service(Ins, this);
+  kits::release_game(Ins, this);
 }
 
 void BaaGame1Manager::on_first_frame() {
@@ -66,7 +66,8 @@ void BaaGame1Manager::AddScore() {
 
 void BaaGame1Manager::EndGame() {
   if (!OnStopGame.empty()) OnStopGame.raise(1);
-  if (kits::ControlCowsAnimationBaaGame1* row = controlCowsAnimation.get()) row->AllowNextCowOpenMouth = false;
+  kits::GameStopped::Raise(*this, 1);
+  if (kits::LetterRowOpenings* row = controlCowsAnimation.get()) row->CloseOpenings();
 }
 
 void BaaGame1Manager::ShowEndScreen() {

@@ -8,7 +8,8 @@
 //   MonsterInstructionAudio and PlayMonsterInstruction(1, its clip's length, 1, callBack).
 // - Skip handler (every skip, no scene or letter test): stop the instruction, then callBack.
 // - AddScore counts on after the win; the win (Stop, log of the score, "ShowEndScreen" 2 s later)
-//   happens once. The music is stopped by the sound player on OnStopGame, not here.
+//   happens once. Stop raises OnStopGame(1) (when subscribed), then the scene's game-stopped
+//   event, whose sound player stops the music (not here).
 // - Racoon/FixScreenRatio: the raccoon is placed at the right screen edge; nothing here calls it.
 // Our choice: a first visit whose instruction source has no clip talks for 0 s (the callback still
 // marks the screen seen).
@@ -21,7 +22,17 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/EndOnce.h"
-#include "minigames/kits/hooks/Neighbours.h"
+
+namespace kits {
+// The game's row of openings whose scheduling the manager's Stop ends (the cow mouths' cow row).
+// The manager's controlCowsAnimation names it in scene data by the class that implements it, so
+// the reference keeps that class's name.
+class LetterRowOpenings : public eng::Component {
+  ENG_COMPONENT_NAMED(LetterRowOpenings, eng::Component, "ControlCowsAnimationBaaGame1")
+ public:
+  virtual void CloseOpenings() = 0;
+};
+}  // namespace kits
 
 class BaaGame1Manager : public eng::Component {
   ENG_COMPONENT(BaaGame1Manager, eng::Component)
@@ -29,7 +40,7 @@ class BaaGame1Manager : public eng::Component {
   static inline eng::Handle<BaaGame1Manager> Ins;
   eng::Event<int> OnStopGame;
   eng::Handle<eng::Object> Racoon;
-  eng::Handle<kits::ControlCowsAnimationBaaGame1> controlCowsAnimation;
+  eng::Handle<kits::LetterRowOpenings> controlCowsAnimation;
   eng::Handle<eng::AudioSource> MonsterInstructionAudio;
   bool gameCompleted = false;
   int Score = 0;

@@ -1,7 +1,6 @@
 #include "minigames/kits/letter_row/SoundManagerBaaGame1.h"
 
 #include "minigames/kits/hooks/SceneService.h"
-#include "minigames/kits/letter_row/BaaGame1Manager.h"
 
 void SoundManagerBaaGame1::describe(eng::FieldBinder& b) {
   Super::describe(b);
@@ -23,7 +22,7 @@ void SoundManagerBaaGame1::reflect(eng::ClassBuilder<SoundManagerBaaGame1>& b) {
 
 void SoundManagerBaaGame1::on_create() { kits::register_service(Ins, this); }
 
-void SoundManagerBaaGame1::on_first_frame() { StopWith(BaaGame1Manager::Ins); }
+void SoundManagerBaaGame1::on_first_frame() { StopWithTheGame(); }
 
 void SoundManagerBaaGame1::StopMooCowSoundSFX() {
   eng::AudioSource* s = AS.get();

@@ -1,7 +1,7 @@
 // The sound player of the letter rows (cow mouths, winged characters): effects as one-shots on AS,
-// the music on ASBackeGroundMusic stopped when the manager raises OnStopGame.
-// - Registration: the kit scene-service rule; the stop handler joins BaaGame1Manager.Ins's
-//   OnStopGame at the first frame (when there is a manager) and leaves with the player.
+// the music on ASBackeGroundMusic stopped when the game stops (the BaaGame1Manager's win).
+// - Registration: the kit scene-service rule; the stop handler joins the scene's game-stopped
+//   event at the first frame (hearing the manager registered then) and leaves with the player.
 #pragma once
 
 #include <memory>

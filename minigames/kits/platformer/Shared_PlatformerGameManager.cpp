@@ -48,7 +48,7 @@ void Shared_PlatformerGameManager::on_first_frame() {
   startGame = false;
   GameEnded = false;
   platformController = eng::Handle<Shared_PlatformController>(object()->get_component<Shared_PlatformController>());
-  goslingManager = eng::Handle<kits::GoslingManager>(eng::world().find_first<kits::GoslingManager>());
+  goslingManager = eng::world().find_first<kits::IPickupFollowers>();
   IMinigameHost& g = MinigameHost();
   g.EnableChest(eng::Camera::main(), 100, 10);
   eng::Handle<Shared_PlatformerGameManager> self(this);
@@ -104,7 +104,7 @@ void Shared_PlatformerGameManager::ItemPicketUp(eng::Object* o) {
   if (Shared_PickableItem* item = o->get_component<Shared_PickableItem>())
     if (audio && item->correspondingSFX) audio->play_one_shot(item->correspondingSFX);
   eng::world().destroy(o);
-  if (kits::GoslingManager* geese = goslingManager.get()) geese->AddGosling(&o->transform());
+  if (kits::IPickupFollowers* geese = goslingManager.get()) geese->FollowPickup(&o->transform());
   correctItemsPickedUp += 1;
   if (correctItemsPickedUp > correctItemsToPickup && !GameEnded) {
     GameEnded = true;

@@ -3,8 +3,8 @@
 // the pickup that makes the count greater than correctItemsToPickup, and answers obstacle hits.
 // - startGame and GameEnded are class-wide and cleared by each manager's first frame.
 // - ItemPicketUp: pop sound and effect, chest trail (1.5 s), the item's own sound, the item destroyed
-//   (still readable until the frame's sweep), the scene's GoslingManager (found at the first frame)
-//   told of the item, the count and
+//   (still readable until the frame's sweep), the scene's pickup followers (IPickupFollowers, found
+//   at the first frame: the goose game's goslings) told of the item, the count and
 //   at most one win, then itemPickEvent after every pickup. The item's `correct` is not read.
 // - The hive report comes at the next per-frame step: particleToHiveReference hidden, "ItemCollected"
 //   set on the hive's state machine; several pickups before that step give one report.
@@ -23,13 +23,22 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/EndOnce.h"
-#include "minigames/kits/hooks/Neighbours.h"
 
 namespace eng {
 class ParticleSystem;
 class VectorAnimationPlayer;
 }  // namespace eng
 class Shared_PlatformController;
+
+namespace kits {
+// What follows the player's pickups in a game of its own (the goose game's goslings): the manager
+// hands it the place of every item picked up.
+class IPickupFollowers {
+ public:
+  virtual ~IPickupFollowers() = default;
+  virtual void FollowPickup(eng::Transform* at) = 0;
+};
+}  // namespace kits
 
 class Shared_PlatformerGameManager : public eng::Component {
   ENG_COMPONENT(Shared_PlatformerGameManager, eng::Component)
@@ -57,7 +66,7 @@ class Shared_PlatformerGameManager : public eng::Component {
   std::shared_ptr<eng::AudioClip> objectCollideSound2;
 
   eng::Handle<Shared_PlatformController> platformController;
-  eng::Handle<kits::GoslingManager> goslingManager;
+  eng::InterfaceHandle<kits::IPickupFollowers> goslingManager;
   int correctItemsPickedUp = 0;
   bool skipped = false;
   bool moveParticle = false;

@@ -49,7 +49,7 @@ void Game1ManagerFaa::on_first_frame() {
 
 void Game1ManagerFaa::on_disable() {
   skip_.leave();
-  kits::release_service(Instance, this);
+  kits::release_game(Instance, this);
 }
 
 void Game1ManagerFaa::callBack() {
@@ -72,7 +72,10 @@ void Game1ManagerFaa::AddScore() {
   invoke("ShowEndScreen", 4.0f);
 }
 
-void Game1ManagerFaa::EndGame() { OnStopGame.raise(1); }
+void Game1ManagerFaa::EndGame() {
+  OnStopGame.raise(1);
+  kits::GameStopped::Raise(*this, 1);
+}
 
 void Game1ManagerFaa::ShowEndScreen() {
   end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});

@@ -1,6 +1,6 @@
 // The tap-to-fly game manager: a registered instance (a second live one is ignored, silently), a
-// score of right letters up to letterRequired, OnStopGame(1) raised once at the win with the win
-// stars, and the end screen 4 s later. Play needs no start signal: the flyer and the spawners run
+// score of right letters up to letterRequired, OnStopGame(1) and the scene's game-stopped event
+// raised once at the win with the win stars, and the end screen 4 s later. Play needs no start signal: the flyer and the spawners run
 // on their own and pause while an instruction plays.
 // - First frame: the skip handler joins the hub's OnTutorialSkipped and the chest is enabled (main
 //   camera, 100, 10); on a first visit with HaveInstruction the instruction plays at once with
@@ -20,7 +20,7 @@
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/EndOnce.h"
-#include "minigames/kits/hooks/SceneService.h"
+#include "minigames/kits/hooks/GameStopped.h"
 
 class Game1ManagerFaa : public eng::Component {
   ENG_COMPONENT(Game1ManagerFaa, eng::Component)
@@ -38,7 +38,7 @@ class Game1ManagerFaa : public eng::Component {
   eng::Color ParticalColor = eng::Color::white();
 
   void describe(eng::FieldBinder& b) override;
-  void on_create() override { kits::register_service(Instance, this, kits::Duplicate::Quiet); }
+  void on_create() override { kits::register_game(Instance, this, kits::Duplicate::Quiet); }
   void on_first_frame() override;
   void on_disable() override;
 

@@ -9,10 +9,9 @@
 #include "engine/scene/object.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
+#include "minigames/kits/hooks/GameStopped.h"
 
 using Vennrit::Utils::CameraUtils;
-
-RaaGameManager* RaaGameManager::Registered() { return dynamic_cast<RaaGameManager*>(Ins.get()); }
 
 void RaaGameManager::describe(eng::FieldBinder& b) {
   b.field("Racoon", Racoon);
@@ -33,15 +32,13 @@ void RaaGameManager::reflect(eng::ClassBuilder<RaaGameManager>& b) {
 }
 
 void RaaGameManager::on_create() {
-  Super::on_create();
-  if (Ins.get() != this)
-    eng::log_warning("More than one RaaGameManager in the scene: " + path() + " stays unregistered");
+  kits::register_game(Ins, this);
   FixScreenRatio();
 }
 
 void RaaGameManager::on_disable() {
   skip_.leave();
-  Super::on_disable();
+  kits::release_game(Ins, this);
 }
 
 void RaaGameManager::on_first_frame() {
@@ -85,6 +82,7 @@ void RaaGameManager::AddScore() {
 
 void RaaGameManager::EndGame() {
   if (!OnStopGame.empty()) OnStopGame.raise(1);
+  kits::GameStopped::Raise(*this, 1);
 }
 
 void RaaGameManager::ShowEndScreen() {

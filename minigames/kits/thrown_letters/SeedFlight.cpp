@@ -42,7 +42,7 @@ void CornSeed::on_first_frame() {
   eng::SpriteRenderer* r = object()->get_component<eng::SpriteRenderer>();
   spriteRenderer = eng::Handle<eng::SpriteRenderer>(r);
   if (r) PopCornImage = r->sprite;
-  if (kits::RaaGameManager* m = RaaGameManager::Ins.get()) {
+  if (RaaGameManager* m = RaaGameManager::Ins.get()) {
     stopToken_ = m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
     subscribed_ = true;
   }
@@ -51,7 +51,7 @@ void CornSeed::on_first_frame() {
 void CornSeed::on_disable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (kits::RaaGameManager* m = RaaGameManager::Ins.get()) m->OnStopGame.remove(stopToken_);
+  if (RaaGameManager* m = RaaGameManager::Ins.get()) m->OnStopGame.remove(stopToken_);
 }
 
 void CornSeed::SetPopCornImage() {
@@ -86,7 +86,7 @@ void AnswerTap(ClickableItem& item, bool rightParticle) {
   } else {
     if (rightParticle && particles) particles->PlayParticleSelectCurrect(at);
     g.CollectToChest(at.xy(), 2.44f);
-    if (RaaGameManager* m = RaaGameManager::Registered()) m->AddScore();
+    if (RaaGameManager* m = RaaGameManager::Ins.get()) m->AddScore();
     if (sound) {
       sound->PlayLetterSound();
       sound->PlayCrrectSFX();

@@ -7,8 +7,7 @@
 #include "engine/scene/world.h"
 #include "minigames/kits/audio/EventStartGame.h"
 #include "minigames/kits/catch/CatchSpawners.h"
-#include "minigames/kits/catch/GameManager.h"
-#include "minigames/kits/thrown_letters/RaaGameManager.h"
+#include "minigames/kits/hooks/GameStopped.h"
 
 namespace thrown_letters {
 
@@ -41,9 +40,7 @@ void SeedSpawner::TakePoints() {
 }
 
 void SeedSpawner::Subscribe() {
-  if (kits::RaaGameManager* m = RaaGameManager::Ins.get())
-    m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
-  if (GameManager* m = GameManager::Ins.get()) m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
+  kits::GameStopped::Join(*this, [this](int v) { HandleOnStopGameChanged(v); });
   if (EventStartGame* s = EventStartGame::Ins.get())
     s->OnStartPlay.add(this, [this](int v) { HandleOnStartPlayChanged(v); });
 }

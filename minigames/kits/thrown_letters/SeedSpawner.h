@@ -3,7 +3,7 @@
 // - SpawnPoints gets the spawner's children appended at its first frame (entries set in the scene
 //   stay in front); CornPlanetAnimator is the animator on the spawner's parent (absent: the machine
 //   is not animated). StartSpawn repeats "EggSpawn" after 2 s every SpawnRate s; the stop handler
-//   (joined to RaaGameManager.Ins and GameManager.Ins, each when registered) cancels it;
+//   (joined to the scene's game-stopped event, hearing the managers registered then) cancels it;
 //   EventStartGame.OnStartPlay (when there is a start signal) sets startplay.
 // - A spawn draws a point index (one redraw when it equals tempPointPos, the redraw stands) and
 //   takes the right template (the last of LetterEggs) for the first two spawns, later when a

@@ -1,6 +1,5 @@
 #include "minigames/kits/thrown_letters/SoundManagerRaa.h"
 
-#include "minigames/kits/hooks/Neighbours.h"
 #include "minigames/kits/hooks/SceneService.h"
 
 void SoundManagerRaa::describe(eng::FieldBinder& b) {
@@ -20,4 +19,4 @@ void SoundManagerRaa::reflect(eng::ClassBuilder<SoundManagerRaa>& b) {
 
 void SoundManagerRaa::on_create() { kits::register_service(Ins, this); }
 
-void SoundManagerRaa::on_first_frame() { StopWith(kits::RaaGameManager::Ins); }
+void SoundManagerRaa::on_first_frame() { StopWithTheGame(); }

@@ -1,10 +1,10 @@
 // The second sound player of the thrown-letter scenes, for bindings in the scene: each Play
 // operation plays its clip once on AS (the game's own sounds go through the kit's SoundManager);
-// the music source ASBackeGroundMusic stops on RaaGameManager.OnStopGame.
+// the music source ASBackeGroundMusic stops when the game stops (the RaaGameManager's win).
 // - Registration: the kit scene-service rule (a second player stays unregistered with a warning).
-// - The stop handler joins the registered manager's event at the first frame.
-// Our choice (a mend): with no RaaGameManager registered at that first frame nothing is joined and
-// the music plays on (the player would otherwise reach for a manager that is not there).
+// - The stop handler joins the scene's game-stopped event at the first frame.
+// Our choice (a mend): with no manager registered at that first frame nothing is heard and the
+// music plays on (the player would otherwise reach for a manager that is not there).
 #pragma once
 
 #include <memory>

@@ -29,15 +29,17 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
 #include "minigames/kits/effects/AnswerType.h"
-#include "minigames/kits/hooks/Neighbours.h"
+#include "minigames/kits/letter_row/BaaGame1Manager.h"
 
 class CowBaaGame;
 
-class ControlCowsAnimationBaaGame1 : public kits::ControlCowsAnimationBaaGame1 {
-  ENG_COMPONENT(ControlCowsAnimationBaaGame1, kits::ControlCowsAnimationBaaGame1)
+class ControlCowsAnimationBaaGame1 : public kits::LetterRowOpenings {
+  ENG_COMPONENT(ControlCowsAnimationBaaGame1, kits::LetterRowOpenings)
  public:
   std::vector<eng::Handle<CowBaaGame>> AllCows;
   int CowIndex = 0;
+  // The scheduling token: set while a new scheduling step may begin.
+  bool AllowNextCowOpenMouth = false;
   std::set<int> CowsInPlay;
 
   bool _AllowNextCowOpenMouth() const { return AllowNextCowOpenMouth; }
@@ -46,6 +48,8 @@ class ControlCowsAnimationBaaGame1 : public kits::ControlCowsAnimationBaaGame1 {
   void on_first_frame() override;
   void update() override;
   void on_destroy() override;
+  // The manager's win: no further scheduling step begins.
+  void CloseOpenings() override { AllowNextCowOpenMouth = false; }
 
   void SelectNextCowToOpenMouth();
   void ShuffleCowsList();

@@ -7,7 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/time/time.h"
-#include "minigames/kits/hooks/Neighbours.h"
+#include "minigames/puzzle/deer_rabbits/GheinGame1Manager.h"
 
 void RunningAnimal::describe(eng::FieldBinder& b) {
   b.field("targets", targets);
@@ -26,7 +26,7 @@ void RunningAnimal::describe(eng::FieldBinder& b) {
 }
 
 void RunningAnimal::on_first_frame() {
-  if (::GheinGame1Manager* m = ::GheinGame1Manager::Ins.get())
+  if (GheinGame1Manager* m = GheinGame1Manager::Ins.get())
     m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
   if (!targets.empty()) target = targets[0];
   const auto players = object()->get_components_in_children<eng::VectorAnimationPlayer>(true);

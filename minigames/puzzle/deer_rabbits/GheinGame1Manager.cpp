@@ -7,9 +7,7 @@
 #include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
 #include "minigames/kits/catch/GameManager.h"
-#include "minigames/kits/hooks/SceneService.h"
-
-namespace deer_rabbits {
+#include "minigames/kits/hooks/GameStopped.h"
 
 void GheinGame1Manager::describe(eng::FieldBinder& b) {
   b.field("gameCompleted", gameCompleted);
@@ -28,13 +26,11 @@ void GheinGame1Manager::reflect(eng::ClassBuilder<GheinGame1Manager>& b) {
       .method("FixScreenRatio", &GheinGame1Manager::FixScreenRatio);
 }
 
-GheinGame1Manager* GheinGame1Manager::Current() { return dynamic_cast<GheinGame1Manager*>(Ins.get()); }
-
-void GheinGame1Manager::on_create() { kits::register_service(Ins, static_cast<::GheinGame1Manager*>(this)); }
+void GheinGame1Manager::on_create() { kits::register_game(Ins, this); }
 
 void GheinGame1Manager::on_disable() {
   skip_.leave();
-  Super::on_disable();
+  kits::release_game(Ins, this);
 }
 
 void GheinGame1Manager::on_first_frame() {
@@ -67,10 +63,9 @@ void GheinGame1Manager::AddScore() {
 
 void GheinGame1Manager::EndGame() {
   if (!OnStopGame.empty()) OnStopGame.raise(1);
+  kits::GameStopped::Raise(*this, 1);
 }
 
 void GheinGame1Manager::ShowEndScreen() {
   end_.End({.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true, .music = kits::EndOnce::Music::Keep});
 }
-
-}  // namespace deer_rabbits

@@ -1,5 +1,4 @@
-// The deer and rabbits game's manager: the collect-twelve manager on the kits' GheinGame1Manager
-// hook (Ins and OnStopGame live there, so the scene's SoundManager hears the stop).
+// The deer and rabbits game's manager: the collect-twelve manager.
 // - Registration: a second manager stays unregistered with one warning and is not carried into
 //   later scenes; Ins is cleared when the registered manager is disabled.
 // - First frame: the skip handler joins the hub's OnTutorialSkipped; EnableChest(main, 100, 10);
@@ -8,27 +7,26 @@
 // - callBack: SetScreenSeen(activeLetter), then StartPlay.
 // - Skip handler: only on the Game1 screen with the map's letter equal to activeLetter; it stops
 //   the instruction and runs callBack.
-// - AddScore counts on after the win; at EggRequired the win happens once: OnStopGame(1), the score
-//   in the log, "ShowEndScreen" 1 s later (true, true, false, true).
+// - AddScore counts on after the win; at EggRequired the win happens once: OnStopGame(1) (when
+//   subscribed) and the scene's game-stopped event (the scene's SoundManager stops the music), the
+//   score in the log, "ShowEndScreen" 1 s later (true, true, false, true).
 // - FixScreenRatio does nothing.
-// The game's class keeps the hook's name in the registry, so content names it "GheinGame1Manager";
-// in code it lives in the namespace of its game, beside the kits' base of the same name.
 // Our choice: a first visit whose instruction source has no clip talks for 0 s (the callback still
 // marks the screen seen).
 #pragma once
 
 #include "engine/audio/audio.h"
+#include "engine/core/event.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/EndOnce.h"
-#include "minigames/kits/hooks/Neighbours.h"
 
-namespace deer_rabbits {
-
-class GheinGame1Manager : public ::GheinGame1Manager {
-  ENG_COMPONENT_NAMED(GheinGame1Manager, ::GheinGame1Manager, "GheinGame1Manager")
+class GheinGame1Manager : public eng::Component {
+  ENG_COMPONENT(GheinGame1Manager, eng::Component)
  public:
+  static inline eng::Handle<GheinGame1Manager> Ins;
+  eng::Event<int> OnStopGame;
   bool gameCompleted = false;
   int Score = 0;
   int EggRequired = 12;
@@ -48,12 +46,7 @@ class GheinGame1Manager : public ::GheinGame1Manager {
   void FixScreenRatio() {}
   static void reflect(eng::ClassBuilder<GheinGame1Manager>& b);
 
-  // The registered manager as the game's own class (null when none is registered).
-  static GheinGame1Manager* Current();
-
  private:
   SkipSubscription skip_;
   kits::EndOnce end_;
 };
-
-}  // namespace deer_rabbits

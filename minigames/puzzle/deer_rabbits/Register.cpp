@@ -7,7 +7,7 @@
 #include "minigames/puzzle/deer_rabbits/SpawnDeers.h"
 
 void register_deer_rabbits_game(eng::Registry& r) {
-  r.add<deer_rabbits::GheinGame1Manager>();
+  r.add<GheinGame1Manager>();
   r.add<SpawnDeers>();
   r.add<DeerWalk>();
   r.add<MoveRabbit>();

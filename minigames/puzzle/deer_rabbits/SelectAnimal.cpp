@@ -18,7 +18,7 @@ void AnswerTap(eng::Component& animal, AnswerType* mark) {
   IMinigameHost& g = MinigameHost();
   ParticleManager* fx = ParticleManager::Ins.get();
   if (right) {
-    if (deer_rabbits::GheinGame1Manager* m = deer_rabbits::GheinGame1Manager::Current()) m->AddScore();
+    if (GheinGame1Manager* m = GheinGame1Manager::Ins.get()) m->AddScore();
     if (fx) {
       fx->PlayParticleSelectCurrect(at);
       fx->PlayParticleParticle01(at);

@@ -6,7 +6,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/hooks/Neighbours.h"
+#include "minigames/puzzle/deer_rabbits/GheinGame1Manager.h"
 
 void SpawnDeers::describe(eng::FieldBinder& b) {
   b.field("Deers", Deers);
@@ -26,7 +26,7 @@ void SpawnDeers::reflect(eng::ClassBuilder<SpawnDeers>& b) {
 }
 
 void SpawnDeers::on_first_frame() {
-  if (::GheinGame1Manager* m = ::GheinGame1Manager::Ins.get())
+  if (GheinGame1Manager* m = GheinGame1Manager::Ins.get())
     m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
   Period = eng::random().range_float(minRate, maxRate);
   if (MinigameHost().IsFirstRun(activeLetter)) {

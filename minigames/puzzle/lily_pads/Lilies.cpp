@@ -12,6 +12,7 @@
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/effects/AnswerType.h"
+#include "minigames/kits/hooks/SceneService.h"
 #include "minigames/puzzle/lily_pads/FrogControllerr.h"
 
 namespace {
@@ -42,7 +43,22 @@ void AllLilies::reflect(eng::ClassBuilder<AllLilies>& b) {
   b.method("AllowMove", &AllLilies::AllowMove).method("CancelAllowMove", &AllLilies::CancelAllowMove);
 }
 
-AllLilies* AllLilies::Registered() { return dynamic_cast<AllLilies*>(ins.get()); }
+void AllLilies::on_create() { kits::register_service(ins, this, kits::Duplicate::Quiet); }
+
+void AllLilies::on_disable() { kits::release_service(ins, this); }
+
+void AllLilies::AllowMove() {
+  if (Selectliliess::FinishedGame) {
+    ins.reset();
+    return;
+  }
+  Selectliliess::AllowMove = true;
+}
+
+void AllLilies::CancelAllowMove() {
+  cancel_invoke("AllowMove");
+  AllowMove();
+}
 
 void AllLilies::on_first_frame() {
   Selectliliess::FinishedGame = false;
@@ -98,13 +114,13 @@ void Selectliliess::AllowMoveTO() {
 }
 
 void Selectliliess::LiliBounceing() {
-  AllLilies* lilies = AllLilies::Registered();
+  AllLilies* lilies = AllLilies::ins.get();
   if (MoveLilie* pad = lilies ? lilies->SelectedMoveLilie.get() : nullptr) pad->Bounce();
 }
 
 void Selectliliess::HideAllletter() {
   AllowMove = false;
-  AllLilies* lilies = AllLilies::Registered();
+  AllLilies* lilies = AllLilies::ins.get();
   if (!lilies) return;
   for (const auto& h : lilies->GetList()) {
     MoveLilie* pad = h.get();
@@ -141,7 +157,7 @@ void MoveLilie::on_create() { OriganelScale = transform().local_scale().z; }
 
 void MoveLilie::on_enable() {
   frogController = eng::handle_of(eng::world().find_first<FrogControllerr>());
-  if (AllLilies* lilies = AllLilies::Registered()) lilies->ADD(this);
+  if (AllLilies* lilies = AllLilies::ins.get()) lilies->ADD(this);
 }
 
 void MoveLilie::update() {
@@ -161,7 +177,7 @@ void MoveLilie::MoveToFrog() {
   const eng::Vec3 from = transform().position();
   eng::tweens().move(transform(), kFrogSpot, kMove);
   const eng::Vec3 s = from - kFrogSpot;
-  AllLilies* lilies = AllLilies::Registered();
+  AllLilies* lilies = AllLilies::ins.get();
   if (lilies) lilies->SelectedMoveLilie = eng::Handle<MoveLilie>(this);
   FrogControllerr* frog = frogController.get();
   if (eng::Transform* mark = frog ? frog->SpawnPointpos.get() : nullptr)

@@ -45,32 +45,44 @@
 #include "engine/scene/field_binder.h"
 #include "engine/tween/tween.h"
 #include "framework/Enums.h"
-#include "minigames/kits/hooks/Neighbours.h"
-
+#include "framework/bases/ClickableItem.h"
+#include "minigames/kits/catch/GameManager.h"
 
 class FrogControllerr;
 class MoveLilie;
 
-class AllLilies : public kits::AllLilies {
-  ENG_COMPONENT(AllLilies, kits::AllLilies)
+class AllLilies : public eng::Component, public kits::IInputAfterInstruction {
+  ENG_COMPONENT(AllLilies, eng::Component)
  public:
+  // The first registry created, cleared when it is disabled (a registry of a scene left behind
+  // never answers for the next) or by AllowMove once the game is finished.
+  static inline eng::Handle<AllLilies> ins;
   std::vector<eng::Handle<MoveLilie>> selectliliesses;
   eng::Handle<MoveLilie> SelectedMoveLilie;
   ActiveLetter activeLetter = ActiveLetter::dal;
   std::shared_ptr<eng::AudioClip> audioClip;
 
   void describe(eng::FieldBinder& b) override;
+  void on_create() override;
+  void on_disable() override;
   void on_first_frame() override;
   void ADD(MoveLilie* selectliliess);
   const std::vector<eng::Handle<MoveLilie>>& GetList() const { return selectliliesses; }
-  // The registered registry (null when none is).
-  static AllLilies* Registered();
+  // The delayed grant of input after a first visit's instruction: the lock opens unless the game
+  // is finished (then the registry lets go of ins).
+  void AllowMove();
+  // Cancels the pending "AllowMove" and grants it at once (the collect-twelve manager's skip).
+  void CancelAllowMove();
+  void GiveInputNow() override { CancelAllowMove(); }
   static void reflect(eng::ClassBuilder<AllLilies>& b);
 };
 
-class Selectliliess : public kits::Selectliliess {
-  ENG_COMPONENT(Selectliliess, kits::Selectliliess)
+class Selectliliess : public ClickableItem {
+  ENG_COMPONENT(Selectliliess, ClickableItem)
  public:
+  // The pads' input switches, shared by every pad and kept across scenes.
+  static inline bool AllowMove = true;
+  static inline bool FinishedGame = false;
   eng::Handle<FrogControllerr> frogController;
   eng::Handle<MoveLilie> moveLilie;
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/GameStopped.h"
 
 void GameManagerKhaaShepGame2::describe(eng::FieldBinder& b) {
   b.field("gameCompleted", gameCompleted);
@@ -20,9 +21,7 @@ void GameManagerKhaaShepGame2::reflect(eng::ClassBuilder<GameManagerKhaaShepGame
       .method("OnTutorialSkipped", &GameManagerKhaaShepGame2::OnTutorialSkipped);
 }
 
-GameManagerKhaaShepGame2* GameManagerKhaaShepGame2::Registered() {
-  return dynamic_cast<GameManagerKhaaShepGame2*>(Instance.get());
-}
+void GameManagerKhaaShepGame2::on_create() { kits::register_game(Instance, this, kits::Duplicate::Quiet); }
 
 void GameManagerKhaaShepGame2::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
@@ -73,6 +72,7 @@ void GameManagerKhaaShepGame2::AddScore() {
 
 void GameManagerKhaaShepGame2::EndGame() {
   if (!OnStopGame.empty()) OnStopGame.raise(1);
+  kits::GameStopped::Raise(*this, 1);
 }
 
 void GameManagerKhaaShepGame2::ShowEndScreen() {

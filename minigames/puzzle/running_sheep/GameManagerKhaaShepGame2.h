@@ -8,22 +8,25 @@
 // - Skip handler (every skip): stop the instruction, then callBack (screen seen, Music plays).
 // - When disabled on the Game2 screen of its letter the instruction stops and callBack runs, so
 //   leaving the screen marks the instruction seen; the skip handler leaves in every case.
-// - AddScore counts on after the win; the win (OnStopGame(1) when anybody listens, "ShowEndScreen"
-//   2 s later, ShowEndScreen(true, true, false, true)) happens once.
+// - AddScore counts on after the win; the win (OnStopGame(1) when anybody listens, the scene's
+//   game-stopped event, "ShowEndScreen" 2 s later, ShowEndScreen(true, true, false, true)) happens
+//   once.
 // Our choice: a first visit whose instruction source has no clip talks for 0 s.
 #pragma once
 
 #include "engine/audio/audio.h"
+#include "engine/core/event.h"
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/SkipSubscription.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/EndOnce.h"
-#include "minigames/kits/hooks/Neighbours.h"
 
-class GameManagerKhaaShepGame2 : public kits::GameManagerKhaaShepGame2 {
-  ENG_COMPONENT(GameManagerKhaaShepGame2, kits::GameManagerKhaaShepGame2)
+class GameManagerKhaaShepGame2 : public eng::Component {
+  ENG_COMPONENT(GameManagerKhaaShepGame2, eng::Component)
  public:
+  static inline eng::Handle<GameManagerKhaaShepGame2> Instance;
+  eng::Event<int> OnStopGame;
   bool gameCompleted = false;
   int Score = 0;
   int letterRequired = 12;
@@ -31,10 +34,8 @@ class GameManagerKhaaShepGame2 : public kits::GameManagerKhaaShepGame2 {
   eng::Handle<eng::AudioSource> MonsterInstructionAudio;
   ActiveLetter activeLetter = ActiveLetter::raa;
 
-  // The registered manager (null when there is none).
-  static GameManagerKhaaShepGame2* Registered();
-
   void describe(eng::FieldBinder& b) override;
+  void on_create() override;
   void on_first_frame() override;
   void on_disable() override;
   void AddScore();

@@ -42,7 +42,7 @@ void SheepMove::on_create() {
 }
 
 void SheepMove::on_first_frame() {
-  if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Registered())
+  if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Instance.get())
     m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
   if (MinigameHost().IsFirstRun(activeLetter)) invoke("PlayRunsound", 2.5f);
   else PlayRunsound();

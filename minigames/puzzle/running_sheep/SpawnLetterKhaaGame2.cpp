@@ -36,7 +36,7 @@ void SpawnLetterKhaaGame2::reflect(eng::ClassBuilder<SpawnLetterKhaaGame2>& b) {
 void SpawnLetterKhaaGame2::on_first_frame() {
   Container = eng::Handle<eng::Transform>(transform().find_child("Container"));
   invoke("StartSpawn", 3.0f);
-  if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Registered())
+  if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Instance.get())
     m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
 }
 
@@ -124,7 +124,7 @@ void MoveItemsOnwayPoints::NewDirection(const std::vector<eng::Handle<eng::Trans
 // ---- SellectLetterKhaaSheepGame2 ----
 
 void SellectLetterKhaaSheepGame2::on_first_frame() {
-  if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Registered())
+  if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Instance.get())
     m->OnStopGame.add(this, [this](int v) { HandleOnStopGameChanged(v); });
 }
 
@@ -144,7 +144,7 @@ void SellectLetterKhaaSheepGame2::on_trigger_enter(const eng::ContactInfo&) {
     eng::log_info("True");
     answer->PlaySoundAnswer();
     if (sound) sound->PlayCorrectSFX();
-    if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Registered()) m->AddScore();
+    if (GameManagerKhaaShepGame2* m = GameManagerKhaaShepGame2::Instance.get()) m->AddScore();
     if (eng::ParticleSystem* ps = ExplodePs.get()) ps->play();
   }
   if (eng::Collider* c = object()->get_component<eng::Collider>()) c->set_enabled(false);

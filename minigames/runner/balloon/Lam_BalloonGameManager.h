@@ -25,13 +25,13 @@
 #include "engine/scene/field_binder.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/EndOnce.h"
-#include "minigames/kits/hooks/Neighbours.h"
+#include "minigames/kits/platformer/Shared_ObstacleObject.h"
 
 class Lam_BalloonSpawner;
 class Lam_Balloon;
 
-class Lam_BalloonGameManager final : public kits::Lam_BalloonGameManager {
-  ENG_COMPONENT(Lam_BalloonGameManager, kits::Lam_BalloonGameManager)
+class Lam_BalloonGameManager final : public eng::Component, public kits::IObstacleHits {
+  ENG_COMPONENT(Lam_BalloonGameManager, eng::Component)
  public:
   static inline int OccupiedSide = 0;
   static const int ItemCollected;

@@ -94,7 +94,7 @@ void SellectLetterBaaGame2::on_trigger_enter(const eng::ContactInfo&) {
     eng::log_info("True");
     answer->PlaySoundAnswer();
     answer->PlaySoundPick();
-    if (GameManagerBaaGame2* m = GameManagerBaaGame2::Registered()) m->AddScore();
+    if (GameManagerBaaGame2* m = GameManagerBaaGame2::Instance.get()) m->AddScore();
   } else {
     if (SoundManagerFaaGame1* s = SoundManagerFaaGame1::Ins.get()) s->PlayincorrectSFX();
     if (ParticleManager* p = ParticleManager::Ins.get()) p->PlayParticleSelectIncurrect(at);

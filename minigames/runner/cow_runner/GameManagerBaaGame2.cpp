@@ -4,6 +4,7 @@
 #include "engine/time/time.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/EventStartGame.h"
+#include "minigames/kits/hooks/GameStopped.h"
 
 void GameManagerBaaGame2::describe(eng::FieldBinder& b) {
   b.field("MonsterInstructionAudio", MonsterInstructionAudio);
@@ -20,10 +21,8 @@ void GameManagerBaaGame2::reflect(eng::ClassBuilder<GameManagerBaaGame2>& b) {
       .method("ShowEndScreen", &GameManagerBaaGame2::ShowEndScreen);
 }
 
-GameManagerBaaGame2* GameManagerBaaGame2::Registered() { return dynamic_cast<GameManagerBaaGame2*>(Instance.get()); }
-
 void GameManagerBaaGame2::JoinStop(const eng::Component* who, std::function<void(int)> fn) {
-  if (kits::GameManagerBaaGame2* m = Instance.get()) m->OnStopGame.add(who, std::move(fn));
+  if (GameManagerBaaGame2* m = Instance.get()) m->OnStopGame.add(who, std::move(fn));
 }
 
 bool GameManagerBaaGame2::TutorialPlays() {
@@ -31,13 +30,15 @@ bool GameManagerBaaGame2::TutorialPlays() {
 }
 
 float GameManagerBaaGame2::SinceStop() {
-  GameManagerBaaGame2* m = Registered();
+  GameManagerBaaGame2* m = Instance.get();
   return m && m->stoppedAt_ >= 0.0f ? eng::Time::now() - m->stoppedAt_ : -1.0f;
 }
 
+void GameManagerBaaGame2::on_create() { kits::register_game(Instance, this, kits::Duplicate::Quiet); }
+
 void GameManagerBaaGame2::on_disable() {
   skip_.leave();
-  Super::on_disable();
+  kits::release_game(Instance, this);
 }
 
 void GameManagerBaaGame2::on_first_frame() {
@@ -79,6 +80,7 @@ void GameManagerBaaGame2::AddScore() {
 void GameManagerBaaGame2::EndGame() {
   stoppedAt_ = eng::Time::now();
   if (!OnStopGame.empty()) OnStopGame.raise(1);
+  kits::GameStopped::Raise(*this, 1);
 }
 
 void GameManagerBaaGame2::ShowEndScreen() {

@@ -9,7 +9,7 @@
 //   first and fourth sound the jump at its start).
 // - AddGosling is refused while one flies in, with six goslings, and (fault mended) until the
 //   history holds the record the new gosling would fly to.
-// The kits see it through kits::GoslingManager.
+// The platformer manager hands it every pickup as one of the kit's pickup followers.
 #pragma once
 
 #include <memory>
@@ -18,12 +18,12 @@
 #include "engine/audio/audio.h"
 #include "engine/core/curve.h"
 #include "engine/scene/field_binder.h"
-#include "minigames/kits/hooks/Neighbours.h"
+#include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 
 class Shared_PlatformController;
 
-class GoslingManager final : public kits::GoslingManager {
-  ENG_COMPONENT(GoslingManager, kits::GoslingManager)
+class GoslingManager final : public eng::Component, public kits::IPickupFollowers {
+  ENG_COMPONENT(GoslingManager, eng::Component)
  public:
   struct GooseCopyFrame {
     eng::Vec2 position{};
@@ -49,7 +49,8 @@ class GoslingManager final : public kits::GoslingManager {
 
   void describe(eng::FieldBinder& b) override;
   void on_physics_step() override;
-  void AddGosling(eng::Transform* t) override;
+  void AddGosling(eng::Transform* t);
+  void FollowPickup(eng::Transform* at) override { AddGosling(at); }
   static eng::Vec2 Bezier2(eng::Vec2 s, eng::Vec2 p, eng::Vec2 e, float t);
   // The history slot gosling j (0 = first) keeps.
   static size_t SlotOf(size_t j) { return 10 * (j + 1); }

@@ -29,7 +29,7 @@ struct Bubbles {
                    const std::string& scene = "Island2_Game1")
       : m({.scene = scene, .letter = letter, .first_visit = first_visit}) {}
   SpawnBubbles& spawner() { return *m.world().find_all<SpawnBubbles>()[0]; }
-  RaaGameManager& mgr() { return *RaaGameManager::Registered(); }
+  RaaGameManager& mgr() { return *RaaGameManager::Ins.get(); }
   double now() const { return eng::Time::now_d() - m.loaded_time(); }
   std::vector<eng::Object*> bubbles() {
     std::vector<eng::Object*> out;

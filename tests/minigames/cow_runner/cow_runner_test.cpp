@@ -43,7 +43,7 @@ struct CowRun {
   explicit CowRun(bool first_visit = false) : m({.scene = "Island1_Game2", .letter = "ba", .first_visit = first_visit}) {
     m.step(1);  // every piece's first frame: the subscriptions
   }
-  Manager& mgr() { return *Manager::Registered(); }
+  Manager& mgr() { return *Manager::Instance.get(); }
   SlidingPlayerBaaGame2& cow() { return *m.world().find_first<SlidingPlayerBaaGame2>(); }
   SpawnLetterBaaGame2& spawner() { return *m.world().find_first<SpawnLetterBaaGame2>(); }
   double now() const { return eng::Time::now_d(); }

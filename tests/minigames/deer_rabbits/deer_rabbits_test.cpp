@@ -27,7 +27,7 @@
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;
-using Ghein = deer_rabbits::GheinGame1Manager;
+using Ghein = GheinGame1Manager;
 
 namespace {
 
@@ -43,7 +43,7 @@ struct Meadow {
     on_meadow = animals();
   }
   std::vector<eng::Object*> on_meadow;  // the animals the scene opens with
-  Ghein& mgr() { return *Ghein::Current(); }
+  Ghein& mgr() { return *Ghein::Ins.get(); }
   double now() const { return eng::Time::now_d() - m.loaded_time(); }
   eng::Transform& herd() { return *spawner->spawnPos.get(); }
   // A copy of template k, as the spawner makes it (its first frame is the next step).
@@ -314,7 +314,7 @@ TEST(DeerRabbits, ASecondManagerStaysUnregisteredWithOneWarning) {
   Ghein* first = &c.mgr();
   eng::Object* o = c.m.world().create_object("Second");
   o->add_component<Ghein>();
-  EXPECT_EQ(Ghein::Current(), first);
+  EXPECT_EQ(Ghein::Ins.get(), first);
   int warned = 0;
   for (const eng::LogRecord& r : c.m.app().log().records)
     if (r.text.starts_with("More than one GheinGame1Manager")) ++warned;

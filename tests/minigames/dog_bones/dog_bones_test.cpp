@@ -140,7 +140,7 @@ TEST(DogBones, RightTapsScoreForTheRaccoonsManagerWithoutTheRightParticle) {
   BoneThrow* bone = b.bones().at(0);
   const size_t objects = b.m.world().scene_roots().size();
   bone->object()->get_component<SelectBone>()->OnClicked();
-  EXPECT_EQ(RaaGameManager::Registered()->Score, 1);
+  EXPECT_EQ(RaaGameManager::Ins.get()->Score, 1);
   ASSERT_EQ(b.m.calls("CollectToChest").size(), 1u);
   EXPECT_NEAR(b.m.calls("CollectToChest")[0].args["duration"].get<double>(), 2.44, 1e-6);
   EXPECT_EQ(b.m.world().scene_roots().size(), objects);  // no particle was made

@@ -6,8 +6,8 @@
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/GameManager.h"
-#include "minigames/kits/hooks/Neighbours.h"
 #include "minigames/kits/tapflight/Game1ManagerFaa.h"
+#include "minigames/kits/thrown_letters/RaaGameManager.h"
 #include "tests/minigames/kits/kit_fixture.h"
 
 using kit_fixture::Kit;
@@ -114,10 +114,10 @@ TEST(SceneServices, SecondInstanceStaysUnregisteredAndNextSceneRegisters) {
   EXPECT_EQ(SoundManager::Ins.get(), next);
 }
 
-TEST(SoundManager, OneShotsOverlapAndTheStopEventSilencesTheMusic) {
+TEST(SoundManager, OneShotsOverlapAndTheGameStopSilencesTheMusic) {
   Kit k;
   auto* gm = k.with<GameManager>("GM");
-  auto* raa = k.with<kits::RaaGameManager>("Raa");
+  auto* raa = k.with<RaaGameManager>("Raa");
   eng::Object* o = k.make("Sounds");
   auto* sm = o->add_component<SoundManager>();
   auto* as = o->add_component<eng::AudioSource>();
@@ -140,29 +140,45 @@ TEST(SoundManager, OneShotsOverlapAndTheStopEventSilencesTheMusic) {
   sm->PlaySound2();  // unset clip: nothing
   EXPECT_EQ(as->voice_count(), 2);
 
-  raa->OnStopGame.raise(1);
+  raa->EndGame();
   EXPECT_FALSE(music->is_playing());
   EXPECT_FALSE(snore->is_playing());
   EXPECT_FALSE(extra->is_playing());
   EXPECT_EQ(as->voice_count(), 0);
   music->play();
-  gm->OnStopGame.raise(1);
+  gm->EndGame();
   EXPECT_FALSE(music->is_playing());
 }
 
-TEST(SoundManagerFaaGame1, StopsOnlyThroughManagersPresentAtItsFirstFrame) {
+// The scene's game-stopped event: a listener hears the managers registered when it joined, whichever
+// game they belong to; not one registered later, nor a duplicate; one released later still.
+TEST(GameStopped, ListenersHearTheManagersRegisteredWhenTheyJoined) {
   Kit k;
-  auto* faa = k.with<Game1ManagerFaa>("Faa");
+  auto* gm = k.with<GameManager>("GM");
+  auto* dup = k.with<GameManager>("Duplicate");
   auto* sm = k.with<SoundManagerFaaGame1>("Sounds");
   auto* music = music_on(k.make("Music"));
   sm->ASBackeGroundMusic = eng::handle_of(music);
   k.step();
-  auto* late = k.with<kits::GameManagerKhaaShepGame2>("Late");
-  EXPECT_EQ(kits::GameManagerKhaaShepGame2::Instance.get(), late);
-  late->OnStopGame.raise(1);
+  auto* late = k.with<Game1ManagerFaa>("Late");
+  EXPECT_EQ(Game1ManagerFaa::Instance.get(), late);
+  late->EndGame();
+  dup->EndGame();
   EXPECT_TRUE(music->is_playing());
-  faa->OnStopGame.raise(1);
+  gm->set_enabled(false);  // released: Ins is empty, the listener joined before still hears it
+  EXPECT_FALSE(GameManager::Ins.get());
+  gm->EndGame();
   EXPECT_FALSE(music->is_playing());
+
+  // Joined after the release: only the late manager is registered now.
+  auto* second = music_on(k.make("Second music"));
+  auto* after = k.with<SoundManager>("After");
+  after->ASBackeGroundMusic = eng::handle_of(second);
+  k.step();
+  gm->EndGame();
+  EXPECT_TRUE(second->is_playing());
+  late->EndGame();
+  EXPECT_FALSE(second->is_playing());
 }
 
 TEST(SoundManager, ADestroyedSubscriberIsSkipped) {
@@ -174,53 +190,8 @@ TEST(SoundManager, ADestroyedSubscriberIsSkipped) {
   k.step();
   k.world().destroy(sm->object());
   k.step();
-  gm->OnStopGame.raise(1);
+  gm->EndGame();
   EXPECT_TRUE(music->is_playing());
-}
-
-TEST(NeighbourStatics, ClearedOnDisableOnlyWhereTheyShouldBe) {
-  Kit k;
-  auto* raa = k.with<kits::RaaGameManager>("Raa");
-  auto* ghein = k.with<GheinGame1Manager>("Ghein");
-  auto* baa = k.with<kits::GameManagerBaaGame2>("Baa");
-  auto* khaa = k.with<kits::GameManagerKhaaShepGame2>("Khaa");
-  auto* raa2 = k.with<kits::RaaGameManager>("Raa2");
-  EXPECT_EQ(kits::RaaGameManager::Ins.get(), raa);
-  raa2->object()->set_active(false);  // not the registered one: nothing changes
-  EXPECT_EQ(kits::RaaGameManager::Ins.get(), raa);
-  for (eng::Component* c : {static_cast<eng::Component*>(raa), static_cast<eng::Component*>(ghein),
-                            static_cast<eng::Component*>(baa), static_cast<eng::Component*>(khaa)})
-    c->set_enabled(false);
-  EXPECT_FALSE(kits::RaaGameManager::Ins.get());
-  EXPECT_FALSE(GheinGame1Manager::Ins.get());
-  EXPECT_FALSE(kits::GameManagerBaaGame2::Instance.get());
-  EXPECT_EQ(kits::GameManagerKhaaShepGame2::Instance.get(), khaa);
-}
-
-TEST(AllLilies, CancelAllowMoveGrantsAtOnceOrClearsWhenFinished) {
-  Kit k;
-  auto* lilies = k.with<kits::AllLilies>("Lilies");
-  EXPECT_EQ(kits::AllLilies::ins.get(), lilies);
-  kits::Selectliliess::AllowMove = false;
-  kits::Selectliliess::FinishedGame = false;
-  lilies->CancelAllowMove();
-  EXPECT_TRUE(kits::Selectliliess::AllowMove);
-  EXPECT_EQ(kits::AllLilies::ins.get(), lilies);
-  kits::Selectliliess::AllowMove = false;
-  kits::Selectliliess::FinishedGame = true;
-  lilies->CancelAllowMove();
-  EXPECT_FALSE(kits::Selectliliess::AllowMove);
-  EXPECT_FALSE(kits::AllLilies::ins.get());
-  kits::Selectliliess::FinishedGame = false;
-}
-
-TEST(AllLilies, ADisabledRegistryLeavesTheSlotToTheNext) {
-  Kit k;
-  auto* first = k.with<kits::AllLilies>("First");
-  first->object()->set_active(false);
-  EXPECT_FALSE(kits::AllLilies::ins.get());
-  auto* next = k.with<kits::AllLilies>("Next");
-  EXPECT_EQ(kits::AllLilies::ins.get(), next);
 }
 
 TEST(MusicLoopManager, StopsOnlyItsOwnObjectsSource) {

@@ -23,8 +23,10 @@
 #include "minigames/puzzle/lily_pads/FrogControllerr.h"
 #include "minigames/puzzle/lily_pads/Lilies.h"
 #include "support/minigame_harness.h"
+#include "tests/minigames/kits/kit_fixture.h"
 
 using namespace minigame_harness;
+using kit_fixture::Kit;
 
 namespace {
 
@@ -204,7 +206,7 @@ TEST(LilyPads, ARightLetterAtTheFrogCountsAWrongOneBurstsAndShakes) {
 TEST(LilyPads, AFirstVisitLocksThePadsUntilTheInstructionEndsOrIsSkipped) {
   {
     Pond p(true);
-    auto* lilies = AllLilies::Registered();
+    auto* lilies = AllLilies::ins.get();
     ASSERT_TRUE(lilies && lilies->audioClip);
     const double open = lilies->audioClip->length() - 0.3;
     MoveLilie* pad = p.right_pad();
@@ -221,7 +223,7 @@ TEST(LilyPads, AFirstVisitLocksThePadsUntilTheInstructionEndsOrIsSkipped) {
   }
   Pond p(true);
   p.m->run_seconds(2.0);  // the monster speaks
-  auto* lilies = AllLilies::Registered();
+  auto* lilies = AllLilies::ins.get();
   ASSERT_TRUE(lilies->is_invoking("AllowMove"));
   UIMonsterController* monster = GlobalManager::Instance()->GetMonsterController();
   monster->OnClicked();
@@ -282,7 +284,7 @@ TEST(LilyPads, LeavingSoonAfterAWinLeavesTheNextVisitPlayable) {
   m.step();
   EXPECT_FALSE(Selectliliess::FinishedGame);
   EXPECT_TRUE(Selectliliess::AllowMove);
-  auto* lilies = AllLilies::Registered();
+  auto* lilies = AllLilies::ins.get();
   ASSERT_TRUE(lilies);
   EXPECT_EQ(lilies, m.world().find_first<AllLilies>());
   MoveLilie* pad = m.world().find_first<MoveLilie>();
@@ -359,4 +361,30 @@ TEST(LilyPads, ShortSpawnerListsMakeWhatTheyCanAndSayItOnce) {
     }
     EXPECT_EQ(p.m->app().log().count(c.warning), 1);
   }
+}
+
+TEST(AllLilies, CancelAllowMoveGrantsAtOnceOrClearsWhenFinished) {
+  Kit k;
+  auto* lilies = k.with<AllLilies>("Lilies");
+  EXPECT_EQ(AllLilies::ins.get(), lilies);
+  Selectliliess::AllowMove = false;
+  Selectliliess::FinishedGame = false;
+  lilies->CancelAllowMove();
+  EXPECT_TRUE(Selectliliess::AllowMove);
+  EXPECT_EQ(AllLilies::ins.get(), lilies);
+  Selectliliess::AllowMove = false;
+  Selectliliess::FinishedGame = true;
+  lilies->CancelAllowMove();
+  EXPECT_FALSE(Selectliliess::AllowMove);
+  EXPECT_FALSE(AllLilies::ins.get());
+  Selectliliess::FinishedGame = false;
+}
+
+TEST(AllLilies, ADisabledRegistryLeavesTheSlotToTheNext) {
+  Kit k;
+  auto* first = k.with<AllLilies>("First");
+  first->object()->set_active(false);
+  EXPECT_FALSE(AllLilies::ins.get());
+  auto* next = k.with<AllLilies>("Next");
+  EXPECT_EQ(AllLilies::ins.get(), next);
 }

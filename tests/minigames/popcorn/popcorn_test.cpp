@@ -31,7 +31,7 @@ struct Popcorn {
   Minigame m;
   explicit Popcorn(bool first_visit = false, const std::string& script = "")
       : m({.scene = "Island1_Game1", .letter = "raa", .first_visit = first_visit, .script = script}) {}
-  RaaGameManager& mgr() { return *RaaGameManager::Registered(); }
+  RaaGameManager& mgr() { return *RaaGameManager::Ins.get(); }
   SpawnCornSeeds& spawner() { return *m.world().find_first<SpawnCornSeeds>(); }
   double now() const { return eng::Time::now_d() - m.loaded_time(); }
   // The live pieces, active or not.
@@ -214,11 +214,11 @@ TEST(Popcorn, TheTwelfthRightTapEndsTheGameOnce) {
 
 TEST(Popcorn, ASecondManagerStaysUnregisteredAndTheRaccoonStandsAtTheRightEdge) {
   Popcorn p;
-  RaaGameManager* first = RaaGameManager::Registered();
+  RaaGameManager* first = RaaGameManager::Ins.get();
   ASSERT_NE(first, nullptr);
   eng::Object* extra = p.m.world().create_object("ExtraManager");
   extra->add_component<RaaGameManager>();
-  EXPECT_EQ(RaaGameManager::Registered(), first);
+  EXPECT_EQ(RaaGameManager::Ins.get(), first);
   EXPECT_EQ(p.m.app().log().count("More than one RaaGameManager in the scene: ExtraManager stays unregistered"), 1);
   EXPECT_FALSE(extra->persistent());
   // The registered one placed its raccoon fully on screen at the right edge.

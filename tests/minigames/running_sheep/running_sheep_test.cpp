@@ -41,7 +41,7 @@ struct Meadow {
       : m({.scene = "Island4_Game2", .letter = "khaa", .first_visit = first_visit, .script = script}) {
     m.step();
   }
-  GameManagerKhaaShepGame2& mgr() { return *GameManagerKhaaShepGame2::Registered(); }
+  GameManagerKhaaShepGame2& mgr() { return *GameManagerKhaaShepGame2::Instance.get(); }
   SpawnLetterKhaaGame2& spawner() { return *m.world().find_first<SpawnLetterKhaaGame2>(); }
   SheepMove& sheep() { return *m.world().find_first<SheepMove>(); }
   double now() const { return eng::Time::now_d() - m.loaded_time(); }

@@ -14,7 +14,6 @@
 #include "minigames/kits/catch/CatchSpawners.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/effects/Effects.h"
-#include "minigames/kits/hooks/Neighbours.h"
 #include "framework/GlobalManager.h"
 #include "tests/minigames/kits/catchfly_fixture.h"
 
@@ -146,6 +145,16 @@ TEST(CatchGameManager, FirstVisitWaitsForTheInstructionAndNestsSitOnTheScreenEdg
   EXPECT_EQ(g.hub("SetScreenSeen")[0]["letter"], "ba");
 }
 
+namespace {
+// A piece whose input waits for the instruction on a timer of its own (the lily pads' lock).
+class WaitingInput : public eng::Component, public kits::IInputAfterInstruction {
+  ENG_COMPONENT(WaitingInput, eng::Component)
+ public:
+  bool given = false;
+  void GiveInputNow() override { given = true; }
+};
+}  // namespace
+
 TEST(CatchGameManager, SkipAnswersOnlyItsScreenAndLetter) {
   struct Case {
     bool game1;
@@ -161,15 +170,14 @@ TEST(CatchGameManager, SkipAnswersOnlyItsScreenAndLetter) {
     CatchGame g;
     std::vector<json> objs = manager({{"Game1", c.game1}});
     g.open(objs, {.on = true, .slot = c.slot, .letter = c.letter, .firstVisit = true});
-    g.world().create_object("Lilies")->add_component<kits::AllLilies>();
-    kits::Selectliliess::AllowMove = false;
+    auto* waiting = g.world().create_object("Waiting")->add_component<WaitingInput>();
     g.to(1.2);
     GlobalManager::Instance()->OnTutorialSkipped.raise();
     g.t.step(1);
     EXPECT_EQ(g.gm()->IsStartedGamePlay, c.acts);
     EXPECT_EQ(g.logged("callBack"), c.acts);
     EXPECT_EQ(g.get<eng::AudioSource>("GameManager")->is_playing(), !c.acts);
-    EXPECT_EQ(kits::Selectliliess::AllowMove, c.acts);
+    EXPECT_EQ(waiting->given, c.acts);
   }
 }
 
