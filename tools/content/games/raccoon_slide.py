@@ -19,7 +19,17 @@ ROOT = "Sprites/Minigames/RaccoonSlide"
 AUDIO = "Audio/Minigames/RaccoonSlide"
 CLIP = "Animations/Minigames/RaccoonSlide"
 INSTRUCTION = "اُنْقُرْ لِلْقَفْزِ، وَاجْمَعِ الذُّرَةَ بِحَرْفِ الرَّاءِ لِيَأْكُلَهَا الرَّاكُونُ"
-LETTERS_TO_COLLECT = 8
+LETTERS_TO_COLLECT = 12  # a run of about half a minute
+# The camera shows 1.5 times as much of the course as a slide of its own size would (orthographic
+# size 7.5, not 5), with the penguin, corn, logs, flags and raccoon 1.5 times as big: they look as
+# before while a 19-unit segment (the kit's fixed pitch) looks two thirds as long, so more of the
+# corn ahead is in view. The follower's offset grows with it (a standing penguin 8.1 right of the
+# middle, inside a 4:3 view's 10), and the corn stands near each segment's entry, so the second
+# segment's comes into a 4:3 view within 3 s when the first holds a log.
+SCALE = 1.5
+LEAD = -0.4 * SCALE
+SPAWN_X = 8.5
+SPEED = 11
 HILLS = (("#A9D6B0", 1.6), ("#86C091", 1.0), ("#5FA56E", 0.4))  # far to near: colour, height
 
 
@@ -38,7 +48,7 @@ def _hills(out, colour):
 
 
 def _corn(sc, templates, name, form_sprite, cob, source, whip, voice):
-    it = sc.obj(name, parent=templates)
+    it = sc.obj(name, parent=templates, s=[SCALE, SCALE, 1])
     it["layer"] = "Letter"
     sc.add(it, comp("RigidBody", body_type="Kinematic"))
     sc.add(it, comp("BoxCollider", size=[1.4, 1.8], offset=[0, 0.6], is_trigger=True))
@@ -62,18 +72,20 @@ def _raccoon(out, sc, cam, sounds):
     # Placed at run time: the right screen edge minus the right end of its first picture (the shadow,
     # 0.6 wide each side) over Xoffset, which leaves the whole raccoon in sight.
     # Above the HUD's corner button, on the slope's line.
-    raccoon = sc.obj("Raccoon", parent=cam, p=[0, -1.1, 10])
+    # Its pictures, not the eater, are scaled: a corn it takes is parented to the eater.
+    raccoon = sc.obj("Raccoon", parent=cam, p=[0, -1.1 * SCALE, 10])
     eater = sc.obj("Eater", parent=raccoon)
     sc.add(eater, comp("AudioSource", clip=sounds["eat"], play_on_awake=False))
-    sc.obj("Shadow", parent=eater, p=[0, -1.0, 0],
+    sc.obj("Shadow", parent=eater, p=[0, -1.0 * SCALE, 0], s=[SCALE, SCALE, 1],
            components=[comp("VectorAnimationPlayer", timeline=shadow_clip, sorting_order=19)])
-    sc.obj("Body", parent=eater, components=[comp("VectorAnimationPlayer", timeline=body_clip, fps=10, sorting_order=20)])
-    mouth = sc.obj("Mouth", parent=eater, p=[-0.5, 0.2, 0])
-    crumbs = sc.obj("EatCrumbs", parent=eater, p=[-0.5, 0.2, 0], active=False)
+    sc.obj("Body", parent=eater, s=[SCALE, SCALE, 1],
+           components=[comp("VectorAnimationPlayer", timeline=body_clip, fps=10, sorting_order=20)])
+    mouth = sc.obj("Mouth", parent=eater, p=[-0.5 * SCALE, 0.2 * SCALE, 0])
+    crumbs = sc.obj("EatCrumbs", parent=eater, p=[-0.5 * SCALE, 0.2 * SCALE, 0], s=[SCALE, SCALE, 1], active=False)
     sc.add(crumbs, comp("ParticleSystem", looping=True, start_lifetime=0.5, start_speed=2, start_size=0.18,
                         rate_over_time=30, start_color=[1, 0.85, 0.2, 1], gravity_modifier=0.5, sorting_order=25,
                         play_on_awake=True))
-    midway = sc.obj("CornFlightPoint", parent=cam, p=[2.0, 2.0, 10])
+    midway = sc.obj("CornFlightPoint", parent=cam, p=[2.0 * SCALE, 2.0 * SCALE, 10])
     sc.add(eater, comp("CornParticals", ToPoint=[ref(midway), ref(mouth)], EatParticales=ref(crumbs), Xoffset=0.4))
 
 
@@ -81,14 +93,14 @@ def _layers(out, sc, root):
     for k, (colour, y) in enumerate(HILLS):
         hills = _hills(out, colour)
         # Where the runner starts, so the hills are behind it from the first frame.
-        layer = sc.obj(f"HillsLayer{k + 1}", parent=root, p=[kit.START[0], y, 0])
-        first = sc.obj("Hills", parent=layer, p=[6, 0, 0],
+        layer = sc.obj(f"HillsLayer{k + 1}", parent=root, p=[kit.START[0], y * SCALE, 0])
+        first = sc.obj("Hills", parent=layer, p=[6 * SCALE, 0, 0], s=[SCALE, SCALE, 1],
                        components=[comp("SpriteRenderer", sprite=hills, sorting_order=-25 + 3 * k)])
-        section = sc.obj("HillsPiece", parent=layer, active=False,
+        section = sc.obj("HillsPiece", parent=layer, s=[SCALE, SCALE, 1], active=False,
                          components=[comp("SpriteRenderer", sprite=hills, sorting_order=-25 + 3 * k)])
         sc.add(layer, comp("ParallexRaGame2", V=30, speedResponse=20, LockYAxis=True, SpawnSections=True,
                            Section=ref(section), CurrentSection=ref(first), DelaySpawn=1.0 + k * 0.25,
-                           Offset=[-19.5, 0, 0]))
+                           Offset=[-19.5 * SCALE, 0, 0]))
 
 
 def prefab(out, row):
@@ -110,16 +122,19 @@ def prefab(out, row):
     root = sc.obj(GAME)
     course = sc.obj("Course", parent=root)
     # The camera is created at x 0, where the raccoon's placement by the screen's edge holds.
-    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.72, 0.87, 0.98, 1], x=0, out=out)
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.72, 0.87, 0.98, 1], ortho=5 * SCALE, lead=LEAD, x=0,
+                                          out=out)
     s.camera = cam
-    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), -3.8, -3.3)
+    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), -3.8 * SCALE, -3.3 * SCALE,
+                 scale=SCALE)
 
     templates = sc.obj("Templates", parent=root, active=False)
-    log = kit._log(out, s, templates, source)
-    slopes = [kit._segment(out, s, templates, n, log, n == "SlopeSpecial") for n in kit.PROFILES]
+    log = kit._log(out, s, templates, source, scale=SCALE)
+    slopes = [kit._segment(out, s, templates, n, log, n == "SlopeSpecial", scale=SCALE, lead=LEAD, spawn_x=SPAWN_X)
+              for n in kit.PROFILES]
     items = [_corn(sc, templates, f"Corn_{f}", forms[k], cob, source, sounds["whip"], voices[k])
              for k, f in enumerate(parts.SIX_FORMS)]
-    runner = kit._character(out, s, templates)
+    runner = kit._character(out, s, templates, scale=SCALE, speed=SPEED)
     kit.game_manager(sc, cam, "SlidingGameManager", runner, course, items, slopes, voice, host, LETTERS_TO_COLLECT,
                      source, sounds)
     _raccoon(out, sc, cam, sounds)

@@ -21,9 +21,23 @@ from . import parts
 NAME = "watering_monkey_horse"
 SEG_W = kit.SEG_W
 PPU = 50
-ART_TOP, ART_BOTTOM = 3.2, -4.0
+ART_TOP, ART_BOTTOM = 3.2, -7.5  # down to the bottom of the zoomed-out view (its camera at y 0.5 at the lowest)
 GROUND_LAYER = 8
-LETTERS_TO_COLLECT = 8
+# Letters to the flag: a run of about half a minute (the horse's half-bare course takes longer).
+LETTERS_TO_COLLECT = 12
+# Each slide's camera shows `scale` times as much of the course as one of its own size would
+# (orthographic size 5 x scale), and the runner, letters, obstacles and flags are `scale` times as
+# big, so they look as before while a 19-unit segment (the kit's fixed pitch) looks shorter: more of
+# the letters ahead are in view at once. Jumps and pushes grow with it.
+def _scale(game):
+    return SLIDES[game]["scale"]
+
+
+def _lead(game):
+    """The follower settles 13.5 offsets ahead of a standing runner and 0.25 s of its speed less when
+    it runs: at -0.4 x scale a standing runner stands 5.4 x scale right of the middle (inside a 4:3
+    view's 6.67 x scale), a running one 2 to 3 units less, with the slope ahead in sight."""
+    return -0.4 * _scale(game)
 
 
 def _gentle(x):
@@ -33,19 +47,24 @@ def _gentle(x):
 PROFILES = [("Dip", _dip), ("Bump", _bump), ("Flat", _flat), ("Gentle", _gentle)]
 
 # Per slide: the game folder, the ground's colours (top, bottom, edge), the sky, the runner's emoji,
-# the obstacles (name, emoji), the scenery emoji and the instruction.
+# the obstacles (name, emoji), the scenery emoji, the instruction, the camera's zoom and the
+# runner's top speed.
 SLIDES = {
     "WateringSlide": {
         "ground": ("#8BD36A", "#6B4A2B", "#3F7F2A"), "sky": (0.74, 0.9, 0.98, 1),
         "runner": [0x1F9D1, 0x200D, 0x1F33E], "obstacles": [("Rock", 0x1FAA8), ("Snail", 0x1F40C), ("Pail", 0x1FAA3)],
         "scenery": (0x1F33B, 0x1F337),
         "instruction": "اُنْقُرْ لِلْقَفْزِ، وَاسْقِ حَرْفَ {name} لِيَكْبُرَ",
+        # A watered letter rises 4 and grows 3.5 times, its top 11 above the ground: the camera
+        # stays high enough (y 4 and up) for it to stay whole under the view's top.
+        "scale": 1.5, "speed": 11, "clamp": (4, 5),
     },
     "MonkeySlide": {
         "ground": ("#9BD77E", "#4E9A3A", "#2F6B25"), "sky": (0.7, 0.9, 0.85, 1),
         "runner": [0x1F412], "obstacles": [("Log", 0x1FAB5), ("Rock", 0x1FAA8), ("Bush", 0x1F33F)],
         "scenery": (0x1F334, 0x1F333),
         "instruction": "اُنْقُرْ لِيَقْفِزَ الْقِرْدُ، وَاجْمَعْ حَرْفَ {name}",
+        "scale": 1.5, "speed": 11,
     },
     "HorseSlide": {
         "ground": ("#C9E27A", "#B07A45", "#7A5230"), "sky": (0.78, 0.9, 0.98, 1),
@@ -53,20 +72,28 @@ SLIDES = {
         "runner": [0x1F40E], "obstacles": [("Hurdle", 0x1FAB5), ("Rock", 0x1FAA8), ("Pail", 0x1FAA3)],
         "scenery": (0x1F33E, 0x1F333),
         "instruction": "اُنْقُرْ لِيَقْفِزَ الْحِصَانُ، وَاجْمَعْ حَرْفَ {name}",
+        # Half the horse's segments hold a letter, by its own rule, so a run of bare segments is
+        # what keeps a child waiting: it gallops a little faster than the others (faster still, it
+        # lands on more of its obstacles and is knocked back).
+        "scale": 1.5, "speed": 11, "goal": 8,
     },
 }
-# The horse's spawn point stands this high: its letter hangs 1 below, where the horse passes.
-HORSE_LIFT = 2.4
-HURDLE_AHEAD = -2.6  # Obs[0] stands this far past the letter (toward the exit)
-# The horse gallops a little faster than the other runners: half its segments hold a letter, by its
-# own rule, so a run of bare segments is what keeps a child waiting; 9 units a second takes a segment
-# in 2.1 s instead of 2.4.
-HORSE_SPEED = 9
-SPAWN_X = kit.SPAWN_X
+HURDLE_AHEAD = -2.6  # Obs[0] stands this far past the letter (toward the exit), in its own units
+# The letter (and the horse's hurdle) stands near the segment's entry: when the first stocked segment
+# holds an obstacle instead (by the kit's draw; half the time by the horse's rule), the second one's
+# letter still comes into a 4:3 view within 3 s.
+SPAWN_X = 8.5
+
+
+def _horse_lift(k):
+    """The horse's spawn point above the ground: its letter hangs 1 below it, as high as the other
+    slides' letters stand, where the horse passes."""
+    return round(0.75 * k + 1, 3)
+
 # The letter on its frame: every form at the font size that makes the isolated letter `height`
 # high, inside `box`, on a frame `frame` wide (units). A watered letter grows 3.5 times, so it
 # starts smaller.
-LETTER = {"WateringSlide": {"frame": 1.5, "height": 0.85, "box": (1.2, 1.45)},
+LETTER = {"WateringSlide": {"frame": 1.35, "height": 0.85, "box": (1.2, 1.45)},
           "other": {"frame": 1.9, "height": 0.95, "box": (1.45, 1.6)}}
 
 
@@ -85,14 +112,16 @@ def _ground_picture(out, game, name, profile, colours):
             y = (ART_TOP - profile(SEG_W / 2 - x / PPU)) * PPU + 28 + 14 * (k % 2)
             d.arc((x - 34, y - 8, x + 34, y + 8), 200, 340, fill=parts.art.rgba(edge), width=4)
         return img
-    return parts.drawn(out, f"{root}/{name}", {"profile": name, "colours": list(colours), "ppu": PPU, "v": 1}, draw,
+    return parts.drawn(out, f"{root}/{name}", {"profile": name, "colours": list(colours), "ppu": PPU, "bottom": ART_BOTTOM, "v": 1}, draw,
                        ppu=PPU)
 
 
 def _obstacle(out, sc, templates, game, name, codepoint, hit, drop=0.0, ahead=0.0):
-    """An obstacle standing on the ground below its origin (0.75 below plus `drop`), `ahead` along x."""
+    """An obstacle standing on the ground below its origin (0.75 below plus `drop`, in its own units:
+    the template is scale times as big), `ahead` along x."""
     root, _, _ = _root(game)
-    o = sc.obj(name, parent=templates)
+    k = _scale(game)
+    o = sc.obj(name, parent=templates, s=[k, k, 1])
     o["layer"] = "Obstacle"
     sc.add(o, comp("RigidBody", body_type="Kinematic"))
     sc.add(o, comp("BoxCollider", size=[1.1, 0.8], offset=[ahead, round(-drop - 0.35, 3)]))
@@ -116,12 +145,13 @@ def _segment(out, sc, templates, game, name, profile, obstacles, flag_pic, horse
     ground = sc.obj("Ground", parent=seg)
     ground["layer"] = "Ground"
     edge = sc.add(ground, comp("EdgeCollider", points=_points(profile)))
-    lift = HORSE_LIFT if horse else 0.75
+    k = _scale(game)
+    lift = _horse_lift(k) if horse else round(0.75 * k, 3)
     # Toward the entry (the runner comes from +x): the letter shows soon after its segment does.
     spawn = sc.obj("SpawnPoint1", parent=seg, p=[SPAWN_X, round(profile(SPAWN_X) + lift, 3), 0])
-    flag = sc.obj("Flag", parent=seg, p=[kit.FLAG_X, round(profile(kit.FLAG_X) + 0.9, 3), 1], active=False,
-                  components=[comp("SpriteRenderer", sprite=flag_pic, sorting_order=4)])
-    focus = sc.obj("FocusPoint", parent=seg, p=[kit.focus_x(), -1.4, 0])
+    flag = sc.obj("Flag", parent=seg, p=[kit.FLAG_X, round(profile(kit.FLAG_X) + 0.9 * k, 3), 1],
+                  s=[k, k, 1], active=False, components=[comp("SpriteRenderer", sprite=flag_pic, sorting_order=4)])
+    focus = sc.obj("FocusPoint", parent=seg, p=[kit.focus_x(_lead(game)), -1.4, 0])
     fields = dict(spawnPoint1=ref(spawn), Obs=[ref(o) for o in obstacles], Flag=ref(flag), focusPoint=ref(focus))
     if horse:
         sc.add(seg, comp("SlidingPlatformControllerHaaHorse", **fields, _collider2D=ref(edge)))
@@ -132,7 +162,7 @@ def _segment(out, sc, templates, game, name, profile, obstacles, flag_pic, horse
 
 def _letter(out, sc, templates, game, host, k, form_sprite, voice, source, sounds):
     root, _, _ = _root(game)
-    it = sc.obj(f"Letter_{parts.SIX_FORMS[k]}", parent=templates)
+    it = sc.obj(f"Letter_{parts.SIX_FORMS[k]}", parent=templates, s=[_scale(game), _scale(game), 1])
     it["layer"] = "Letter"
     sc.add(it, comp("RigidBody", body_type="Kinematic"))
     sc.add(it, comp("CircleCollider", radius=0.9, offset=[0, 0.35], is_trigger=True))
@@ -172,7 +202,9 @@ def _runner(out, sc, templates, game, sounds):
                                                             ("Monkey double Jump", tuck)], size=(1.6, 1.6))
     ch, rb, (run_src, land_src, tap_src) = kit.runner_body(sc, templates, 0.5, [
         (sounds["run"], True, 0.25), (sounds["land"], False, None), (sounds["tap"], False, 0.5)])
-    art_root = sc.obj("Art", parent=ch, p=[0, 0.25, 0])
+    # The body keeps its size (the kit's ground test measures from it); the picture grows.
+    k = _scale(game)
+    art_root = sc.obj("Art", parent=ch, p=[0, round(0.25 * k, 3), 0], s=[k, k, 1])
     running = sc.obj("Running", parent=art_root)
     clip = sc.add(running, comp("VectorAnimationPlayer", timeline=run_clip, fps=15, sorting_order=8))
     if game == "HorseSlide":
@@ -184,10 +216,12 @@ def _runner(out, sc, templates, game, sounds):
     roll = sc.add(rolling, comp("VectorAnimationPlayer", timeline=roll_clip, fps=24, wrap=0, sorting_order=8))
     rope_look = sc.obj("OnRope", parent=art_root, active=False,
                        components=[comp("SpriteRenderer", sprite=picture, sorting_order=8)])
-    stars, dust, confetti = kit.character_effects(sc, ch, templates, dust_colour=(0.55, 0.4, 0.25, 0.8))
+    stars, dust, confetti = kit.character_effects(sc, ch, templates, stars_at=(0, 1.2 * k, 0),
+                                                  dust_colour=(0.55, 0.4, 0.25, 0.8))
     fields = dict(characterAnim=ref(art_root), idleAnim=ref(idle), RunningAnim=ref(running), rollingAnim=ref(rolling),
-                  clip=ref(clip), rollingClip=ref(roll), OnRope=ref(rope_look), ForwardVelocity=30, maxSpeed=HORSE_SPEED if game == "HorseSlide" else 8,
-                  rb=ref(rb), jumpForce=6, jumpDuration=0.6, groundLayer=1 << GROUND_LAYER,
+                  clip=ref(clip), rollingClip=ref(roll), OnRope=ref(rope_look), ForwardVelocity=30 * k,
+                  maxSpeed=SLIDES[game]["speed"],
+                  rb=ref(rb), jumpForce=6 * k, jumpDuration=0.6, groundLayer=1 << GROUND_LAYER,
                   starsOverHeadReference=ref(stars), birdsSoundEffect=sounds["hit"], playerJumpSFX=sounds["jump"],
                   playerLandingSFX=sounds["land"], flagParticle=ref(confetti))
     if game == "MonkeySlide":
@@ -230,10 +264,13 @@ def prefab(out, game, row):
     sc = Scene(f"The {game} of {host}: tap to jump, collect the letter up to the flag.")
     root = sc.obj(game)
     course = sc.obj("Course", parent=root)
-    cam, source, voice = kit.slide_camera(sc, root, tutorial, slide["sky"], out=out)
-    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{root_path}/TapHint", [0x1F446], 130), -3.8, -3.3)
+    k = _scale(game)
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, slide["sky"], ortho=5 * k, lead=_lead(game),
+                                          clamp=slide.get("clamp", (0.5, 3)),
+                                          x=kit.START[0] + 13.5 * _lead(game) + 2 * k, out=out)
+    kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{root_path}/TapHint", [0x1F446], 130), -3.8 * k, -3.3 * k, scale=k)
     templates = sc.obj("Templates", parent=root, active=False)
-    drop = HORSE_LIFT - 0.75 if horse else 0.0
+    drop = round((_horse_lift(k) - 0.75 * k) / k, 3) if horse else 0.0
     obstacles = [_obstacle(out, sc, templates, game, name, cp, sounds["hit"], drop=drop,
                            ahead=HURDLE_AHEAD if horse and k == 0 else 0.0)
                  for k, (name, cp) in enumerate(slide["obstacles"])]
@@ -244,11 +281,13 @@ def prefab(out, game, row):
                 for k, (name, profile) in enumerate(PROFILES)]
     items = [_letter(out, sc, templates, game, host, k, forms[k], voices[k], source, sounds) for k in range(len(forms))]
     runner = _runner(out, sc, templates, game, sounds)
-    kit.game_manager(sc, cam, "SlidingGameManager", runner, course, items, segments, voice, host, LETTERS_TO_COLLECT,
+    goal = SLIDES[game].get("goal", LETTERS_TO_COLLECT)
+    kit.game_manager(sc, cam, "SlidingGameManager", runner, course, items, segments, voice, host, goal,
                      source, sounds)
     near, far = (parts.emoji_sprite(out, f"{root_path}/Scenery{k}", [cp], 190 + 30 * k)
                  for k, cp in enumerate(slide["scenery"]))
-    kit.scenery(sc, root, cam, [(-6, 0.8, near), (-14, 1.2, far)], (-8, 0.8, near), tint=(0.85, 0.92, 0.85, 1))
+    kit.scenery(sc, root, cam, [(-6, 0.8, near), (-14, 1.2, far)], (-8, 0.8, near), tint=(0.85, 0.92, 0.85, 1),
+                scale=k)
     kit.music_and_sounds(sc, root, sounds, sounds["pick"], host)
     return sc
 

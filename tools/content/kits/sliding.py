@@ -17,6 +17,7 @@ ANIM = "Animations/Kits/Sliding/"
 SEG_W = 19.0
 PPU = 50  # slope pictures: 19 units are 950 pixels
 GROUND_BOTTOM = -4.0
+SLOPE_BOTTOM = -7.5  # the kit's slope pictures: low enough for a zoomed-out slide's view (bottom at about -7)
 ART_TOP = 3.2  # the slope pictures reach this high: room for the roller's arch
 ROLL_TIME = 1.4
 
@@ -52,7 +53,7 @@ def _slope_picture(out, name):
     top_c, bottom_c = SNOW[name]
 
     def draw():
-        img, d, w, _ = ground_image(profile, ART_TOP, GROUND_BOTTOM, top_c, bottom_c, "#8FB8E0", 5)
+        img, d, w, _ = ground_image(profile, ART_TOP, SLOPE_BOTTOM, top_c, bottom_c, "#8FB8E0", 5)
         # A few soft snow drifts so the ground reads as moving.
         for k in range(4):
             x = (k + 0.5) * w / 4
@@ -64,7 +65,7 @@ def _slope_picture(out, name):
             d.rounded_rectangle((cx - 70, base - 130, cx + 70, base + 8), 60, fill=art.rgba("#7FB3E6"))
             d.rounded_rectangle((cx - 45, base - 105, cx + 45, base + 8), 40, fill=art.rgba("#2E5E8C"))
         return img
-    return art.picture(out, ART + name, "drawn", {"profile": name, "ppu": PPU, "top": ART_TOP, "v": 3}, draw, ppu=PPU)
+    return art.picture(out, ART + name, "drawn", {"profile": name, "ppu": PPU, "top": ART_TOP, "bottom": SLOPE_BOTTOM, "v": 3}, draw, ppu=PPU)
 
 
 def ground_image(profile, top, bottom, top_colour, bottom_colour, edge_colour, edge_width, ppu=PPU):
@@ -159,6 +160,16 @@ def _roll_clip(out):
 
 # ---- the scene pieces ----
 
+def sized(scale):
+    """An object's scale for a piece `scale` times its own size (none at 1)."""
+    return None if scale == 1 else [scale, scale, 1]
+
+
+def times(v, scale):
+    """A length for a piece `scale` times its own size (as it stands at 1)."""
+    return v if scale == 1 else round(v * scale, 3)
+
+
 def _particles(sc, name, parent, colour, p=(0, 0, 0), **extra):
     fields = dict(looping=False, duration=0.3, start_lifetime=0.7, start_speed=3, start_size=0.25, rate_over_time=60,
                   start_color=list(colour), sorting_order=30, play_on_awake=False)
@@ -167,7 +178,10 @@ def _particles(sc, name, parent, colour, p=(0, 0, 0), **extra):
     return sc.add(o, comp("ParticleSystem", **fields))
 
 
-def _segment(out, s, templates, name, log, special):
+def _segment(out, s, templates, name, log, special, scale=1.0, lead=None, spawn_x=None):
+    """A kit slope segment; `scale` sizes what stands on it (the letter's and the log's height above
+    the ground, the flag, the roller's ball) for a slide whose camera is zoomed out by as much, and
+    `spawn_x` moves its letter or log (SPAWN_X by default; the roller's segment keeps its own)."""
     sc = s.sc
     profile = PROFILES[name]
     seg = sc.obj(name, parent=templates)
@@ -175,19 +189,20 @@ def _segment(out, s, templates, name, log, special):
     # The pass trigger at the entry; it turns solid once the run is over.
     pass_trigger = sc.add(seg, pass_box())
     picture = _slope_picture(out, name)
-    sc.obj("Art", parent=seg, p=[0, (ART_TOP + GROUND_BOTTOM) / 2, 2],
+    sc.obj("Art", parent=seg, p=[0, (ART_TOP + SLOPE_BOTTOM) / 2, 2],
            components=[comp("SpriteRenderer", sprite=picture, sorting_order=0)])
     ground = sc.obj("Ground", parent=seg, components=[comp("EdgeCollider", points=_points(profile))])
     ground["layer"] = "Ground"
     # Toward the entry (the runner comes from +x): the letter shows sooner after the segment does.
-    spawn_x = -7.0 if special else SPAWN_X
-    spawn = sc.obj("SpawnPoint1", parent=seg, p=[spawn_x, round(profile(spawn_x) + 0.75, 3), 0])
+    spawn_x = -7.0 if special else (SPAWN_X if spawn_x is None else spawn_x)
+    spawn = sc.obj("SpawnPoint1", parent=seg, p=[spawn_x, round(profile(spawn_x) + 0.75 * scale, 3), 0])
     # The penguin stops at the segment's exit: the flag stands just past it, centred by the finish focus.
-    flag = sc.obj("Flag", parent=seg, p=[FLAG_X, round(profile(FLAG_X) + 0.9, 3), 1], active=False,
+    flag = sc.obj("Flag", parent=seg, p=[FLAG_X, round(profile(FLAG_X) + 0.9 * scale, 3), 1], s=sized(scale),
+                  active=False,
                   components=[comp("SpriteRenderer", sprite=_emoji(out, "Flag", 0x1F3C1, 160), sorting_order=4)])
-    focus = sc.obj("FocusPoint", parent=seg, p=[focus_x(), -1.4, 0])
+    focus = sc.obj("FocusPoint", parent=seg, p=[focus_x(lead), -1.4, 0])
     if special:
-        _roller(out, s, seg)
+        _roller(out, s, seg, scale)
     # No log on the first common segment: the first stocked segment holds a letter more often than
     # not, and one common segment in six a log.
     sc.add(seg, comp("SlidingPlatformController", spawnPoint1=ref(spawn), Obs=[ref(log)] if name in LOGGED else [],
@@ -195,7 +210,7 @@ def _segment(out, s, templates, name, log, special):
     return seg
 
 
-def _roller(out, s, seg):
+def _roller(out, s, seg, scale=1.0):
     sc = s.sc
     # The camera slides ahead to the tunnel as the penguin comes near, and back when it is out.
     zone = sc.obj("FocusZone", parent=seg, p=[8, 2, 0])
@@ -208,8 +223,9 @@ def _roller(out, s, seg):
     sc.add(roller, comp("RigidBody", body_type="Kinematic"))
     sc.add(roller, comp("BoxCollider", size=[0.6, 4], is_trigger=True))
     sc.add(roller, comp("AudioSource", clip=sample.effect(out, "Audio/Kits/Chime"), play_on_awake=False))
-    end = sc.obj("EndPoint", parent=seg, p=[SEG_W / 2 - 5.0, 1.0, 0])
-    fake = sc.obj("RollerLoop", parent=roller, p=[0, -0.5, -1], active=False)
+    # Where the loop's ball comes out (its clip travels 4 units, as many times `scale` as the ball).
+    end = sc.obj("EndPoint", parent=seg, p=[SEG_W / 2 - 1.0 - 4.0 * scale, 1.0, 0])
+    fake = sc.obj("RollerLoop", parent=roller, p=[0, -0.5, -1], s=sized(scale), active=False)
     sc.obj("Ball", parent=fake, components=[comp("SpriteRenderer", sprite=_emoji(out, "Penguin", 0x1F427, 150),
                                                  sorting_order=6)])
     sc.add(fake, comp("ClipAnimation", clips=[_roll_clip(out)], play_automatically=True))
@@ -233,9 +249,9 @@ def _item(out, s, templates, name, letter, source):
                            clip=sample.effect(out, "Audio/Kits/Correct"), AS=ref(source), latter=letter))
 
 
-def _log(out, s, templates, source):
+def _log(out, s, templates, source, scale=1.0):
     sc = s.sc
-    o = sc.obj("Log", parent=templates)
+    o = sc.obj("Log", parent=templates, s=sized(scale))
     o["layer"] = "Obstacle"
     sc.add(o, comp("RigidBody", body_type="Kinematic"))
     # The spawn point is 0.75 above the ground: the log stands on the ground below it.
@@ -247,7 +263,9 @@ def _log(out, s, templates, source):
                           Hit=sample.effect(out, "Audio/Kits/Hit")))
 
 
-def _character(out, s, templates):
+def _character(out, s, templates, scale=1.0, speed=8):
+    """The penguin runner; `scale` sizes its picture, jump and push for a zoomed-out slide (its body
+    keeps its size: the kit's ground test measures from it)."""
     sc = s.sc
     penguin = _emoji(out, "Penguin", 0x1F427, 150)
     _timelines(out, penguin)
@@ -255,7 +273,7 @@ def _character(out, s, templates):
     ch, rb, (run_src, land_src, tap_src) = runner_body(sc, templates, 0.5, [
         (loop, True, 0.25), (sample.effect(out, "Audio/Kits/Pop"), False, None),
         (sample.effect(out, "Audio/Kits/Particle"), False, 0.5)])
-    art_root = sc.obj("Art", parent=ch, p=[0, 0.25, 0])
+    art_root = sc.obj("Art", parent=ch, p=[0, round(0.25 * scale, 3), 0], s=sized(scale))
     running = sc.obj("Running", parent=art_root)
     clip = sc.add(running, comp("VectorAnimationPlayer", timeline={"asset": ANIM + "Run"}, fps=15, sorting_order=8))
     idle = sc.obj("Idle", parent=art_root, active=False,
@@ -265,10 +283,11 @@ def _character(out, s, templates):
                                      sorting_order=8))
     rope = sc.obj("OnRope", parent=art_root, active=False,
                   components=[comp("SpriteRenderer", sprite=penguin, sorting_order=8)])
-    stars, dust, confetti = character_effects(sc, ch, templates)
+    stars, dust, confetti = character_effects(sc, ch, templates, stars_at=(0, 1.2 * scale, 0))
     player = sc.add(ch, comp("SlidingPlayer", characterAnim=ref(art_root), idleAnim=ref(idle), RunningAnim=ref(running),
                              rollingAnim=ref(rolling), clip=ref(clip), rollingClip=ref(roll_clip), OnRope=ref(rope),
-                             ForwardVelocity=30, maxSpeed=8, rb=ref(rb), jumpForce=6, jumpDuration=0.6,
+                             ForwardVelocity=round(30 * scale, 3), maxSpeed=speed, rb=ref(rb), jumpForce=round(6 * scale, 3),
+                             jumpDuration=0.6,
                              groundLayer=1 << 8, starsOverHeadReference=ref(stars),
                              birdsSoundEffect=sample.effect(out, "Audio/Kits/Wrong"),
                              playerJumpSFX=sample.effect(out, "Audio/Kits/Pop"), flagParticle=ref(confetti)))
@@ -359,33 +378,35 @@ def slide_camera(sc, root, tutorial, background, ortho=5, clamp=(0.5, 3), lead=L
     return cam, source, voice
 
 
-def tap_hint(sc, cam, picture, x, y):
-    """The pointing hand low in the view while the run lasts (at x within 3.8 of the middle: clear of
-    the HUD's back button on a 4:3 screen)."""
-    sc.obj("TapHint", parent=cam, p=[x, y, 10], components=[
+def tap_hint(sc, cam, picture, x, y, scale=1.0):
+    """The pointing hand low in the view while the run lasts (at x within 3.8 x scale of the middle:
+    clear of the HUD's back button on a 4:3 screen); `scale` with the camera's zoom."""
+    sc.obj("TapHint", parent=cam, p=[x, y, 10], s=sized(scale), components=[
         comp("SpriteRenderer", sprite=picture, sorting_order=40), comp("DisableWhenWin")])
 
 
-def scenery(sc, root, camera, sections, first, tint=None):
+def scenery(sc, root, camera, sections, first, tint=None, scale=1.0):
     """Far scenery the camera passes: a first section, then copies of `sections` ((x, y, picture)
-    each, one picture per section) laid on by a SectionsGenarator."""
+    each, one picture per section) laid on by a SectionsGenarator; `scale` sizes and spaces them for
+    a zoomed-out camera."""
     def far(parent, x, y, pic):
         fields = {"sprite": pic}
         if tint is not None:
             fields["color"] = list(tint)
-        sc.obj("Far", parent=parent, p=[x, y, 10], components=[comp("SpriteRenderer", **fields, sorting_order=-10)])
+        sc.obj("Far", parent=parent, p=[times(x, scale), times(y, scale), 10], s=sized(scale),
+               components=[comp("SpriteRenderer", **fields, sorting_order=-10)])
 
     holder = sc.obj("SceneryTemplates", parent=root, active=False)
     made = []
     for k, (x, y, pic) in enumerate(sections):
         sec = sc.obj(f"Section{k + 1}", parent=holder)
         far(sec, x, y, pic)
-        sc.obj("LastspawnPoint", parent=sec, p=[-20, 0, 0])
+        sc.obj("LastspawnPoint", parent=sec, p=[times(-20, scale), 0, 0])
         made.append(sec)
     gen = sc.obj("Scenery", parent=root)
     start = sc.obj("FirstSection", parent=gen, p=[15, 0, 0])
     far(start, *first)
-    sc.obj("LastspawnPoint", parent=start, p=[-20, 0, 0])
+    sc.obj("LastspawnPoint", parent=start, p=[times(-20, scale), 0, 0])
     sc.add(gen, comp("SectionsGenarator", FirstSectionsPart=ref(start), Sections=[ref(x) for x in made],
                      Player=ref(camera)))
 
