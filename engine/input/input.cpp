@@ -7,6 +7,11 @@ Input& Input::get() {
   return in;
 }
 
+const std::vector<Vec2>& Input::frame_path() const {
+  static const std::vector<Vec2> none;
+  return taken_ ? none : path_;
+}
+
 void Input::queue_down(Vec2 px) { queue_.push_back({Ev::Down, px, {}, true}); }
 void Input::queue_move(Vec2 px) { queue_.push_back({Ev::Move, px, {}, false}); }
 void Input::queue_up() { queue_.push_back({Ev::Up, position_, "keep", false}); }
@@ -33,6 +38,8 @@ void Input::begin_frame() {
   // A taken gesture ends with the frame of its release.
   if (!down_) taken_ = false;
   if (down_) held_ = true;
+  path_.clear();
+  if (down_) path_.push_back(position_);
   std::vector<Ev> evs;
   evs.swap(queue_);
   for (const Ev& e : evs) {
@@ -43,15 +50,19 @@ void Input::begin_frame() {
           down_ = true;
           held_ = true;
           press_position_ = e.p;
+          path_.clear();
         }
         position_ = e.p;
+        path_.push_back(e.p);
         break;
       case Ev::Move:
         position_ = e.p;
+        if (down_) path_.push_back(e.p);
         break;
       case Ev::Up:
         if (e.s != "keep") position_ = e.p;
         if (down_) {
+          path_.push_back(position_);
           release_position_ = position_;
           released_ = true;
           down_ = false;

@@ -7,6 +7,9 @@
 // - press_position()/release_position(): where this frame's press (release) happened, position()
 //   when there was none. Several events can reach one frame (a slow frame): a press, a release and
 //   a move away all in one frame still tap where the finger went down and up.
+// - frame_path(): the way the finger went in this frame, every point in order: where it was when the
+//   frame began (held from before) or where it went down, each move, and where it went up. Empty
+//   when no finger was down during the frame; of several gestures in one frame, the last one's.
 // - Events are queued by the platform (window) or the harness script / TestApp (headless) and applied
 //   in the input phase of the frame, through the same code path.
 // - Two views of one pointer. The UI's (ui_pressed(), ui_released(), ui_pointer_down()) sees every
@@ -41,6 +44,7 @@ class Input {
   Vec2 press_position() const { return pressed_ ? press_position_ : position_; }
   Vec2 release_position() const { return released_ ? release_position_ : position_; }
   bool pointer_down() const { return down_ && !taken_; }  // a finger is down now (held or pressed this frame)
+  const std::vector<Vec2>& frame_path() const;
 
   // The UI's view: every gesture, taken or not.
   bool ui_pressed() const { return pressed_; }
@@ -93,6 +97,7 @@ class Input {
   bool taken_ = false;  // the current (or just released) gesture is the UI's
   Vec2 position_{};
   Vec2 press_position_{}, release_position_{};
+  std::vector<Vec2> path_;
   std::set<std::string> keys_down_, keys_held_, keys_up_;
   std::vector<std::string> text_;
   float keyboard_height_ = 0;

@@ -36,7 +36,8 @@
 // - A trigger flag toggled while touching ends the pair with the old kind's exit and begins one of
 //   the new kind in the same dispatch (the fixture is recreated).
 // - Queries: a ray that starts inside a collider hits it at distance 0; a zero direction is a point
-//   test. Triggers are included; disabled colliders, inactive objects and non-simulated bodies are
+//   test. raycast_all is the ray's every hit, so a segment (a ray of its length) finds every
+//   collider it crosses. Triggers are included; disabled colliders, inactive objects and non-simulated bodies are
 //   not. The default mask is every layer but "Ignore Raycast". overlap_point orders its results by
 //   the tap rule (see collider_pointer.h): winner first.
 // - Time scale changes the number of steps, never the step length.
@@ -138,6 +139,10 @@ class PhysicsWorld : public EngineModule {
   // Closest hit along dir (normalised here) up to distance; a zero dir is a point test.
   std::optional<RaycastHit> raycast(Vec2 origin, Vec2 dir, float distance = INFINITY,
                                     uint32_t mask = default_query_mask());
+  // Every collider the ray meets, each once at its nearest point, nearest first: those containing
+  // origin at distance 0, in overlap_point's order; a zero dir is a point test.
+  std::vector<RaycastHit> raycast_all(Vec2 origin, Vec2 dir, float distance = INFINITY,
+                                      uint32_t mask = default_query_mask());
   // Colliders containing p, winner of the tap rule first.
   std::vector<Collider*> overlap_point(Vec2 p, uint32_t mask = default_query_mask());
   Collider* overlap_point_first(Vec2 p, uint32_t mask = default_query_mask());

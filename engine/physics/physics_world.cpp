@@ -834,4 +834,47 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float dis
   return h;
 }
 
+
+std::vector<RaycastHit> PhysicsWorld::raycast_all(Vec2 origin, Vec2 dir, float distance, uint32_t mask) {
+  std::vector<RaycastHit> out;
+  if (!world_) return out;
+  const float len = dir.magnitude();
+  for (Collider* c : overlap_point(origin, mask)) {
+    RaycastHit h;
+    h.collider = c;
+    h.point = origin;
+    h.normal = len > 0 ? dir * (-1.0f / len) : Vec2{};
+    out.push_back(h);
+  }
+  const size_t inside = out.size();
+  if (len <= 0 || !(distance > 0)) return out;
+  const Vec2 d = dir * (1.0f / len);
+  const float dist = std::isfinite(distance) ? distance : 1e6f;
+  struct Ray : b2RayCastCallback {
+    uint32_t mask;
+    float dist;
+    std::vector<RaycastHit>* out;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+      Collider* c = fixture_collider(f);
+      if (!c || !(f->GetFilterData().categoryBits & mask) || !query_visible(c)) return -1;
+      // A collider met twice (several children, or once from inside) keeps its nearest point.
+      auto same = std::find_if(out->begin(), out->end(), [c](const RaycastHit& h) { return h.collider == c; });
+      if (same == out->end()) same = out->insert(out->end(), RaycastHit{.collider = c, .distance = INFINITY});
+      if (fr * dist < same->distance) {
+        same->point = {p.x, p.y};
+        same->normal = {n.x, n.y};
+        same->distance = fr * dist;
+      }
+      return 1;  // go on to the end of the ray
+    }
+  } r;
+  r.mask = mask;
+  r.dist = dist;
+  r.out = &out;
+  world_->RayCast(&r, b2Vec2(origin.x, origin.y), b2Vec2(origin.x + d.x * dist, origin.y + d.y * dist));
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(inside), out.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out;
+}
+
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "lessons/tracing/TracingPenController.h"
 
+#include <vector>
+
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -20,22 +22,37 @@ void TracingPenController::on_first_frame() { cam = eng::handle_of(eng::Camera::
 void TracingPenController::late_update() {
   if (isAutomaticPlay) return;
   const eng::Input& in = eng::Input::get();
-  if (in.released()) {
-    transform().set_position({-500, -500, 0});
-    return;
-  }
-  if (!in.pointer_down()) return;
   eng::Camera* c = cam.get();
+  if (c && eng::physics()) {
+    const std::vector<eng::Vec2>& way = in.frame_path();
+    const auto at = [c](eng::Vec2 px) {
+      const eng::Vec3 w = c->screen_to_world({px.x, px.y, 0});
+      return eng::Vec2{w.x, w.y};
+    };
+    if (way.size() == 1) sweep(at(way[0]), at(way[0]));
+    for (size_t i = 1; i < way.size(); ++i) sweep(at(way[i - 1]), at(way[i]));
+  }
+  if (in.released()) transform().set_position({-500, -500, 0});
+}
+
+void TracingPenController::sweep(eng::Vec2 from, eng::Vec2 to) {
   eng::PhysicsWorld* ph = eng::physics();
-  if (!c || !ph) return;
-  const eng::Vec2 px = in.position();
-  const eng::Vec3 w = c->screen_to_world({px.x, px.y, 0});
-  eng::Collider* hit = ph->overlap_point_first({w.x, w.y});
-  if (!hit) return;
-  TracingDrawCheckerController* checker = hit->object()->get_component<TracingDrawCheckerController>();
-  if (!checker) return;
-  checker->onCollision();
-  setParticle(checker->object());
+  // Every reached checkpoint is disabled for good, so this ends within a stroke's checkpoints.
+  while (true) {
+    const eng::Vec2 d = to - from;
+    TracingDrawCheckerController* checker = nullptr;
+    for (const eng::RaycastHit& h : ph->raycast_all(from, d, d.magnitude())) {
+      checker = h.object() ? h.object()->get_component<TracingDrawCheckerController>() : nullptr;
+      if (checker) {
+        from = h.point;
+        break;
+      }
+    }
+    if (!checker) return;
+    checker->onCollision();
+    setParticle(checker->object());
+    if (!checker->getIsDisabled()) return;  // ignored: nothing opened
+  }
 }
 
 void TracingPenController::setParticle(eng::Object* dot) {

@@ -8,6 +8,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "lessons/tracing/TracingGuides.h"
 #include "lessons/tracing/TracingPenController.h"
@@ -52,7 +53,7 @@ void TracingDrawCheckerController::reveal() {
 
 void TracingDrawCheckerController::onCollision() {
   TracingPartIsDrawingCheckController* d = IsDrawingCheckController.get();
-  if (isDisabled || !d || !d->isDrawing) return;
+  if (isDisabled || !d || !d->drawing()) return;
   reveal();
   if (TracingSymbolPartController* p = tracingPartController.get()) p->drawLinePart(index);
 }
@@ -80,8 +81,13 @@ void TracingPartIsDrawingCheckController::onMouseDownHandler() {
 }
 
 void TracingPartIsDrawingCheckController::onMouseUpHandler() {
+  if (isDrawing) liftedFrame_ = eng::Time::frame();
   isDrawing = false;
   if (TracingSymbolPartController* p = tracingSymbolPartController.get()) p->setIndecatorPencilEffectState(false);
+}
+
+bool TracingPartIsDrawingCheckController::drawing() const {
+  return isDrawing || liftedFrame_ == eng::Time::frame();
 }
 
 // ---- stroke ----

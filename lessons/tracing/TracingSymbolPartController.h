@@ -14,6 +14,7 @@
 //   in the late phase, so the press frame already draws.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,12 @@ class TracingPartIsDrawingCheckController : public eng::Component {
   void update() override;
   void onMouseDownHandler();
   void onMouseUpHandler();
+  // The finger draws the stroke in this frame: isDrawing, or lifted in this frame after drawing (our
+  // choice: its way in the frame before the lift still counts, the pen reading it later).
+  bool drawing() const;
+
+ private:
+  int64_t liftedFrame_ = -1;
 };
 
 class TracingSymbolPartController : public eng::Component {

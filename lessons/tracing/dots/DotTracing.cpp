@@ -387,6 +387,8 @@ void DrawingToolController::update() {
     indicatorStep();
   }
   if (in.pressed()) press();
+  // The dots on the finger's way in this frame count before its release is judged.
+  if (isDrawing) collectOnTheWay();
   if (in.released()) release();
   if (isDrawing) drag();
 }
@@ -410,6 +412,19 @@ void DrawingToolController::drag() {
   eng::log_debug("true", path());
   transform().set_position(pointer());
   pendingStep_ = true;  // the indicator follows one frame later
+}
+
+void DrawingToolController::collectOnTheWay() {
+  eng::PhysicsWorld* ph = eng::physics();
+  eng::Camera* c = eng::Camera::main();
+  const std::vector<eng::Vec2>& way = eng::Input::get().frame_path();
+  if (!ph || !c) return;
+  for (size_t i = 1; i < way.size(); ++i) {
+    const eng::Vec3 a = c->screen_to_world({way[i - 1].x, way[i - 1].y, 0}) + offset;
+    const eng::Vec3 b = c->screen_to_world({way[i].x, way[i].y, 0}) + offset;
+    const eng::Vec2 d{b.x - a.x, b.y - a.y};
+    for (const eng::RaycastHit& h : ph->raycast_all({a.x, a.y}, d, d.magnitude())) collect(h.object());
+  }
 }
 
 void DrawingToolController::indicatorStep() {
@@ -461,7 +476,10 @@ void DrawingToolController::playStep() {
 void DrawingToolController::on_trigger_enter(const eng::ContactInfo& c) {
   if (!isDrawing) return;
   eng::log_info(c.name(), path());
-  eng::Object* o = c.object();
+  collect(c.object());
+}
+
+void DrawingToolController::collect(eng::Object* o) {
   TexturePartController* t = o ? o->get_component<TexturePartController>() : nullptr;
   if (!t || t->getIsCollected()) return;
   listTexturePartController.emplace_back(t);

@@ -8,6 +8,9 @@
 //   the form's first frame), not before.
 // - Our choice: a finished form, once shrunk to nothing, is deactivated.
 // - The pen needs a kinematic rigid body for its trigger contacts with the dots.
+// - Our choice: while drawing, the pen also collects the dots on the finger's way in each frame
+//   (every point it went through, cast against the ray-cast layers), before a release in that frame
+//   is judged, so a fast finger or a slow device misses none it passed over.
 #pragma once
 
 #include <memory>
@@ -166,6 +169,8 @@ class DrawingToolController : public eng::Component {
   void press();
   void release();
   void drag();
+  void collect(eng::Object* o);
+  void collectOnTheWay();
   void indicatorStep();
   void turnIndicator(int toward);
   void playStep();

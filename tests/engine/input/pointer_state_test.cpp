@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "engine/app/input_script.h"
 #include "engine/input/input.h"
@@ -62,6 +63,48 @@ TEST(PointerState, PressAndReleaseInOneFrameSetBothFlags) {
   EXPECT_TRUE(Input::get().pressed());
   EXPECT_TRUE(Input::get().released());
   EXPECT_FALSE(Input::get().held());
+}
+
+TEST(PointerState, TheFramePathIsEveryPointTheFingerWentThroughInTheFrame) {
+  // Each case: what the frame before ends with (a finger down at (1, 1), or none), then the events
+  // of one frame.
+  struct Ev {
+    char kind;  // d down, m move, u up
+    Vec2 p;
+  };
+  struct Case {
+    const char* what;
+    bool held_before;
+    std::vector<Ev> events;
+    std::vector<Vec2> path;
+  } cases[] = {
+      {"held, still", true, {}, {{1, 1}}},
+      {"held, two moves", true, {{'m', {2, 2}}, {'m', {3, 3}}}, {{1, 1}, {2, 2}, {3, 3}}},
+      {"a press and moves", false, {{'d', {5, 5}}, {'m', {6, 6}}, {'m', {7, 6}}}, {{5, 5}, {6, 6}, {7, 6}}},
+      {"moves then the release", true, {{'m', {2, 2}}, {'u', {4, 4}}}, {{1, 1}, {2, 2}, {4, 4}}},
+      {"a hovering mouse", false, {{'m', {2, 2}}, {'m', {3, 3}}}, {}},
+      {"a tap, then a second press", false, {{'d', {1, 2}}, {'u', {1, 2}}, {'m', {8, 8}}, {'d', {9, 9}}}, {{9, 9}}},
+  };
+  for (const Case& c : cases) {
+    TestApp t;
+    t.add_scene("S", probes::scene_of("[]"));
+    t.load("S");
+    Input& in = Input::get();
+    if (c.held_before) {
+      in.queue_down({1, 1});
+      t.step(1);
+    }
+    for (const Ev& e : c.events) {
+      if (e.kind == 'd') in.queue_down(e.p);
+      if (e.kind == 'm') in.queue_move(e.p);
+      if (e.kind == 'u') in.queue_up_at(e.p);
+    }
+    t.step(1);
+    EXPECT_EQ(in.frame_path(), c.path) << c.what;
+    // A gesture the UI takes is not the world's.
+    in.take_gesture();
+    if (in.pressed()) EXPECT_TRUE(in.frame_path().empty()) << c.what;
+  }
 }
 
 TEST(PointerState, KeysFromTheScript) {

@@ -342,6 +342,47 @@ TEST(Bodies, RaycastRules) {
   EXPECT_FALSE(s.phys().raycast({0, 0.9f}, {0, -1}, 0.5f).has_value());
 }
 
+TEST(Bodies, RaycastAllMeetsEveryColliderAlongTheRayOnceNearestFirst) {
+  // Along y = 0: a box round the origin, then (added out of order) a circle at 8, a trigger box at
+  // 5, a box at 2 and a disabled box at 6.5; a box off the line at (3, 3).
+  Scene2D s;
+  s.box(s.obj("Start"), {1, 1});
+  s.circle(s.obj("Circle", {8, 0}), 0.5f);
+  s.box(s.obj("Trigger", {5, 0}), {1, 1}, true);
+  s.box(s.obj("Near", {2, 0}), {1, 1});
+  s.box(s.obj("Off", {6.5f, 0}), {1, 1})->set_enabled(false);
+  s.box(s.obj("Above", {3, 3}), {1, 1});
+  s.steps(1);
+  const auto names = [&](Vec2 origin, Vec2 dir, float distance) {
+    std::string out;
+    for (const RaycastHit& h : s.phys().raycast_all(origin, dir, distance))
+      out += h.object()->name() + "@" + std::to_string(static_cast<int>(std::lround(h.distance * 10))) + " ";
+    return out;
+  };
+  struct Case {
+    Vec2 origin, dir;
+    float distance;
+    const char* hits;  // name@distance in tenths
+  } cases[] = {
+      {{0, 0}, {1, 0}, 9, "Start@0 Near@15 Trigger@45 Circle@75 "},
+      {{0, 0}, {3, 0}, 6, "Start@0 Near@15 Trigger@45 "},  // the direction's length does not count
+      {{9, 0}, {-1, 0}, 9, "Circle@5 Trigger@35 Near@65 Start@85 "},
+      {{2, 0}, {0, 0}, 5, "Near@0 "},                     // a zero direction is a point test
+      {{0, -2}, {0, 1}, 1.4f, ""},  // ends short of the box
+      {{0, -2}, {0, 1}, 1.6f, "Start@15 "},
+      {{0, 3}, {1, 0}, 20, "Above@25 "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(names(c.origin, c.dir, c.distance), c.hits) << c.origin.x << "," << c.origin.y;
+  // The nearest hit is the one raycast gives, point and normal included.
+  auto all = s.phys().raycast_all({9, 0}, {-1, 0}, 9);
+  auto one = s.phys().raycast({9, 0}, {-1, 0}, 9);
+  ASSERT_TRUE(one.has_value());
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all[0].collider, one->collider);
+  EXPECT_NEAR(all[0].point.x, one->point.x, 1e-5f);
+  EXPECT_NEAR(all[0].normal.x, one->normal.x, 1e-5f);
+}
+
 TEST(Bodies, HingeWithLimitsHoldsAndCanBeDisabledAndReenabled) {
   Scene2D s;
   Object* anchor = s.obj("Anchor", {0, 5});

@@ -1,7 +1,10 @@
-// The dot-collecting tracing on its own scene's content: dots are collected by the pen's trigger,
-// a release with a dot untouched fails and keeps what was collected, the last dot completes the
-// stroke.
+// The dot-collecting tracing on its own scene's content: dots are collected by the pen's trigger
+// and on its way between frames, a release with a dot untouched fails and keeps what was collected,
+// the last dot completes the stroke.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -53,6 +56,26 @@ TEST(DotTracing, AReleaseWithADotUntouchedFailsAndTheLastDotCompletesTheStroke) 
   EXPECT_TRUE(s.t.log().contains("SET COLORED PART"));
   EXPECT_EQ(form->activePartIndex, 1);
   EXPECT_TRUE(form->listLines.empty());  // the stroke's free lines are gone
+}
+
+TEST(DotTracing, AFingerThatJumpsFromDotToDotCollectsEveryDotOnItsWay) {
+  // One move a frame from each dot to the next but one: the dots between are only passed over.
+  DotScene s;
+  SymbolController* form = s.form();
+  ASSERT_NE(form, nullptr);
+  const auto dots = form->getDotsInActivePart();
+  ASSERT_GE(dots.size(), 5u);
+  s.t.press_world(dots[0]->transform().position());
+  s.t.step(2);
+  for (size_t i = 2; i < dots.size() + 1; i += 2) {
+    s.t.move_world(dots[std::min(i, dots.size() - 1)]->transform().position());
+    s.t.step();
+  }
+  s.t.pointer_up();
+  s.t.step(2);
+  for (size_t i = 0; i < dots.size(); ++i) EXPECT_TRUE(dots[i]->getIsCollected()) << i;
+  EXPECT_FALSE(s.t.log().contains("Trace part failed!!!"));
+  EXPECT_EQ(form->activePartIndex, 1);
 }
 
 TEST(DotTracing, FormCompletionPopsItsPiecesThenTheNextFormSlidesInUntilTheLast) {

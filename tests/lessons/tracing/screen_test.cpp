@@ -1,9 +1,12 @@
 // The Tracing screen on the real content and the real persistent root, for ba on island index 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/object.h"
@@ -26,8 +29,9 @@ constexpr const char* kKey = "TracingTutorialSeenIsland0_Baa";
 struct Screen {
   eng::TestApp t;
   double t0 = 0;
-  explicit Screen(bool seen, int screen_w = 1920, int screen_h = 1080)
-      : t({.screen_w = screen_w, .screen_h = screen_h, .types = {register_game_types}, .log_level = eng::LogLevel::info}) {
+  explicit Screen(bool seen, int screen_w = 1920, int screen_h = 1080, double dt = 1.0 / 60)
+      : t({.dt = dt, .screen_w = screen_w, .screen_h = screen_h, .types = {register_game_types},
+           .log_level = eng::LogLevel::info}) {
     EXPECT_TRUE(t.load("SplashScreen").ok);
     GlobalManager* g = GlobalManager::Instance();
     g->GetTransitionController()->stop_all_routines();
@@ -49,6 +53,40 @@ struct Screen {
     return f && !f->listParts.empty() && f->listParts[0].get()->object()->get_component<TracingPartIsDrawingCheckController>();
   }
 };
+
+// The stroke the finger can trace now, or null.
+TracingSymbolPartController* activeStroke(eng::TestApp& t) {
+  for (eng::Object* o : t.world().hierarchy_order(false))
+    if (auto* s = o->get_component<TracingSymbolPartController>())
+      if (!s->isPartCompleted && o->get_component<TracingPartIsDrawingCheckController>()) return s;
+  return nullptr;
+}
+
+// Traces a stroke as tools/content/trace_script.py does (a press on its first checkpoint, moves of
+// at most 9 px through the others, one a frame, a move onto the last and a release), keeping only
+// every `keep`-th move (a finger `keep` times as fast), with `per_frame` of those events reaching
+// each frame (a slow device).
+void traceFast(eng::TestApp& t, TracingSymbolPartController* s, int keep, int per_frame) {
+  std::vector<eng::Vec2> at;
+  for (int n = 0; n < s->checkpointCount(); ++n) at.push_back(t.world_to_screen(s->checker(n)->transform().position()));
+  std::vector<eng::Vec2> moves;
+  int move = 0;
+  for (size_t n = 1; n < at.size(); ++n) {
+    const eng::Vec2 a = at[n - 1], b = at[n];
+    const int parts = std::max(1, static_cast<int>(std::ceil((b - a).magnitude() / 9.0f)));
+    for (int k = 1; k <= parts; ++k)
+      if (++move % keep == 0) moves.push_back(a + (b - a) * (static_cast<float>(k) / parts));
+  }
+  moves.push_back(at.back());
+  eng::Input& in = eng::Input::get();
+  const size_t events = moves.size() + 2;  // the press, the moves, the release
+  for (size_t i = 0; i < events; ++i) {
+    if (i == 0) in.queue_down(at[0]);
+    else if (i + 1 < events) in.queue_move(moves[i - 1]);
+    else in.queue_up_at(at.back());
+    if ((i + 1) % per_frame == 0 || i + 1 == events) t.step();
+  }
+}
 
 }  // namespace
 
@@ -151,5 +189,33 @@ TEST(TracingScreen, StartedAloneItTracesTheLetterTheSettingNamesElseSadd) {
       EXPECT_EQ(m->symbolController1[i].get()->object()->name(),
                 std::string("TracingLetter") + k.folder + std::to_string(i) + "(Clone)");
     }
+  }
+}
+
+TEST(TracingScreen, AFastFingerTracesBaOnASlowDeviceToo) {
+  // Six times the script's speed is about 44 px a move, 2,600 px/s at a move a frame at 60 frames a
+  // second. At 20 frames a second the same moves reach three to a frame (the press and the release
+  // share their frames with moves), or come one a frame, 130 px at eighteen times the speed.
+  struct Case {
+    int fps, keep, per_frame;
+  } cases[] = {{60, 6, 1}, {20, 6, 3}, {20, 18, 1}};
+  for (const Case& c : cases) {
+    Screen s(true, 1920, 1080, 1.0 / c.fps);
+    int strokes = 0;
+    while (!s.t.log().contains("<b>ON GAME COMPLETED!</b>") && s.at() < 60) {
+      if (TracingSymbolPartController* st = activeStroke(s.t)) {
+        traceFast(s.t, st, c.keep, c.per_frame);
+        ++strokes;
+      } else {
+        s.t.step();
+      }
+    }
+    const std::string at = std::to_string(c.fps) + " fps, every " + std::to_string(c.keep) + "th move, " +
+                           std::to_string(c.per_frame) + " a frame";
+    EXPECT_TRUE(s.t.log().contains("<b>ON GAME COMPLETED!</b>")) << at << ", " << strokes << " strokes";
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(s.form(i)->activePartIndex, static_cast<int>(s.form(i)->listParts.size())) << at << ", form " << i;
+    // Each stroke took one trace: none was left unfinished and tried again.
+    EXPECT_EQ(strokes, 6) << at;
   }
 }

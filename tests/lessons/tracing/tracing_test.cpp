@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/render/line_renderer.h"
 #include "lessons/tracing/SymbolMainController.h"
 #include "lessons/tracing/TracingGuides.h"
@@ -113,6 +114,49 @@ TEST(TracingStroke, AdvancesOneCheckpointAtATimeWithAFreshPress) {
   EXPECT_EQ(f.stars(), 1);
   f.until(star2 + 1.75);
   EXPECT_EQ(f.stars(), 0);
+}
+
+TEST(TracingStroke, TheFingersWayCountsTheCheckpointsItPassesInTheirOrderOnly) {
+  // The stroke's checkpoints stand at x = 0, 0.6 ... 2.4 (boxes 0.4 across). Each case is a list of
+  // frames, each the finger's events in that frame: d down, m move, u up (at a world point).
+  struct Ev {
+    char kind;
+    float x, y;
+  };
+  using Frames = std::vector<std::vector<Ev>>;
+  struct Case {
+    const char* what;
+    Frames frames;
+    int reached;
+  } cases[] = {
+      {"the whole stroke in one move", {{{'d', 0, 0}}, {{'m', 2.5f, 0}}}, 5},
+      {"the whole stroke the wrong way", {{{'d', 2.5f, 0}}, {{'m', -0.3f, 0}}}, 1},
+      {"back over its own ink, then on", {{{'d', 0, 0}}, {{'m', 1.3f, 0}}, {{'m', -0.1f, 0}}, {{'m', 2.5f, 0}}}, 5},
+      {"round the stroke, not along it", {{{'d', 0, 0}}, {{'m', 1.2f, 2}}, {{'m', 2.5f, 0}}}, 1},
+      {"beside the stroke", {{{'d', 0, 0.5f}}, {{'m', 2.5f, 0.5f}}}, 0},
+      // A slow frame: the press and the first moves reach the same frame.
+      {"down and away in one frame", {{{'d', 0, 0}, {'m', 0.6f, 0.1f}, {'m', 1.2f, 0}}, {{'m', 2.5f, 0}}}, 5},
+      {"round a corner in one frame", {{{'d', 0, 0}}, {{'m', 1.2f, 0}, {'m', 1.2f, 2}, {'m', 2.5f, 2}}}, 3},
+      {"the end of the stroke in the frame of the lift", {{{'d', 0, 0}}, {{'m', 1.2f, 0}, {'u', 2.5f, 0}}}, 5},
+      {"a flick in one frame", {{{'d', 0, 0}, {'m', 1.2f, 0}, {'u', 2.5f, 0}}}, 5},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.form()->showSymbol(1, false);
+    f.until(f.now() + 1.1);
+    for (const auto& frame : c.frames) {
+      for (const Ev& e : frame) {
+        const eng::Vec2 px = f.t.world_to_screen({e.x, e.y, 0});
+        if (e.kind == 'd') eng::Input::get().queue_down(px);
+        if (e.kind == 'm') eng::Input::get().queue_move(px);
+        if (e.kind == 'u') eng::Input::get().queue_up_at(px);
+      }
+      f.t.step();
+    }
+    // Always the first ones, in order: the next checkpoint is the only one that can be reached.
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(f.ink(n)->color.a == 1, n < c.reached) << c.what << ", checkpoint " << n;
+    EXPECT_EQ(f.stroke()->isPartCompleted, c.reached == 5) << c.what;
+  }
 }
 
 TEST(TracingStroke, DotWavesHopTheIndicatorAndStopWhenFinished) {
