@@ -7,34 +7,38 @@
 
 namespace kits {
 namespace {
-bool Skipped(const Instruction& i) { return i.skipped && *i.skipped; }
-}  // namespace
 
-void MonsterTalks(float seconds) { MinigameHost().PlayMonsterInstruction(0.65f, seconds, 0.65f, nullptr); }
-
-eng::Routine SpeakInstruction(eng::Component& owner, Instruction i) {
+eng::Routine Course(eng::Component& owner, Opening o) {
+  const Instruction& i = o.speak;
   co_await eng::Seconds{0.5};
   if (i.atLead) i.atLead();
   if (i.hold > 0) co_await eng::Seconds{i.hold};
-  const float talk = i.talk >= 0 ? i.talk : i.clip ? i.clip->length() : i.silentTalk;
-  MonsterTalks(talk);
+  MonsterTalks(i.talk >= 0 ? i.talk : i.clip ? i.clip->length() : i.silentTalk);
   co_await eng::Seconds{0.65};
   eng::AudioSource* a = owner.object()->get_component<eng::AudioSource>();
   if (a && i.clip) {
     if (i.play == Instruction::Play::Clip) {
       a->set_clip(i.clip);
       a->play();
-    } else if (i.play == Instruction::Play::OneShot || !Skipped(i)) {
+    } else if (i.play == Instruction::Play::OneShot || !o.skip.raised()) {
       a->play_one_shot(i.clip);
     }
   }
-  if (i.markSeen) MinigameHost().SetScreenSeen(i.letter);
+  if (i.seen == Instruction::Seen::WithClip) MinigameHost().SetScreenSeen(i.letter);
+  if (o.rest) co_await o.rest();
+  else co_await eng::Seconds{(i.clip ? i.clip->length() : o.silentWait) + o.extraWait};
+  if (i.seen == Instruction::Seen::AtEnd) MinigameHost().SetScreenSeen(i.letter);
+  o.told.raise();
 }
 
+}  // namespace
+
+void MonsterTalks(float seconds) { MinigameHost().PlayMonsterInstruction(0.65f, seconds, 0.65f, nullptr); }
+
 eng::Routine FirstVisitOpening(eng::Component& owner, Opening o) {
-  co_await SpeakInstruction(owner, o.speak);
-  co_await eng::Seconds{(o.speak.clip ? o.speak.clip->length() : o.silentWait) + o.extraWait};
-  if (o.open && !Skipped(o.speak)) o.open();
+  const eng::Signal told = o.told, skip = o.skip;
+  owner.start_routine(Course(owner, std::move(o)));
+  co_await eng::FirstOf{told, skip};
 }
 
 }  // namespace kits

@@ -1,19 +1,22 @@
-// The first-visit opening of a minigame, written once: the kits' and games' managers start it when
-// MinigameHost().IsFirstRun(letter) says the screen's instruction is due.
+// The first-visit opening of a minigame whose monster talks without a callback, written once: the
+// kits' and games' managers start it when MinigameHost().IsFirstRun(letter) says the screen's
+// instruction is due, and open play in the code after its co_await. (An instruction that ends with
+// the monster's callback is SpokenInstruction, framework/screens/MonsterInstruction.h.)
 //
-// SpeakInstruction, in order:
+// The instruction's course, a routine of the owner's own that runs to its end whatever the skip does:
 //   0.5 s; atLead (when set); hold more seconds (when above 0); the HUD monster pops in at 0.65,
-//   talks and pops out at 0.65 (MonsterTalks); 0.65 s; the clip on the owner's AudioSource; and,
-//   with markSeen, SetScreenSeen(letter) in the same frame.
+//   talks and pops out at 0.65 (MonsterTalks); 0.65 s; the clip on the owner's AudioSource, and
+//   SetScreenSeen(letter) in the same frame (Seen::WithClip); then `rest` when set, else the clip's
+//   length (silentWait without a clip) plus extraWait; SetScreenSeen(letter) there with Seen::AtEnd.
 // - The monster talks `talk` seconds; below 0 it talks the clip's length, or silentTalk without a clip.
-// - The clip plays as the source's clip (Play::Clip; a skip that stops the source ends it) or as a
-//   one-shot (Play::OneShot; Play::OneShotUnlessSkipped plays nothing once *skipped is set). No
-//   clip or no AudioSource plays nothing and the steps go on.
-// FirstVisitOpening: SpeakInstruction, then the clip's length (silentWait without a clip) plus
-// extraWait, then open() unless *skipped is set. A skip is the owner's own handler's business (it
-// sets its flag and opens play itself); the opening never waits for the skip, it only reads the flag
-// at its two points. Callers that do more after the wait co_await it and go on.
-// The routines belong to the owner that runs them, so `skipped` may point into the owner.
+// - The clip plays as the source's clip (Play::Clip) or as a one-shot (Play::OneShot;
+//   Play::OneShotUnlessSkipped plays nothing once the skip is raised). No clip or no AudioSource
+//   plays nothing and the steps go on.
+// FirstVisitOpening ends at the course's end or at the skip, whichever comes first, so play opens
+// once: at the skip, or when the instruction is over. The skip is the owner's
+// (SkipSubscription::signal()): its handler stops the clip and raises it, and opens nothing itself.
+// `told` is raised at the course's end, skip or not, for steps that keep the instruction's time.
+// The routines belong to the owner that runs them; `rest` runs as a child of the course.
 #pragma once
 
 #include <functional>
@@ -31,6 +34,7 @@ namespace kits {
 
 struct Instruction {
   enum class Play { Clip, OneShot, OneShotUnlessSkipped };
+  enum class Seen { WithClip, AtEnd, Never };
 
   ActiveLetter letter = ActiveLetter::alf;  // the screen marked seen
   std::shared_ptr<eng::AudioClip> clip;     // the spoken instruction; may be empty
@@ -39,21 +43,21 @@ struct Instruction {
   float silentTalk = 0;
   std::function<void()> atLead;
   double hold = 0;
-  bool markSeen = true;
-  const bool* skipped = nullptr;  // the owner's skip flag; none reads as never skipped
+  Seen seen = Seen::WithClip;
 };
 
 struct Opening {
   Instruction speak;
   double silentWait = 0;
   double extraWait = 0;
-  std::function<void()> open;  // may be empty
+  std::function<eng::Routine()> rest;  // the course after the clip starts, in place of the wait
+  eng::Signal skip;                    // the owner's skip
+  eng::Signal told;                    // raised at the course's end
 };
 
 // The HUD monster's instruction with the minigames' pop speeds (0.65 in and out) and no callback.
 void MonsterTalks(float seconds);
 
-eng::Routine SpeakInstruction(eng::Component& owner, Instruction i);
 eng::Routine FirstVisitOpening(eng::Component& owner, Opening o);
 
 }  // namespace kits

@@ -91,26 +91,20 @@ void Shared_LetterSequenceGameManager::StartWithMusic() {
 }
 
 eng::Routine Shared_LetterSequenceGameManager::ShowInstructions() {
-  if (tutorialAudio) {
-    kits::Opening opening{.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio, .skipped = &skipped}};
-    co_await kits::FirstVisitOpening(*this, std::move(opening));
-    finishedInstructions = true;
-    if (autoStartGameOnAwake && !skipped) StartWithMusic();
-    co_return;
-  }
-  // Without a clip the monster talks 1 s, play opens even after a skip, and nothing is marked seen.
-  co_await eng::Seconds{0.5};
-  kits::MonsterTalks(1.0f);
-  co_await eng::Seconds{1.0};
+  // Without a clip the monster talks 1 s (the 0.65 s before the clip and 0.35 s) and nothing is
+  // marked seen.
+  const kits::Instruction::Seen seen = tutorialAudio ? kits::Instruction::Seen::WithClip : kits::Instruction::Seen::Never;
+  kits::Opening opening{.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio, .silentTalk = 1, .seen = seen},
+                        .silentWait = 0.35,
+                        .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
   finishedInstructions = true;
   if (autoStartGameOnAwake) StartWithMusic();
 }
 
 void Shared_LetterSequenceGameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) a->stop();
-  finishedInstructions = true;
-  if (autoStartGameOnAwake) StartWithMusic();
-  skipped = true;
+  skip_.raise();
 }
 
 void Shared_LetterSequenceGameManager::StartGame() {

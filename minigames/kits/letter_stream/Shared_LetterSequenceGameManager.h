@@ -3,7 +3,8 @@
 // only enders come, and taking one wins.
 // - First frame: the chest (main camera, 150, 10); on a first visit the instruction (0.5 s, then the
 //   monster talks for the clip's length, or 1 s without a clip), else ready at once; with
-//   autoStartGameOnAwake play and music start when ready (or on a skip).
+//   autoStartGameOnAwake play and music start when ready or at a skip, whichever comes first
+//   (once: without a clip too).
 // - Every frame: forcePlayActionToggle raises actionAnimationEvent; while playing a touch that began
 //   (or forcePlayAction, set by StartGame) raises it once.
 // - Every physics step the stream's speed moves by at most 10 x step toward the original speed x
@@ -69,7 +70,6 @@ class Shared_LetterSequenceGameManager : public eng::Component {
   eng::Handle<Shared_LetterStreamer> letterStreamer;
   float originalHorizontalSpeed = 1.0f;
   bool finishedInstructions = false;
-  bool skipped = false;
   bool forcePlayAction = false;
   bool forcePlayActionToggle = false;
 

@@ -148,17 +148,16 @@ eng::Routine Shared_MemorySequenceManager::SetupRound(int r) {
 
 eng::Routine Shared_MemorySequenceManager::PlayInstruction() {
   instructionRunning_ = true;
-  kits::Opening opening{.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio}, .extraWait = 0.65};
+  kits::Opening opening{.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio}, .extraWait = 0.65, .skip = skip_.signal()};
   co_await kits::FirstVisitOpening(*this, std::move(opening));
   instructionRunning_ = false;
-  if (!skipped) ExtendSequence();
+  ExtendSequence();
 }
 
 void Shared_MemorySequenceManager::Instance_OnTutorialSkipped() {
-  if (!instructionRunning_ || skipped) return;
+  if (!instructionRunning_) return;
   if (eng::AudioSource* a = Audio()) a->stop();
-  ExtendSequence();
-  skipped = true;
+  skip_.raise();
 }
 
 void Shared_MemorySequenceManager::ExtendSequence() {

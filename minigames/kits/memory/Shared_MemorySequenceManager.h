@@ -106,7 +106,6 @@ class Shared_MemorySequenceManager : public eng::Component {
   bool cancelShowingSequence = false;
   bool showSequenceAgain = false;
   bool playingEffects = false;
-  bool skipped = false;
   int currentRoundNumber = 0;
   std::vector<int> lettersStillNotShown;
   bool nextPairAvailable = false;

@@ -70,15 +70,14 @@ void Shared_PlatformerGameManager::StartPlay() {
 }
 
 eng::Routine Shared_PlatformerGameManager::ShowInstructions() {
-  return kits::FirstVisitOpening(*this, {.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio, .skipped = &skipped},
-                                         .extraWait = 0.65,
-                                         .open = [this] { StartPlay(); }});
+  kits::Opening opening{.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio}, .extraWait = 0.65, .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  StartPlay();
 }
 
 void Shared_PlatformerGameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = Audio()) a->stop();
-  skipped = true;
-  StartPlay();
+  skip_.raise();
 }
 
 void Shared_PlatformerGameManager::update() {

@@ -68,7 +68,6 @@ class Shared_PlatformerGameManager : public eng::Component {
   eng::Handle<Shared_PlatformController> platformController;
   eng::InterfaceHandle<kits::IPickupFollowers> goslingManager;
   int correctItemsPickedUp = 0;
-  bool skipped = false;
   bool moveParticle = false;
   bool animationPlaying = false;
 

@@ -137,23 +137,18 @@ void JeemRace_GameManager::LetterCollected(int value) {
 }
 
 eng::Routine JeemRace_GameManager::ShowInstructions() {
-  const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  // The screen counts as seen only once the clip is over.
-  kits::Instruction speak{.letter = ActiveLetter::geem, .clip = tutorialAudio, .markSeen = false};
-  co_await kits::SpeakInstruction(*this, std::move(speak));
-  co_await eng::Seconds{L};
-  MinigameHost().SetScreenSeen(ActiveLetter::geem);
-  if (skipped) co_return;
-  co_await eng::Seconds{0.45};
+  // The screen counts as seen only once the clip is over, skipped or not.
+  kits::Opening opening{.speak = {.letter = ActiveLetter::geem, .clip = tutorialAudio, .seen = kits::Instruction::Seen::AtEnd},
+                        .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  if (!skip_.signal().raised()) co_await eng::Seconds{0.45};
   if (auto* ball = object()->get_component<JeemRace_BallController>()) ball->InitiateFirstThrow(correctValue);
   preventInput = false;
 }
 
 void JeemRace_GameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) a->stop();
-  if (auto* ball = object()->get_component<JeemRace_BallController>()) ball->InitiateFirstThrow(correctValue);
-  preventInput = false;
-  skipped = true;
+  skip_.raise();
 }
 
 // ---- the ball ----

@@ -9,7 +9,8 @@
 //   drawn hole, the wrong letters on the other two in ascending order), everyone standing. First
 //   visit: input closed; 0.5 s, the monster instruction (0.65, clip length, 0.65), 0.65 s, the clip,
 //   its length, SetScreenSeen, 0.45 s, the demonstration throw toward the geem hole, input opens.
-//   A skip stops the clip, throws at once and opens input.
+//   A skip stops the clip, throws at once and opens input; the screen is still marked seen at the
+//   clip's end.
 // - No chest of its own: the scene's AspectRatioHandler shows it.
 // - JeemRace_BallController: the finger pushes the ball by 1.25 x its travel in pixels each frame
 //   it is held (a continuous force), also after the end. Our choice (a mended fault: fast swipes sent
@@ -76,7 +77,6 @@ class JeemRace_GameManager : public eng::Component {
   bool stopOtherCamel2 = false;
   eng::RoutineHandle otherCamel1Events;
   eng::RoutineHandle otherCamel2Events;
-  bool skipped = false;
   bool initiated = false;
   int correctValue = 0;
   int letterCorrespondingBoltIndex[2] = {0, 0};

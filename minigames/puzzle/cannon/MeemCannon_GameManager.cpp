@@ -88,10 +88,12 @@ eng::Routine MeemCannon_GameManager::GameStartEvents() {
     shootingInProgress = false;
     co_return;
   }
-  kits::Opening opening{.speak = {.letter = ActiveLetter::meem, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot, .skipped = &skipped},
+  kits::Opening opening{.speak = {.letter = ActiveLetter::meem, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot},
                         .extraWait = 0.65,
-                        .open = [this] { shootingInProgress = false; }};
+                        .skip = skip_.signal()};
   co_await kits::FirstVisitOpening(*this, std::move(opening));
+  if (skip_.signal().raised()) co_await eng::EndOfFrame{};
+  shootingInProgress = false;
 }
 
 eng::Routine MeemCannon_GameManager::ChangeLetterPosition() {
@@ -181,12 +183,5 @@ void MeemCannon_GameManager::StopSpinAnimation() {
 
 void MeemCannon_GameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) a->stop();
-  skipped = true;
-  flag = true;
-}
-
-void MeemCannon_GameManager::late_update() {
-  if (!skipped || !flag) return;
-  flag = false;
-  shootingInProgress = false;
+  skip_.raise();
 }

@@ -8,7 +8,8 @@
 // - Opening: camera to preset2 (0.5 s), 0.6 s; letters placed, 2 s; camera home (0.5 s); a repeat
 //   visit opens the input now. A first visit: 0.5 s, PlayMonsterInstruction(0.65, clip, 0.65,
 //   none), 0.65 s, the clip on the manager's source and SetScreenSeen(meem), clip + 0.65 s, and
-//   the input opens unless the child skipped (the skip opens it after all updates of its frame).
+//   the input opens, or at a skip, after all updates of the skip's frame (its second tap is a
+//   lift that frame's update would take for a shot).
 // - Letters: meem at a random place of letterPositionsPreset, the wrong letters one by one 0.1 s
 //   apart at the remaining places, each playing its animation.
 // - A lift with the input open: input closed, the target from the fill, a right target counted at
@@ -60,15 +61,12 @@ class MeemCannon_GameManager : public eng::Component {
   eng::Handle<Sandbox_MonsterTrajectory> cannonController;
   eng::Handle<MeemCannon_CameraController> cameraController;
   int targetsHit = 0;
-  bool skipped = false;
-  bool flag = false;
   int correctIndex = 0;
 
   void describe(eng::FieldBinder& b) override;
   void on_first_frame() override;
   void on_disable() override;
   void update() override;
-  void late_update() override;
 
   eng::Routine GameStartEvents();
   eng::Routine ChangeLetterPosition();

@@ -66,15 +66,14 @@ void HoneyDecorating_GameManager::on_first_frame() {
 void HoneyDecorating_GameManager::on_disable() { skip_.leave(); }
 
 eng::Routine HoneyDecorating_GameManager::ShowInstructions() {
-  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::aeen, .clip = tutorialAudio, .skipped = &skipped},
-                                         .extraWait = 0.65,
-                                         .open = [this] { gameStarted = true; }});
+  kits::Opening opening{.speak = {.letter = ActiveLetter::aeen, .clip = tutorialAudio}, .extraWait = 0.65, .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  gameStarted = true;
 }
 
 void HoneyDecorating_GameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = Audio()) a->stop();
-  gameStarted = true;
-  skipped = true;
+  skip_.raise();
 }
 
 void HoneyDecorating_GameManager::StartMovingHoneySpoon() {

@@ -54,7 +54,6 @@ class HoneyDecorating_GameManager : public eng::Component {
   std::shared_ptr<eng::AudioClip> correctLetterSFX;
   std::shared_ptr<eng::AudioClip> wrongSFX;
   std::shared_ptr<eng::AudioClip> tutorialAudio;
-  bool skipped = false;
   bool isMovingHoneySpoon = false;
   bool droppingHoney = false;
   float timeStartedSqueezing = 0;

@@ -115,18 +115,13 @@ void HorseRace_GameManager::LetterCollected(int value) {
 }
 
 eng::Routine HorseRace_GameManager::ShowInstructions() {
-  const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  kits::Instruction speak{.letter = ActiveLetter::haa, .clip = tutorialAudio};
-  co_await kits::SpeakInstruction(*this, std::move(speak));
-  co_await eng::Seconds{L};
-  if (skipped) co_return;
+  kits::Opening opening{.speak = {.letter = ActiveLetter::haa, .clip = tutorialAudio}, .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
   if (auto* shoe = object()->get_component<HorseRacing_HorseShoeController>()) shoe->ForceHorseShoeOntoBolt(correctValue);
   finishedInstructions = true;
 }
 
 void HorseRace_GameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) a->stop();
-  if (auto* shoe = object()->get_component<HorseRacing_HorseShoeController>()) shoe->ForceHorseShoeOntoBolt(correctValue);
-  finishedInstructions = true;
-  skipped = true;
+  skip_.raise();
 }

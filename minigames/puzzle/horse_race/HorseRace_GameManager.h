@@ -58,7 +58,6 @@ class HorseRace_GameManager : public eng::Component {
   bool stopOtherHorse2 = false;
   eng::RoutineHandle otherHorse1Events;
   eng::RoutineHandle otherHorse2Events;
-  bool skipped = false;
   bool initiated = false;
   int correctValue = 0;
   std::vector<int> otherBoltsIndexes;

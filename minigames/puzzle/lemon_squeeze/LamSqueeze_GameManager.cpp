@@ -71,15 +71,16 @@ void LamSqueeze_GameManager::on_first_frame() {
 void LamSqueeze_GameManager::on_disable() { skip_.leave(); }
 
 eng::Routine LamSqueeze_GameManager::ShowInstructions() {
-  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::lam, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot, .skipped = &skipped},
-                                         .extraWait = 0.65,
-                                         .open = [this] { gameStarted = true; }});
+  kits::Opening opening{.speak = {.letter = ActiveLetter::lam, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot},
+                        .extraWait = 0.65,
+                        .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  gameStarted = true;
 }
 
 void LamSqueeze_GameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = Audio()) a->stop();
-  gameStarted = true;
-  skipped = true;
+  skip_.raise();
 }
 
 void LamSqueeze_GameManager::StartMovingLemon() {

@@ -61,7 +61,6 @@ class LamSqueeze_GameManager : public eng::Component {
   std::shared_ptr<eng::AudioClip> wrongSFX;
   std::shared_ptr<eng::AudioClip> tutorialAudio;
   eng::Handle<eng::Animator> hiveAnimatorReference;
-  bool skipped = false;
   bool isMovingLemon = false;
   bool squeezeLemonJuice = false;
   float timeStartedSqueezing = 0;

@@ -67,21 +67,28 @@ eng::Routine Matching_GameManager::ShowInstructions() {
   const float general = generalTutorialAudio ? generalTutorialAudio->length() : 0;
   const float specific = specificTutorialAudio ? specificTutorialAudio->length() : 0;
   // The letters turn 0.5 s in; the monster talks through both clips 2 s later.
-  kits::Instruction speak{.letter = correspondingLetter,
-                          .clip = generalTutorialAudio,
-                          .talk = general + specific,
-                          .atLead = [this] { ChangeLetters(false); },
-                          .hold = 2};
-  co_await kits::SpeakInstruction(*this, std::move(speak));
-  co_await eng::Seconds{general};
-  if (skipped) co_return;
+  kits::Opening opening{.speak = {.letter = correspondingLetter,
+                                  .clip = generalTutorialAudio,
+                                  .talk = general + specific,
+                                  .atLead = [this] { ChangeLetters(false); },
+                                  .hold = 2},
+                        .rest = [this] { return SpecificInstruction(); },
+                        .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  allowedToPlay = true;
+}
+
+eng::Routine Matching_GameManager::SpecificInstruction() {
+  const float general = generalTutorialAudio ? generalTutorialAudio->length() : 0;
+  const float specific = specificTutorialAudio ? specificTutorialAudio->length() : 0;
+  // A skip during the general clip drops the specific one and its demonstration.
+  if (co_await eng::FirstOf{eng::Seconds{general}, skip_.signal()} == 1) co_return;
   if (eng::AudioSource* a = Audio(); a && specificTutorialAudio) {
     a->set_clip(specificTutorialAudio);
     a->play();
   }
   demo_ = start_routine(ShowDemo());
   co_await eng::Seconds{specific};
-  allowedToPlay = true;
 }
 
 eng::Routine Matching_GameManager::ShowDemo() {
@@ -128,8 +135,7 @@ void Matching_GameManager::Instance_OnTutorialSkipped() {
     demoPlaying = false;
   }
   if (eng::AudioSource* a = Audio()) a->stop();
-  allowedToPlay = true;
-  skipped = true;
+  skip_.raise();
 }
 
 void Matching_GameManager::ChangeLetters(bool resumeWhenFinishing) {

@@ -2,7 +2,7 @@
 // slot of its first letter; a level passes when every slot is solved, and three levels end the game.
 // - First visit: 0.5 s, the slots fill, 2 s, the monster instruction (both clips' lengths), 0.65 s,
 //   the general clip and the screen-seen mark, then (unless skipped) the specific clip with a
-//   demonstration, and play when it ends. Repeat visit: the slots fill 0.5 s after the start and
+//   demonstration, and play when it ends or at a skip. Repeat visit: the slots fill 0.5 s after the start and
 //   play opens when the last slot's clip has played.
 // - A letter change fills the slots last to first with indices not yet shown (waiting each clip's
 //   length); with fewer than three left it draws three from all six anew, 0.5 s apart.
@@ -55,7 +55,6 @@ class Matching_GameManager : public eng::Component {
   std::vector<eng::Handle<Matching_ItemController>> items;
   int levelsPassed = 0;
   eng::Handle<Matching_ItemController> demoItem;
-  bool skipped = false;
   bool changingLetters = false;
 
   void describe(eng::FieldBinder& b) override;
@@ -81,6 +80,7 @@ class Matching_GameManager : public eng::Component {
   eng::AudioSource* Audio() const;
   void PlayOnce(const std::shared_ptr<eng::AudioClip>& c);
   void PassEffects();
+  eng::Routine SpecificInstruction();
   eng::RoutineHandle demo_;
   SkipSubscription skip_;
   kits::EndOnce end_;

@@ -46,17 +46,14 @@ void MilkDrinking_GameManager::on_first_frame() {
 }
 
 eng::Routine MilkDrinking_GameManager::ShowInstructions() {
-  // No skip flag: the skip opens play itself, and opening it again changes nothing.
-  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::haaa, .clip = tutorialAudio},
-                                         .extraWait = 0.65,
-                                         .open = [this] {
-                                           if (!ended_) gameEnded = false;
-                                         }});
+  kits::Opening opening{.speak = {.letter = ActiveLetter::haaa, .clip = tutorialAudio}, .extraWait = 0.65, .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  if (!ended_) gameEnded = false;
 }
 
 void MilkDrinking_GameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) a->stop();
-  if (!ended_) gameEnded = false;
+  skip_.raise();
 }
 
 void MilkDrinking_GameManager::PlayWrongEffect(eng::Transform* bowl) {

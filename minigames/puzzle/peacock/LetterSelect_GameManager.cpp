@@ -31,26 +31,20 @@ void LetterSelect_GameManager::on_first_frame() {
   g.EnableChest(eng::Camera::main(), 150, 10);
   skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
   if (g.IsFirstRun(correspondingLetter)) start_routine(ShowInstructions());
-  else StartCycle(false);
+  else start_routine(StartGameCycle(false));
 }
 
 void LetterSelect_GameManager::on_disable() { skip_.leave(); }
 
-void LetterSelect_GameManager::StartCycle(bool instantStart) {
-  if (cycleStarted_) return;
-  cycleStarted_ = true;
-  start_routine(StartGameCycle(instantStart));
-}
-
 eng::Routine LetterSelect_GameManager::ShowInstructions() {
-  return kits::FirstVisitOpening(*this, {.speak = {.letter = correspondingLetter, .clip = tutorialAudio, .skipped = &skipped},
-                                         .open = [this] { StartCycle(true); }});
+  kits::Opening opening{.speak = {.letter = correspondingLetter, .clip = tutorialAudio}, .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  start_routine(StartGameCycle(true));
 }
 
 void LetterSelect_GameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = Audio()) a->stop();
-  StartCycle(true);
-  skipped = true;
+  skip_.raise();
 }
 
 void LetterSelect_GameManager::SelectLetter(int index, eng::Vec2 pos) {

@@ -3,8 +3,7 @@
 // hide, the tail closes and, after pauseAmount, opens again with a new arrangement. The
 // correctLettersToCollect-th right tap ends the game after that turn's hide and pause.
 // - A repeat visit starts the turns 1.5 s after the first frame; the first visit at the end of the
-//   instruction clip or at a skip. Our choice: the turn cycle starts once, whichever of the two asks
-//   first (they can come about three frames apart).
+//   instruction clip or at a skip, whichever comes first.
 // - A tap is taken whenever it comes (even before the reveal) and judged while the cycle waits for
 //   an answer; taps during the pause are dropped. Wrong taps cost nothing and report nothing.
 // - LetterSelect_PeacockController sits on the manager's object: the tail's frame ranges, the slot
@@ -52,7 +51,6 @@ class LetterSelect_GameManager : public eng::Component {
   eng::Vec2 particlePosition{};
   int correctAnswers = 0;
   bool stopGame = false;
-  bool skipped = false;
   bool next = false;
 
   void describe(eng::FieldBinder& b) override;
@@ -69,10 +67,8 @@ class LetterSelect_GameManager : public eng::Component {
   }
 
  private:
-  void StartCycle(bool instantStart);
   eng::AudioSource* Audio() const;
   SkipSubscription skip_;
-  bool cycleStarted_ = false;
   kits::EndOnce end_;
 };
 

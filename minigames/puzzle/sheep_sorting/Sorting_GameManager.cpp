@@ -103,13 +103,20 @@ eng::Routine Sorting_GameManager::ChangeLetterPositions(bool instant) {
 }
 
 eng::Routine Sorting_GameManager::ShowInstructions() {
+  kits::Opening opening{.speak = {.letter = correspondingLetter, .clip = tutorialAudio},
+                        .rest = [this] { return Demonstration(); },
+                        .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  StopGame = false;
+}
+
+// The instruction's course from the clip's start: the demonstration two thirds in (started also
+// after a skip, when it stops in its first frame), then the clip's last third.
+eng::Routine Sorting_GameManager::Demonstration() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  kits::Instruction speak{.letter = correspondingLetter, .clip = tutorialAudio};
-  co_await kits::SpeakInstruction(*this, std::move(speak));
   co_await eng::Seconds{L / 1.5f};
   demo_ = start_routine(ShowDemo());
   co_await eng::Seconds{L / 3};
-  if (!skipped) StopGame = false;
 }
 
 eng::Routine Sorting_GameManager::ShowDemo() {
@@ -134,7 +141,7 @@ eng::Routine Sorting_GameManager::ShowDemo() {
     if (!s) break;
     if (eng::RigidBody* rb = s->object()->get_component<eng::RigidBody>())
       rb->move_position(eng::lerp(start, end, demoDrag.evaluate(t)));
-    if (skipped) {
+    if (skip_.signal().raised()) {
       StopDemo();
       co_return;
     }
@@ -159,8 +166,7 @@ void Sorting_GameManager::StopDemo() {
 void Sorting_GameManager::Instance_OnTutorialSkipped() {
   StopDemo();
   if (eng::AudioSource* a = Audio()) a->stop();
-  StopGame = false;
-  skipped = true;
+  skip_.raise();
 }
 
 void Sorting_GameManager::PickItem(eng::Transform* item, bool demo) {

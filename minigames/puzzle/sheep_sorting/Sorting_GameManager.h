@@ -59,7 +59,6 @@ class Sorting_GameManager : public eng::Component {
   bool demoPlaying = false;
   eng::Vec3 demoStartPos{};
   eng::Handle<eng::Object> demoSheep;
-  bool skipped = false;
 
   void describe(eng::FieldBinder& b) override;
   void on_first_frame() override;
@@ -90,6 +89,7 @@ class Sorting_GameManager : public eng::Component {
   void OpenDoor(int barn);
   eng::Vec2 AnchorPoint(int barn) const;
   eng::RoutineHandle demo_;
+  eng::Routine Demonstration();
   SkipSubscription skip_;
   kits::EndOnce end_;
 };

@@ -86,15 +86,16 @@ void Lam_BalloonGameManager::on_first_frame() {
 void Lam_BalloonGameManager::on_disable() { skip_.leave(); }
 
 eng::Routine Lam_BalloonGameManager::ShowInstructions() {
-  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::lam, .clip = tutorialAudio, .silentTalk = 0.5f, .skipped = &skipped},
-                                         .silentWait = 0.5,
-                                         .open = [this] { HoldSpawning(false); }});
+  kits::Opening opening{.speak = {.letter = ActiveLetter::lam, .clip = tutorialAudio, .silentTalk = 0.5f},
+                        .silentWait = 0.5,
+                        .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  HoldSpawning(false);
 }
 
 void Lam_BalloonGameManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = Audio()) a->stop();
-  HoldSpawning(false);
-  skipped = true;
+  skip_.raise();
 }
 
 eng::Vec2 Lam_BalloonGameManager::Bezier2(eng::Vec2 s, eng::Vec2 p, eng::Vec2 e, float t) {

@@ -60,7 +60,6 @@ class Lam_BalloonGameManager final : public eng::Component, public kits::IObstac
   eng::Vec2 midPosition{};
   eng::Vec2 endPosition{};
   eng::Handle<Lam_BalloonSpawner> balloonSpawner;
-  bool skipped = false;
   bool moveParticle = false;
   eng::Vec2 particleStartPos{};
   float particleToHiveStartTime = 0.0f;

@@ -52,9 +52,14 @@ void VerticalJumping_GameManager::SpawnPlatform() {
 }
 
 eng::Routine VerticalJumping_GameManager::ShowInstructions() {
-  kits::Opening opening{.speak = {.letter = ActiveLetter::thaa, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot, .skipped = &skipped},
-                        .open = [this] { preventInput = false; }};
+  const eng::Signal told;
+  kits::Opening opening{.speak = {.letter = ActiveLetter::thaa, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot},
+                        .skip = skip_.signal(),
+                        .told = told};
   co_await kits::FirstVisitOpening(*this, std::move(opening));
+  preventInput = false;
+  // The demonstration keeps the instruction's time, skipped or not.
+  co_await told;
   eng::Transform* first = firstPlatform.get();
   VerticalJumping_FoxController* fox = eng::world().find_first<VerticalJumping_FoxController>();
   if (first && fox) {
@@ -65,8 +70,8 @@ eng::Routine VerticalJumping_GameManager::ShowInstructions() {
 
 void VerticalJumping_GameManager::OnTutorialSkipped() {
   if (eng::AudioSource* a = Audio()) a->stop();
-  preventInput = false;
   skipped = true;
+  skip_.raise();
 }
 
 void VerticalJumping_GameManager::OnLetterCollect(eng::Vec3 pos) {

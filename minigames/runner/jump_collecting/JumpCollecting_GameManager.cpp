@@ -41,18 +41,19 @@ void JumpCollecting_GameManager::on_disable() {
 }
 
 eng::Routine JumpCollecting_GameManager::ShowInstructions() {
-  return kits::FirstVisitOpening(*this, {.speak = {.letter = correspondingLetter,
-                                                   .clip = tutorialAudio,
-                                                   .play = kits::Instruction::Play::OneShot,
-                                                   .atLead = [this] { onInstructionStart.invoke(); },
-                                                   .skipped = &skipped},
-                                         .open = [this] { preventInput = false; }});
+  kits::Opening opening{.speak = {.letter = correspondingLetter,
+                                  .clip = tutorialAudio,
+                                  .play = kits::Instruction::Play::OneShot,
+                                  .atLead = [this] { onInstructionStart.invoke(); }},
+                        .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  preventInput = false;
 }
 
 void JumpCollecting_GameManager::OnTutorialSkipped() {
   if (eng::AudioSource* a = Audio()) a->stop();
-  preventInput = false;
   skipped = true;
+  skip_.raise();
 }
 
 void JumpCollecting_GameManager::OnLetterCollect(eng::Vec3 pos, JumpCollecting_PickableLetter* pl, eng::Object* letter) {

@@ -46,9 +46,15 @@ void GheinRunning_Manager::OneShot(const std::shared_ptr<eng::AudioClip>& clip) 
 }
 
 eng::Routine GheinRunning_Manager::ShowInstructions() {
+  kits::Opening opening{.speak = {.letter = correspondingLetter, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot, .silentTalk = 0.5f},
+                        .rest = [this] { return SwipeDemonstration(); },
+                        .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  GheinRunning_LetterSpawner::stopSpawning = false;
+}
+
+eng::Routine GheinRunning_Manager::SwipeDemonstration() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0.0f;
-  kits::Instruction speak{.letter = correspondingLetter, .clip = tutorialAudio, .play = kits::Instruction::Play::OneShot, .silentTalk = 0.5f};
-  co_await kits::SpeakInstruction(*this, std::move(speak));
   eng::Handle<ForwardMotion_SledController> sled(eng::world().find_first<ForwardMotion_SledController>());
   const bool rights[] = {true, false, false, true};
   for (bool right : rights) {
@@ -56,13 +62,12 @@ eng::Routine GheinRunning_Manager::ShowInstructions() {
     if (ForwardMotion_SledController* s = sled.get()) right ? s->RightSwipe() : s->LeftSwipe();
   }
   co_await eng::Seconds{L / 2};
-  if (!skipped) GheinRunning_LetterSpawner::stopSpawning = false;
 }
 
 void GheinRunning_Manager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) a->stop();
-  GheinRunning_LetterSpawner::stopSpawning = false;
   skipped = true;
+  skip_.raise();
 }
 
 void GheinRunning_Manager::CheckCollisionOfLetter(GheinRunning_Letter* letter) {

@@ -8,8 +8,8 @@
 //   ShowInstructions (L the instruction clip's length): 0.5 s, PlayMonsterInstruction(0.65, L or
 //   0.5 without a clip, 0.65, none), 0.65 s, the clip on the manager's source and SetScreenSeen,
 //   then the demonstration Right, Left, Left, Right each L/8 apart (after a first L/8), and L/2
-//   later spawning opens unless the child skipped. The skip stops the source, opens spawning and
-//   marks `skipped`; the routine runs on (its lane changes still happen).
+//   later spawning opens, or at once at a skip. The skip stops the source and marks `skipped`;
+//   the demonstration runs on (its lane changes still happen).
 // - Catch: the pop sound, then the letter's own sound, CollectToChest((x, y), 1.5), the letter
 //   goes at once, one more collected; the lettersToCollect-th ends the game. A letter in another
 //   lane goes 1 s later, with no hub call.
@@ -66,6 +66,7 @@ class GheinRunning_Manager : public eng::Component {
 
  private:
   void OneShot(const std::shared_ptr<eng::AudioClip>& clip);
+  eng::Routine SwipeDemonstration();
   SkipSubscription skip_;
   kits::EndOnce end_;
 };

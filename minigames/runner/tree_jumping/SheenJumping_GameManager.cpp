@@ -65,18 +65,18 @@ void SheenJumping_GameManager::on_disable() { skip_.leave(); }
 
 eng::Routine SheenJumping_GameManager::Instruction() {
   preventInput = true;
-  return kits::FirstVisitOpening(*this, {.speak = {.letter = ActiveLetter::sheen,
-                                                   .clip = tutorialAudio,
-                                                   .play = kits::Instruction::Play::OneShotUnlessSkipped,
-                                                   .silentTalk = 0.5f,
-                                                   .skipped = &skipped},
-                                         .open = [this] { preventInput = false; }});
+  kits::Opening opening{.speak = {.letter = ActiveLetter::sheen,
+                                  .clip = tutorialAudio,
+                                  .play = kits::Instruction::Play::OneShotUnlessSkipped,
+                                  .silentTalk = 0.5f},
+                        .skip = skip_.signal()};
+  co_await kits::FirstVisitOpening(*this, std::move(opening));
+  preventInput = false;
 }
 
 void SheenJumping_GameManager::OnTutorialSkipped() {
   if (eng::AudioSource* a = _audioSource.get()) a->stop();
-  preventInput = false;
-  skipped = true;
+  skip_.raise();
 }
 
 void SheenJumping_GameManager::OneShot(const std::shared_ptr<eng::AudioClip>& clip) {

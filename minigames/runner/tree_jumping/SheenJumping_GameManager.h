@@ -7,7 +7,7 @@
 //   on it). First frame: the skip handler joins the hub's OnTutorialSkipped; EnableChest(main, 100,
 //   10); on a first visit of sheen the instruction routine (input held; 0.5 s, then
 //   PlayMonsterInstruction(0.65, the clip's length or 0.5, 0.65, none); 0.65 s later the clip and
-//   SetScreenSeen; input opens when the clip ends unless the skip opened it).
+//   SetScreenSeen; input opens when the clip ends or at a skip, whichever comes first).
 // - A jump (JumpRight / JumpLeft; jumpUp takes the side of the last jump): refused while input is
 //   held, a jump is under way, the side has no branch, or the end screen is scheduled. It takes the
 //   landing point from the tree (consuming the level and scoring its item), the curve's middle
@@ -68,7 +68,6 @@ class SheenJumping_GameManager : public eng::Component {
   static inline bool gameEnded = false;
   static inline bool finishedCollecting = false;
   bool preventInput = false;
-  bool skipped = false;
   bool playerSide = true;
   bool playedJumpSound = false;
   unsigned countTest = 1;

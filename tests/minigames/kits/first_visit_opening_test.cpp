@@ -1,7 +1,9 @@
 // The first-visit opening every minigame runs: when the monster talks, when the clip plays and the
-// screen is marked seen, and when play opens, with the variants its callers set.
+// screen is marked seen, and when play opens, at the instruction's end or at the skip, with the
+// variants its callers set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,19 @@
 
 using kit_fixture::Kit;
 using Play = kits::Instruction::Play;
+using Seen = kits::Instruction::Seen;
 
 namespace {
 
 class OpeningOwner : public eng::Component {
   ENG_COMPONENT(OpeningOwner, eng::Component)
+ public:
+  int opened = 0;
+  eng::Routine Open(kits::Opening o) {
+    co_await kits::FirstVisitOpening(*this, std::move(o));
+    ++opened;
+  }
+  eng::Routine Wait(double s) { co_await eng::Seconds{s}; }
 };
 
 int hub_count(const std::string& call) {
@@ -39,24 +49,29 @@ int voice_starts(eng::AudioSystem& audio) {
 
 }  // namespace
 
-TEST(FirstVisitOpening, TalksPlaysMarksAndOpensOnItsTimeline) {
+TEST(FirstVisitOpening, TalksPlaysMarksAndOpensOnItsTimelineOrAtTheSkip) {
   struct Case {
     const char* what;
     float clip;  // 0: no clip
     kits::Opening opening;
-    double skipAt;      // < 0: no skip
-    double talkAt;      // the monster is asked to talk
-    float talk;         // for so long
-    bool voiced;        // the clip starts at talkAt + 0.65
-    bool marked;        // and the screen is marked seen then
-    double openAt;      // < 0: play never opens
+    double skipAt;    // < 0: no skip
+    double talkAt;    // the monster is asked to talk
+    float talk;       // for so long
+    bool voiced;      // the clip starts at talkAt + 0.65
+    double markedAt;  // < 0: never
+    double openAt;    // play opens
+    double toldAt;    // the instruction's course ends
   };
   const std::vector<Case> cases = {
-      {"the clip, then its length and an extra wait", 2, {.extraWait = 0.65}, -1, 0.5, 2, true, true, 0.5 + 0.65 + 2 + 0.65},
-      {"a skip before the end keeps play shut", 2, {}, 1.5, 0.5, 2, true, true, -1},
-      {"a one-shot unless skipped stays silent after an early skip", 2, {.speak = {.play = Play::OneShotUnlessSkipped}}, 0.8, 0.5, 2, false, true, -1},
-      {"no clip: the silent talk and wait", 0, {.speak = {.silentTalk = 0.5f}, .silentWait = 0.5}, -1, 0.5, 0.5f, false, true, 0.5 + 0.65 + 0.5},
-      {"a hold and an explicit talk, unmarked", 1, {.speak = {.talk = 3, .hold = 2, .markSeen = false}}, -1, 2.5, 3, true, false, 2.5 + 0.65 + 1},
+      {"the clip, then its length and an extra wait", 2, {.extraWait = 0.65}, -1, 0.5, 2, true, 1.15, 3.8, 3.8},
+      {"a skip during the clip opens play at once", 2, {}, 1.5, 0.5, 2, true, 1.15, 1.5, 3.15},
+      // The monster pops in, the child skips: play opens, and the clip and the mark keep their time.
+      {"a skip before the clip", 2, {}, 0.8, 0.5, 2, true, 1.15, 0.8, 3.15},
+      {"a one-shot unless skipped stays silent after an early skip", 2, {.speak = {.play = Play::OneShotUnlessSkipped}}, 0.8, 0.5, 2, false, 1.15, 0.8, 3.15},
+      {"no clip: the silent talk and wait", 0, {.speak = {.silentTalk = 0.5f}, .silentWait = 0.5}, -1, 0.5, 0.5f, false, 1.15, 1.65, 1.65},
+      {"a hold and an explicit talk, marked at the end", 1, {.speak = {.talk = 3, .hold = 2, .seen = Seen::AtEnd}}, -1, 2.5, 3, true, 4.15, 4.15, 4.15},
+      {"unmarked", 1, {.speak = {.seen = Seen::Never}}, 1.0, 0.5, 1, true, -1, 1.0, 2.15},
+      {"a rest in place of the wait", 2, {}, -1, 0.5, 2, true, 1.15, 2.15, 2.15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -67,22 +82,22 @@ TEST(FirstVisitOpening, TalksPlaysMarksAndOpensOnItsTimeline) {
     eng::services().record().clear();
     eng::AudioSystem& audio = eng::audio();
     audio.clear_record();
-    bool skipped = false;
-    int opened = 0, leads = 0;
+    int leads = 0;
     kits::Opening o = c.opening;
     o.speak.letter = ActiveLetter::raa;
     if (c.clip > 0) o.speak.clip = eng::AudioClip::make("voice", c.clip);
-    o.speak.skipped = &skipped;
     o.speak.atLead = [&] { ++leads; };
-    o.open = [&] { ++opened; };
-    owner->start_routine(kits::FirstVisitOpening(*owner, o));
-    const double end = (c.openAt > 0 ? c.openAt : c.talkAt + 0.65 + c.clip + 1) + 0.5;
+    if (std::string(c.what) == "a rest in place of the wait") o.rest = [owner] { return owner->Wait(1); };
+    const eng::Signal skip = o.skip, told = o.told;
+    owner->start_routine(owner->Open(o));
     double at = 0;
     auto run_to = [&](double t) {
       if (c.skipAt >= 0 && at < c.skipAt && t >= c.skipAt) {
         k.run(c.skipAt - at);
         at = c.skipAt;
-        skipped = true;
+        EXPECT_EQ(owner->opened, 0);
+        eng::Signal(skip).raise();
+        EXPECT_EQ(owner->opened, 1) << "play opens inside the skip";
       }
       if (t <= at) return;
       k.run(t - at);
@@ -106,19 +121,24 @@ TEST(FirstVisitOpening, TalksPlaysMarksAndOpensOnItsTimeline) {
     EXPECT_FLOAT_EQ(talk[2].get<float>(), 0.65f);
     run_to(c.talkAt + 0.6);
     EXPECT_EQ(voice_starts(audio), 0);
-    EXPECT_EQ(hub_count("SetScreenSeen"), 0);
     run_to(c.talkAt + 0.7);
     EXPECT_EQ(voice_starts(audio), c.voiced ? 1 : 0);
-    EXPECT_EQ(hub_count("SetScreenSeen"), c.marked ? 1 : 0);
-    if (c.marked) {
+    std::vector<double> checks;
+    for (double e : {c.markedAt, c.openAt, c.toldAt}) checks.insert(checks.end(), {e - 0.05, e + 0.05});
+    std::sort(checks.begin(), checks.end());
+    for (double t : checks) {
+      if (t <= at) continue;
+      run_to(t);
+      EXPECT_EQ(hub_count("SetScreenSeen"), c.markedAt >= 0 && t > c.markedAt ? 1 : 0) << "at " << t;
+      EXPECT_EQ(owner->opened, t > c.openAt ? 1 : 0) << "at " << t;
+      EXPECT_EQ(told.raised(), t > c.toldAt) << "at " << t;
+    }
+    if (c.markedAt >= 0) {
       EXPECT_EQ(hub_args("SetScreenSeen"), nlohmann::ordered_json::parse(R"(["raa"])"));
     }
-    if (c.openAt > 0) {
-      run_to(c.openAt - 0.05);
-      EXPECT_EQ(opened, 0);
-    }
-    run_to(end);
-    EXPECT_EQ(opened, c.openAt > 0 ? 1 : 0);
+    run_to(c.toldAt + 2);
+    EXPECT_EQ(owner->opened, 1);
     EXPECT_EQ(hub_count("PlayMonsterInstruction"), 1);
+    EXPECT_EQ(hub_count("SetScreenSeen"), c.markedAt >= 0 ? 1 : 0);
   }
 }

@@ -219,14 +219,12 @@ TEST(Peacock, ASkipJustAfterTheInstructionStartedTheCycleStartsNoSecondOne) {
   // The clip ends at 0.5 + 0.65 + 2 s and starts the cycle; the monster still speaks when the skip
   // comes three frames later.
   g.to(3.15 + 3 * kFrame);
-  EXPECT_FALSE(g.m->skipped);
   g.g->SkipTutorial();
   g.to(3.5);
   int reveals = 0;
   for (const auto& r : eng::audio().record())
     if (r.op == "one_shot" && r.clip == "WhooshIn") ++reveals;
   EXPECT_EQ(reveals, 1);
-  EXPECT_TRUE(g.m->skipped);
   ASSERT_EQ(g.calls("SetScreenSeen").size(), 1u);
   EXPECT_NEAR(g.calls("PlayMonsterInstruction").at(0).at, 0.5, kFrame * 1.01);
 }

@@ -430,3 +430,26 @@ TEST(LetterSequence, FirstVisitInstructionAndTheHubCallsOfAWholeGame) {
     EXPECT_EQ(end["showMonster"], true);
   }
 }
+
+// A skip while the monster talks starts play and its music at once, and once: the instruction's end
+// later starts nothing more, with or without a clip.
+TEST(LetterSequence, ASkipStartsPlayAndTheMusicOnce) {
+  for (bool clip : {false, true}) {
+    lesson_fixture::Lesson l(true, SceneName::Game2, {.types = {probes::register_probes}});
+    add_resources(l.t);
+    std::string fields = R"("autoStartGameOnAwake": true, "gameCorrespondingLetter": "seen",)";
+    if (clip) fields += R"("tutorialAudio": {"asset": "Sfx/Tutorial"},)";
+    l.open("Game", R"({"format": 1, "objects": [)" + objects(fields, kTemplates) + "]}");
+    Shared_LetterSequenceGameManager* m = l.t.world().find_first<Shared_LetterSequenceGameManager>();
+    l.to(0.8);
+    EXPECT_FALSE(m->gameStarted) << clip;
+    audio().clear_record();
+    l.g->SkipTutorial();
+    EXPECT_TRUE(m->finishedInstructions) << clip;
+    EXPECT_TRUE(m->gameStarted) << clip;
+    l.to(5);
+    int music = 0;
+    for (const AudioRecord& r : audio().record()) music += r.op == "play" && r.clip == "Loop";
+    EXPECT_EQ(music, 1) << clip;
+  }
+}
