@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -14,9 +15,9 @@
 
 using namespace eng;
 
-TEST(WebAddress, SchemeHostPortAndNoControlByteOrSpace) {
+TEST(WebAddress, SchemeHostPortPathAndQueryByTheWebsRules) {
   const struct {
-    const char* url;
+    std::string url;
     bool ok;
   } rows[] = {
       {"https://example.org", true},
@@ -41,6 +42,44 @@ TEST(WebAddress, SchemeHostPortAndNoControlByteOrSpace) {
       {"https://example.org:99999/", false},
       {"https://example.org:8o/", false},
       {"https://[::1/", false},
+      // Host labels: no '-' at either end, 63 bytes at most; a numeric last label is an IPv4 address.
+      {"https://-x.example/", false},
+      {"https://x-.example/", false},
+      {"https://example.-org/", false},
+      {"https://x--y.example/", true},
+      {"https://" + std::string(63, 'a') + ".org/", true},
+      {"https://" + std::string(64, 'a') + ".org/", false},
+      {"https://" + std::string(4 * 63 + 3, 'a').replace(63, 1, ".").replace(127, 1, ".").replace(191, 1, "."), false},
+      {"https://1password.example/", true},
+      {"https://10.0.0.255/", true},
+      {"https://999.1.1.1/", false},
+      {"https://1.2.3/", false},
+      {"https://01.2.3.4/", false},
+      {"https://example.123/", false},
+      // IPv6 literals: eight groups, or fewer around one "::"; an IPv4 tail counts as two.
+      {"https://[2001:db8::8a2e:370:7334]/", true},
+      {"https://[::ffff:192.0.2.1]/", true},
+      {"https://[1:2:3:4:5:6:7:8]/", true},
+      {"https://[1:2:3:4:5:6:7]/", false},
+      {"https://[1::2::3]/", false},
+      {"https://[12345::1]/", false},
+      {"https://[::g]/", false},
+      {"https://[]/", false},
+      // Path, query and fragment: their own characters and %XX escapes, nothing raw above 0x7F.
+      {"https://example.org/caf\xc3\xa9", false},
+      {"https://example.org/caf%C3%A9?q=%e2%82%ac", true},
+      {"https://example.org/100%", false},
+      {"https://example.org/%4g", false},
+      {"https://example.org/a\"b", false},
+      {"https://example.org/a\\b", false},
+      {"https://example.org/{x}", false},
+      {"https://example.org/a|b", false},
+      {"https://example.org/p;v=1/x:y@z?a=b&c=d/e?f#g?h/i", true},
+      {"https://example.org/#a#b", false},
+      {"https://example.org?q", true},
+      {"https://us%20er:p%40ss@example.org/", true},
+      {"https://a@b@example.org/", false},
+      {"https://us\xc3\xa9r@example.org/", false},
   };
   for (const auto& r : rows) EXPECT_EQ(usable_web_address(r.url), r.ok) << r.url;
 }

@@ -307,7 +307,8 @@ TEST(SmallPopUps, EndBarReplaysTheSceneAndHidesItself) {
 TEST(InfoPanels, AStorePageThatIsNoUsableAddressIsRefusedWithOneWarning) {
   // Checked by its prefix alone, such an address reached the platform's opener.
   for (const char* url : {"https://alphabet-islands.example/store\nrm -rf", "https:///store", "https://bad host/",
-                          "https://user:pw@/store", "https://example.org:99999/", "javascript:alert(1)"}) {
+                          "https://user:pw@/store", "https://example.org:99999/", "javascript:alert(1)",
+                          "https://-x.example/store", "https://alphabet-islands.example/st\xc3\xb6re"}) {
     Root r;
     r.t.app().config_mut().settings["store_page_url"] = url;
     r.g->OnPassedParentalGate();
