@@ -10,6 +10,11 @@
 // ui-grow: as ui-wide, but the moving element is the middle child of a horizontal layout group of
 // BENCH_N children and grows and shrinks every frame, so its siblings after it move too.
 // Each prints ms per frame and the layout's element steps per frame.
+// teardown: the stress scene's BENCH_N (default 4000) bodies, each a root object, built and then
+// destroyed, BENCH_ROUNDS (default 5) times: the median microseconds a root of the scene load that
+// sweeps them and of the quit's teardown. Flat across N when both are linear in the roots; by
+// instructions, steady on a loaded machine: valgrind --tool=callgrind --toggle-collect=
+// 'eng::World::run_destroy_sweep()' (or 'eng::World::teardown_all()') with BENCH_ROUNDS=1.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -146,16 +151,13 @@ int load_deep() {
   return 0;
 }
 
-int stress() {
-  using namespace eng;
-  const int n = env_int("BENCH_N", 1000);
-  const int frames = env_int("BENCH_FRAMES", 600);
-  TestApp app(quiet({[](Registry& r) { r.add<Wobble>(); }}));
-  app.add_scene("Bench", R"({"format": 1, "objects": []})");
-  app.load("Bench");
-  World& w = app.world();
-  physics()->set_gravity({0, -10});
+namespace {
 
+// The stress scene's box and its n balls (each a root object with a body, a circle and a Wobble),
+// on a loaded scene.
+void build_stress_scene(eng::World& w, int n) {
+  using namespace eng;
+  physics()->set_gravity({0, -10});
   Object* ground = w.create_object("Ground");
   ground->add_component<RigidBody>()->set_body_type(BodyType::Static);
   const std::vector<std::vector<Vec2>> edges = {{{-20, 0}, {20, 0}}, {{-20, 0}, {-20, 200}}, {{20, 0}, {20, 200}}};
@@ -168,7 +170,6 @@ int stress() {
     c->set_points(e);
     c->set_material(m);
   }
-
   const float radius = 0.5f;
   for (int i = 0; i < n; ++i) {
     Object* o = w.create_object("Ball");
@@ -181,6 +182,21 @@ int stress() {
     c->set_material(m);
     o->add_component<Wobble>();
   }
+}
+
+eng::TestAppOptions wobbling() { return quiet({[](eng::Registry& r) { r.add<Wobble>(); }}); }
+
+}  // namespace
+
+int stress() {
+  using namespace eng;
+  const int n = env_int("BENCH_N", 1000);
+  const int frames = env_int("BENCH_FRAMES", 600);
+  TestApp app(wobbling());
+  app.add_scene("Bench", R"({"format": 1, "objects": []})");
+  app.load("Bench");
+  World& w = app.world();
+  build_stress_scene(w, n);
   std::vector<RigidBody*> bodies = w.find_all<RigidBody>();
   // The fixtures are built before the clock starts, as the peers build theirs.
   physics()->sync_transforms();
@@ -198,6 +214,30 @@ int stress() {
   return 0;
 }
 
+int teardown() {
+  using namespace eng;
+  const int n = env_int("BENCH_N", 4000);
+  const int rounds = env_int("BENCH_ROUNDS", 5);
+  std::vector<double> load, quit;
+  for (int r = 0; r < rounds; ++r) {
+    TestApp app(wobbling());
+    app.add_scene("Bench", R"({"format": 1, "objects": []})");
+    app.load("Bench");
+    // A few frames, so that the physics has stepped (Box2D's proxies are out of its move buffer).
+    build_stress_scene(app.world(), n);
+    app.step(3);
+    // Loading a scene sweeps every root of the one before.
+    load.push_back(seconds_of([&] { app.load("Bench"); }));
+    build_stress_scene(app.world(), n);
+    app.step(3);
+    quit.push_back(seconds_of([&] { app.app().shutdown(); }));
+  }
+  const double per_root = 1e6 / (n + 1);  // the balls and the ground
+  std::printf("teardown N=%d rounds=%d load_us_per_root=%.3f quit_us_per_root=%.3f\n", n, rounds,
+              median(load) * per_root, median(quit) * per_root);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "stress";
   if (mode == "stress") return stress();
@@ -205,6 +245,7 @@ int main(int argc, char** argv) {
   if (mode == "ui-wide") return ui_tree(UiShape::Wide);
   if (mode == "ui-grow") return ui_tree(UiShape::Grow);
   if (mode == "load-deep") return load_deep();
-  std::fprintf(stderr, "usage: engine_bench [stress|ui-chain|ui-wide|ui-grow|load-deep]\n");
+  if (mode == "teardown") return teardown();
+  std::fprintf(stderr, "usage: engine_bench [stress|ui-chain|ui-wide|ui-grow|load-deep|teardown]\n");
   return 2;
 }

@@ -8,6 +8,8 @@
 #   - UI layout with one element moving: a 2,000-deep chain, 1,000 and 8,000 siblings, and one of
 #     1,000 and 8,000 children of a layout group growing (ms and element steps per frame);
 #   - loading a scene of one 10,000-deep chain of objects (ms per load);
+#   - sweeping the stress scene's 1,000, 4,000 and 16,000 root objects, by a scene load and by the
+#     quit's teardown (microseconds a root: flat when both are linear);
 #   - the letter walk with the store on disk and in memory, and their ratio (BENCH_WALK_RUNS=7);
 #   - the Tracing screen for sheen with its three forms self-traced (bench/tracing_bench.cpp);
 #   - every game row of the slot table playing its winning script, beside the stress scene at
@@ -20,7 +22,7 @@
 #   - screens in a 1280 x 720 window, frames per second and draw calls per frame, and the blur's
 #     cost alone (bench/window_bench.cpp), on $DISPLAY, else on an Xvfb display of its own (skipped
 #     without Xvfb: apt-get install xvfb).
-#   BENCH_PEER=0 skips the peers; BENCH_ONLY=stress|scenes|ui-chain|walk|tracing|games|kits|
+#   BENCH_PEER=0 skips the peers; BENCH_ONLY=stress|scenes|ui-chain|load|walk|tracing|games|kits|
 #   screenshots|window runs one part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,6 +61,7 @@ fi
 
 if [ "$ONLY" = all ] || [ "$ONLY" = load ]; then
   BENCH_DEPTH=10000 "$BUILD_DIR/bench/engine_bench" load-deep
+  for n in 1000 4000 16000; do BENCH_N=$n "$BUILD_DIR/bench/engine_bench" teardown; done
 fi
 
 if [ "$ONLY" = all ] || [ "$ONLY" = walk ]; then

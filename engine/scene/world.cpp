@@ -184,6 +184,28 @@ void World::detach_root(Object* o) {
   std::erase(persistent_roots_, o);
 }
 
+void World::unlink(const std::vector<Object*>& objs) {
+  if (objs.empty()) return;
+  structure_changed();
+  // One pass over each list that loses any: removing them one by one would walk a list once for
+  // each, which made the teardown of a scene quadratic in its roots.
+  std::unordered_set<const Object*> gone(objs.begin(), objs.end());
+  std::unordered_set<Transform*> parents;
+  bool roots = false;
+  for (Object* o : objs) {
+    if (Transform* p = o->transform_.parent_) parents.insert(p);
+    else roots = true;
+  }
+  for (Transform* p : parents)
+    std::erase_if(p->children_, [&gone](const Transform* t) { return gone.count(t->object_) > 0; });
+  if (roots) {
+    const auto leaving = [&gone](const Object* o) { return gone.count(o) > 0; };
+    std::erase_if(scene_roots_, leaving);
+    std::erase_if(persistent_roots_, leaving);
+  }
+  for (Object* o : objs) o->transform_.parent_ = nullptr;
+}
+
 void World::keep_across_loads(Object* o) {
   structure_changed();
   if (!o) return;
@@ -539,15 +561,8 @@ void World::run_destroy_sweep() {
       roots.push_back(o);
     }
     sweep_objects(roots);
-    for (Object* o : roots) {
-      if (Transform* p = o->transform_.parent_) {
-        std::erase(p->children_, &o->transform_);
-        o->transform_.parent_ = nullptr;
-      } else {
-        detach_root(o);
-      }
-      free_object(o);
-    }
+    unlink(roots);
+    for (Object* o : roots) free_object(o);
   }
 }
 
@@ -570,15 +585,8 @@ void World::teardown_all() {
   }
   sweep_objects(roots);
   routines_->stop_all();
-  for (Object* r : roots) {
-    if (Transform* p = r->transform_.parent_) {
-      std::erase(p->children_, &r->transform_);
-      r->transform_.parent_ = nullptr;
-    } else {
-      detach_root(r);
-    }
-    free_object(r);
-  }
+  unlink(roots);
+  for (Object* r : roots) free_object(r);
   pending_components_.clear();
   run_destroy_sweep();
 }

@@ -259,6 +259,8 @@ class World {
   void run_each(uint8_t step, F&& call);
   void end_owned_work(Component* c);
   void sweep_objects(const std::vector<Object*>& roots);
+  // Takes the objects out of their parents' child lists and the root lists, in one pass per list.
+  void unlink(const std::vector<Object*>& objs);
   void free_object(Object* o);
   bool apply_load(const std::string& name, int index);
   void place_instance(Object& copy, Vec3 tmpl_world_pos, Quat tmpl_world_rot, Vec3 tmpl_world_scale,
