@@ -1,6 +1,8 @@
 #include "engine/app/app.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,30 +38,40 @@ static App* g_app = nullptr;
 
 namespace {
 
-// Console (standard error) and optional file output, one line per record.
+// Console (standard error) and optional file output, one line per record. A file whose write
+// fails (a full disk) is said once, on the other sinks, and written no more.
 class TextSink : public LogSink {
  public:
-  explicit TextSink(std::FILE* f, bool own) : f_(f), own_(own) {}
+  TextSink(std::FILE* f, std::string path) : f_(f), path_(std::move(path)) {}
   ~TextSink() override {
-    if (own_ && f_) std::fclose(f_);
+    if (!path_.empty() && f_) std::fclose(f_);
   }
   void write(const LogRecord& r) override {
-    if (!f_) return;
+    if (!f_ || failed_) return;
     std::string line;
     line.reserve(r.text.size() + r.context.size() + 16);
     line.append("[").append(log_level_name(r.level)).append("] ").append(r.text);
     if (!r.context.empty()) line.append(" (").append(r.context).append(")");
     line.append("\n");
     // Written by length: a NUL inside a message would otherwise end the line there.
-    std::fwrite(line.data(), 1, line.size(), f_);
+    if (std::fwrite(line.data(), 1, line.size(), f_) != line.size()) fail();
   }
   void flush() override {
-    if (f_) std::fflush(f_);
+    if (f_ && !failed_ && std::fflush(f_) != 0) fail();
   }
+  bool failed() const { return failed_; }
 
  private:
+  void fail() {
+    if (path_.empty()) return;  // the console: nowhere else to say it
+    const int e = errno;
+    failed_ = true;  // first: the line below reaches every sink but this one
+    log_error("Log file " + path_ + " not written: " + std::strerror(e) + "; the log goes on only on standard error");
+  }
+
   std::FILE* f_;
-  bool own_;
+  std::string path_;  // empty: the console, not ours to close
+  bool failed_ = false;
 };
 
 class TraceSink : public LogSink {
@@ -90,15 +102,28 @@ std::string content_dir_of(const AppConfig& cfg) {
   return cfg.content_dir.empty() ? find_content_dir(executable_dir()) : cfg.content_dir;
 }
 
+// The reason of the last failed write ("write error" when the library kept none).
+std::string write_error() { return errno ? std::strerror(errno) : "write error"; }
+
+// Empty when everything printed on standard output reached it (`written`: so far), else the
+// message saying it did not: the output of --dump-types and --check-content is what the run is for.
+std::string stdout_fault(bool written) {
+  if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return {};
+  return "Standard output not written: " + write_error();
+}
+
 // What a settings file may hold: a few settings, never a data set.
 constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
+// What a project file may hold: the build list, the layers and the defaults of the settings.
+constexpr size_t kMaxProjectBytes = size_t{1} << 20;
 
 }  // namespace
 
 struct AppState {
   InputScript script;
   bool has_script = false;
-  std::shared_ptr<LogSink> console, file, trace_sink;
+  std::shared_ptr<TextSink> console, file;
+  std::shared_ptr<LogSink> trace_sink;
   std::vector<bool> shots_done;
 };
 
@@ -179,47 +204,58 @@ void App::reset_run_state() {
 void App::open_log_and_trace() {
   AppState& st = state();
   log().set_min_level(cfg_.log_level);
-  st.console = std::make_shared<TextSink>(stderr, false);
+  st.console = std::make_shared<TextSink>(stderr, std::string());
   log().add_sink(st.console);
   if (!cfg_.log_file.empty()) {
     std::FILE* f = std::fopen(cfg_.log_file.c_str(), "w");
-    if (!f) log_error("Cannot open log file " + cfg_.log_file);
-    st.file = std::make_shared<TextSink>(f, true);
+    if (!f) {
+      log_error("Cannot open log file " + cfg_.log_file + ": " + write_error());
+      output_failed_ = true;
+    }
+    st.file = std::make_shared<TextSink>(f, cfg_.log_file);
     log().add_sink(st.file);
   }
   if (!cfg_.trace_file.empty()) {
-    if (!trace().open(cfg_.trace_file)) log_error("Cannot open trace file " + cfg_.trace_file);
+    if (!trace().open(cfg_.trace_file)) {
+      log_error("Cannot open trace file " + cfg_.trace_file + ": " + write_error());
+      output_failed_ = true;
+    }
     st.trace_sink = std::make_shared<TraceSink>();
     log().add_sink(st.trace_sink);
   }
 }
 
-// The content directory and its project.json, parsed into the project settings; 3 when it is not
-// a content directory.
+// The content directory and its project.json, read within its bounds and parsed into the project
+// settings; 3 when it is not a content directory or its project file has any problem (each logged,
+// naming the file and the field; --check-content prints them instead).
 int App::read_project() {
   content_dir_ = content_dir_of(cfg_);
+  project_problems_.clear();
   log_debug("Content directory: " + content_dir_);
-  const std::string project_path = content_dir_ + "/project.json";
   std::error_code ec;
   if (!fs::is_directory(content_dir_, ec)) {
     log_error("Content directory not found: " + content_dir_);
     return 3;
   }
-  std::ifstream f(project_path);
-  if (!f) {
+  const std::string project_path = content_dir_ + "/project.json";
+  if (!fs::exists(project_path, ec)) {
     log_error("Not a content directory (no project.json): " + content_dir_);
     return 3;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  std::string err;
-  if (!parse_json_text(ss.str(), project_path, project_, err)) {
-    log_error(err);
-    return 3;
-  }
+  project_ = nlohmann::json();
   project_settings() = ProjectSettings();
-  if (project_.is_object()) project_settings().load(project_, project_path);
-  return 0;
+  std::string text, err;
+  if (!read_bounded_file(project_path, {.max_bytes = kMaxProjectBytes}, text, err) ||
+      !parse_json_text(text, project_path, project_, err)) {
+    project_ = nlohmann::json();
+    project_problems_.push_back(err);
+  } else {
+    for (const std::string& p : project_settings().load(project_)) project_problems_.push_back(project_path + ": " + p);
+  }
+  if (project_problems_.empty()) return 0;
+  if (!cfg_.check_content)
+    for (const std::string& p : project_problems_) log_error(p);
+  return 3;
 }
 
 // --input, read within its bounds and parsed; 2 when it is missing, unreadable or malformed.
@@ -410,10 +446,12 @@ int App::run() {
   if (cfg_.dump_types) {
     register_types();
     const std::string text = registry().dump_json();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    errno = 0;
+    const std::string fault = stdout_fault(std::fwrite(text.data(), 1, text.size(), stdout) == text.size());
     modules_.clear();
-    return 0;
+    if (fault.empty()) return 0;
+    std::fprintf(stderr, "[error] %s\n", fault.c_str());  // no log sink is open here
+    return kExitOutputFailed;
   }
   if (cfg_.check_content) return check_content();
   int rc = start();
@@ -436,7 +474,7 @@ int App::run() {
       << " physics steps";
   log_info(end.str());
   shutdown();
-  return 0;
+  return output_failed_ ? kExitOutputFailed : 0;
 }
 
 int App::check_content() {
@@ -444,7 +482,7 @@ int App::check_content() {
   // A directory without a project file has nothing to check: that is a problem, not clean content.
   const std::string dir = content_dir_of(cfg_);
   std::error_code ec;
-  if (!fs::is_regular_file(dir + "/project.json", ec)) {
+  if (!fs::exists(dir + "/project.json", ec)) {
     std::printf("%s: not a content directory (no project.json)\n", dir.c_str());
     std::fflush(stdout);
     return 1;
@@ -452,17 +490,33 @@ int App::check_content() {
   const int rc = start();
   if (rc != 0) {
     shutdown();
-    return rc;
+    // The project file's problems are content problems, named as the others are: relative to the
+    // content directory.
+    if (project_problems_.empty()) return rc;
+    for (const std::string& p : project_problems_)
+      std::printf("%s\n", (p.starts_with(dir + "/") ? p.substr(dir.size() + 1) : p).c_str());
+    std::fflush(stdout);
+    return 1;
   }
   // The problems go to standard output only.
   AppState& st = state();
   log().remove_sink(st.console);
-  const std::vector<std::string> lines = eng::check_content(content_dir_, project_settings().scenes);
+  const ContentCheck check = eng::check_content(content_dir_, project_settings().scenes);
   log().add_sink(st.console);
-  for (const auto& l : lines) std::printf("%s\n", l.c_str());
-  std::fflush(stdout);
+  errno = 0;
+  bool written = true;
+  for (const auto& l : check.problems) written = std::printf("%s\n", l.c_str()) >= 0 && written;
+  // A clean check says what it went through, so an empty build list or a wrong --content shows.
+  if (check.problems.empty())
+    written = std::printf("Checked %s: project.json, %zu scenes of the build list, %zu prefabs and %zu other "
+                          "descriptors; no problem\n",
+                          content_dir_.c_str(), check.scenes, check.prefabs, check.descriptors) >= 0 &&
+              written;
+  const std::string fault = stdout_fault(written);
+  if (!fault.empty()) log_error(fault);
   shutdown();
-  return lines.empty() ? 0 : 1;
+  if (!fault.empty() || output_failed_) return kExitOutputFailed;
+  return check.problems.empty() ? 0 : 1;
 }
 
 int start_first_scene(App& app) {
@@ -500,12 +554,16 @@ void App::write_dump() {
     e["components"] = comps;
     out.push_back(e);
   }
+  errno = 0;
   std::ofstream f(cfg_.dump_file);
-  if (!f) {
-    log_error("Cannot write dump file " + cfg_.dump_file);
-    return;
+  if (f) {
+    f << out.dump(1) << "\n";
+    f.close();
   }
-  f << out.dump(1) << "\n";
+  if (!f) {
+    log_error("Cannot write dump file " + cfg_.dump_file + ": " + write_error());
+    output_failed_ = true;
+  }
 }
 
 void App::shutdown() {
@@ -520,9 +578,10 @@ void App::shutdown() {
     trace().emit("end", {{"frames", Time::frame()}, {"t", Time::now_d()}, {"steps", Time::steps()}});
   }
   log().flush();
+  AppState& st = state();
+  if (trace().failed() || (st.file && st.file->failed())) output_failed_ = true;
   world_.reset();
   modules_.clear();
-  AppState& st = state();
   if (st.trace_sink) log().remove_sink(st.trace_sink);
   if (st.file) log().remove_sink(st.file);
   if (st.console) log().remove_sink(st.console);

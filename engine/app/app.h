@@ -23,6 +23,12 @@ class World;
 class Platform;
 class Registry;
 
+// The exit code of a run whose asked-for output (--trace, --log-file, --dump, or the standard
+// output of --dump-types and --check-content) could not be written whole, a full disk for one; the
+// failure is logged once. Our choice: such a run fails whatever it played, as the file it was
+// asked for is what it was for.
+constexpr int kExitOutputFailed = 5;
+
 class App {
  public:
   explicit App(AppConfig cfg);
@@ -36,15 +42,17 @@ class App {
   // Reads the project and the input script, opens the data directory, makes the world, starts the
   // platform and the modules (the first scene is loaded by run()). Returns the exit code to use on
   // failure: 0 on success, 2 for an unusable input script, 3 when the content or the data
-  // directory cannot be used, 4 when the platform cannot start.
+  // directory cannot be used (a project file with any problem included: each is logged naming the
+  // file and the field, data/project.h), 4 when the platform cannot start.
   int start();
   // One frame; false once the app should stop.
   bool frame();
   // Runs frames until a stop condition; returns the exit code. With config().dump_types it
   // prints the registry (Registry::dump_json) on standard output instead and returns 0; with
-  // config().check_content it prints each content problem (data/content_check.h) on standard
-  // output instead, one a line, and returns 1 when there is any, else 0 (our choice: the store is
-  // in memory unless --store names one).
+  // config().check_content it prints each content problem (data/content_check.h; the project
+  // file's first, by field) on standard output instead, one a line, and returns 1 when there is
+  // any, else prints one line naming what it checked and how many of each and returns 0 (our
+  // choice: the store is in memory unless --store names one).
   int run();
   // Disable and destroy steps, module shutdown, log flush. Idempotent.
   void shutdown();
@@ -97,6 +105,7 @@ class App {
   std::string data_dir_;
   std::string content_dir_;
   nlohmann::json project_;
+  std::vector<std::string> project_problems_;  // "<file>: <field>: <message>" each
   nlohmann::json settings_file_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Platform> platform_;
@@ -104,6 +113,7 @@ class App {
   std::vector<std::function<void(Registry&)>> registrations_;
   bool started_ = false;
   bool shut_down_ = false;
+  bool output_failed_ = false;  // --trace, --log-file or --dump not (wholly) written
   bool quit_requested_ = false;
   friend class World;
 };

@@ -1,6 +1,10 @@
 #include "engine/core/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/frame_info.h"
+#include "engine/core/log.h"
 #include "engine/core/url.h"
 
 namespace eng {
@@ -12,6 +16,8 @@ FrameInfo& frame_info() {
 
 bool Trace::open(const std::string& path) {
   close();
+  failed_ = false;
+  path_ = path;
   file_ = std::fopen(path.c_str(), "w");
   return file_ != nullptr;
 }
@@ -38,7 +44,7 @@ void mask_credentials(nlohmann::ordered_json& j) {
 }  // namespace
 
 void Trace::emit(const char* kind, const nlohmann::ordered_json& fields) {
-  if (!file_) return;
+  if (!enabled()) return;
   nlohmann::ordered_json line;
   const FrameInfo& fi = frame_info();
   line["f"] = fi.frame;
@@ -50,9 +56,11 @@ void Trace::emit(const char* kind, const nlohmann::ordered_json& fields) {
     mask_credentials(line[it.key()]);
   }
   const std::string s = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::fputs(s.c_str(), file_);
-  std::fputc('\n', file_);
-  std::fflush(file_);
+  if (std::fputs(s.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
+    const int e = errno;
+    failed_ = true;  // first, so that the log line below is not traced
+    log_error("Trace file " + path_ + " not written: " + std::strerror(e) + "; the trace stops here");
+  }
 }
 
 Trace& trace() {

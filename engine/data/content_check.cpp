@@ -92,10 +92,11 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> check_content(const std::string& content_dir,
-                                       const std::vector<std::pair<std::string, std::string>>& scenes) {
+ContentCheck check_content(const std::string& content_dir, const std::vector<std::pair<std::string, std::string>>& scenes) {
+  ContentCheck result;
   Checker check(content_dir);
   for (const auto& [name, file] : scenes) check.scene(name, file);
+  result.scenes = scenes.size();
 
   // Descriptors: <path>.<kind>.json for every registered kind.
   const std::vector<std::string> kinds = resources().kinds();
@@ -116,8 +117,12 @@ std::vector<std::string> check_content(const std::string& content_dir,
     }
   }
   std::sort(found.begin(), found.end());
-  for (const auto& [path, kind] : found) check.descriptor(path, kind, content_dir + "/" + path + "." + kind + ".json");
-  return std::move(check).lines();
+  for (const auto& [path, kind] : found) {
+    check.descriptor(path, kind, content_dir + "/" + path + "." + kind + ".json");
+    ++(kind == "prefab" ? result.prefabs : result.descriptors);
+  }
+  result.problems = std::move(check).lines();
+  return result;
 }
 
 }  // namespace eng

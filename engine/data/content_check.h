@@ -17,9 +17,14 @@
 
 namespace eng {
 
+struct ContentCheck {
+  std::vector<std::string> problems;
+  // What was checked: the scenes of the build list, the prefabs, the other descriptors.
+  size_t scenes = 0, prefabs = 0, descriptors = 0;
+};
+
 // `scenes`: (name, file relative to the content directory). Needs the registry, the resource
 // kinds and the project settings in place.
-std::vector<std::string> check_content(const std::string& content_dir,
-                                       const std::vector<std::pair<std::string, std::string>>& scenes);
+ContentCheck check_content(const std::string& content_dir, const std::vector<std::pair<std::string, std::string>>& scenes);
 
 }  // namespace eng

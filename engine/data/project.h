@@ -3,9 +3,16 @@
 // directory, the default font and the defaults of the run settings. The store module reads its own
 // settings ("store_file", services_module.h) from the same file.
 // - "data_dir_name": one path component (letters, digits, '.', '_', '-'; not "." or ".."), the
-//   directory under the user's data home; anything else is reported and ignored.
+//   directory under the user's data home.
 // - "default_font": {"name": ..., "files": [...]}: the font texts use when they name none, and the
 //   files searched for it in order (a relative file is taken from the content directory).
+// - Every field the engine reads is checked for its kind and its range, "title", "store_file",
+//   "settings" (an object of strings, numbers and booleans) and "contacts_to_disabled_components"
+//   included; each problem names its field ("scenes[3].file: needs a string, got number"), and a
+//   field in fault keeps its default (an array keeps its usable entries). Keys the engine does not
+//   read are left alone (our choice: a project may carry notes). The app refuses a project file
+//   with any problem (app.h): it ships with the game, so a fault there is the
+//   build's, and a run on half of it would hide it.
 #pragma once
 
 #include <array>
@@ -33,8 +40,8 @@ struct ProjectSettings {
   nlohmann::json raw;
 
   ProjectSettings();
-  // Fills from a parsed project file; unknown or malformed entries are logged and skipped.
-  void load(const nlohmann::json& doc, const std::string& where);
+  // Fills from a parsed project file and returns its problems, "field: message" each (none logged).
+  std::vector<std::string> load(const nlohmann::json& doc);
   // -1 when unknown.
   int layer_index(const std::string& name) const;
   int sorting_layer_index(const std::string& name) const;

@@ -263,3 +263,62 @@ TEST(Harness, AnEndlessOrHugeInputScriptIsRefusedUnread) {
     EXPECT_NE(o.out.find(r.says), std::string::npos) << o.out;
   }
 }
+
+TEST(Harness, AnEndlessHugeOrPipedProjectFileIsRefusedUnread) {
+  // Read whole, /dev/zero or a 2 GiB file would grow the process until it was killed, and a pipe
+  // with no writer would hang it.
+  const struct Row {
+    std::string name;
+    void (*make)(const fs::path& file);
+    std::string says;
+  } rows[] = {
+      {"zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "not a regular file"},
+      {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
+      {"huge",
+       [](const fs::path& f) {
+         std::ofstream(f).close();
+         fs::resize_file(f, std::uintmax_t{2} << 30);
+       },
+       "larger than 1 MiB"},
+  };
+  for (const Row& r : rows) {
+    const fs::path content = fresh("project-" + r.name);
+    r.make(content / "project.json");
+    const Outcome o = run_in(content, "", "--content " + content.string() + " --data-dir " + (content / "data").string());
+    EXPECT_EQ(o.code, 3) << r.name << "\n" << o.out;
+    EXPECT_NE(o.out.find("[error] " + (content / "project.json").string() + ": " + r.says), std::string::npos) << o.out;
+    const Outcome check = support::run_command("timeout 20 " + std::string(ENG_GAME_EXE) + " --check-content --content " +
+                                               content.string() + " 2>/dev/null");
+    EXPECT_EQ(check.code, 1) << r.name;
+    EXPECT_EQ(check.out, "project.json: " + r.says + "\n") << r.name;
+    fs::remove_all(content);
+  }
+}
+
+TEST(Harness, AnOutputThatCannotBeWrittenIsSaidOnceAndFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string harness = std::string(" --content ") + ENG_FIXTURES_DIR + "/harness --data-dir " +
+                              (scratch() / "data").string() + " --store :memory:";
+  const std::string run = "--headless --scene TwoObjects --frames 30" + harness;
+  const std::string full = ": No space left on device";
+  const struct Row {
+    std::string args;
+    bool to_stdout;  // the output is standard output, sent to the full disk
+    std::string says;
+  } rows[] = {
+      {run + " --trace /dev/full", false, "Trace file /dev/full not written" + full},
+      {run + " --log-file /dev/full", false, "Log file /dev/full not written" + full},
+      {run + " --dump /dev/full", false, "Cannot write dump file /dev/full" + full},
+      {"--dump-types", true, "Standard output not written" + full},
+      {"--check-content --probes" + harness, true, "Standard output not written" + full},
+  };
+  for (const Row& r : rows) {
+    // Standard error is read; standard output goes to the full disk where it is the output.
+    const Outcome o = support::run_command("timeout 20 " + std::string(ENG_GAME_EXE) + " " + r.args + " 2>&1" +
+                                           (r.to_stdout ? " >/dev/full" : " >/dev/null"));
+    EXPECT_EQ(o.code, 5) << r.args << "\n" << o.out;
+    size_t said = 0;
+    for (size_t at = 0; (at = o.out.find(r.says, at)) != std::string::npos; at += r.says.size()) ++said;
+    EXPECT_EQ(said, 1u) << r.args << "\n" << o.out;
+  }
+}

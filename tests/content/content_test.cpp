@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -262,7 +263,18 @@ std::vector<std::string> flat_pictures(const std::string& dir) {
 TEST(Content, CheckContentIsClean) {
   const auto r = run_game("--check-content --data-dir " + (fs::temp_directory_path() / "content-check").string());
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, "");
+  // One line, what was checked and how much of each: all of the build list and every prefab.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(r.out, m, std::regex("Checked (.*): project.json, ([0-9]+) scenes of the build list, "
+                                                    "([0-9]+) prefabs and ([0-9]+) other descriptors; no problem\n")))
+      << r.out;
+  EXPECT_TRUE(fs::equivalent(m[1].str(), kContent)) << m[1];
+  EXPECT_EQ(std::stoul(m[2]), json::parse(slurp(kContent + "/project.json"))["scenes"].size());
+  const auto files = files_under(kContent);
+  EXPECT_EQ(std::stol(m[3]), std::count_if(files.begin(), files.end(), [](const std::string& f) {
+              return f.ends_with(".prefab.json");
+            }));
+  EXPECT_GT(std::stoul(m[4]), 100u);
 }
 
 TEST(Content, EveryScenePlaysSixHundredFramesWithoutAnError) {

@@ -8,7 +8,6 @@
 
 #include "engine/app/app.h"
 #include "engine/data/project.h"
-#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -53,25 +52,32 @@ TEST(ProjectNames, OnlyAPlainDirectoryNameIsTaken) {
   const struct Row {
     const char* value;
     const char* taken;
-  } rows[] = {{R"("a.b_c-1")", "a.b_c-1"}, {R"("../escape")", ""}, {R"("a/b")", ""}, {R"("..")", ""},
-              {R"("")", ""},             {"7", ""},            {R"("/abs")", ""}};
+    const char* problem;
+  } rows[] = {{R"("a.b_c-1")", "a.b_c-1", nullptr},
+              {R"("../escape")", "", R"(must be one plain directory name (letters, digits, '.', '_', '-'), got "../escape")"},
+              {R"("a/b")", "", R"(must be one plain directory name (letters, digits, '.', '_', '-'), got "a/b")"},
+              {R"("..")", "", R"(must be one plain directory name (letters, digits, '.', '_', '-'), got "..")"},
+              {R"("")", "", R"(must be one plain directory name (letters, digits, '.', '_', '-'), got "")"},
+              {"7", "", "needs a string, got number"},
+              {R"("/abs")", "", R"(must be one plain directory name (letters, digits, '.', '_', '-'), got "/abs")"}};
   for (const Row& r : rows) {
-    LogCapture cap;
     ProjectSettings s;
-    s.load(nlohmann::json::parse(std::string(R"({"data_dir_name": )") + r.value + "}"), "p.json");
+    const auto problems = s.load(nlohmann::json::parse(std::string(R"({"data_dir_name": )") + r.value + "}"));
     EXPECT_EQ(s.data_dir_name, r.taken) << r.value;
-    EXPECT_EQ(cap.sink->contains("p.json: data_dir_name must be one plain directory name; ignored"), *r.taken == 0) << r.value;
+    EXPECT_EQ(problems, r.problem ? std::vector<std::string>{std::string("data_dir_name: ") + r.problem}
+                                  : std::vector<std::string>{})
+        << r.value;
   }
 }
 
 TEST(ProjectNames, DefaultFontAndItsFilesInOrder) {
-  LogCapture cap;
   ProjectSettings s;
-  s.load(nlohmann::json::parse(R"({"default_font": {"name": "Serif", "files": ["fonts/a.ttf", 3, "/b.ttf"]}})"), "p.json");
+  EXPECT_EQ(s.load(nlohmann::json::parse(R"({"default_font": {"name": "Serif", "files": ["fonts/a.ttf", 3, "/b.ttf"]}})")),
+            std::vector<std::string>{"default_font.files[1]: needs a string, got number"});
   EXPECT_EQ(s.default_font, "Serif");
   EXPECT_EQ(s.font_files, (std::vector<std::string>{"fonts/a.ttf", "/b.ttf"}));
   ProjectSettings bad;
-  bad.load(nlohmann::json::parse(R"({"default_font": "Serif"})"), "p.json");
+  EXPECT_EQ(bad.load(nlohmann::json::parse(R"({"default_font": "Serif"})")),
+            std::vector<std::string>{R"(default_font: needs an object {"name": ..., "files": [...]}, got string)"});
   EXPECT_TRUE(bad.default_font.empty());
-  EXPECT_TRUE(cap.sink->contains("p.json: default_font needs a name; ignored"));
 }
