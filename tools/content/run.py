@@ -1,6 +1,7 @@
 """Runs the generator's modules: all of them, or those named with --only; --check compares."""
 import argparse
 import importlib
+import os
 import pkgutil
 import sys
 import tempfile
@@ -23,7 +24,9 @@ def family(package):
 MODULES = [alphabet, hub, menu, lessons, tracing, reward, panels] + family(kits) + [games] + family(games)
 
 
-def run(only=(), check=False):
+def run(only=(), check=False, checked=None):
+    """Writes content/ (the modules in `only`, or all), or with `check` returns the differences
+    from what it would write; a check also appends to `checked` what it compared, one line."""
     names = [m.NAME for m in MODULES]
     unknown = [n for n in only if n not in names]
     if unknown:
@@ -44,6 +47,10 @@ def run(only=(), check=False):
             m.build(out)
         out.finish()
         problems = [f"content/{p}: its inputs changed; run tools/make_content.py" for p in out.stale]
+        if checked is not None:
+            files = sum(len(names) for _, _, names in os.walk(tmp))
+            checked.append(f"content/ is what the generator makes: {files} files from {len(MODULES)} modules "
+                           f"and {len(out.media)} pictures and sounds by their hashes in {output.MANIFEST}")
         return problems + output.compare(tmp, out.media)
 
 
@@ -61,12 +68,18 @@ def main(argv=None):
         if a.refresh_types:
             print(f"{validate.refresh(a.refresh_types)} classes written to {validate.TYPES}")
             return 0
-        problems = run(a.only, a.check)
+        checked = []
+        problems = run(a.only, a.check, checked)
         if a.check and a.types_from:
-            problems += validate.stale_types(a.types_from)
+            problems += validate.stale_types(a.types_from, checked)
     except output.ContentError as e:
         print(e, file=sys.stderr)
         return 1
     for p in problems:
         print(p, file=sys.stderr)
-    return 1 if problems else 0
+    if problems:
+        return 1
+    # A check that passes says what it compared in one line, so a run that compared nothing shows.
+    if checked:
+        print("; ".join(checked))
+    return 0

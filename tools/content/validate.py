@@ -110,14 +110,17 @@ def refresh(exe, out=TYPES):
     return count
 
 
-def stale_types(exe, path=TYPES):
+def stale_types(exe, checked=None, path=TYPES):
     """A problem line when the committed types.json is not what the executable registers, so
-    content is never validated against an outdated list of classes and fields."""
-    text, _ = _dump(exe)
+    content is never validated against an outdated list of classes and fields; when it is, a line
+    saying so goes to `checked`."""
+    text, count = _dump(exe)
     try:
         with open(path, encoding="utf-8") as f:
             same = f.read() == text
     except FileNotFoundError:
         same = False
+    if same and checked is not None:
+        checked.append(f"{os.path.relpath(path)} is what {exe} registers ({count} classes)")
     return [] if same else [f"{os.path.relpath(path)}: differs from {exe} --dump-types; "
                             f"run tools/make_content.py --refresh-types {exe}"]
