@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in Release and runs the game. Arguments go to the game:
 #   ./run.sh                       play in a window
-#   ./run.sh --headless --frames 600 --trace run.jsonl   the scripted harness
+#   ./run.sh --headless --frames 600 --data-dir scratch/data --trace scratch/run.jsonl
+#                                  the scripted harness (scratch/ is kept out of git)
 # The build goes to build-release/ (BUILD_DIR) with JOBS parallel jobs (default: every core); its
 # progress is shown on standard error, so the game's standard output (--dump-types,
 # --check-content) stays clean.

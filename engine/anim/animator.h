@@ -11,7 +11,7 @@
 // Condition ops: trigger and bool "true" (default) / "false"; int and float "greater", "less",
 // "equals", "not_equal" against "value".
 //
-// Rules (our choice where the game leaves them open):
+// Rules (our choices, each pinned by a test: details the games depend on without stating them):
 // - Each frame: any-state transitions first, then the current state's, in authored order; the first
 //   whose conditions hold (and whose exit time, in normalised state time, has passed) is taken; the
 //   triggers it tests are consumed. At most one transition per frame. Switches are instantaneous (no

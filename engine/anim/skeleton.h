@@ -11,7 +11,7 @@
 // Bone keys are [time, value...] interpolated linearly (rotation in degrees, added to the setup pose;
 // translation added to the setup position; scale multiplied); slot keys switch attachments ("" hides).
 //
-// Rules (our choice where the game leaves them open):
+// Rules (our choices, each pinned by a test: details the games depend on without stating them):
 // - One track (0): set_animation(0, name, loop) replaces what plays there and restarts its time; other
 //   track numbers are logged once and ignored. An unknown name is logged once and changes nothing.
 // - The track time starts at 0 in the frame the animation is set and advances by dt x time_scale from

@@ -7,7 +7,7 @@
 // Frames are numbered 1..frame_count; frame numbers index the whole timeline. "frames" (optional)
 // lists per frame the sprite draws; "size" is the world size of the bounds (default 1 x 1).
 //
-// Rules (our choice where the game leaves them open):
+// Rules (our choices, each pinned by a test: details the games depend on without stating them):
 // - Without sequences, or before one is set, the whole timeline is the sequence "Default" (1..N).
 // - While playing, the frame advances every 1/fps s of scaled time (several per display frame if
 //   needed), counted from the frame after play()'s frame (a play before the animation phase shows

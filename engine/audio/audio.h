@@ -1,7 +1,7 @@
 // Audio: clips with declared lengths, sources with a main voice and one-shots, a listener with the
 // master volume, one-shots at a point, the playback record, and the window output seam.
 //
-// Rules (our choice where the game leaves them open):
+// Rules (our choices, each pinned by a test: details the games depend on without stating them):
 // - A clip descriptor (<Path>.audio.json) is {"length": seconds, "file": "name.wav"|"name.ogg"}.
 //   The declared length drives all timing in both modes; the window decodes the file beside the
 //   descriptor and warns when the decoded length differs by more than 0.01 s. A clip without a file

@@ -1,6 +1,7 @@
 // Math in single precision, as game code computes.
 //
-// Conventions (our choice where the game leaves them open):
+// Conventions (our choices, each pinned by a test: details the games depend on without stating
+// them):
 // - Vectors compare equal when their squared difference is below 1e-10.
 // - normalized() of a vector shorter than 1e-5 is the zero vector.
 // - Quaternion Euler angles are in degrees, applied z, then x, then y; euler_angles()

@@ -2,7 +2,7 @@
 //
 //   tweens().move(t, {10, 0, 0}, 1.0f).ease(Ease::Linear).delay(0.2f).on_complete([] { ... });
 //
-// Rules (our choice where the game leaves them open):
+// Rules (our choices, each pinned by a test: details the games depend on without stating them):
 // - Timing: a tween's elapsed time is the scaled dt summed over the frames after its creation
 //   frame while it is not paused (without pauses: the game-clock difference). One created before the
 //   tween phase is first visited in the tween phase of its creation frame with elapsed 0; one created

@@ -322,3 +322,16 @@ TEST(Harness, AnOutputThatCannotBeWrittenIsSaidOnceAndFailsTheRun) {
     EXPECT_EQ(said, 1u) << r.args << "\n" << o.out;
   }
 }
+
+TEST(Harness, WithoutASoundDeviceTheGameSaysSoInOneLine) {
+  // No card 77 anywhere: ALSA's search fails as on a machine without sound, and printed each of
+  // its steps before the game's own warning.
+  const Outcome o = support::run_command(
+      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=hw:77 timeout 20 " + std::string(ENG_GAME_EXE) +
+      " --window --frames 3 --content " + ENG_FIXTURES_DIR + "/harness --scene TwoObjects --data-dir " +
+      (scratch() / "data").string() + " --store :memory: 2>&1");
+  EXPECT_EQ(o.code, 0) << o.out;
+  EXPECT_EQ(o.out.find("ALSA lib"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.rfind("[warning] Audio output unavailable, playing silently: ", 0), 0u) << o.out;
+  EXPECT_EQ(o.out.find("Audio output unavailable", 20), std::string::npos) << o.out;
+}

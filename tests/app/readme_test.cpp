@@ -1,5 +1,6 @@
-// The README and docs/ name files a newcomer types or opens: each must exist, and the install
-// command must name the build directory ./run.sh builds in.
+// The README and docs/ name files a newcomer types or opens: each must exist, the install command
+// must name the build directory ./run.sh builds in, and an example run keeps its progress and its
+// outputs out of the user's data and out of git.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/command.h"
 
 namespace fs = std::filesystem;
 
@@ -64,4 +68,33 @@ TEST(Readme, TheInstallCommandWorksAfterRunShAlone) {
   const std::string built = m[1];
   ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"(cmake --install (\S+))")));
   EXPECT_EQ(m[1].str(), built);
+}
+
+TEST(Readme, AnExampleRunWritesOnlyWhereGitIgnores) {
+  // Each "./run.sh ..." that runs the game (not --help, --check-content or --dump-types), in a
+  // code span or a code block (its "\" lines joined): a --data-dir, so that it does not write into
+  // the real progress file, and that directory and every file it writes ignored by git (or
+  // outside the tree), so that none is left in the checkout.
+  if (support::run_command("git -C '" + kRoot.string() + "' rev-parse 2>/dev/null").code != 0)
+    GTEST_SKIP() << "not a git checkout";
+  std::string text = slurp(kRoot / "README.md");
+  for (size_t at; (at = text.find("\\\n")) != std::string::npos;) text.erase(at, 2);
+  const std::regex command(R"(\./run\.sh( [^`\n]*))");
+  const std::regex output(R"((--data-dir|--trace|--log-file|--dump|--screenshot [0-9.]+:) ?(\S+))");
+  int runs = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), command); it != std::sregex_iterator(); ++it) {
+    const std::string args = (*it)[1];
+    if (args.find("--help") != std::string::npos || args.find("--check-content") != std::string::npos ||
+        args.find("--dump-types") != std::string::npos || args.find(" --") == std::string::npos)
+      continue;
+    ++runs;
+    EXPECT_NE(args.find("--data-dir "), std::string::npos) << "./run.sh" << args;
+    for (auto o = std::sregex_iterator(args.begin(), args.end(), output); o != std::sregex_iterator(); ++o) {
+      const std::string path = (*o)[2];
+      if (path.front() == '/') continue;
+      const auto ignored = support::run_command("git -C '" + kRoot.string() + "' check-ignore -q '" + path + "'");
+      EXPECT_EQ(ignored.code, 0) << path << " (" << (*o)[1] << ") is not ignored by git: ./run.sh" << args;
+    }
+  }
+  EXPECT_GE(runs, 2);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,9 +15,36 @@ namespace eng {
 
 namespace {
 
+// ALSA prints every step of a failed device search on standard error: eight lines before our own
+// one-line warning when a machine has no sound card, which already says what SDL found ("ALSA:
+// Couldn't open audio device: ..."). While the device is opened its messages are dropped. ALSA is
+// reached as SDL reaches it, through the loader (the same library SDL opens), so a system without
+// it changes nothing; its later messages (a device lost during play) print as ALSA prints them.
+class QuietAlsa {
+ public:
+  using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+  QuietAlsa() {
+    lib_ = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (lib_) set_ = reinterpret_cast<int (*)(Handler)>(::dlsym(lib_, "snd_lib_error_set_handler"));
+    if (set_) set_(&QuietAlsa::drop);
+  }
+  ~QuietAlsa() {
+    if (set_) set_(nullptr);  // ALSA's own printing again
+    if (lib_) ::dlclose(lib_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  static void drop(const char*, int, const char*, int, const char*, ...) {}
+  void* lib_ = nullptr;
+  int (*set_)(Handler) = nullptr;
+};
+
 class SdlAudioOutput : public AudioOutput {
  public:
   bool open(std::string& error) override {
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
       return false;
