@@ -2,7 +2,13 @@
 // and UI objects, the animator wrapper, the content copier, and creation by name with defaults.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/animator.h"
+#include "engine/data/scene_loader.h"
+#include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/selectable.h"
@@ -278,20 +284,33 @@ TEST(Bases, EveryGameComponentIsCreatedByNameFromTheRegistry) {
 }
 
 TEST(Bases, FieldDefaultsSurviveCreationByName) {
+  // A component made by name from scene data that sets none of its fields holds the defaults its
+  // class states, as --dump-types lists them in tools/content/data/types.json (the list the
+  // content is written against, kept equal to the executable's by the content check).
+  std::ifstream in(std::string(ENG_FIXTURES_DIR) + "/../../tools/content/data/types.json");
+  const nlohmann::json types = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(types.is_object() && types.contains("classes"));
   TestApp t(opts());
-  t.add_scene("S", scene(R"({"id": 10, "name": "A", "components": [{"id": 11, "type": "UIButtonAnimator"},
-      {"id": 12, "type": "UIScreenAnimator"}, {"id": 13, "type": "FadedBG"}, {"id": 14, "type": "GafClip"},
-      {"id": 15, "type": "Shared_AnimationPlayer"}]})"));
-  ASSERT_TRUE(t.load("S").ok);
-  auto* b = t.world().find_first<Vennrit::UIButtonAnimator>();
-  EXPECT_EQ(b->startVal, (Vec3{0.8f, 0.8f, 0.8f}));
-  EXPECT_FLOAT_EQ(b->animationSpeed, 0.4f);
-  EXPECT_EQ(b->ease, Ease::InOutBack);
-  auto* s = t.world().find_first<Vennrit::UIScreenAnimator>();
-  EXPECT_FLOAT_EQ(s->animationSpeed, 0.3f);
-  EXPECT_FLOAT_EQ(t.world().find_first<FadedBG>()->fadeInEndValue, 0.3f);
-  auto* g = t.world().find_first<GafClip>();
-  EXPECT_EQ(g->numberOfLoops, -1);
-  EXPECT_FLOAT_EQ(g->playDelay, 1.0f);
-  EXPECT_FLOAT_EQ(t.world().find_first<Shared_AnimationPlayer>()->playFrameEach, 0.05f);
+  int fields = 0;
+  for (const nlohmann::json& c : types["classes"]) {
+    if (c["fields"].empty()) continue;
+    const std::string name = c["name"];
+    BuiltObjects built =
+        build_objects_from_text(R"({"format": 1, "objects": [{"id": 1, "name": "A", "components": [{"id": 2, "type": ")" +
+                                    name + R"("}]}]})",
+                                name);
+    ASSERT_EQ(built.roots.size(), 1u) << name;
+    ASSERT_EQ(built.roots[0]->components().size(), 1u) << name;
+    std::vector<FieldListing> listing;
+    nlohmann::json out = nlohmann::json::object();
+    LoadContext ctx;
+    FieldBinder b(FieldBinder::Mode::Write, nullptr, &out, &ctx);
+    b.set_listing(&listing);
+    built.roots[0]->components()[0]->describe(b);
+    ASSERT_EQ(listing.size(), c["fields"].size()) << name;
+    for (size_t i = 0; i < listing.size(); ++i, ++fields)
+      EXPECT_EQ(nlohmann::json(listing[i].value), c["fields"][i]["default"]) << name << "." << listing[i].name;
+    free_unattached(built.roots);
+  }
+  EXPECT_GT(fields, 1000);
 }

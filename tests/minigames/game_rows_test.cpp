@@ -34,8 +34,7 @@ TEST_P(GameRow, WinningScriptReachesOneEndCall) {
   m.run_seconds(1);
   const auto calls = m.calls("ShowEndScreen");
   ASSERT_EQ(calls.size(), 1u);
-  const char* names[] = {"playEndingSfx", "playSpeedEnding", "playSadReaction", "showMonster"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(calls[0].args[names[i]].get<bool>(), (*end)[i]) << names[i];
+  EXPECT_TRUE(support::shows_end_screen(calls[0].args, *end));
   for (const eng::LogRecord& rec : m.app().log().records)
     if (rec.level == eng::LogLevel::error && rec.text != "Checking...")
       ADD_FAILURE() << "error logged: " << rec.text << " @ " << rec.context;

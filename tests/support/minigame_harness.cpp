@@ -205,7 +205,7 @@ std::string winning_script(const std::string& scene, const std::string& letter) 
   return s;
 }
 
-std::optional<std::vector<bool>> expected_end(const std::string& scene, const std::string& letter) {
+std::optional<support::EndScreen> expected_end(const std::string& scene, const std::string& letter) {
   std::istringstream in(read_file(script_path(scene, letter)));
   for (std::string line; std::getline(in, line);) {
     std::istringstream w(line);
@@ -213,7 +213,7 @@ std::optional<std::vector<bool>> expected_end(const std::string& scene, const st
     if (!(w >> hash >> call) || hash != "#" || call != "ShowEndScreen") continue;
     std::vector<bool> flags;
     for (std::string f; w >> f;) flags.push_back(f == "true");
-    if (flags.size() == 4) return flags;
+    if (flags.size() == 4) return support::EndScreen{flags[0], flags[1], flags[2], flags[3]};
   }
   return std::nullopt;
 }

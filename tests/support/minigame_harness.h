@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/end_screen.h"
 #include "support/test_app.h"
 #include "support/trace_tail.h"
 
@@ -83,7 +84,7 @@ std::string random_play(uint64_t seed, const RandomPlay& p);
 // The row's winning script (empty, with a test failure, when it is missing).
 std::string winning_script(const std::string& scene, const std::string& letter);
 // The end call a winning script must reach: the four flags of its header comment.
-std::optional<std::vector<bool>> expected_end(const std::string& scene, const std::string& letter);
+std::optional<support::EndScreen> expected_end(const std::string& scene, const std::string& letter);
 
 // A letter in view: a picture (a world sprite or a UI image) whose sprite resource is named
 // <letter>_<form> ("Sprites/Letters/ba_isolated", or a bubble drawn with its letter inside). Its box

@@ -17,6 +17,7 @@
 #include "minigames/runner/balloon/Lam_Balloon.h"
 #include "minigames/runner/balloon/Lam_BalloonGameManager.h"
 #include "minigames/runner/balloon/Misc_AutoJump.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 #include "support/scene_builder.h"
 #include "support/test_app.h"
@@ -177,8 +178,7 @@ TEST(BalloonWin, TheTenthLandingClearsTheSceneCentresTheBalloonAndEndsOnce) {
   ASSERT_TRUE(c.m.run_until("ShowEndScreen", 1));
   const auto end = c.m.calls("ShowEndScreen");
   EXPECT_NEAR(end[0].time - w, 2.5, 2 * kDt);
-  for (const char* name : {"playEndingSfx", "playSpeedEnding"}) EXPECT_TRUE(end[0].args[name].get<bool>()) << name;
-  for (const char* name : {"playSadReaction", "showMonster"}) EXPECT_FALSE(end[0].args[name].get<bool>()) << name;
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true}));
   c.game->OnWinEvents();  // a second win changes nothing
   EXPECT_EQ(c.game->balloonsPassed, 10);
   c.m.run_seconds(0.5);  // the next screen loads 0.6 s after the end call

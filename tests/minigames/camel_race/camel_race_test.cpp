@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/puzzle/camel_race/JeemRace_GameManager.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 
 using minigame_harness::Minigame;
@@ -195,10 +196,7 @@ TEST(CamelRace, RivalsBurstAtRandomOnTheirScheduleAndTheChildsCamelAlwaysArrives
   EXPECT_FLOAT_EQ(g.gm->otherCamel1.get()->local_position().x, rival);
   g.m.run_seconds(3);
   EXPECT_EQ(g.m.calls("ShowEndScreen").size(), 1u);
-  EXPECT_EQ(end[0].args["playEndingSfx"], true);
-  EXPECT_EQ(end[0].args["playSpeedEnding"], true);
-  EXPECT_EQ(end[0].args["playSadReaction"], false);
-  EXPECT_EQ(end[0].args["showMonster"], false);
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true}));
 }
 
 TEST(CamelRace, ARivalThatCrossesFirstStandsAndTheGameGoesOn) {

@@ -19,6 +19,7 @@
 #include "minigames/kits/sandbox/Sandbox_MonsterTrajectory.h"
 #include "minigames/puzzle/cannon/MeemCannon_GameManager.h"
 #include "minigames/puzzle/cannon/MeemCannon_Parts.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 #include "tests/minigames/puzzle_fixture.h"
 
@@ -180,10 +181,7 @@ TEST(Cannon, TheFirstRightShotEndsTheScreenAndInputStaysClosed) {
   const auto end = r.m.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_NEAR(r.m.since_load(end[0]) - lift, 3.5, 1.5 * kFrame);
-  EXPECT_EQ(end[0].args["playEndingSfx"], true);
-  EXPECT_EQ(end[0].args["playSpeedEnding"], true);
-  EXPECT_EQ(end[0].args["playSadReaction"], false);
-  EXPECT_EQ(end[0].args["showMonster"], false);
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true}));
   const auto trail = r.m.calls("CollectToChest");
   ASSERT_EQ(trail.size(), 1u);
   EXPECT_EQ(trail[0].args["duration"], 1.5f);

@@ -16,6 +16,7 @@
 #include "framework/GlobalManager.h"
 #include "framework/gaf/GafClip.h"
 #include "minigames/puzzle/cow_feeding/CowFeeding.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;
@@ -317,10 +318,7 @@ TEST(CowFeeding, TheTwelfthRightFoodEndsTheScreenAndOnlyGroundTapsWalkAfterIt) {
   const auto end = c.m.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_NEAR(c.m.since_load(end[0]) - won, 2.0, kFrame + 1e-6);
-  EXPECT_EQ(end[0].args["playEndingSfx"], true);
-  EXPECT_EQ(end[0].args["playSpeedEnding"], true);
-  EXPECT_EQ(end[0].args["playSadReaction"], false);
-  EXPECT_EQ(end[0].args["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
   // After the win a food tap is ignored, a ground tap still walks the cow.
   FoodItem* late = c.food(0, {3, 1});
   c.m.run_seconds(0.7);

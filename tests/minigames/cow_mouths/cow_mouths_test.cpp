@@ -20,6 +20,7 @@
 #include "minigames/kits/letter_row/SpawnlettersBaaCowGame1.h"
 #include "minigames/puzzle/cow_mouths/ControlCowsAnimationBaaGame1.h"
 #include "minigames/puzzle/cow_mouths/SelectCow.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;
@@ -196,10 +197,7 @@ TEST(CowMouths, TheTwelfthRightTapEndsTheGameOnce) {
   const auto end = c.m.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_NEAR(c.m.since_load(end[0]) - won, 2.0, kFrame + 1e-6);
-  EXPECT_EQ(end[0].args["playEndingSfx"], true);
-  EXPECT_EQ(end[0].args["playSpeedEnding"], true);
-  EXPECT_EQ(end[0].args["playSadReaction"], false);
-  EXPECT_EQ(end[0].args["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
   // A 13th right answer only counts.
   c.mgr().AddScore();
   c.m.run_seconds(3);

@@ -26,6 +26,7 @@
 #include "minigames/runner/cow_runner/GameManagerBaaGame2.h"
 #include "minigames/runner/cow_runner/SlidingPlayerBaaGame2.h"
 #include "minigames/runner/cow_runner/TrackBehaviours.h"
+#include "support/end_screen.h"
 #include "support/log_capture.h"
 #include "support/minigame_harness.h"
 #include "support/scene_builder.h"
@@ -293,10 +294,7 @@ TEST(CowRunnerEnd, TheTwelfthLetterStopsEveryPieceOnItsClockAndEndsOnce) {
   const auto ends = r.m.calls("ShowEndScreen");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_NEAR(ends[0].time - t0, 2.5, 1.5 * kFrame);
-  EXPECT_EQ(ends[0].args["playEndingSfx"], true);
-  EXPECT_EQ(ends[0].args["playSpeedEnding"], true);
-  EXPECT_EQ(ends[0].args["playSadReaction"], false);
-  EXPECT_EQ(ends[0].args["showMonster"], false);
+  EXPECT_TRUE(support::shows_end_screen(ends[0].args, {.playEndingSfx = true, .playSpeedEnding = true}));
   mgr.AddScore();
   EXPECT_EQ(stops, 1);
   r.m.run_seconds(3);  // the next screen loads meanwhile

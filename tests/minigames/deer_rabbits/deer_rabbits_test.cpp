@@ -24,6 +24,7 @@
 #include "minigames/puzzle/deer_rabbits/GheinGame1Manager.h"
 #include "minigames/puzzle/deer_rabbits/SelectAnimal.h"
 #include "minigames/puzzle/deer_rabbits/SpawnDeers.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;
@@ -260,10 +261,7 @@ TEST(DeerRabbits, TheTwelfthRightTapStopsTheMeadowAndEndsTheScreenOneSecondLater
   const auto end = c.m.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_NEAR(c.m.since_load(end[0]) - won, 1.0, kFrame + 1e-6);
-  EXPECT_EQ(end[0].args["playEndingSfx"], true);
-  EXPECT_EQ(end[0].args["playSpeedEnding"], true);
-  EXPECT_EQ(end[0].args["playSadReaction"], false);
-  EXPECT_EQ(end[0].args["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
 }
 
 TEST(DeerRabbits, TheSkipAnswersOnlyOnGame1WithTheMapLetterOfTheManager) {

@@ -23,6 +23,7 @@
 #include "minigames/puzzle/frog_tongue/FrogController.h"
 #include "minigames/puzzle/frog_tongue/FrogGameController.h"
 #include "minigames/puzzle/frog_tongue/FrogItem.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 #include "tests/minigames/puzzle_fixture.h"
 
@@ -221,10 +222,7 @@ TEST(FrogTongue, TheTenthRightCatchEndsAtOnceAndFadesTheCameraAudio) {
   ASSERT_EQ(end.size(), 1u);
   ASSERT_EQ(trails.size(), 10u);
   EXPECT_EQ(end[0].frame, trails[9].frame);  // at once
-  EXPECT_EQ(end[0].args["playEndingSfx"], true);
-  EXPECT_EQ(end[0].args["playSpeedEnding"], false);
-  EXPECT_EQ(end[0].args["playSadReaction"], false);
-  EXPECT_EQ(end[0].args["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .showMonster = true}));
   EXPECT_TRUE(p.game().gameCompleted);
   EXPECT_FALSE(p.game().gameStarted);
   EXPECT_EQ(p.tongue().get_position(1).xy(), p.frog().originalPos.xy());  // drawn in

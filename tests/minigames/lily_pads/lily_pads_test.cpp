@@ -22,6 +22,7 @@
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/puzzle/lily_pads/FrogControllerr.h"
 #include "minigames/puzzle/lily_pads/Lilies.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 #include "tests/minigames/kits/kit_fixture.h"
 
@@ -259,10 +260,7 @@ TEST(LilyPads, TheWinLocksHidesTheLettersAndReopensFiveSecondsLater) {
   ASSERT_TRUE(p.m->run_until("ShowEndScreen", 1.5));
   const HubCall end = p.m->calls("ShowEndScreen")[0];
   EXPECT_NEAR(p.m->since_load(end) - won, 2.0, kFrame + 1e-6);
-  EXPECT_EQ(end.args["playEndingSfx"], true);
-  EXPECT_EQ(end.args["playSpeedEnding"], true);
-  EXPECT_EQ(end.args["playSadReaction"], false);
-  EXPECT_EQ(end.args["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end.args, {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
   p.m->run_seconds(5.0 - (p.now() - won) - kFrame);
   EXPECT_TRUE(Selectliliess::FinishedGame);
   p.m->step(2);

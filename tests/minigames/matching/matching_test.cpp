@@ -12,6 +12,7 @@
 #include "minigames/puzzle/matching/Matching_GameManager.h"
 #include "minigames/puzzle/matching/Matching_ItemController.h"
 #include "minigames/puzzle/matching/Matching_Letter.h"
+#include "support/end_screen.h"
 #include "tests/minigames/puzzle_fixture.h"
 
 using puzzle_fixture::Builder;
@@ -259,10 +260,7 @@ TEST(Matching, LevelPassesThenTheGameEndsOnceAfterTheThirdLevel) {
       const auto end = g.calls("ShowEndScreen");
       ASSERT_EQ(end.size(), 1u);
       EXPECT_NEAR(end[0].at - done, 1.35, kFrame * 1.01);
-      EXPECT_EQ(end[0].args["playEndingSfx"], true);
-      EXPECT_EQ(end[0].args["playSpeedEnding"], true);
-      EXPECT_EQ(end[0].args["playSadReaction"], false);
-      EXPECT_EQ(end[0].args["showMonster"], true);
+      EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
       EXPECT_FALSE(g.obj("Music")->get_component<eng::AudioSource>()->is_playing());
       EXPECT_FALSE(Matching_GameManager::allowedToPlay);
     }

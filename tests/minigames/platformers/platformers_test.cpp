@@ -22,6 +22,7 @@
 #include "minigames/runner/platformers/CatPlatform_Controller.h"
 #include "minigames/runner/platformers/GoslingManager.h"
 #include "minigames/runner/platformers/MonsterPlatform_Controller.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 
 using minigame_harness::Minigame;
@@ -170,8 +171,7 @@ TEST(MonsterOnLogs, TheWinArmsTheFlagForTheNextHardLandingAndTheStopEndsTheScree
   m.run_seconds(3);
   const auto end = m.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
-  for (const char* name : {"playEndingSfx", "playSpeedEnding"}) EXPECT_TRUE(end[0].args[name].get<bool>()) << name;
-  for (const char* name : {"playSadReaction", "showMonster"}) EXPECT_FALSE(end[0].args[name].get<bool>()) << name;
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true}));
 }
 
 TEST(PlatformRunners, AKnockBackThrowsBackAndPausesThePushUntilEightUnitsAway) {

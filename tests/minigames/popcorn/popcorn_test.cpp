@@ -18,6 +18,7 @@
 #include "minigames/kits/thrown_letters/SoundManagerRaa.h"
 #include "minigames/puzzle/popcorn/FallingCorn.h"
 #include "minigames/puzzle/popcorn/SpawnCornSeeds.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;
@@ -190,10 +191,7 @@ TEST(Popcorn, TheTwelfthRightTapEndsTheGameOnce) {
   const auto end = p.m.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_NEAR(p.m.since_load(end[0]) - won, 1.0, kFrame + 1e-6);
-  EXPECT_EQ(end[0].args["playEndingSfx"], true);
-  EXPECT_EQ(end[0].args["playSpeedEnding"], true);
-  EXPECT_EQ(end[0].args["playSadReaction"], false);
-  EXPECT_EQ(end[0].args["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
   // Spawning stopped; a later right piece (a follow-up made after the win) still scores and
   // sends its trail, without a second end.
   EXPECT_EQ(p.spawner().countEggs, spawned);

@@ -25,6 +25,7 @@
 #include "minigames/puzzle/running_sheep/GameManagerKhaaShepGame2.h"
 #include "minigames/puzzle/running_sheep/SheepMove.h"
 #include "minigames/puzzle/running_sheep/SpawnLetterKhaaGame2.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;
@@ -244,10 +245,7 @@ TEST(RunningSheep, TheWinHidesTheStreamDropsTheFlagFreezesTheSheepAndEndsOnce) {
   ASSERT_TRUE(r.m.run_until("ShowEndScreen", 1.0));
   const HubCall end = r.m.calls("ShowEndScreen")[0];
   EXPECT_NEAR(r.m.since_load(end) - won, 2.0, kFrame + 1e-6);
-  EXPECT_EQ(end.args["playEndingSfx"], true);
-  EXPECT_EQ(end.args["playSpeedEnding"], true);
-  EXPECT_EQ(end.args["playSadReaction"], false);
-  EXPECT_EQ(end.args["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end.args, {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
   r.m.run_seconds(3);
   EXPECT_EQ(r.spawner().Spwnobjects.size(), spawned);  // no spawn after the win
   EXPECT_EQ(r.m.calls("ShowEndScreen").size(), 1u);

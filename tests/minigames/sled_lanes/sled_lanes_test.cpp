@@ -15,6 +15,7 @@
 #include "framework/GlobalManager.h"
 #include "minigames/runner/sled_lanes/ForwardMotion.h"
 #include "minigames/runner/sled_lanes/GheinRunning.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;
@@ -300,9 +301,7 @@ TEST(SledLanes, TheFifteenthLetterEndsTheGameOnceAndWhatIsStillOutVanishes) {
   ASSERT_TRUE(s.m.run_until("ShowEndScreen", 7));
   const auto end = s.m.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
-  const char* names[] = {"playEndingSfx", "playSpeedEnding", "playSadReaction", "showMonster"};
-  const bool flags[] = {true, false, false, true};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(end[0].args[names[i]].get<bool>(), flags[i]) << names[i];
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .showMonster = true}));
   EXPECT_TRUE(GheinRunning_LetterSpawner::stopSpawning);
   int music_stops = 0;
   for (const auto& r : eng::audio().record()) music_stops += r.op == "stop" && r.source.find("Music") != std::string::npos;

@@ -13,6 +13,7 @@
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/runner/tree_jumping/SheenJumping_GameManager.h"
 #include "minigames/runner/tree_jumping/SheenJumping_PlatformSpawner.h"
+#include "support/end_screen.h"
 #include "support/minigame_harness.h"
 
 using namespace minigame_harness;
@@ -206,10 +207,7 @@ TEST(TreeJumping, AStarOnARightJumpEndsTheGameOnceAndTheTreeIsClimbedToItsEnd) {
   const auto end = t.m.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_NEAR(t.m.since_load(end[0]) - out, 1.5, 2 * kFrame);
-  EXPECT_EQ(end[0].args["playEndingSfx"], true);
-  EXPECT_EQ(end[0].args["playSpeedEnding"], true);
-  EXPECT_EQ(end[0].args["playSadReaction"], false);
-  EXPECT_EQ(end[0].args["showMonster"], false);
+  EXPECT_TRUE(support::shows_end_screen(end[0].args, {.playEndingSfx = true, .playSpeedEnding = true}));
   EXPECT_FALSE(music->is_playing());
   // Later: no jump, no second end.
   g.JumpLeft();
