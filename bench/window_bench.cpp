@@ -284,8 +284,10 @@ int main() {
     std::vector<std::string> rows = split(games ? games : kHeaviestGames);
     if (games && std::string(games) == "all") {
       rows.clear();
+      // Rows' scripts only: a game without a row yet names its script by its prefab.
       for (const auto& e : fs::directory_iterator(ENG_GAME_SCRIPTS))
-        if (e.path().extension() == ".txt") rows.push_back(e.path().stem().string());
+        if (e.path().extension() == ".txt" && e.path().stem().string().starts_with("Island"))
+          rows.push_back(e.path().stem().string());
       std::sort(rows.begin(), rows.end());
     }
     for (const std::string& row : rows)

@@ -137,6 +137,22 @@ std::string script_path(const std::string& scene, const std::string& letter) {
   return (fs::path(ENG_SOURCE_DIR) / "tests/fixtures/games" / (scene + "_" + letter + ".txt")).string();
 }
 
+std::string prefab_script_path(const std::string& prefab) {
+  const fs::path p(prefab);
+  return (fs::path(ENG_SOURCE_DIR) / "tests/fixtures/games" /
+          (p.parent_path().filename().string() + "_" + p.filename().string() + ".txt"))
+      .string();
+}
+
+std::string island_game1_scene(const std::string& letter) {
+  const auto doc = nlohmann::json::parse(read_file(fs::path(ENG_SOURCE_DIR) / "tools/content/data/letters.json"), nullptr, false);
+  if (doc.is_object() && doc.contains("letters") && doc["letters"].is_array())
+    for (const auto& l : doc["letters"])
+      if (l.value("name", "") == letter && l.contains("island") && l["island"].is_number_integer())
+        return "Island" + std::to_string(l["island"].get<int>() + 1) + "_Game1";
+  return {};
+}
+
 static eng::TestAppOptions options(const Options& o) {
   eng::TestAppOptions t;
   t.seed = o.seed;
@@ -149,6 +165,7 @@ static eng::TestAppOptions options(const Options& o) {
 }
 
 Minigame::Minigame(Options o) : o_(std::move(o)), t_(options(o_)) {
+  if (o_.scene.empty() && !o_.prefab.empty()) o_.scene = island_game1_scene(o_.letter);
   int island = 0;
   SceneName slot = SceneName::Game1;
   if (!parse_scene(o_.scene, island, slot)) {
@@ -170,6 +187,7 @@ Minigame::Minigame(Options o) : o_(std::move(o)), t_(options(o_)) {
     ADD_FAILURE() << "no scene " << o_.scene << " in " << t_.app().content_dir();
     return;
   }
+  if (!o_.prefab.empty() && !play_prefab(scene, static_cast<size_t>(*letter))) return;
   scene["objects"].insert(scene["objects"].begin(),
                           nlohmann::json{{"id", "RowHost"},
                                          {"name", "RowHost"},
@@ -198,15 +216,40 @@ Minigame::Minigame(Options o) : o_(std::move(o)), t_(options(o_)) {
 
 Minigame::~Minigame() { eng::trace().close(); }
 
+bool Minigame::play_prefab(nlohmann::json& scene, size_t letter) {
+  const std::string file = (fs::path(t_.app().content_dir()) / (o_.prefab + ".prefab.json")).string();
+  if (!fs::is_regular_file(file)) {
+    ADD_FAILURE() << "no prefab " << o_.prefab << " (" << file << ")";
+    return false;
+  }
+  for (auto& obj : scene["objects"]) {
+    if (!obj.contains("components")) continue;
+    for (auto& c : obj["components"])
+      if (c.value("type", "") == "GameLoader") {
+        c["fields"]["games"].at(letter) = {{"asset", o_.prefab}};
+        return true;
+      }
+  }
+  ADD_FAILURE() << "no GameLoader in " << o_.scene;
+  return false;
+}
+
 std::string winning_script(const std::string& scene, const std::string& letter) {
-  const std::string p = script_path(scene, letter);
-  std::string s = read_file(p);
-  if (s.empty()) ADD_FAILURE() << "no winning script " << p;
-  return s;
+  return winning_script_at(script_path(scene, letter));
 }
 
 std::optional<support::EndScreen> expected_end(const std::string& scene, const std::string& letter) {
-  std::istringstream in(read_file(script_path(scene, letter)));
+  return expected_end_at(script_path(scene, letter));
+}
+
+std::string winning_script_at(const std::string& path) {
+  std::string s = read_file(path);
+  if (s.empty()) ADD_FAILURE() << "no winning script " << path;
+  return s;
+}
+
+std::optional<support::EndScreen> expected_end_at(const std::string& path) {
+  std::istringstream in(read_file(path));
   for (std::string line; std::getline(in, line);) {
     std::istringstream w(line);
     std::string hash, call;

@@ -14,6 +14,10 @@
 //   follow that line in a longer walk), and one header comment
 //   "# ShowEndScreen <playEndingSfx> <playSpeedEnding> <playSadReaction> <showMonster>" naming the
 //   end call the script must reach (true/false each).
+// A game being built plays before it owns a slot row: Options::prefab names its prefab, which the
+// island scene's loader then creates for the letter in place of the row's game (the scene may be
+// left out: the letter's island's Game1 scene), and its winning script is
+// tests/fixtures/games/<PrefabFolder>_<letter>.txt (prefab_script_path) until it takes the row.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +46,11 @@ inline void PrintTo(const SlotRow& r, std::ostream* os) { *os << row_name(r); }
 std::vector<SlotRow> game_rows();
 // tests/fixtures/games/<Scene>_<letter>.txt (the file may not exist yet).
 std::string script_path(const std::string& scene, const std::string& letter);
+// The winning script of a game that owns no slot row yet, by its prefab:
+// "Prefabs/Minigames/Peacock/waw" -> tests/fixtures/games/Peacock_waw.txt.
+std::string prefab_script_path(const std::string& prefab);
+// "Island<N>_Game1" of the letter's island (tools/content/data/letters.json); empty for no letter.
+std::string island_game1_scene(const std::string& letter);
 
 // One protocol call of the hub: its name, the frame and game time it was made at, and its
 // arguments by name (the trace event's fields).
@@ -53,8 +62,11 @@ struct HubCall {
 };
 
 struct Options {
-  std::string scene;         // "Island1_Game1"
+  std::string scene;         // "Island1_Game1"; with `prefab`, empty: the letter's island's Game1
   std::string letter;        // "ba"
+  // A prefab ("Prefabs/Minigames/<Folder>/<letter>") the scene's loader creates for the letter in
+  // place of the row's game: a game that owns no row yet. Empty: the row's own game.
+  std::string prefab;
   bool first_visit = false;  // false: the screen's instruction was seen before
   uint64_t seed = 1;
   bool echo_log = false;
@@ -85,6 +97,9 @@ std::string random_play(uint64_t seed, const RandomPlay& p);
 std::string winning_script(const std::string& scene, const std::string& letter);
 // The end call a winning script must reach: the four flags of its header comment.
 std::optional<support::EndScreen> expected_end(const std::string& scene, const std::string& letter);
+// The same for the script at `path` (prefab_script_path of a game without a row).
+std::string winning_script_at(const std::string& path);
+std::optional<support::EndScreen> expected_end_at(const std::string& path);
 
 // A letter in view: a picture (a world sprite or a UI image) whose sprite resource is named
 // <letter>_<form> ("Sprites/Letters/ba_isolated", or a bubble drawn with its letter inside). Its box
@@ -151,6 +166,9 @@ class Minigame {
  private:
   // Takes in the trace lines written since the last look.
   void sync() const;
+  // The island scene's loader set to create o_.prefab for the letter (by ActiveLetter value);
+  // false, with a test failure, when the prefab or the loader is missing.
+  bool play_prefab(nlohmann::json& scene, size_t letter);
 
   Options o_;
   eng::TestApp t_;

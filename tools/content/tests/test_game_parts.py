@@ -5,7 +5,7 @@ import unittest
 from unittest import mock
 
 from content import letters, output
-from content.games import parts
+from content.games import parts, tried
 
 
 class GameParts(unittest.TestCase):
@@ -59,6 +59,17 @@ class GameParts(unittest.TestCase):
             rows[1]["prefab"] = "Prefabs/Minigames/G/ba"  # a row naming another letter's prefab
             with self.assertRaises(output.ContentError):
                 parts.hosts("G")
+
+    def test_a_game_without_rows_is_made_for_the_letters_it_is_tried_on(self):
+        # Each as a row of the letter's island's Game1 scene, the slot table untouched.
+        made = []
+        written = tried.write_prefabs(self.out, "New", lambda r: made.append(r) or {"format": 1, "objects": []},
+                                      ["ba", "yaa"])
+        self.assertEqual(written, ["Prefabs/Minigames/New/ba", "Prefabs/Minigames/New/yaa"])
+        self.assertIn("Prefabs/Minigames/New/yaa.prefab.json", self.out.files)
+        self.assertEqual([(r["scene"], r["letter"], r["slot"]) for r in made],
+                         [("Island1_Game1", "ba", "Game1"), ("Island5_Game1", "yaa", "Game1")])
+        self.assertFalse(parts.hosts("New"))
 
 
 if __name__ == "__main__":
