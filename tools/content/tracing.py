@@ -41,16 +41,28 @@ if [r["name"] for r in ROWS] != [r["name"] for r in LETTERS]:
 TABLE = {r["name"]: r for r in ROWS}
 
 with open(os.path.join(DATA, "strokes.json"), encoding="utf-8") as _f:
-    STROKES = {r["name"]: r["forms"] for r in json.load(_f)["letters"]}
+    _ROWS = json.load(_f)["letters"]
+STROKES = {r["name"]: r["forms"] for r in _ROWS}
+# The forms a hand writes in one movement, by letter: their body is one stroke.
+ONE_MOVEMENT = {r["name"]: r.get("one_movement") for r in _ROWS}
 if list(STROKES) != [r["name"] for r in LETTERS]:
     raise ValueError("strokes.json: one row per letter, in ActiveLetter order")
 
 
-def validate(table):
+def validate(table, one_movement):
     """The stroke table's shape, before any glyph is read: raises ValueError naming the form."""
     for name, forms in table.items():
         if len(forms) != 3:
             raise ValueError(f"strokes.json: {name}: three forms expected")
+        listed = one_movement.get(name)
+        if not isinstance(listed, list) or len(set(listed)) != len(listed) or not set(listed) <= {0, 1, 2}:
+            raise ValueError(f"strokes.json: {name}: one_movement lists the forms written in one movement, each of "
+                             "0, 1 and 2 at most once")
+        for i in listed:
+            body = sum(1 for s in forms[i]["strokes"] if len(s) > 1)
+            if body != 1:
+                raise ValueError(f"strokes.json: {name} form {i} is written in one movement, but its body is {body} "
+                                 "strokes (the pen lifts only for dots and marks)")
         for i, form in enumerate(forms):
             if not form["strokes"] or any(not 1 <= len(s) <= 24 for s in form["strokes"]):
                 raise ValueError(f"strokes.json: {name} form {i}: each stroke has 1 to 24 points")
@@ -61,7 +73,7 @@ def validate(table):
                 raise ValueError(f"strokes.json: {name} form {i}: zoom {form['zoom']} is not from 1 to 3")
 
 
-validate(STROKES)
+validate(STROKES, ONE_MOVEMENT)
 
 # Sorting orders inside a form's group.
 ORDER = {"colored": 1, "outline": 2, "guide": 3, "ink": 4, "line": 5, "jewel": 6, "dot": 7, "indicator": 8,

@@ -111,8 +111,58 @@ class Checks(unittest.TestCase):
                             ({"strokes": [ALF * 9]}, "each stroke has 1 to 24 points")):
             with self.subTest(form=form):
                 with self.assertRaises(ValueError) as e:
-                    tracing.validate({"alf": [dict(ok, **form), ok, ok]})
+                    tracing.validate({"alf": [dict(ok, **form), ok, ok]}, {"alf": []})
                 self.assertIn(f"strokes.json: alf form 0: {fault}", str(e.exception))
+
+    def test_a_form_written_in_one_movement_with_a_lift_in_its_body_is_refused(self):
+        # Isolated geem as the table had it: the head its own stroke, then the bowl begun again below it.
+        head = [[590, 236], [500, 222], [400, 208], [320, 214], [240, 218], [160, 200], [100, 178]]
+        bowl = [[335, 180], [219, 66], [126, -44], [89, -239], [114, -319], [201, -419], [424, -451], [656, -444]]
+        geem = tracing.STROKES["geem"]
+        split = [dict(geem[0], strokes=[head, bowl, [[380, -160]]]), geem[1], geem[2]]
+        cases = [
+            ({"geem": split}, {"geem": [0, 1, 2]},
+             "strokes.json: geem form 0 is written in one movement, but its body is 2 strokes"),
+            ({"geem": geem}, {"geem": [0, 0]}, "strokes.json: geem: one_movement lists"),
+            ({"geem": geem}, {"geem": [3]}, "strokes.json: geem: one_movement lists"),
+            ({"geem": geem}, {}, "strokes.json: geem: one_movement lists"),
+        ]
+        for table, listed, fault in cases:
+            with self.subTest(fault=fault, listed=listed):
+                with self.assertRaises(ValueError) as e:
+                    tracing.validate(table, listed)
+                self.assertTrue(str(e.exception).startswith(fault), str(e.exception))
+        # The same split form passes where it is not listed, and a dot is no part of the body.
+        tracing.validate({"geem": split}, {"geem": [1, 2]})
+        tracing.validate({"geem": geem}, {"geem": [0, 1, 2]})
+
+    def test_the_heads_of_geem_and_aeen_are_one_movement_each_side_of_the_ink(self):
+        # From the head's end along one side to its tip, round the cusp and back along the other side:
+        # the way out and the way back stay apart, never on one line.
+        for name, i, tip in (("geem", 0, (612, 226)), ("geem", 2, (116, 202)), ("aeen", 0, (445, 300)),
+                             ("aeen", 1, (385, 220))):
+            with self.subTest(form=f"{name} {i}"):
+                form, (strokes, _, _) = tracing.form_checkpoints(name, i)
+                points = strokes[0]
+                units = [form.units(x * glyphs.PPU + form.w / 2, form.h / 2 - y * glyphs.PPU) for x, y, _ in points]
+                k = min(range(len(units)), key=lambda n: (units[n][0] - tip[0]) ** 2 + (units[n][1] - tip[1]) ** 2)
+                # Samples a quarter of a stroke width to two widths from the tip, on either side of it; the
+                # way back goes on past a stroke width.
+                far = lambda p: ((p[0] - tip[0]) ** 2 + (p[1] - tip[1]) ** 2) ** 0.5
+                out = [p for p in units[:k] if 20 < far(p) < 160]
+                back = [p for p in units[k + 1:] if 20 < far(p) < 160]
+                self.assertTrue(out and back and max(map(far, back)) > 100)
+                gap = min(((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5 for a in out for b in back)
+                self.assertGreater(gap, 15)
+        # Final aeen's small head is a loop: up one side, over the top and down the other, the two
+        # sides well apart across the head (they cross only where the loop closes, at its foot).
+        form, (strokes, _, _) = tracing.form_checkpoints("aeen", 2)
+        units = [form.units(x * glyphs.PPU + form.w / 2, form.h / 2 - y * glyphs.PPU) for x, y, _ in strokes[0]]
+        top = max(range(len(units)), key=lambda n: units[n][1])
+        across = lambda side: [p for p in side if 180 <= p[1] <= 230]
+        up, down = across(units[:top]), across(units[top + 1:])
+        self.assertTrue(up and down)
+        self.assertGreater(min(abs(a[0] - b[0]) for a in up for b in down), 80)
 
     def test_samples_follow_the_stroke_half_a_width_apart_on_its_centre_line(self):
         points, width, cover = checkpoints("alf", 0, [ALF])
