@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "framework/screens/LessonHost.h"
+#include "framework/screens/SpokenInstruction.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "lessons/LessonContent.h"
 
@@ -77,23 +78,18 @@ void FlashCardsController::InstantiateFlashCards() {
 }
 
 void FlashCardsController::PlayGameTutorial() {
-  FlashCardsInstantiator* in = cardsInstantiator.get();
   tutorialActive = true;
-  float length = 0;
-  if (eng::AudioSource* s = audioSource.get(); s && in && in->tutorial) {
-    s->set_clip(in->tutorial);
-    s->play_delayed(0.5f);
-    length = in->tutorial->length();
-  }
-  eng::Handle<FlashCardsController> self(this);
-  LessonHost().PlayMonsterInstruction(0.5f, length, 0.5f, [self] {
-    if (FlashCardsController* c = self.get()) c->OnTutorialCompleted();
-  });
+  start_routine(GameTutorial());
+}
+
+eng::Routine FlashCardsController::GameTutorial() {
+  FlashCardsInstantiator* in = cardsInstantiator.get();
+  MonsterInstruction spoken{.voice = audioSource, .clip = in ? in->tutorial : nullptr, .voiceDelay = 0.5f, .skip = skip_.signal()};
+  co_await SpokenInstruction(*this, std::move(spoken));
+  OnTutorialCompleted();
 }
 
 void FlashCardsController::OnTutorialCompleted() {
-  // The instruction's end and its skip both arrive here; the first one counts.
-  if (!tutorialActive) return;
   tutorialActive = false;
   if (FlashCardItem* c = tutorialCard.get()) c->SetClickable(true);
   LessonHost().SetFlashCardTutorialSeen();
@@ -102,7 +98,7 @@ void FlashCardsController::OnTutorialCompleted() {
 void FlashCardsController::Instance_OnTutorialSkipped() {
   if (!tutorialActive) return;
   if (eng::AudioSource* s = audioSource.get()) s->stop();
-  OnTutorialCompleted();
+  skip_.raise();
 }
 
 eng::Routine FlashCardsController::SortFlashCards() {

@@ -64,5 +64,6 @@ class FlashCardsController : public eng::Component {
  private:
   std::vector<eng::Handle<FlashCardItem>> dealt_;  // deal order
   eng::Handle<FlashCardItem> lastCard_;
+  eng::Routine GameTutorial();
   SkipSubscription skip_;
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/screens/LessonHost.h"
+#include "framework/screens/SpokenInstruction.h"
 #include "framework/PermanentPrefsController.h"
 #include "framework/utils/CameraUtils.h"
 #include "framework/utils/RandomUtils.h"
@@ -407,16 +408,14 @@ void LetterMenuManager::PlayIslandInstruction() {
     index = RandomUtils::GenerateRandom(1, n + 2);
     if (index >= n) return;  // two chances in N + 1 of silence
   }
-  const std::shared_ptr<eng::AudioClip>& clip = tutorial[index];
-  if (!clip) return;
-  if (eng::AudioSource* s = audioSource.get()) {
-    s->set_clip(clip);
-    s->play_delayed(0.5f);
-  }
-  eng::Handle<LetterMenuManager> self(this);
-  g.PlayMonsterInstruction(0.5f, clip->length(), 0.5f, [self] {
-    if (LetterMenuManager* s = self.get()) s->OnInnerIslandInstructionCompleted();
-  });
+  if (tutorial[index]) start_routine(IslandInstruction(tutorial[index]));
+}
+
+eng::Routine LetterMenuManager::IslandInstruction(std::shared_ptr<eng::AudioClip> clip) {
+  skip_.rearm();  // each island's instruction answers a skip of its own
+  MonsterInstruction spoken{.voice = audioSource, .clip = std::move(clip), .voiceDelay = 0.5f, .skip = skip_.signal()};
+  co_await SpokenInstruction(*this, std::move(spoken));
+  OnInnerIslandInstructionCompleted();
 }
 
 void LetterMenuManager::OnInnerIslandInstructionCompleted() {
@@ -426,7 +425,7 @@ void LetterMenuManager::OnInnerIslandInstructionCompleted() {
 
 void LetterMenuManager::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* s = audioSource.get()) s->stop();
-  OnInnerIslandInstructionCompleted();
+  skip_.raise();
 }
 
 // ---- the letter tap ----

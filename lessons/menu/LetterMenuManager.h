@@ -3,7 +3,9 @@
 // the opening of an island into its letter view, and the start of a letter's lesson.
 // - Island instruction: with N tutorial clips, the first island ever opened speaks clip 0 on
 //   island 1 and a draw in 1..N-1 elsewhere; later openings draw in 1..N+1 and stay silent for N
-//   and N+1. With fewer than two clips nothing plays and the letters become tappable at once.
+//   and N+1. With fewer than two clips nothing plays and the letters become tappable at once. The
+//   letters become tappable when the instruction ends or at its skip, whichever comes first (each
+//   instruction answers a skip of its own).
 // - Letter and island taps are ignored while a transition runs.
 // - The island clip's letter view stands at frame 77 of its timeline; the opening waits
 //   (77 - first frame of its sequence) / 30 - 2 s after the clip starts.
@@ -88,6 +90,7 @@ class LetterMenuManager : public eng::Component, public IAspectRatio, public IIs
   void Travel(int direction);
   void EnterIslandSession();
   void PlayIslandInstruction();
+  eng::Routine IslandInstruction(std::shared_ptr<eng::AudioClip> clip);
   void Instance_OnTutorialSkipped();
   eng::Routine PlayIntro();
   eng::Routine FirstIslandArrival(LetterIsland* island);

@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 
 using Vennrit::Utils::CameraUtils;
 
@@ -63,11 +64,12 @@ void GameManager::on_first_frame() {
     IsStartedGamePlay = true;
     return;
   }
-  voice->play_delayed(1.0f);
-  eng::Handle<GameManager> self(this);
-  g.PlayMonsterInstruction(1, voice->clip()->length(), 1, [self] {
-    if (GameManager* m = self.get()) m->callBack();
-  });
+  start_routine(Instruction());
+}
+
+eng::Routine GameManager::Instruction() {
+  co_await kits::VoicedInstruction(*this, MonsterInstructionAudio, skip_.signal(), 1.0f);
+  callBack();
 }
 
 void GameManager::on_disable() {
@@ -84,7 +86,7 @@ void GameManager::callBack() {
 void GameManager::OnTutorialSkipped() {
   if (!kits::skip_is_for(Game1, activeLetter)) return;
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
-  callBack();
+  skip_.raise();
   if (auto* waiting = eng::world().find_first<kits::IInputAfterInstruction>()) waiting->GiveInputNow();
 }
 

@@ -6,7 +6,8 @@
 //   own y and z (FixScreenRatio).
 // - First frame: the skip handler joins the hub's OnTutorialSkipped and the chest is enabled
 //   (main camera, 100, 10). On a first visit with HaveInstruction the instruction plays 1 s later
-//   and play opens at callBack; otherwise play opens at once.
+//   and play opens at callBack, at the instruction's end or at the skip, whichever comes first;
+//   otherwise play opens at once.
 // - The skip answers only on the screen Game1 names (Game1 or Game2) with the session's letter
 //   equal to activeLetter; it also hands the input at once to the scene's piece that waits for the
 //   instruction on a timer of its own (IInputAfterInstruction, found in the scene), if any.
@@ -72,6 +73,7 @@ class GameManager : public eng::Component, public IAspectRatio {
   static void reflect(eng::ClassBuilder<GameManager>& b);
 
  private:
+  eng::Routine Instruction();
   SkipSubscription skip_;
   kits::EndOnce end_;
 };

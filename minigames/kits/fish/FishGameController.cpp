@@ -5,6 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
+#include "framework/screens/SpokenInstruction.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/fish/FishController.h"
 #include "minigames/kits/fish/FishItem.h"
@@ -100,21 +101,15 @@ void FishGameController::CheckGameTutorial() {
   }
 }
 
-void FishGameController::PlayGameTutorial() {
-  if (eng::AudioSource* a = audioSource.get(); a && tutorial) {
-    a->set_clip(tutorial);
-    a->play_delayed(0.5f);
-  }
-  const float len = tutorial ? tutorial->length() : 0.0f;
-  eng::Handle<FishGameController> self(this);
-  MinigameHost().PlayMonsterInstruction(0.5f, len, 0.5f, [self] {
-    if (FishGameController* c = self.get()) c->OnPostTutorial();
-  });
+void FishGameController::PlayGameTutorial() { start_routine(GameTutorial()); }
+
+eng::Routine FishGameController::GameTutorial() {
+  MonsterInstruction spoken{.voice = audioSource, .clip = tutorial, .voiceDelay = 0.5f, .skip = skip_.signal()};
+  co_await SpokenInstruction(*this, std::move(spoken));
+  OnPostTutorial();
 }
 
 void FishGameController::OnPostTutorial() {
-  if (postTutorialDone_) return;
-  postTutorialDone_ = true;
   IMinigameHost& g = MinigameHost();
   g.SetScreenSeen(g.GetActiveLetter());
   FishItem* demo = tutorialFish.get();
@@ -128,7 +123,7 @@ void FishGameController::OnPostTutorial() {
 
 void FishGameController::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = audioSource.get()) a->stop();
-  OnPostTutorial();
+  skip_.raise();
 }
 
 void FishGameController::OnTutorialCompleted() { OpenGame(); }

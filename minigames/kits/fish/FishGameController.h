@@ -16,8 +16,9 @@
 // - A right bite counts, sends a chest trail (2 s) and checks the win; a wrong one reports
 //   OnIncorrect(1) and plays feedbackSfx[1]. At the win: music and bubbles muted, the eater to
 //   (0, 0), spawning stopped, "ShowEndScreen" 2 s later.
-// Faults mended: the end of the instruction (or its skip) sends the eater to the demonstration
-// letter once per game, so a skip followed by the instruction's own end cannot count a second bite.
+// Faults mended: the end of the instruction or its skip, whichever comes first, sends the eater to
+// the demonstration letter, once, so a skip followed by the instruction's own end cannot count a
+// second bite.
 // Bad scene data, logged once with the controller's path: no letters or no spawn points spawn
 // nothing; a single letter is always the right one.
 // Our choice: an instruction that ends before the demonstration letter exists opens the game at once;
@@ -99,7 +100,7 @@ class FishGameController : public eng::Component, public IAspectRatio {
 
  private:
   static inline eng::Handle<FishGameController> instance_;
-  bool postTutorialDone_ = false;
+  eng::Routine GameTutorial();
   bool reportedBadData_ = false;
   SkipSubscription skip_;
   kits::EndOnce end_;

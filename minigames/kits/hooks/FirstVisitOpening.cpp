@@ -4,6 +4,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "framework/screens/MinigameHost.h"
+#include "framework/screens/SpokenInstruction.h"
 
 namespace kits {
 namespace {
@@ -39,6 +40,13 @@ eng::Routine FirstVisitOpening(eng::Component& owner, Opening o) {
   const eng::Signal told = o.told, skip = o.skip;
   owner.start_routine(Course(owner, std::move(o)));
   co_await eng::FirstOf{told, skip};
+}
+
+eng::Routine VoicedInstruction(const eng::Component& owner, eng::Handle<eng::AudioSource> voice, eng::Signal skip,
+                               float voiceDelay) {
+  eng::AudioSource* v = voice.get();
+  MonsterInstruction spoken{.pop = 1, .voice = voice, .clip = v ? v->clip() : nullptr, .voiceDelay = voiceDelay, .skip = skip};
+  co_await SpokenInstruction(owner, std::move(spoken));
 }
 
 }  // namespace kits

@@ -1,7 +1,8 @@
-// The first-visit opening of a minigame whose monster talks without a callback, written once: the
-// kits' and games' managers start it when MinigameHost().IsFirstRun(letter) says the screen's
-// instruction is due, and open play in the code after its co_await. (An instruction that ends with
-// the monster's callback is SpokenInstruction, framework/screens/MonsterInstruction.h.)
+// The first-visit opening of a minigame, written once: the kits' and games' managers start it when
+// MinigameHost().IsFirstRun(letter) says the screen's instruction is due, and open play in the code
+// after its co_await. FirstVisitOpening is the opening whose monster talks without a callback;
+// VoicedInstruction the one that ends with the monster's callback (SpokenInstruction,
+// framework/screens/SpokenInstruction.h, which the lesson screens share).
 //
 // The instruction's course, a routine of the owner's own that runs to its end whatever the skip does:
 //   0.5 s; atLead (when set); hold more seconds (when above 0); the HUD monster pops in at 0.65,
@@ -16,17 +17,22 @@
 // once: at the skip, or when the instruction is over. The skip is the owner's
 // (SkipSubscription::signal()): its handler stops the clip and raises it, and opens nothing itself.
 // `told` is raised at the course's end, skip or not, for steps that keep the instruction's time.
+// VoicedInstruction: the owner's instruction source plays its own clip voiceDelay seconds in (at
+// once when 0) while the monster talks the clip's length (0 without one), popping in and out at
+// speed 1; it ends at the monster's callback or at the skip, whichever comes first.
 // The routines belong to the owner that runs them; `rest` runs as a child of the course.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "engine/core/handle.h"
 #include "engine/routine/routine.h"
 #include "framework/Enums.h"
 
 namespace eng {
 class AudioClip;
+class AudioSource;
 class Component;
 }  // namespace eng
 
@@ -59,5 +65,7 @@ struct Opening {
 void MonsterTalks(float seconds);
 
 eng::Routine FirstVisitOpening(eng::Component& owner, Opening o);
+eng::Routine VoicedInstruction(const eng::Component& owner, eng::Handle<eng::AudioSource> voice, eng::Signal skip,
+                               float voiceDelay = 0);
 
 }  // namespace kits

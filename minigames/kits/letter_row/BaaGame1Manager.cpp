@@ -3,12 +3,13 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
-#include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/hooks/GameStopped.h"
 
 using Vennrit::Utils::CameraUtils;
@@ -40,15 +41,20 @@ void BaaGame1Manager::on_disable() {
 
 void BaaGame1Manager::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  eng::Handle<BaaGame1Manager> self(this);
-  kits::OpenCollectTwelve(Letter(), MonsterInstructionAudio.get(), [self] {
-    if (BaaGame1Manager* m = self.get()) m->callBack();
-  });
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  if (g.IsFirstRun(Letter())) start_routine(Instruction());
+  else if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
+}
+
+eng::Routine BaaGame1Manager::Instruction() {
+  co_await kits::VoicedInstruction(*this, MonsterInstructionAudio, skip_.signal());
+  callBack();
 }
 
 void BaaGame1Manager::OnTutorialSkipped() {
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
-  callBack();
+  skip_.raise();
 }
 
 void BaaGame1Manager::callBack() {

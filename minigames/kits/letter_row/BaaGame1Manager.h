@@ -6,7 +6,8 @@
 // - First frame: the skip handler joins the hub's OnTutorialSkipped; EnableChest(main, 100, 10);
 //   a repeat visit (or no hub) raises EventStartGame.StartPlay and nothing else; a first visit plays
 //   MonsterInstructionAudio and PlayMonsterInstruction(1, its clip's length, 1, callBack).
-// - Skip handler (every skip, no scene or letter test): stop the instruction, then callBack.
+// - Skip handler (every skip, no scene or letter test): stop the instruction and end it: callBack
+//   runs then, once, instead of at the monster's callback.
 // - AddScore counts on after the win; the win (Stop, log of the score, "ShowEndScreen" 2 s later)
 //   happens once. Stop raises OnStopGame(1) (when subscribed), then the scene's game-stopped
 //   event, whose sound player stops the music (not here).
@@ -65,5 +66,6 @@ class BaaGame1Manager : public eng::Component {
   SkipSubscription skip_;
 
  private:
+  eng::Routine Instruction();
   kits::EndOnce end_;
 };

@@ -13,6 +13,7 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/sliding/SlidingCameraConroller.h"
 #include "minigames/kits/sliding/SlidingItems.h"
 #include "minigames/kits/sliding/SlidingPlatformController.h"
@@ -116,15 +117,12 @@ void SlidingGameManager::on_first_frame() {
     callBack();
     return;
   }
-  eng::AudioSource* voice = MonsterInstructionAudio.get();
-  float len = 0.0f;
-  if (voice) {
-    if (voice->clip()) len = voice->clip()->length();
-    voice->play_delayed(1.0f);
-  }
-  g.PlayMonsterInstruction(1, len, 1, [self] {
-    if (SlidingGameManager* m = self.get()) m->callBack();
-  });
+  start_routine(Instruction());
+}
+
+eng::Routine SlidingGameManager::Instruction() {
+  co_await kits::VoicedInstruction(*this, MonsterInstructionAudio, skip_.signal(), 1.0f);
+  callBack();
 }
 
 void SlidingGameManager::on_disable() { skip_.leave(); }
@@ -132,12 +130,10 @@ void SlidingGameManager::on_disable() { skip_.leave(); }
 void SlidingGameManager::Instance_OnTutorialSkipped() {
   if (!kits::skip_is_for(false, activeLetter)) return;
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
-  callBack();
+  skip_.raise();
 }
 
 void SlidingGameManager::callBack() {
-  if (playStarted_) return;
-  playStarted_ = true;
   MinigameHost().SetScreenSeen(activeLetter);
   SlidingPlayer* p = player.get();
   eng::RigidBody* body = p ? p->rb.get() : nullptr;

@@ -18,8 +18,7 @@
 // Fault mended: an obstacle's knock-back stops at the rear end of the solid ground of the segment
 // the character entered last, so it never carries the character back past the segments still laid
 // (the oldest are removed behind it, and it fell for ever).
-// Our choice: callBack starts play once per game (a second call, such as the instruction's planned
-// end after a skip, does nothing); the end screen and the end routine run once per game however many
+// Our choice: the end screen and the end routine run once per game however many
 // segments are entered after the goal; without a hub play starts at once; a manager with fewer than
 // three segment templates or no letter templates lays no course and says so once.
 #pragma once
@@ -116,8 +115,8 @@ class SlidingGameManager : public eng::Component {
   void ToggleCanPlay() { canPlay = !canPlay; }
   void PlayAnswerSFX(bool isTrue);
   void Instance_OnTutorialSkipped();
+  eng::Routine Instruction();
   SkipSubscription skip_;
-  bool playStarted_ = false;
   bool endScreenDue_ = false;
   bool endRoutineRan_ = false;
   kits::EndOnce end_;

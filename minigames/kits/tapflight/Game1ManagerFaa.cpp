@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/catch/GameManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/tapflight/WinStars.h"
 
 void Game1ManagerFaa::describe(eng::FieldBinder& b) {
@@ -35,11 +36,7 @@ void Game1ManagerFaa::on_first_frame() {
   if (g.IsFirstRun(activeLetter) && HaveInstruction) {
     eng::AudioSource* voice = MonsterInstructionAudio.get();
     if (voice && voice->clip()) {
-      voice->play();
-      eng::Handle<Game1ManagerFaa> self(this);
-      g.PlayMonsterInstruction(1, voice->clip()->length(), 1, [self] {
-        if (Game1ManagerFaa* m = self.get()) m->callBack();
-      });
+      start_routine(Instruction());
       return;
     }
     eng::log_warning("Game1ManagerFaa: HaveInstruction without an instruction clip", path());
@@ -52,6 +49,11 @@ void Game1ManagerFaa::on_disable() {
   kits::release_game(Instance, this);
 }
 
+eng::Routine Game1ManagerFaa::Instruction() {
+  co_await kits::VoicedInstruction(*this, MonsterInstructionAudio, skip_.signal());
+  callBack();
+}
+
 void Game1ManagerFaa::callBack() {
   MinigameHost().SetScreenSeen(activeLetter);
 }
@@ -59,7 +61,7 @@ void Game1ManagerFaa::callBack() {
 void Game1ManagerFaa::OnTutorialSkipped() {
   if (!kits::skip_is_for(Game1, activeLetter)) return;
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
-  callBack();
+  skip_.raise();
 }
 
 void Game1ManagerFaa::AddScore() {

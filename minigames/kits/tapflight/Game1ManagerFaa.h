@@ -4,7 +4,7 @@
 // on their own and pause while an instruction plays.
 // - First frame: the skip handler joins the hub's OnTutorialSkipped and the chest is enabled (main
 //   camera, 100, 10); on a first visit with HaveInstruction the instruction plays at once with
-//   callBack at its end, otherwise "StartPlay" is logged.
+//   callBack at its end or at the skip, whichever comes first; otherwise "StartPlay" is logged.
 // - callBack (the one virtual slot) marks the screen seen. The skip answers only on the screen
 //   Game1 names with the session's letter equal to activeLetter.
 // - AddScore keeps counting after the win.
@@ -50,6 +50,7 @@ class Game1ManagerFaa : public eng::Component {
   static void reflect(eng::ClassBuilder<Game1ManagerFaa>& b);
 
  private:
+  eng::Routine Instruction();
   SkipSubscription skip_;
   kits::EndOnce end_;
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/hooks/GameStopped.h"
 
 using Vennrit::Utils::CameraUtils;
@@ -45,22 +46,17 @@ void RaaGameManager::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
   IMinigameHost& g = MinigameHost();
   g.EnableChest(eng::Camera::main(), 100, 10);
-  if (!g.IsFirstRun(activeLetter)) return;
-  eng::AudioSource* voice = MonsterInstructionAudio.get();
-  float talk = 0;
-  if (voice) {
-    voice->play();
-    if (voice->clip()) talk = voice->clip()->length();
-  }
-  eng::Handle<RaaGameManager> self(this);
-  g.PlayMonsterInstruction(1, talk, 1, [self] {
-    if (RaaGameManager* m = self.get()) m->callBack();
-  });
+  if (g.IsFirstRun(activeLetter)) start_routine(Instruction());
+}
+
+eng::Routine RaaGameManager::Instruction() {
+  co_await kits::VoicedInstruction(*this, MonsterInstructionAudio, skip_.signal());
+  callBack();
 }
 
 void RaaGameManager::OnTutorialSkipped() {
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
-  callBack();
+  skip_.raise();
 }
 
 void RaaGameManager::callBack() {

@@ -9,8 +9,9 @@
 //   on a first visit of activeLetter the instruction source plays and
 //   PlayMonsterInstruction(1, its clip's length, 1, callBack). A repeat visit does nothing more:
 //   the spawners start by themselves.
-// - Skip handler (every skip, no scene or letter test): stop the instruction, then callBack, which
-//   marks the screen seen.
+// - Skip handler (every skip, no scene or letter test): stop the instruction and end it: callBack,
+//   which marks the screen seen, runs then, once (the monster's callback or the skip, whichever
+//   comes first).
 // - AddScore counts on after the win. The win, once: Stop (OnStopGame(1) when subscribed, then the
 //   scene's game-stopped event), the
 //   score to the debug log, the raccoon 1/2.75 up in its own axes dancing ("Dance"), and
@@ -53,6 +54,7 @@ class RaaGameManager : public eng::Component {
   static void reflect(eng::ClassBuilder<RaaGameManager>& b);
 
  private:
+  eng::Routine Instruction();
   SkipSubscription skip_;
   kits::EndOnce end_;
 };

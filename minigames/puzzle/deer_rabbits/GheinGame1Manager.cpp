@@ -3,10 +3,11 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/CollectOpening.h"
 #include "minigames/kits/audio/EventStartGame.h"
 #include "minigames/kits/catch/GameManager.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/hooks/GameStopped.h"
 
 void GheinGame1Manager::describe(eng::FieldBinder& b) {
@@ -35,10 +36,15 @@ void GheinGame1Manager::on_disable() {
 
 void GheinGame1Manager::on_first_frame() {
   skip_.join(this, [this] { OnTutorialSkipped(); });
-  eng::Handle<GheinGame1Manager> self(this);
-  kits::OpenCollectTwelve(activeLetter, MonsterInstructionAudio.get(), [self] {
-    if (GheinGame1Manager* m = self.get()) m->callBack();
-  });
+  IMinigameHost& g = MinigameHost();
+  g.EnableChest(eng::Camera::main(), 100, 10);
+  if (g.IsFirstRun(activeLetter)) start_routine(Instruction());
+  else if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
+}
+
+eng::Routine GheinGame1Manager::Instruction() {
+  co_await kits::VoicedInstruction(*this, MonsterInstructionAudio, skip_.signal());
+  callBack();
 }
 
 void GheinGame1Manager::callBack() {
@@ -49,7 +55,7 @@ void GheinGame1Manager::callBack() {
 void GheinGame1Manager::OnTutorialSkipped() {
   if (!kits::skip_is_for(true, activeLetter)) return;
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
-  callBack();
+  skip_.raise();
 }
 
 void GheinGame1Manager::AddScore() {

@@ -6,7 +6,7 @@
 //   MonsterInstructionAudio and PlayMonsterInstruction(1, its clip's length, 1, callBack).
 // - callBack: SetScreenSeen(activeLetter), then StartPlay.
 // - Skip handler: only on the Game1 screen with the map's letter equal to activeLetter; it stops
-//   the instruction and runs callBack.
+//   the instruction and ends it: callBack runs then, once, instead of at the monster's callback.
 // - AddScore counts on after the win; at EggRequired the win happens once: OnStopGame(1) (when
 //   subscribed) and the scene's game-stopped event (the scene's SoundManager stops the music), the
 //   score in the log, "ShowEndScreen" 1 s later (true, true, false, true).
@@ -47,6 +47,7 @@ class GheinGame1Manager : public eng::Component {
   static void reflect(eng::ClassBuilder<GheinGame1Manager>& b);
 
  private:
+  eng::Routine Instruction();
   SkipSubscription skip_;
   kits::EndOnce end_;
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
+#include "framework/screens/SpokenInstruction.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/fish/FishSpawnDirection.h"
@@ -81,17 +82,17 @@ void FrogGameController::CheckGameTutorial() {
 }
 
 void FrogGameController::PlayGameTutorial() {
-  eng::AudioSource* a = audioSource.get();
-  if (!a) {
+  if (!audioSource.get()) {
     OnTutorialCompleted();  // nothing to speak with: play opens at once
     return;
   }
-  a->set_clip(tutorial);
-  a->play_delayed(0.5f);
-  eng::Handle<FrogGameController> self(this);
-  MinigameHost().PlayMonsterInstruction(0.5f, tutorial ? tutorial->length() : 0.0f, 0.5f, [self] {
-    if (FrogGameController* c = self.get()) c->OnTutorialCompleted();
-  });
+  start_routine(GameTutorial());
+}
+
+eng::Routine FrogGameController::GameTutorial() {
+  MonsterInstruction spoken{.voice = audioSource, .clip = tutorial, .voiceDelay = 0.5f, .skip = skip_.signal()};
+  co_await SpokenInstruction(*this, std::move(spoken));
+  OnTutorialCompleted();
 }
 
 void FrogGameController::OnTutorialCompleted() {
@@ -101,8 +102,8 @@ void FrogGameController::OnTutorialCompleted() {
 
 void FrogGameController::Instance_OnTutorialSkipped() {
   if (!kits::skip_is_for(true, ActiveLetter::dadd)) return;
-  OnTutorialCompleted();
   if (eng::AudioSource* a = audioSource.get()) a->stop();
+  skip_.raise();
 }
 
 void FrogGameController::ReportOnce(const std::string& what) {

@@ -98,6 +98,7 @@ class FrogGameController : public eng::Component, public IAspectRatio {
   // A copy of template k under a random spawn point, enabled; null (logged once) when it cannot be.
   FrogItem* Spawn(size_t k);
   void ReportOnce(const std::string& what);
+  eng::Routine GameTutorial();
   static inline eng::Handle<FrogGameController> _instance;
   eng::Handle<FrogController> frog_;
   SkipSubscription skip_;

@@ -15,6 +15,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/screens/MinigameHost.h"
+#include "framework/screens/SpokenInstruction.h"
 #include "framework/gaf/GafClip.h"
 #include "framework/utils/CameraUtils.h"
 
@@ -57,27 +58,26 @@ void ThaaGame2Controller::on_first_frame() {
     }
   IMinigameHost& g = MinigameHost();
   g.EnableChest(eng::Camera::main(), 100, 155);
-  if (g.IsFirstRun(g.GetActiveLetter())) {
-    eng::AudioSource* a = object()->get_component<eng::AudioSource>();
-    if (a && tutorial) {
-      a->set_clip(tutorial);
-      a->play_delayed(0.5f);
-      eng::Handle<ThaaGame2Controller> self(this);
-      g.PlayMonsterInstruction(0.5f, tutorial->length(), 0.5f, [self] {
-        if (ThaaGame2Controller* c = self.get()) c->CompleteInstruction();
-      });
-    } else {
-      CompleteInstruction();  // nothing to play: play starts at once
-    }
-  } else {
+  // Without a clip or a source to play it on there is nothing to wait for: play starts at once.
+  if (g.IsFirstRun(g.GetActiveLetter()) && tutorial && object()->get_component<eng::AudioSource>())
+    start_routine(Instruction());
+  else
     CompleteInstruction();
-  }
   skip_.join(this, [this] { Instance_OnTutorialSkipped(); });
 }
 
 void ThaaGame2Controller::on_disable() {
   skip_.leave();
   if (instance_.get() == this) instance_ = {};
+}
+
+eng::Routine ThaaGame2Controller::Instruction() {
+  MonsterInstruction spoken{.voice = eng::Handle<eng::AudioSource>(object()->get_component<eng::AudioSource>()),
+                            .clip = tutorial,
+                            .voiceDelay = 0.5f,
+                            .skip = skip_.signal()};
+  co_await SpokenInstruction(*this, std::move(spoken));
+  CompleteInstruction();
 }
 
 void ThaaGame2Controller::CompleteInstruction() {
@@ -87,7 +87,7 @@ void ThaaGame2Controller::CompleteInstruction() {
 
 void ThaaGame2Controller::Instance_OnTutorialSkipped() {
   if (eng::AudioSource* a = object()->get_component<eng::AudioSource>()) a->stop();
-  CompleteInstruction();
+  skip_.raise();
 }
 
 void ThaaGame2Controller::PlayHint() {

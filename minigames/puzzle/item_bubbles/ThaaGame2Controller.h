@@ -71,6 +71,7 @@ class ThaaGame2Controller : public eng::Component, public IAspectRatio {
   }
 
  private:
+  eng::Routine Instruction();
   void CompleteInstruction();
   void PlayHint();
   ThaaItem* MakeBubble(const std::shared_ptr<eng::Prefab>& p, ThaaAnimatedItem* item, eng::Vec2 impulse);

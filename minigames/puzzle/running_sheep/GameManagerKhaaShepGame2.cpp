@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/hooks/GameStopped.h"
 
 void GameManagerKhaaShepGame2::describe(eng::FieldBinder& b) {
@@ -32,16 +33,12 @@ void GameManagerKhaaShepGame2::on_first_frame() {
     return;
   }
   if (eng::AudioSource* m = Music.get()) m->stop();
-  eng::AudioSource* voice = MonsterInstructionAudio.get();
-  float talk = 0;
-  if (voice) {
-    voice->play();
-    if (voice->clip()) talk = voice->clip()->length();
-  }
-  eng::Handle<GameManagerKhaaShepGame2> self(this);
-  g.PlayMonsterInstruction(1, talk, 1, [self] {
-    if (GameManagerKhaaShepGame2* m = self.get()) m->callBack();
-  });
+  start_routine(Instruction());
+}
+
+eng::Routine GameManagerKhaaShepGame2::Instruction() {
+  co_await kits::VoicedInstruction(*this, MonsterInstructionAudio, skip_.signal());
+  callBack();
 }
 
 void GameManagerKhaaShepGame2::on_disable() {
@@ -54,7 +51,7 @@ void GameManagerKhaaShepGame2::on_disable() {
 
 void GameManagerKhaaShepGame2::OnTutorialSkipped() {
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
-  callBack();
+  skip_.raise();
 }
 
 void GameManagerKhaaShepGame2::callBack() {

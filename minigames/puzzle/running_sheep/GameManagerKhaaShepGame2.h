@@ -5,7 +5,8 @@
 //   A first visit stops Music, plays MonsterInstructionAudio and calls PlayMonsterInstruction(1, its
 //   clip's length, 1, callBack); a repeat visit (or no hub) plays Music, nothing else: the spawner
 //   starts by itself.
-// - Skip handler (every skip): stop the instruction, then callBack (screen seen, Music plays).
+// - Skip handler (every skip): stop the instruction and end it: callBack (screen seen, Music plays)
+//   runs then, once, instead of at the monster's callback.
 // - When disabled on the Game2 screen of its letter the instruction stops and callBack runs, so
 //   leaving the screen marks the instruction seen; the skip handler leaves in every case.
 // - AddScore counts on after the win; the win (OnStopGame(1) when anybody listens, the scene's
@@ -46,6 +47,7 @@ class GameManagerKhaaShepGame2 : public eng::Component {
   static void reflect(eng::ClassBuilder<GameManagerKhaaShepGame2>& b);
 
  private:
+  eng::Routine Instruction();
   SkipSubscription skip_;
   kits::EndOnce end_;
 };

@@ -16,6 +16,7 @@
 #include "engine/tween/tween.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "framework/screens/SpokenInstruction.h"
 #include "framework/utils/AudioUtils.h"
 #include "framework/utils/CameraUtils.h"
 
@@ -279,16 +280,12 @@ void BeeGame2Controller::CheckGameTutorial() {
   }
 }
 
-void BeeGame2Controller::PlayGameTutorial() {
-  eng::AudioSource* a = audioSource.get();
-  if (!a) return;
-  a->set_clip(tutorial);
-  a->play_delayed(0.5f);
-  const float len = tutorial ? tutorial->length() : 0.0f;
-  eng::Handle<BeeGame2Controller> self(this);
-  MinigameHost().PlayMonsterInstruction(0.5f, len, 0.5f, [self] {
-    if (BeeGame2Controller* m = self.get()) m->OnTutorialCompleted();
-  });
+void BeeGame2Controller::PlayGameTutorial() { start_routine(GameTutorial()); }
+
+eng::Routine BeeGame2Controller::GameTutorial() {
+  MonsterInstruction spoken{.voice = audioSource, .clip = tutorial, .voiceDelay = 0.5f, .skip = skip_.signal()};
+  co_await SpokenInstruction(*this, std::move(spoken));
+  OnTutorialCompleted();
 }
 
 void BeeGame2Controller::OnTutorialCompleted() {
@@ -307,8 +304,8 @@ eng::Routine BeeGame2Controller::DelayGameStartAfterTutorial() {
 void BeeGame2Controller::Instance_OnTutorialSkipped() {
   IMinigameHost& g = MinigameHost();
   if (g.GetActiveScene() != SceneName::Game2 || g.GetActiveLetter() != ActiveLetter::noon) return;
-  OnTutorialCompleted();
   if (eng::AudioSource* a = audioSource.get()) a->stop();
+  skip_.raise();
 }
 
 void BeeGame2Controller::update() {

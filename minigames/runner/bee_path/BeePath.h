@@ -6,6 +6,8 @@
 //   OnTutorialCompleted); the skip counts only on the Game2 screen with noon. OnTutorialCompleted
 //   starts the scrolling and SetScreenSeen, and opens steering 2 s later. A repeat visit starts at
 //   once (steering then open at once too).
+// Fault mended: without an audio source on the manager the first visit's instruction is talked in
+//   silence (with one warning) and play opens after it; it used to wait for good.
 // - Recycling: a BeeSwitchTrigger's contact with a segment's end marker marks the segment as
 //   entered the first time, and from the second on puts the next segment of the ring at local
 //   (0, 32.6, 0), activated afresh with new bubble offsets.
@@ -163,6 +165,7 @@ class BeeGame2Controller : public eng::Component, public IAspectRatio {
 
  private:
   eng::Routine DelayGameStartAfterTutorial();
+  eng::Routine GameTutorial();
   static inline eng::Handle<BeeGame2Controller> _instance;
   SkipSubscription skip_;
   kits::EndOnce end_;

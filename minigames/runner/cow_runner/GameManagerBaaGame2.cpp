@@ -4,6 +4,7 @@
 #include "engine/time/time.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/EventStartGame.h"
+#include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/hooks/GameStopped.h"
 
 void GameManagerBaaGame2::describe(eng::FieldBinder& b) {
@@ -49,20 +50,17 @@ void GameManagerBaaGame2::on_first_frame() {
     if (EventStartGame* s = EventStartGame::Ins.get()) s->StartPlay();
     return;
   }
-  float talk = 0;
-  if (eng::AudioSource* voice = MonsterInstructionAudio.get()) {
-    voice->play();
-    if (voice->clip()) talk = voice->clip()->length();
-  }
-  eng::Handle<GameManagerBaaGame2> self(this);
-  g.PlayMonsterInstruction(1, talk, 1, [self] {
-    if (GameManagerBaaGame2* m = self.get()) m->callBack();
-  });
+  start_routine(Instruction());
+}
+
+eng::Routine GameManagerBaaGame2::Instruction() {
+  co_await kits::VoicedInstruction(*this, MonsterInstructionAudio, skip_.signal());
+  callBack();
 }
 
 void GameManagerBaaGame2::OnTutorialSkipped() {
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
-  callBack();
+  skip_.raise();
 }
 
 void GameManagerBaaGame2::callBack() {

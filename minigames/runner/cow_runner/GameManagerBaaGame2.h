@@ -6,7 +6,8 @@
 //   EventStartGame.StartPlay; a first visit plays MonsterInstructionAudio and
 //   PlayMonsterInstruction(1, its clip's length, 1, callBack). No piece waits for the start signal:
 //   play waits only for the hub's instruction to end.
-// - Skip (every skip): the instruction stops, then callBack, which marks the screen seen.
+// - Skip (every skip): the instruction stops and ends: callBack, which marks the screen seen, runs
+//   then, once, instead of at the monster's callback.
 // - AddScore counts on after the win; the win happens once: OnStopGame(1) (only with subscribers),
 //   the scene's game-stopped event (the scene's sound player stops the music) and "ShowEndScreen"
 //   2.5 s later, which calls ShowEndScreen(true, true, false, false).
@@ -54,6 +55,7 @@ class GameManagerBaaGame2 : public eng::Component {
   static float SinceStop();
 
  private:
+  eng::Routine Instruction();
   SkipSubscription skip_;
   float stoppedAt_ = -1.0f;
   kits::EndOnce end_;

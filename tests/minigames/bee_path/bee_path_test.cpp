@@ -1,5 +1,6 @@
-// The bee path game on noon's island scene: the start on a first and a repeat visit, the steering
-// offset and tilt, a wall bounce, the segment ring, and the single end at the 15th right bubble.
+// The bee path game on noon's island scene: the start on a first and a repeat visit (and a first
+// visit without an audio source), the steering offset and tilt, a wall bounce, the segment ring,
+// and the single end at the 15th right bubble.
 // The game brings its own camera; the island scene's is retired before the game is created.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "minigames/runner/bee_path/BeePath.h"
 #include "support/minigame_harness.h"
+#include "tests/lessons/lesson_fixture.h"
 
 using minigame_harness::Minigame;
 
@@ -44,6 +46,28 @@ TEST(BeePath, FirstVisitWaitsForTheMonsterThenSteeringTwoSecondsLater) {
   b.m.run_seconds(2.05);
   EXPECT_TRUE(b.game->playerCanMove);
   EXPECT_LT(b.game->Segments[0].get()->transform().position().y, y0);
+}
+
+// A manager without an audio source talks its instruction in silence and then opens play as with
+// one; it used to wait for good.
+TEST(BeePath, FirstVisitWithoutAnAudioSourceStillOpensPlay) {
+  lesson_fixture::Lesson l(true, SceneName::Game2);
+  l.t.add_resource("Sfx/Tutorial", "audio", R"({"length": 2})");
+  l.open("Game", R"({"format": 1, "objects": [{"id": 1, "name": "Bee", "components": [
+    {"id": 2, "type": "BeeGame2Controller", "fields": {"tutorial": {"asset": "Sfx/Tutorial"}}}]}]})");
+  BeeGame2Controller* game = l.t.world().find_first<BeeGame2Controller>();
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(game->audioSource.get(), nullptr);
+  EXPECT_TRUE(l.g->IsTutorialPlaying());
+  // The monster pops out 0.6 + 2 + 0.4 s after it was asked; steering opens 2 s after that.
+  l.to(2.95);
+  EXPECT_FALSE(game->gameStarted);
+  l.to(3.1);
+  EXPECT_TRUE(game->gameStarted);
+  EXPECT_FALSE(l.g->IsFirstRun(ActiveLetter::ba));
+  l.to(5.15);
+  EXPECT_TRUE(game->playerCanMove);
+  EXPECT_EQ(l.t.log().count("No audio source for the instruction: it is talked in silence"), 1);
 }
 
 TEST(BeePath, PressKeepsTheOffsetAndTheTiltFollowsTheMotion) {

@@ -178,6 +178,11 @@ TEST(CatchGameManager, SkipAnswersOnlyItsScreenAndLetter) {
     EXPECT_EQ(g.logged("callBack"), c.acts);
     EXPECT_EQ(g.get<eng::AudioSource>("GameManager")->is_playing(), !c.acts);
     EXPECT_EQ(waiting->given, c.acts);
+    // The monster's own callback later opens nothing again: callBack runs once either way.
+    g.to(8);
+    EXPECT_TRUE(g.gm()->IsStartedGamePlay);
+    EXPECT_EQ(g.count_logged("callBack"), 1);
+    EXPECT_EQ(g.hub("SetScreenSeen").size(), 1u);
   }
 }
 
