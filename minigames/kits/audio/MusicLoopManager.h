@@ -7,12 +7,13 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
+#include "minigames/kits/hooks/EndOnce.h"
 
-class MusicLoopManager : public eng::Component {
+class MusicLoopManager : public eng::Component, public kits::ILoopingMusic {
   ENG_COMPONENT(MusicLoopManager, eng::Component)
  public:
   void PlayMusic();
-  void StopMusic();
+  void StopMusic() override;
   static void reflect(eng::ClassBuilder<MusicLoopManager>& b) {
     b.method("PlayMusic", &MusicLoopManager::PlayMusic).method("StopMusic", &MusicLoopManager::StopMusic);
   }

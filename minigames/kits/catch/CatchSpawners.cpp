@@ -11,14 +11,9 @@
 #include "minigames/kits/audio/SoundManager.h"
 #include "minigames/kits/catch/CatchItems.h"
 #include "minigames/kits/catch/GameManager.h"
+#include "minigames/kits/effects/SpawnDraws.h"
 
 namespace kits {
-
-int draw_spawn_index(int count, int last) {
-  int i = eng::random().range_int(0, count);
-  if (i == last) i = eng::random().range_int(0, count);
-  return i;
-}
 
 void CatchSpawner::describe(eng::FieldBinder& b) {
   b.field("SpawnPoints", SpawnPoints);

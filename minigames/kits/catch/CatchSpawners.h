@@ -33,9 +33,6 @@ class Transform;
 
 namespace kits {
 
-// A random index in [0, count); when it equals `last`, one redraw (which may repeat).
-int draw_spawn_index(int count, int last);
-
 // The fields and steps the two catch spawners share.
 class CatchSpawner : public eng::Component {
   ENG_COMPONENT(CatchSpawner, eng::Component)

@@ -9,6 +9,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
+#include "minigames/kits/hooks/SkipIsFor.h"
 
 using Vennrit::Utils::CameraUtils;
 
@@ -109,11 +110,6 @@ void GameManager::ShowEndScreen() {
 }
 
 namespace kits {
-bool skip_is_for(bool game1, ActiveLetter letter) {
-  IMinigameHost& g = MinigameHost();
-  return g.GetActiveScene() == (game1 ? SceneName::Game1 : SceneName::Game2) && g.GetActiveLetter() == letter;
-}
-
 GameManager* catch_manager(const eng::Component& who) {
   if (GameManager* m = GameManager::Ins.get()) return m;
   eng::log_warning_once("no-GameManager:" + who.path(),

@@ -79,9 +79,6 @@ class GameManager : public eng::Component, public IAspectRatio {
 };
 
 namespace kits {
-// Whether a tutorial skip is for a game on the Game1 (game1) or Game2 screen of `letter`: the
-// current screen and the session's letter must match.
-bool skip_is_for(bool game1, ActiveLetter letter);
 // The registered GameManager, or null with one warning naming `who` (the spawners and the basket
 // subscribe through it and do nothing without it).
 GameManager* catch_manager(const eng::Component& who);

@@ -9,8 +9,6 @@
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "framework/utils/CameraUtils.h"
-#include "minigames/kits/memory/Shared_MemorySequenceManager.h"
-#include "minigames/kits/sliding/SecondaryMaanager.h"
 
 namespace {
 eng::Vec3 lerp3(eng::Vec3 a, eng::Vec3 b, float t) { return a + (b - a) * t; }
@@ -43,10 +41,6 @@ void PositionAtAlpha::update() {
     a = own->color.a;
   }
   transform().set_local_position(lerp3(alpha0Position, alpha1Position, a));
-}
-
-void PositionAtReveal_t::update() {
-  transform().set_local_position(lerp3(t0Position, t1Position, Shared_MemorySequenceManager::revealTime));
 }
 
 void PositionFollow::describe(eng::FieldBinder& b) {
@@ -108,18 +102,6 @@ void Shared_DestroyOutOfBounds::late_update() {
 void DestroyAfterSpawn::on_first_frame() { eng::World::current()->destroy(object(), lifeInSeconds); }
 
 void DestroyObject::DestroyObj() { eng::World::current()->destroy(object()); }
-
-void DisableCollider::on_first_frame() {
-  SecondaryMaanager* m = SecondaryMaanager::Instance.get();
-  if (!m) return;
-  eng::Object* o = object();
-  m->OnStopGame.add(this, [o](int) { o->set_active(false); });
-}
-
-void DisableCollider::update() {
-  SecondaryMaanager* m = SecondaryMaanager::Instance.get();
-  if (m && m->isInvoking) object()->set_active(false);
-}
 
 void RandomSprite::on_first_frame() {
   auto* r = object()->get_component<eng::SpriteRenderer>();

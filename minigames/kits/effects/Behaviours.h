@@ -3,8 +3,6 @@
 //   (inactive ones too) gets `sortingOrder`.
 // - PositionAtAlpha: local position = lerp(alpha0Position, alpha1Position, a), a the alpha of
 //   `optionalReference` (0 while its object is inactive) when one is set, else of the own sprite.
-// - PositionAtReveal_t: local position = lerp(t0Position, t1Position,
-//   Shared_MemorySequenceManager.revealTime), unclamped.
 // - PositionFollow: the world position takes the target's x, y, z except the ignored axes.
 // - OnTriggerEnterEvent / OnTriggerEnterInvoke: a collider entering the trigger invokes `action`
 //   / calls `method` with the relay's own object, when checkForPlayerTag is clear or the collider
@@ -16,8 +14,6 @@
 // - Shared_DestroyOutOfBounds: after all updates, destroys the object past an active bound.
 // - DestroyAfterSpawn: destroyed lifeInSeconds (20) after its first frame. DestroyObject: calls
 //   "DestroyObj" `delay` (6) s after its first frame.
-// - DisableCollider: with a SecondaryMaanager registered at its first frame, the stop event
-//   deactivates the object, and so does every frame in which that manager's isInvoking is set.
 // - RandomSprite: the own sprite becomes a random entry of `sprites` on the first frame; an empty
 //   list is bad scene data, logged once with the object's path.
 // - ConstraintsOnTransform: Rot.z = -(world z angle), then the object turns by Rot about its own
@@ -66,18 +62,6 @@ class PositionAtAlpha : public eng::Component {
   bool useReference = false;
   void describe(eng::FieldBinder& b) override;
   void on_first_frame() override { useReference = static_cast<bool>(optionalReference); }
-  void update() override;
-};
-
-class PositionAtReveal_t : public eng::Component {
-  ENG_COMPONENT(PositionAtReveal_t, eng::Component)
- public:
-  eng::Vec3 t0Position{};
-  eng::Vec3 t1Position{};
-  void describe(eng::FieldBinder& b) override {
-    b.field("t0Position", t0Position);
-    b.field("t1Position", t1Position);
-  }
   void update() override;
 };
 
@@ -181,13 +165,6 @@ class DestroyObject : public eng::Component {
   void on_first_frame() override { invoke("DestroyObj", delay); }
   void DestroyObj();
   static void reflect(eng::ClassBuilder<DestroyObject>& b) { b.method("DestroyObj", &DestroyObject::DestroyObj); }
-};
-
-class DisableCollider : public eng::Component {
-  ENG_COMPONENT(DisableCollider, eng::Component)
- public:
-  void on_first_frame() override;
-  void update() override;
 };
 
 class RandomSprite : public eng::Component {

@@ -14,6 +14,7 @@
 // - Spawn: the first free pool object (none: nothing) goes to (defaultSpawnPos.x, y uniform in
 //   ySpawnRange, 0); SpawnImmediate places one at (immediateSpawnPosition.x, y, 0) and then Spawns.
 // - OnGameOverConfirmed releases all at (1000, 1000, 1000), then SpawnImmediate with spawnImmediat.
+// Our choice: the scroller keeps no handle on the scene's game manager, which it never reads.
 // Shared_EndlessObjectSpawner:
 // - First frame: nextSpawnPosition = startPosition; the main camera's position is remembered in
 //   lastPositionSinceSpawn. Every frame, while camera y - lastPositionSinceSpawn y > size.y: the
@@ -30,7 +31,6 @@
 #include "engine/core/resources.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_binder.h"
-#include "minigames/kits/tapflight/Game1ManagerFaa.h"
 
 namespace eng {
 class Transform;
@@ -68,11 +68,9 @@ class Parallaxer : public eng::Component {
   std::vector<poolObject> poolObjects;
   eng::Vec2 tragetAspectRatio{};
   float tragetAspect = 0.0f;
-  eng::Handle<Game1ManagerFaa> GameManager;
 
   void describe(eng::FieldBinder& b) override;
   void on_create() override { Configure(); }
-  void on_first_frame() override { GameManager = Game1ManagerFaa::Instance; }
   void update() override;
 
   void Configure();

@@ -8,6 +8,8 @@
 #include "minigames/kits/effects/Effects.h"
 #include "minigames/kits/effects/Parallaxer.h"
 #include "minigames/kits/effects/Shared_FloatMotion.h"
+#include "minigames/kits/effects/Shared_LetterVanish.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 
 void register_effects_kit(eng::Registry& r) {
   r.add<CharacterFloating>();
@@ -17,9 +19,10 @@ void register_effects_kit(eng::Registry& r) {
   r.add<PoffParticels>();
   r.add<CameraShake>();
   r.add<Shared_FloatMotion>();
+  r.add<Shared_PickableItem>();
+  r.add<Shared_LetterVanish>();
   r.add<ChangeChildrenSpriteRenderer>();
   r.add<PositionAtAlpha>();
-  r.add<PositionAtReveal_t>();
   r.add<PositionFollow>();
   r.add<OnTriggerEnterEvent>();
   r.add<OnTriggerEnterInvoke>();
@@ -30,7 +33,6 @@ void register_effects_kit(eng::Registry& r) {
   r.add<Shared_EffectColor>();
   r.add<DestroyAfterSpawn>();
   r.add<DestroyObject>();
-  r.add<DisableCollider>();
   r.add<RandomSprite>();
   r.add<ConstraintsOnTransform>();
   r.add<AlphaColorLink>();

@@ -2,14 +2,13 @@
 
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/audio/MusicLoopManager.h"
 
 namespace kits {
 
 namespace {
 
 void stop_music() {
-  if (MusicLoopManager* m = eng::world().find_first<MusicLoopManager>()) m->StopMusic();
+  if (ILoopingMusic* m = eng::world().find_first<ILoopingMusic>()) m->StopMusic();
 }
 
 }  // namespace

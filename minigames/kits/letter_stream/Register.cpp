@@ -6,12 +6,10 @@
 #include "minigames/kits/letter_stream/Shared_GooseController.h"
 #include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"
 #include "minigames/kits/letter_stream/Shared_LetterStreamer.h"
-#include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/kits/letter_stream/Shared_MonsterController.h"
 #include "minigames/kits/letter_stream/Shared_StartButton.h"
 
 void register_letter_stream_kit(eng::Registry& r) {
-  r.add<Shared_LetterVanish>();
   r.add<Shared_LetterSequenceGameManager>();
   r.add<Shared_LetterStreamer>();
   r.add<Shared_StartButton>();

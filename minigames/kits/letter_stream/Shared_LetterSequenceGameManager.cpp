@@ -14,9 +14,9 @@
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/effects/Behaviours.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/letter_stream/Shared_LetterStreamer.h"
-#include "minigames/kits/platformer/Shared_PickableItem.h"
 
 void Shared_LetterSequenceGameManager::describe(eng::FieldBinder& b) {
   b.field("gameCorrespondingLetter", gameCorrespondingLetter);

@@ -26,6 +26,7 @@
 #include "engine/scene/event_list.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 #include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
@@ -33,7 +34,7 @@ class ParticleSystem;
 }
 class Shared_LetterStreamer;
 
-class Shared_LetterSequenceGameManager : public eng::Component {
+class Shared_LetterSequenceGameManager : public eng::Component, public kits::IPickupTaker {
   ENG_COMPONENT(Shared_LetterSequenceGameManager, eng::Component)
  public:
   ENG_NESTED_ENUM(GameType, Game1, Game2)
@@ -80,7 +81,8 @@ class Shared_LetterSequenceGameManager : public eng::Component {
   void on_physics_step() override;
   void on_disable() override;
 
-  void ItemPicketUp(eng::Object* item);
+  bool TakesPlatformerPickups() const override { return false; }
+  void ItemPicketUp(eng::Object* item) override;
   void StartGame();
   void EndGame(bool won);
   void RetryGame();

@@ -8,9 +8,9 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "minigames/kits/effects/Shared_FloatMotion.h"
+#include "minigames/kits/effects/Shared_LetterVanish.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 #include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"
-#include "minigames/kits/letter_stream/Shared_LetterVanish.h"
-#include "minigames/kits/platformer/Shared_PickableItem.h"
 
 void Shared_LetterStreamer::describe(eng::FieldBinder& b) {
   b.field("spawnPosition", spawnPosition);

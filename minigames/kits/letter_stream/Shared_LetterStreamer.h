@@ -19,7 +19,7 @@
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/platformer/VariationBag.h"
+#include "minigames/kits/effects/SpawnDraws.h"
 
 class Shared_LetterSequenceGameManager;
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/registry.h"
 #include "minigames/kits/memory/MemoryItemAnimators.h"
+#include "minigames/kits/memory/PositionAtReveal_t.h"
 #include "minigames/kits/memory/Shared_MemorySequenceItem.h"
 #include "minigames/kits/memory/Shared_MemorySequenceManager.h"
 #include "minigames/kits/memory/Shared_OutlineGlow.h"
@@ -16,4 +17,5 @@ void register_memory_kit(eng::Registry& r) {
   r.add<ChickenMemoryController>();
   r.add<HoneyJarMemoryController>();
   r.add<HoneySpoonMemoryController>();
+  r.add<PositionAtReveal_t>();
 }

@@ -3,7 +3,6 @@
 #include "engine/scene/registry.h"
 #include "minigames/kits/platformer/PlatformerBirdSpawner.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
-#include "minigames/kits/platformer/Shared_PickableItem.h"
 #include "minigames/kits/platformer/Shared_Platform.h"
 #include "minigames/kits/platformer/Shared_PlatformCameraController.h"
 #include "minigames/kits/platformer/Shared_PlatformController.h"
@@ -19,7 +18,6 @@
 void register_platformer_kit(eng::Registry& r) {
   r.add<PlatformerBirdSpawner>();
   r.add<Shared_ObstacleObject>();
-  r.add<Shared_PickableItem>();
   r.add<Shared_Platform>();
   r.add<Shared_PlatformCameraController>();
   r.add<Shared_PlatformController>();

@@ -17,7 +17,7 @@
 #include "engine/core/enum.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event_list.h"
-#include "minigames/kits/platformer/VariationBag.h"
+#include "minigames/kits/platformer/PlatformSpawning.h"
 
 class Shared_PlatformSpawner : public eng::Component {
   ENG_COMPONENT(Shared_PlatformSpawner, eng::Component)

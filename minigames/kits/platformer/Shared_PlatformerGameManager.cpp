@@ -9,9 +9,9 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/platformer/Shared_ObstacleObject.h"
-#include "minigames/kits/platformer/Shared_PickableItem.h"
 #include "minigames/kits/platformer/Shared_PlatformController.h"
 #include "minigames/kits/platformer/Shared_PlatformSpawner.h"
 

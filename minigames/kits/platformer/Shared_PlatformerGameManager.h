@@ -22,6 +22,7 @@
 #include "engine/scene/event_list.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 #include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {
@@ -40,7 +41,7 @@ class IPickupFollowers {
 };
 }  // namespace kits
 
-class Shared_PlatformerGameManager : public eng::Component {
+class Shared_PlatformerGameManager : public eng::Component, public kits::IPickupTaker {
   ENG_COMPONENT(Shared_PlatformerGameManager, eng::Component)
  public:
   static inline bool startGame = false;
@@ -76,7 +77,8 @@ class Shared_PlatformerGameManager : public eng::Component {
   void update() override;
   void on_disable() override;
 
-  void ItemPicketUp(eng::Object* o);
+  bool TakesPlatformerPickups() const override { return true; }
+  void ItemPicketUp(eng::Object* o) override;
   void OnObstacleCollide(eng::Object* o);
   void Instance_OnTutorialSkipped();
   static void reflect(eng::ClassBuilder<Shared_PlatformerGameManager>& b);

@@ -6,7 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
-#include "minigames/kits/platformer/Shared_PickableItem.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 #include "minigames/kits/platformer/Shared_Platform.h"
 #include "minigames/kits/platformer/Shared_PlatformSpawner.h"
 

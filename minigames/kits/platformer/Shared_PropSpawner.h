@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "minigames/kits/platformer/VariationBag.h"
+#include "minigames/kits/platformer/PlatformSpawning.h"
 
 class Shared_PlatformSpawner;
 

@@ -6,7 +6,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "minigames/kits/effects/Shared_FloatMotion.h"
-#include "minigames/kits/platformer/Shared_PickableItem.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 
 void Shared_RandomObjectStreamer::describe(eng::FieldBinder& b) {
   b.field("spawnPosition", spawnPosition);

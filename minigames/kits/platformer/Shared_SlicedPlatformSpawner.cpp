@@ -10,7 +10,7 @@
 #include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
 #include "minigames/kits/effects/Behaviours.h"
-#include "minigames/kits/platformer/Shared_PickableItem.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 
 void Shared_SlicedPlatformSpawner::describe(eng::FieldBinder& b) {
   b.field("coveredDistance", coveredDistance);

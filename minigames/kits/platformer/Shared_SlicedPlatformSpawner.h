@@ -15,7 +15,7 @@
 
 #include "engine/core/enum.h"
 #include "engine/scene/component.h"
-#include "minigames/kits/platformer/VariationBag.h"
+#include "minigames/kits/platformer/PlatformSpawning.h"
 
 class Shared_SlicedPlatformSpawner : public eng::Component {
   ENG_COMPONENT(Shared_SlicedPlatformSpawner, eng::Component)

@@ -26,4 +26,5 @@ void register_sliding_kit(eng::Registry& r) {
   r.add<AutoJump>();
   r.add<CameraFocusObject>();
   r.add<DisableWhenWin>();
+  r.add<DisableCollider>();
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/sliding/SecondaryMaanager.h"
 #include "minigames/kits/sliding/SlidingCameraConroller.h"
 #include "minigames/kits/sliding/SlidingGameManager.h"
 #include "minigames/kits/sliding/SlidingPlayer.h"
@@ -158,4 +159,16 @@ void CameraFocusObject::moveFocusPoint() {
 
 void DisableWhenWin::update() {
   if (SlidingGameManager::finishedCollecting) object()->set_active(false);
+}
+
+void DisableCollider::on_first_frame() {
+  SecondaryMaanager* m = SecondaryMaanager::Instance.get();
+  if (!m) return;
+  eng::Object* o = object();
+  m->OnStopGame.add(this, [o](int) { o->set_active(false); });
+}
+
+void DisableCollider::update() {
+  SecondaryMaanager* m = SecondaryMaanager::Instance.get();
+  if (m && m->isInvoking) object()->set_active(false);
 }

@@ -8,6 +8,8 @@
 // - CameraFocusObject: the character entering its trigger has the camera follow focusPoint, which
 //   slides in 2 s from its place to endPoint's x; 0.25 s after the goal it shifts by -offseX_OnEnd.
 // - DisableWhenWin hides its object once the goal is reached.
+// - DisableCollider: with a SecondaryMaanager registered at its first frame, the relay's stop event
+//   deactivates the object, and so does every frame in which the relay's isInvoking is set.
 // Our choice: a section template without "LastspawnPoint", or no templates, stops the generator
 // with one warning naming it.
 #pragma once
@@ -75,5 +77,12 @@ class CameraFocusObject : public eng::Component {
 class DisableWhenWin : public eng::Component {
   ENG_COMPONENT(DisableWhenWin, eng::Component)
  public:
+  void update() override;
+};
+
+class DisableCollider : public eng::Component {
+  ENG_COMPONENT(DisableCollider, eng::Component)
+ public:
+  void on_first_frame() override;
   void update() override;
 };

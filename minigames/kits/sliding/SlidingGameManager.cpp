@@ -14,6 +14,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
+#include "minigames/kits/hooks/SkipIsFor.h"
 #include "minigames/kits/sliding/SlidingCameraConroller.h"
 #include "minigames/kits/sliding/SlidingItems.h"
 #include "minigames/kits/sliding/SlidingPlatformController.h"

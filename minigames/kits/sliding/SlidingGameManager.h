@@ -33,7 +33,6 @@
 #include "engine/scene/component.h"
 #include "framework/Enums.h"
 #include "framework/screens/SkipSubscription.h"
-#include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/EndOnce.h"
 
 namespace eng {

@@ -6,8 +6,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
-#include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
+#include "minigames/kits/hooks/SkipIsFor.h"
 #include "minigames/kits/tapflight/WinStars.h"
 
 void Game1ManagerFaa::describe(eng::FieldBinder& b) {

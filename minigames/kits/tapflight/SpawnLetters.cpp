@@ -9,8 +9,8 @@
 #include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
-#include "minigames/kits/catch/CatchSpawners.h"
 #include "minigames/kits/effects/AnswerType.h"
+#include "minigames/kits/effects/SpawnDraws.h"
 #include "minigames/kits/tapflight/Game1ManagerFaa.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "minigames/kits/audio/EventStartGame.h"
-#include "minigames/kits/catch/CatchSpawners.h"
+#include "minigames/kits/effects/SpawnDraws.h"
 #include "minigames/kits/hooks/GameStopped.h"
 
 namespace thrown_letters {

@@ -6,9 +6,9 @@
 #include "engine/render/camera.h"
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/audio/EventStartGame.h"
-#include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/hooks/GameStopped.h"
+#include "minigames/kits/hooks/SkipIsFor.h"
 
 void GheinGame1Manager::describe(eng::FieldBinder& b) {
   b.field("gameCompleted", gameCompleted);

@@ -11,8 +11,8 @@
 #include "framework/screens/MinigameHost.h"
 #include "framework/screens/SpokenInstruction.h"
 #include "framework/utils/CameraUtils.h"
-#include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/fish/FishSpawnDirection.h"
+#include "minigames/kits/hooks/SkipIsFor.h"
 #include "minigames/puzzle/frog_tongue/FrogController.h"
 #include "minigames/puzzle/frog_tongue/FrogItem.h"
 

@@ -4,6 +4,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
 #include "minigames/kits/hooks/GameStopped.h"
+#include "minigames/kits/hooks/SkipIsFor.h"
 
 void GameManagerKhaaShepGame2::describe(eng::FieldBinder& b) {
   b.field("gameCompleted", gameCompleted);

@@ -20,7 +20,6 @@
 #include "engine/scene/field_binder.h"
 #include "framework/Enums.h"
 #include "framework/screens/SkipSubscription.h"
-#include "minigames/kits/catch/GameManager.h"
 #include "minigames/kits/hooks/EndOnce.h"
 
 class GameManagerKhaaShepGame2 : public eng::Component {

@@ -10,9 +10,9 @@
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/kits/audio/SoundManager.h"
-#include "minigames/kits/catch/CatchSpawners.h"
 #include "minigames/kits/effects/AnswerType.h"
 #include "minigames/kits/effects/Effects.h"
+#include "minigames/kits/effects/SpawnDraws.h"
 #include "minigames/puzzle/running_sheep/GameManagerKhaaShepGame2.h"
 
 // ---- SpawnLetterKhaaGame2 ----

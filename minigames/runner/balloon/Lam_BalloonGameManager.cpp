@@ -10,8 +10,8 @@
 #include "engine/tween/tween.h"
 #include "framework/Enums.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/effects/Shared_LetterVanish.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
-#include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/balloon/Lam_Balloon.h"
 #include "minigames/runner/balloon/Misc_AutoJump.h"
 

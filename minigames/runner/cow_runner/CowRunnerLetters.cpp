@@ -11,9 +11,9 @@
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CollectionsUtils.h"
 #include "minigames/kits/audio/SoundManager.h"
-#include "minigames/kits/catch/CatchSpawners.h"
 #include "minigames/kits/effects/AnswerType.h"
 #include "minigames/kits/effects/Effects.h"
+#include "minigames/kits/effects/SpawnDraws.h"
 #include "minigames/runner/cow_runner/GameManagerBaaGame2.h"
 
 

@@ -7,8 +7,8 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/screens/MinigameHost.h"
+#include "minigames/kits/effects/Shared_LetterVanish.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
-#include "minigames/kits/letter_stream/Shared_LetterVanish.h"
 #include "minigames/runner/sled_lanes/ForwardMotion.h"
 
 // ---- GheinRunning_Manager ----

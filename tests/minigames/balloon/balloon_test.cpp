@@ -13,7 +13,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "game/game_registry.h"
-#include "minigames/kits/letter_stream/Shared_LetterVanish.h"
+#include "minigames/kits/effects/Shared_LetterVanish.h"
 #include "minigames/runner/balloon/Lam_Balloon.h"
 #include "minigames/runner/balloon/Lam_BalloonGameManager.h"
 #include "minigames/runner/balloon/Misc_AutoJump.h"

@@ -9,8 +9,10 @@
 #include "engine/render/sprite.h"
 #include "minigames/kits/effects/Behaviours.h"
 #include "minigames/kits/effects/CharacterFloating.h"
+#include "minigames/kits/memory/PositionAtReveal_t.h"
 #include "minigames/kits/memory/Shared_MemorySequenceManager.h"
 #include "minigames/kits/sliding/SecondaryMaanager.h"
+#include "minigames/kits/sliding/SlidingAddOns.h"
 #include "tests/minigames/kits/kit_fixture.h"
 
 using kit_fixture::Kit;

@@ -11,7 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "game/game_registry.h"
-#include "minigames/kits/platformer/Shared_PickableItem.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 #include "minigames/kits/platformer/Shared_PlatformController.h"
 #include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 #include "support/probes.h"

@@ -9,7 +9,7 @@
 #include "engine/scene/world.h"
 #include "game/game_registry.h"
 #include "minigames/kits/effects/Shared_FloatMotion.h"
-#include "minigames/kits/platformer/Shared_PickableItem.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 #include "minigames/kits/platformer/Shared_PlatformSpawner.h"
 #include "minigames/kits/platformer/Shared_PropSpawner.h"
 #include "minigames/kits/platformer/Shared_RandomObjectStreamer.h"

@@ -1,4 +1,4 @@
-#include "minigames/kits/letter_stream/Shared_LetterVanish.h"
+#include "minigames/kits/effects/Shared_LetterVanish.h"
 
 #include "engine/physics/collider.h"
 #include "engine/scene/field_binder.h"

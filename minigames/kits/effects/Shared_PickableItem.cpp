@@ -1,12 +1,10 @@
-#include "minigames/kits/platformer/Shared_PickableItem.h"
+#include "minigames/kits/effects/Shared_PickableItem.h"
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/field_binder.h"
 #include "engine/scene/world.h"
-#include "minigames/kits/letter_stream/Shared_LetterSequenceGameManager.h"
-#include "minigames/kits/platformer/Shared_PlatformerGameManager.h"
 
 void Shared_PickableItem::describe(eng::FieldBinder& b) {
   b.field("correct", correct);
@@ -40,12 +38,8 @@ void Shared_PickableItem::SetLetterSprite(std::shared_ptr<eng::Sprite> s) {
 void Shared_PickableItem::on_trigger_enter(const eng::ContactInfo& c) {
   // A pickup already taken in this step is not taken again.
   if (!c.compare_tag("Player") || object()->destroy_pending()) return;
-  if (isPlatformer) {
-    if (Shared_PlatformerGameManager* m = eng::world().find_first<Shared_PlatformerGameManager>()) {
-      m->ItemPicketUp(object());
-      return;
-    }
-  } else if (Shared_LetterSequenceGameManager* m = eng::world().find_first<Shared_LetterSequenceGameManager>()) {
+  for (kits::IPickupTaker* m : eng::world().find_all<kits::IPickupTaker>()) {
+    if (m->TakesPlatformerPickups() != isPlatformer) continue;
     m->ItemPicketUp(object());
     return;
   }

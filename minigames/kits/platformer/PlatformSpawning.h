@@ -1,7 +1,6 @@
-// What the spawners share: the variation bag (the indexes 0 .. n - 1 of the pickup template's
-// variations, each drawn once, uniformly among those left, before any comes twice; an empty bag
-// refills itself), the garbage list of spawned platforms, when the next platform is due and how a
-// copy of the first template is made.
+// What the platform spawners share: the variation bag of the pickup template (VariationBag, its
+// size VariationCountOf), the garbage list of spawned platforms, when the next platform is due and
+// how a copy of the first template is made.
 #pragma once
 
 #include <cmath>
@@ -9,32 +8,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
-
-#include "engine/core/random.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-
-class Shared_PickableItem;
-
-struct VariationBag {
-  std::vector<int> indexes;
-  int size = 0;
-
-  void Refill(int n) {
-    size = n;
-    indexes.clear();
-    for (int i = 0; i < n; ++i) indexes.push_back(i);
-  }
-  // -1 when there are no variations (the pickup then keeps its look).
-  int Draw() {
-    if (indexes.empty()) Refill(size);
-    if (indexes.empty()) return -1;
-    const size_t k = static_cast<size_t>(eng::random().range_int(0, static_cast<int>(indexes.size())));
-    const int v = indexes[k];
-    indexes.erase(indexes.begin() + static_cast<long>(k));
-    return v;
-  }
-};
+#include "minigames/kits/effects/SpawnDraws.h"
 
 // The number of variations of a pickup template (0 without a Shared_PickableItem).
 int VariationCountOf(const eng::Object* pickupTemplate);
