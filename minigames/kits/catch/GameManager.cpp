@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
-#include "engine/scene/world.h"
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
@@ -88,7 +87,7 @@ void GameManager::OnTutorialSkipped() {
   if (!kits::skip_is_for(Game1, activeLetter)) return;
   if (eng::AudioSource* voice = MonsterInstructionAudio.get()) voice->stop();
   skip_.raise();
-  if (auto* waiting = eng::world().find_first<kits::IInputAfterInstruction>()) waiting->GiveInputNow();
+  OnInstructionSkipped.raise();
 }
 
 void GameManager::AddScore() {

@@ -9,8 +9,8 @@
 //   and play opens at callBack, at the instruction's end or at the skip, whichever comes first;
 //   otherwise play opens at once.
 // - The skip answers only on the screen Game1 names (Game1 or Game2) with the session's letter
-//   equal to activeLetter; it also hands the input at once to the scene's piece that waits for the
-//   instruction on a timer of its own (IInputAfterInstruction, found in the scene), if any.
+//   equal to activeLetter; once answered it raises OnInstructionSkipped, on which a piece whose
+//   input waits for the instruction on a timer of its own opens it at once (the lily pads' lock).
 // - AddScore keeps counting after the win; the win is raised once.
 // Our choice: HaveInstruction with no instruction source or clip opens play at once (there is
 // nothing to wait for), with one warning naming the object.
@@ -30,22 +30,14 @@ namespace eng {
 class Object;
 }
 
-namespace kits {
-// A piece of a collect-twelve game whose input opens on its own timer when the instruction is over
-// (the lily pads' lock): a skip of the instruction opens it at once.
-class IInputAfterInstruction {
- public:
-  virtual ~IInputAfterInstruction() = default;
-  virtual void GiveInputNow() = 0;
-};
-}  // namespace kits
-
 class GameManager : public eng::Component, public IAspectRatio {
   ENG_COMPONENT(GameManager, eng::Component)
  public:
   static inline eng::Handle<GameManager> Ins;
   // Raised once with 1 when the game is won.
   eng::Event<int> OnStopGame;
+  // Raised when a skip of the instruction is answered, after the screen is marked seen.
+  eng::Event<> OnInstructionSkipped;
   int EggRequired = 12;
   int Score = 0;
   bool IsFinished = false;

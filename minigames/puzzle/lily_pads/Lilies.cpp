@@ -61,6 +61,10 @@ void AllLilies::CancelAllowMove() {
 }
 
 void AllLilies::on_first_frame() {
+  if (GameManager* m = GameManager::Ins.get())
+    m->OnInstructionSkipped.add(this, [this] {
+      if (ins.get() == this) CancelAllowMove();
+    });
   Selectliliess::FinishedGame = false;
   Selectliliess::AllowMove = false;
   for (MoveLilie* pad : eng::world().find_all<MoveLilie>()) ADD(pad);

@@ -51,7 +51,7 @@
 class FrogControllerr;
 class MoveLilie;
 
-class AllLilies : public eng::Component, public kits::IInputAfterInstruction {
+class AllLilies : public eng::Component {
   ENG_COMPONENT(AllLilies, eng::Component)
  public:
   // The first registry created, cleared when it is disabled (a registry of a scene left behind
@@ -71,9 +71,9 @@ class AllLilies : public eng::Component, public kits::IInputAfterInstruction {
   // The delayed grant of input after a first visit's instruction: the lock opens unless the game
   // is finished (then the registry lets go of ins).
   void AllowMove();
-  // Cancels the pending "AllowMove" and grants it at once (the collect-twelve manager's skip).
+  // Cancels the pending "AllowMove" and grants it at once: the registered registry does so when
+  // the collect-twelve manager answers a skip (joined at its first frame).
   void CancelAllowMove();
-  void GiveInputNow() override { CancelAllowMove(); }
   static void reflect(eng::ClassBuilder<AllLilies>& b);
 };
 

@@ -145,16 +145,6 @@ TEST(CatchGameManager, FirstVisitWaitsForTheInstructionAndNestsSitOnTheScreenEdg
   EXPECT_EQ(g.hub("SetScreenSeen")[0]["letter"], "ba");
 }
 
-namespace {
-// A piece whose input waits for the instruction on a timer of its own (the lily pads' lock).
-class WaitingInput : public eng::Component, public kits::IInputAfterInstruction {
-  ENG_COMPONENT(WaitingInput, eng::Component)
- public:
-  bool given = false;
-  void GiveInputNow() override { given = true; }
-};
-}  // namespace
-
 TEST(CatchGameManager, SkipAnswersOnlyItsScreenAndLetter) {
   struct Case {
     bool game1;
@@ -170,14 +160,15 @@ TEST(CatchGameManager, SkipAnswersOnlyItsScreenAndLetter) {
     CatchGame g;
     std::vector<json> objs = manager({{"Game1", c.game1}});
     g.open(objs, {.on = true, .slot = c.slot, .letter = c.letter, .firstVisit = true});
-    auto* waiting = g.world().create_object("Waiting")->add_component<WaitingInput>();
+    int answered = 0;
+    g.gm()->OnInstructionSkipped.add([&] { ++answered; });
     g.to(1.2);
     GlobalManager::Instance()->OnTutorialSkipped.raise();
     g.t.step(1);
     EXPECT_EQ(g.gm()->IsStartedGamePlay, c.acts);
     EXPECT_EQ(g.logged("callBack"), c.acts);
     EXPECT_EQ(g.get<eng::AudioSource>("GameManager")->is_playing(), !c.acts);
-    EXPECT_EQ(waiting->given, c.acts);
+    EXPECT_EQ(answered, c.acts ? 1 : 0);
     // The monster's own callback later opens nothing again: callBack runs once either way.
     g.to(8);
     EXPECT_TRUE(g.gm()->IsStartedGamePlay);
