@@ -42,7 +42,7 @@ LIFT = 5.1
 OBSTACLE_DROP = 3.1
 TEMPLATE_SCALE = 2.5      # rope templates are authored this much larger; copies are divided by it
 GROUND_LAYER = 8
-ART_TOP, ART_BOTTOM = 3.2, -6.0
+ART_TOP, ART_BOTTOM = 3.2, -7.0
 PPU = 50
 JUNGLE = ("#9BD77E", "#4E9A3A")
 
@@ -84,7 +84,7 @@ def _ground_picture(out, name, profile):
             y = (ART_TOP - profile(SEG_W / 2 - x / PPU)) * PPU + 30
             d.ellipse((x - 40, y, x + 40, y + 18), fill=parts.art.rgba("#7CC35F"))
         return img
-    return parts.drawn(out, f"{ROOT}/{name}", {"profile": name, "depth": DEPTH, "ppu": PPU}, draw, ppu=PPU)
+    return parts.drawn(out, f"{ROOT}/{name}", {"profile": name, "depth": DEPTH, "ppu": PPU, "bottom": ART_BOTTOM}, draw, ppu=PPU)
 
 
 def _rope_pictures(out):
@@ -161,7 +161,7 @@ def _letter(sc, templates, name, form_sprite, voice, source, frame_pic):
     it["layer"] = "Letter"
     sc.add(it, comp("RigidBody", body_type="Kinematic"))
     sc.add(it, comp("CircleCollider", radius=0.9, is_trigger=True))
-    frame = sc.obj("Frame", parent=it, s=[1.1, 1.1, 1], components=[comp("SpriteRenderer", sprite=frame_pic, sorting_order=5)])
+    frame = sc.obj("Frame", parent=it, s=[1.4, 1.4, 1], components=[comp("SpriteRenderer", sprite=frame_pic, sorting_order=5)])
     sc.obj("Letter", parent=frame, s=[0.8, 0.8, 1], components=[comp("SpriteRenderer", sprite=form_sprite, sorting_order=6)])
     sparkle = kit._particles(sc, "Sparkle", it, (1, 0.9, 0.3, 1), rate_over_time=90, start_speed=4)
     return sc.add(it, comp("SlidingCollectableItem", frame=ref(frame["components"][0]), PlayPS=True, ps=ref(sparkle),
@@ -220,7 +220,7 @@ def _monkey(out, sc, templates, sounds):
     stars, dust, confetti = kit.character_effects(sc, ch, templates, dust_colour=(0.55, 0.4, 0.25, 0.8))
     player = sc.add(ch, comp("SlidingPlayer", characterAnim=ref(art_root), idleAnim=ref(idle), RunningAnim=ref(running),
                              rollingAnim=ref(rolling), clip=ref(clip), rollingClip=ref(roll), OnRope=ref(rope_look),
-                             ForwardVelocity=30, maxSpeed=8, rb=ref(rb), jumpForce=6, jumpDuration=0.6,
+                             ForwardVelocity=30, maxSpeed=9, rb=ref(rb), jumpForce=6, jumpDuration=0.6,
                              groundLayer=1 << GROUND_LAYER, starsOverHeadReference=ref(stars),
                              birdsSoundEffect=sounds["hit"], playerJumpSFX=sounds["jump"], flagParticle=ref(confetti)))
     sc.add(ch, comp("PaticleSoundGroundSwich", particleObject=ref(dust), ASRun=ref(run_src), LandingAS=ref(land_src),
@@ -263,7 +263,7 @@ def prefab(out, row):
     root = sc.obj(GAME)
     course = sc.obj("Course", parent=root)
     # The camera hardly rises or falls: ravine floors and rope tops stay in sight.
-    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.7, 0.9, 0.85, 1], ortho=5.5, clamp=(0.6, 1.2),
+    cam, source, voice = kit.slide_camera(sc, root, tutorial, [0.7, 0.9, 0.85, 1], ortho=7.0, clamp=(0.6, 1.2),
                                          out=out)
     kit.tap_hint(sc, cam, parts.emoji_sprite(out, f"{ROOT}/TapHint", [0x1F446], 130), -3.8, -3.6)
 
