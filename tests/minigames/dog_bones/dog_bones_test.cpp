@@ -92,7 +92,8 @@ TEST(DogBones, AThrownBoneLandsInTheZoneAndDriftsDown) {
   const float landed_y = bone.transform().position().y;
   b.m.run_seconds(4);
   EXPECT_LT(bone.transform().position().y, landed_y);  // pushed down now and then
-  EXPECT_GT(bone.transform().position().y, landed_y - 4);
+  // Drifting, not falling: 4 s after it landed it is still over the view's bottom edge (y -5).
+  EXPECT_GT(bone.transform().position().y, -5 + 0.5);
 }
 
 TEST(DogBones, ALandingEndsTheThrowAndABoneKeepsOneDrift) {

@@ -78,8 +78,9 @@ def prefab(out, row, m):
     host = row["letter"]
     sc, root, templates = popcorn.stage(out, GAME, BASE, host,
                                         f"The dog bones game of {host}: tap the bones that carry the letter.")
-    # Heavy at the throw (the 6000 push), then light and nearly weightless: it drifts.
-    body = {"gravity_scale": 0.05, "linear_drag": 2.0, "angular_drag": 4.0, "mass": 6}
+    # Heavy at the throw (the 6000 push), then light: it drifts down and leaves the view about 5 s
+    # after it landed, soon enough that bones nobody taps do not pile up over each other.
+    body = {"gravity_scale": 0.1, "linear_drag": 2.0, "angular_drag": 4.0, "mass": 6}
     eggs = popcorn.letter_eggs(sc, templates, host, lambda n: bone(out, n), body,
                                ("BoneThrow", "CornSeed", "SelectBone"), BONE_RADIUS)
     marks = sc.obj("Targets", parent=root)
