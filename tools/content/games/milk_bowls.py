@@ -37,6 +37,10 @@ BOWL_COLOURS = ("#3D8BD9", "#E86A5C", "#F2B233", "#7DBE4A")   # the first is the
 # The head's frame ranges: (name, first, last, face, motion)
 HEAD = (("idleClip", 1, 8), ("headDownClip", 9, 12), ("drinkClip", 13, 24), ("headUpClip", 25, 28),
         ("acceptClip", 29, 38), ("rejectClip", 39, 48))
+# One bowl in four is right (the game's bag), every bowl comes from 30 units right of the cat and a
+# drink stops the belt for over 3 s: a right bowl takes about 12 s, so seven took 76 to 91 s, past
+# the 90 s a child playing right should need on some deals. Six take 64 to 79 s.
+BOWLS_TO_DRINK = 6
 TUTORIAL = "اضْغَطْ عَلَى صَحْنِ الحَلِيبِ الَّذِي عَلَيْهِ حَرْفُ {name}"
 with open(__file__, "rb") as _f:
     DRAWING = hashlib.sha256(_f.read()).hexdigest()[:16]
@@ -169,7 +173,7 @@ def prefab(out, row, m):
     mgr = sc.obj("GameManager", parent=root)
     sc.add(mgr, comp("AudioSource", play_on_awake=False))
     name = letters.BY_NAME[host]["arabic_name"]
-    sc.add(mgr, comp("MilkDrinking_GameManager", bowlsToDrink=7,
+    sc.add(mgr, comp("MilkDrinking_GameManager", bowlsToDrink=BOWLS_TO_DRINK,
                      tutorialAudio=parts.instruction(out, f"Audio/{BASE}/Tutorial_{host}", TUTORIAL.format(name=name)),
                      catDrinkingMilkSFX=m["drink"], buzzSound=m["buzz"], correctLetterSound=parts.letter_voice(host),
                      wrongParticleEffect=ref(wrong)))
