@@ -26,6 +26,7 @@ LETTER_SCALE = 0.65              # waw (148 px) stays above 90 px; gheen (299 px
 CLIPS = {"revealClip": (1, 10), "revealIdleClip": (10, 10), "hideClip": (11, 20), "hideIdleClip": (20, 20)}
 TRIGGERS = {"whooshSoundInFrameTrigger": 2, "revealSoundFrameTrigger": 8, "whooshSoundOutFrameTrigger": 12,
             "hideSoundFrameTrigger": 18}
+HIDE_HOLD = 0.6                  # seconds a slot stays whole after the answer (the tail closes 0.83 s on)
 TUTORIAL = "اضْغَطْ عَلَى حَرْفِ {name}"
 with open(__file__, "rb") as _f:
     DRAWING = hashlib.sha256(_f.read()).hexdigest()[:16]
@@ -127,7 +128,8 @@ def shared(out):
         "music": parts.effect(out, f"Audio/{BASE}/Music", [440, 523, 587, 659, 587, 523, 440, 392, 440, 523, 440, 392],
                               0.36),
         "reveal_pop": pop_clip(out, "LetterReveal", [[0, 0, 0, 6], [0.2, 1.15, 0, 0], [0.3, 1.0, 0, 0]]),
-        "hide_pop": pop_clip(out, "LetterHide", [[0, 1.0, 0, 0], [0.15, 0, -6, 0]]),
+        # A slot stays a while after the answer, and shrinks away as the tail begins to close.
+        "hide_pop": pop_clip(out, "LetterHide", [[0, 1.0, 0, 0], [HIDE_HOLD, 1.0, 0, 0], [HIDE_HOLD + 0.15, 0, -6, 0]]),
     }
     m["clip"] = timeline(out, m["tail"]["asset"], m["bird"]["asset"])
     return m
