@@ -141,6 +141,10 @@ TEST(JumpCollectingGame, WithTheEndingStarTheLastSetShowsTheStarWhosePickupEnds)
   m.step(2);
   auto* game = m.world().find_first<JumpCollecting_GameManager>();
   auto* spawner = m.world().find_first<JumpCollecting_LetterManager>();
+  // The rabbit hops far from the letters: only the letters taken here count.
+  auto* rabbit = m.world().find_first<JumpCollecting_RabbitController>();
+  rabbit->horizontalRange = {50, 50};
+  rabbit->transform().set_position({50, rabbit->transform().position().y, 0});
   auto right = [&] {
     for (auto* l : set_of(spawner))
       if (l->correct) return l;

@@ -3,23 +3,34 @@ and one wrong letter a jump, then the ending star) or a monster (ta: two right l
 the letter's six forms) jumps up and down on a meadow; the child's finger steers it sideways into
 the letters hanging in the air. A new set of letters hangs after every landing.
 
-World units at 1920 x 1080: the camera fitter makes the view 25.6 x 14.4 units, y -7.2 to 7.2.
+The game's camera keeps the view 11.2 units high at every screen (96 px a unit at 1080 px): y -5.4 to
+5.8, and 14.9 units across at 4:3 to 26.1 at 21:9, so the jumper and its letters are as big at 4:3
+as at 21:9. What the child steers into stays inside a 4:3 view, clear of the HUD's corners; the
+meadow reaches across 21:9. The camera fitter that shows the chest stands on an object of its own,
+with no camera to fit. Each letter hangs in a bubble, so it reads as a thing to catch.
 """
 from ..builder import Scene, call, comp, ref
-from . import parts
+from . import item_bubbles, parts
 
 NAME = "jump_collecting"
 GAME = "JumpCollecting"
 ROOT = "Sprites/Minigames/JumpCollecting"
 AUDIO = "Audio/Minigames/JumpCollecting"
 CLIP = "Animations/Minigames/JumpCollecting"
-GROUND_Y = -5.2
-VIEW_WIDTH, VIEW_BOTTOM = 25.6, -7.2   # the camera fitter's width and the view's bottom edge
-# Where letters may hang (each moved by a whole -2..1 units): two rows of five, all within a jump's
-# reach (6.5 to 8 units above the ground) and clear of the HUD. At 21:9 the camera keeps its width
-# and its bottom edge, so the view's top is at y 3.77: a letter (2.1 units high) raised by 1 from
-# the upper row still ends below it.
-PLACES = [[x, y] for y in (-1.0, 1.5) for x in (-8.0, -4.0, 0.0, 4.0, 8.0)]
+GROUND_Y = -5.0
+HALF_HEIGHT, CAMERA_Y = 5.6, 0.2       # the view: y -5.4 to 5.8
+VIEW_BOTTOM = CAMERA_Y - HALF_HEIGHT
+# Where letters may hang (each moved by a whole -2..1 units, so from y 1.25 to 4.25): a row of five,
+# 2.25 apart so that two bubbles of a set never overlap, and so high that the jumper reaches them near
+# the top of its jump (its collider's top at 2.35 to 3.35 then, a letter's bottom its middle less
+# 0.85; the highest only on the highest jumps): a set stays in view for most of the jump. Moved up,
+# a bubble at either end stays below the chest and the home button at 4:3.
+PLACES = [[x, 3.25] for x in (-4.5, -2.25, 0.0, 2.25, 4.5)]
+LETTER_SCALE = 0.8    # a letter form 1.7 units high (160 px)
+BUBBLE = 2.2          # the bubble's diameter, units (the item bubbles' picture)
+BUBBLE_PX = 240
+JUMPER = 2.8          # the jumper's picture, units (270 px)
+STEER = 6.0           # the finger steers the jumper's x within this of the middle (inside 4:3's 7.47)
 # The jump: up to the top at t 0.5 and back.
 JUMP_CURVE = {"keys": [[0, 0, 3.2, 3.2], [0.5, 1, 0, 0], [1, 0, -3.2, -3.2]], "pre": "clamp", "post": "clamp"}
 # The monster's drift home: none before t 0.6, all of it by the landing.
@@ -39,7 +50,7 @@ def jumper_clip(out, name, image):
     land = [parts.pose(sx=1 + 0.05 * k, sy=1 - 0.08 * k) for k in (3, 2, 1, 0)]
     eat = [parts.pose(dy=0.04 * (k % 2), sx=1.02, sy=0.98) for k in range(8)]
     seqs = [("Idle", parts.bob(12)), ("Start", squat), ("Air", stretch), ("Land", land), ("Eat", eat)]
-    return parts.pose_clip(out, f"{CLIP}/{name}", image, seqs, size=(2.4, 2.4)), seqs
+    return parts.pose_clip(out, f"{CLIP}/{name}", image, seqs, size=(JUMPER, JUMPER)), seqs
 
 
 def sub_clips(seqs):
@@ -61,8 +72,12 @@ def prefab(out, row):
         picture = parts.emoji_sprite(out, f"{ROOT}/{jumper_name}", h["emoji"], 230, pivot=[0.5, 0.0])
     star = parts.emoji_sprite(out, f"{ROOT}/Star", [0x2B50], 150)
     bee = parts.emoji_sprite(out, f"{ROOT}/Bee", [0x1F41D], 120)
-    meadow, meadow_y = parts.fitted_meadow(out, f"{ROOT}/Meadow_{host}", host, VIEW_WIDTH, VIEW_BOTTOM, -0.72,
-                                           960 / VIEW_WIDTH)
+    width, height = 2 * parts.wide_half_width(HALF_HEIGHT) + 0.6, 2 * HALF_HEIGHT + 0.6
+    ppu = 45
+    meadow = parts.meadow(out, f"{ROOT}/Meadow_{host}", host, size=(round(width * ppu), round(height * ppu)),
+                          horizon=round((CAMERA_Y + HALF_HEIGHT + 0.3 + 1.2) / height, 4), ppu=ppu)
+    meadow_y = CAMERA_Y
+    bubble = parts.drawn(out, f"{ROOT}/Bubble", {"px": BUBBLE_PX}, item_bubbles.draw_bubble)
     forms, voices = parts.six_forms(out, host)
     wrong = [parts.letter_sprite(n) for n in parts.other_letters(host)]
     clip, seqs = jumper_clip(out, jumper_name, picture["asset"])
@@ -75,33 +90,38 @@ def prefab(out, row):
 
     sc = Scene(f"The jump collecting game of {host}: steer the {jumper_name.lower()} into the letters.")
     root = sc.obj(GAME)
-    cam = sc.obj("Main Camera", parent=root, p=[0, 0, -10], tag="MainCamera")
-    sc.add(cam, comp("Camera", orthographic_size=7.2, background=[0.75, 0.9, 0.98, 1]))
+    cam = sc.obj("Main Camera", parent=root, p=[0, CAMERA_Y, -10], tag="MainCamera")
+    sc.add(cam, comp("Camera", orthographic_size=HALF_HEIGHT, background=[0.75, 0.9, 0.98, 1]))
     sc.add(cam, comp("AudioListener"))
-    sc.add(cam, comp("AspectRatioHandler", referenceScreenWidth=round(VIEW_WIDTH * 100), cameraBottomEdgePosition=VIEW_BOTTOM))
+    # Shows the chest; with no camera of its own it fits none and stays where it is.
+    sc.obj("ChestShower", parent=root, components=[comp("AspectRatioHandler", cameraBottomEdgePosition=0)])
     sc.obj("Meadow", parent=root, p=[0, meadow_y, 10], components=[
         comp("SpriteRenderer", sprite=meadow, sorting_order=-20)])
 
     column = sc.obj("Letters", parent=root)
-    template = sc.obj("Letter", parent=column, active=False)
+    template = sc.obj("Letter", parent=column, s=[LETTER_SCALE, LETTER_SCALE, 1], active=False)
     shown = sc.add(template, comp("SpriteRenderer", sprite=forms[0], sorting_order=6))
-    sc.add(template, comp("CircleCollider", is_trigger=True, radius=0.85))
+    k = round(BUBBLE * 100 / BUBBLE_PX / LETTER_SCALE, 4)
+    sc.obj("Bubble", parent=template, s=[k, k, 1], components=[comp("SpriteRenderer", sprite=bubble, sorting_order=5)])
+    # Taken when the jumper reaches the letter itself, not the bubble's rim.
+    sc.add(template, comp("CircleCollider", is_trigger=True, radius=round(0.85 / LETTER_SCALE, 3)))
     sc.add(template, comp("JumpCollecting_PickableLetter", letterSprite=ref(shown), letterSprites=forms,
                           letterCorrespondingSFX=voices, wrongLetterSprites=wrong, endingStar=star))
     spawner = sc.add(column, comp("JumpCollecting_LetterManager", gameType=h["layout"], spawnPositions=PLACES,
                                   letter=ref(template), lettersToSpawn=2))
-    sc.obj("Bee", parent=root, p=[-9.5, 3.0, 0], components=[
+    sc.obj("Bee", parent=root, p=[-6.2, 2.4, 0], components=[
         comp("SpriteRenderer", sprite=bee, sorting_order=6), comp("CircleCollider", is_trigger=True, radius=0.5),
         comp("JumpCollecting_Obstacle")])
 
     j = sc.obj(jumper_name, parent=root, p=[0, GROUND_Y, 0], tag="Player")
     sc.add(j, comp("AudioSource", play_on_awake=False))
     sc.add(j, comp("RigidBody", body_type="Kinematic"))
-    sc.add(j, comp("CircleCollider", radius=0.9, offset=[0, 1.1]))
+    sc.add(j, comp("CircleCollider", radius=round(0.9 * JUMPER / 2.4, 3), offset=[0, round(1.1 * JUMPER / 2.4, 3)]))
     body = sc.obj("Body", parent=j)
     sc.add(body, comp("VectorAnimationPlayer", timeline=clip, play_automatically=False, sorting_order=8))
     anim = sc.add(body, comp("Shared_AnimationPlayer", clip=frames["Idle"], playFrameEach=0.08))
-    fields = dict(jumpHeightRange=[6.5, 8.0], jumpCurve=JUMP_CURVE, horizontalRange=[-10, 10],
+    # The jumper's top stays under the view's top at the highest jump (-5 + 6 + 2.8 = 3.8).
+    fields = dict(jumpHeightRange=[5.0, 6.0], jumpCurve=JUMP_CURVE, horizontalRange=[-STEER, STEER],
                   startJumping=frames["Start"], inAirAnimation=frames["Air"], jumpLand=frames["Land"],
                   jumpSound=jump, jumpLandSound=land, animationPlayer=ref(anim), characterTransform=ref(j),
                   onLandEvent=[call(spawner, "SpawnLetters")])
