@@ -8,8 +8,8 @@
 //   of it in view and without moving across it;
 // - the script wins within kMaxWin seconds.
 // The winning scripts react to the screen, so a target taken at once still counts at the sample
-// that saw it. LETTERS_IN_SIGHT_SEEDS=1,2,3 plays every row on each of those deals (run the test
-// binary itself: ctest knows the default deals' names only).
+// that saw it. Every row is played on deals 1 to 4; LETTERS_IN_SIGHT_SEEDS=5,6,7 plays those deals
+// instead (run the test binary itself: ctest knows the default deals' names only).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -50,8 +50,18 @@ const std::map<std::string, double> kOpening = {{"peacock", 1.5 + 1.3 + 0.2},
 
 // Seconds a game's own rules may keep every target away. Milk bowls: the bag of four kinds can put
 // six wrong bowls, 2 s apart, between two right ones, and a bowl takes 3.6 s from x 30 into a 4:3
-// screen.
-const std::map<std::string, double> kLongestGap = {{"milk bowls", 16}};
+// screen. The other two have no bound by their rules, only odds: each figure names a run and how
+// often a game meets it, and what 72 deals (1 to 24 at each aspect) showed.
+// - Horse slide: half its segments hold an obstacle and no letter; six such in a row (one in 64
+//   at a segment, about one game in eight) is 133 units without a letter, of which 15 show ahead
+//   at 4:3: 10.7 s at 11 units a second, and a knock-back by an obstacle adds about 1.5 s. 72 deals:
+//   7 over 10 s, the longest 13.1 s.
+// - Dog bones: a bone is right at 0.55 after the first two, one every 2.2 s and from the seventh
+//   every 1.7 s; five wrong bones in a row (0.45^5, 1.8 % at each right bone, about one game in
+//   four) keep the letter away six intervals, up to 13.2 s. 72 deals: 15 over 10 s, the longest
+//   20.4 s.
+const std::map<std::string, double> kLongestGap = {
+    {"milk bowls", 16}, {"horse slide", 12}, {"dog bones", 13.5}};
 
 struct Aspect {
   const char* name;
@@ -61,7 +71,7 @@ inline void PrintTo(const Aspect& a, std::ostream* os) { *os << a.name; }
 constexpr Aspect kAspects[] = {{"4x3", 1440}, {"16x9", 1920}, {"21x9", 2520}};
 constexpr int kScreenH = 1080;
 
-// The deals every row is played on, from LETTERS_IN_SIGHT_SEEDS ("1,2,3") when it is set.
+// The deals every row is played on: 1 to 4, or LETTERS_IN_SIGHT_SEEDS ("5,6,7") when it is set.
 std::vector<uint64_t> seeds() {
   std::vector<uint64_t> out;
   if (const char* e = std::getenv("LETTERS_IN_SIGHT_SEEDS")) {
@@ -69,13 +79,13 @@ std::vector<uint64_t> seeds() {
     for (std::string n; std::getline(s, n, ',');) {
       if (n.empty()) continue;
       if (n.find_first_not_of("0123456789") != std::string::npos) {
-        std::fprintf(stderr, "LETTERS_IN_SIGHT_SEEDS: \"%s\" is not a seed (expected e.g. 1,2,3)\n", n.c_str());
+        std::fprintf(stderr, "LETTERS_IN_SIGHT_SEEDS: \"%s\" is not a seed (expected e.g. 5,6,7)\n", n.c_str());
         std::exit(2);
       }
       out.push_back(std::stoull(n));
     }
   }
-  if (out.empty()) out = {1};
+  if (out.empty()) out = {1, 2, 3, 4};
   return out;
 }
 
