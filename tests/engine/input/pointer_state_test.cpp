@@ -103,7 +103,9 @@ TEST(PointerState, TheFramePathIsEveryPointTheFingerWentThroughInTheFrame) {
     EXPECT_EQ(in.frame_path(), c.path) << c.what;
     // A gesture the UI takes is not the world's.
     in.take_gesture();
-    if (in.pressed()) EXPECT_TRUE(in.frame_path().empty()) << c.what;
+    if (in.pressed()) {
+      EXPECT_TRUE(in.frame_path().empty()) << c.what;
+    }
   }
 }
 
