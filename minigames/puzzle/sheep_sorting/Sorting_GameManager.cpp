@@ -110,11 +110,13 @@ eng::Routine Sorting_GameManager::ShowInstructions() {
   StopGame = false;
 }
 
-// The instruction's course from the clip's start: the demonstration two thirds in (started also
-// after a skip, when it stops in its first frame), then the clip's last third.
+// The instruction's course from the clip's start: the demonstration two thirds in, then the clip's
+// last third. A skip before the demonstration drops it: started then, it picked a sheep up in its
+// first frame and left it held, following the child's finger.
 eng::Routine Sorting_GameManager::Demonstration() {
   const float L = tutorialAudio ? tutorialAudio->length() : 0;
-  co_await eng::Seconds{L / 1.5f};
+  const eng::FirstOf shown{eng::Seconds{L / 1.5f}, skip_.signal()};
+  if (co_await shown == 1) co_return;
   demo_ = start_routine(ShowDemo());
   co_await eng::Seconds{L / 3};
 }

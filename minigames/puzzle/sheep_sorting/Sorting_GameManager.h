@@ -3,6 +3,8 @@
 // sheep into the barn of the game's letter, and sheepToSort right sheep end the game.
 // - First visit: 0.5 s, the monster instruction, 0.65 s, the clip and the screen-seen mark; the
 //   demonstration starts two thirds into the clip and play opens at the clip's end (or at a skip).
+// - Fault mended: a skip before the demonstration drops it; started anyway, it picked a sheep up
+//   and left it held, following the child's finger until a press and release on it.
 // - ReleaseItem answers 0 (not the held sheep), 1 (right barn: door open 1.35 s, letters away and
 //   back 1 s later over new barns, a trail from that barn's letter, counted unless demonstrating),
 //   -1 (wrong barn: its door opens too, OnIncorrect) and -2 (no barn).

@@ -267,6 +267,20 @@ TEST(SheepSorting, ASkipDuringTheDemonstrationReleasesTheSheepAndOpensPlay) {
   EXPECT_EQ(g.m->sheepSorted, 0);
 }
 
+// A skip before the demonstration drops it: no sheep is picked up by itself later, so none sticks
+// to the child's finger.
+TEST(SheepSorting, ASkipBeforeTheDemonstrationDropsIt) {
+  const float L = 3;
+  Sort g(true, 3, L);
+  g.to(1.5);
+  g.g->SkipTutorial();
+  EXPECT_FALSE(Sorting_GameManager::StopGame);
+  g.to(1.15 + L / 1.5 + 1);
+  EXPECT_FALSE(g.m->demoPlaying);
+  EXPECT_FALSE(g.m->itemPickedUp);
+  EXPECT_EQ(g.calls("CollectToChest").size(), 0u);
+}
+
 // The row as it ships, on screens from 4:3 to 21:9 at 1080 px: once the letters stand, no barn's
 // sign (the letter's board) lies under a picture of the HUD (its home button and chest above, its
 // back and next buttons below), where the outer signs' top corners went at 4:3.
