@@ -37,10 +37,10 @@ BOWL_COLOURS = ("#3D8BD9", "#E86A5C", "#F2B233", "#7DBE4A")   # the first is the
 # The head's frame ranges: (name, first, last, face, motion)
 HEAD = (("idleClip", 1, 8), ("headDownClip", 9, 12), ("drinkClip", 13, 24), ("headUpClip", 25, 28),
         ("acceptClip", 29, 38), ("rejectClip", 39, 48))
-# One bowl in four is right (the game's bag), every bowl comes from 30 units right of the cat and a
-# drink stops the belt for over 3 s: a right bowl takes about 12 s, so seven took 76 to 91 s, past
-# the 90 s a child playing right should need on some deals. Six take 64 to 79 s.
-BOWLS_TO_DRINK = 6
+# Seven right bowls win, as the game's rules have it. One bowl in four is right (the game's bag) and a
+# drink stops the belt for over 3 s, so a child who taps each right bowl as soon as it comes into view
+# wins in 74 to 89 s.
+BOWLS_TO_DRINK = 7
 TUTORIAL = "اضْغَطْ عَلَى صَحْنِ الحَلِيبِ الَّذِي عَلَيْهِ حَرْفُ {name}"
 with open(__file__, "rb") as _f:
     DRAWING = hashlib.sha256(_f.read()).hexdigest()[:16]
