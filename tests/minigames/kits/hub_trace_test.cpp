@@ -9,6 +9,7 @@
 
 #include "engine/core/trace.h"
 #include "tests/lessons/lesson_fixture.h"
+#include "support/end_screen.h"
 
 namespace {
 
@@ -55,8 +56,5 @@ TEST(HubTrace, OneEventPerProtocolCallWithItsArguments) {
   EXPECT_EQ(ev[3]["duration"], 0.5);
   EXPECT_EQ(ev[5]["damage"], 2);
   EXPECT_EQ(ev[6]["state"], true);
-  EXPECT_EQ(ev[7]["playEndingSfx"], true);
-  EXPECT_EQ(ev[7]["playSpeedEnding"], false);
-  EXPECT_EQ(ev[7]["playSadReaction"], false);
-  EXPECT_EQ(ev[7]["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(ev[7], {.playEndingSfx = true, .showMonster = true}));
 }

@@ -16,6 +16,7 @@
 #include "minigames/kits/effects/Effects.h"
 #include "framework/GlobalManager.h"
 #include "tests/minigames/kits/catchfly_fixture.h"
+#include "support/end_screen.h"
 
 using namespace catchfly;
 
@@ -113,10 +114,7 @@ TEST(CatchGameManager, TwelfthScoreWinsOnceAndTheEndScreenFollowsTwoSecondsLater
   g.to(won + 2 + 1.0 / 60);
   const auto end = g.hub("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
-  EXPECT_EQ(end[0]["playEndingSfx"], true);
-  EXPECT_EQ(end[0]["playSpeedEnding"], true);
-  EXPECT_EQ(end[0]["playSadReaction"], false);
-  EXPECT_EQ(end[0]["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end[0], {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
   g.to(won + 6);
   EXPECT_EQ(g.hub("ShowEndScreen").size(), 1u);
 }

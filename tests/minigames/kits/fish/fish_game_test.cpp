@@ -20,6 +20,7 @@
 #include "game/game_registry.h"
 #include "support/probes.h"
 #include "tests/minigames/kits/hub_calls.h"
+#include "support/end_screen.h"
 
 using nlohmann::json;
 
@@ -380,10 +381,7 @@ TEST(FishGame, TheTwelfthRightBiteWinsOnceWhileABiteUnderWayCompletes) {
   auto end = k.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_NEAR(end[0]["at"].get<double>() - W, 2.0, 1.5 * kFrame);
-  EXPECT_EQ(end[0]["playEndingSfx"], true);
-  EXPECT_EQ(end[0]["playSpeedEnding"], true);
-  EXPECT_EQ(end[0]["playSadReaction"], false);
-  EXPECT_EQ(end[0]["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end[0], {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
   EXPECT_EQ(k.spawned.size(), made);  // nothing spawned since the win (the hub then leaves the screen)
   EXPECT_EQ(k.count("ShowEndScreen"), 1);
 }

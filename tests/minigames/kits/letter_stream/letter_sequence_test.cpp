@@ -27,6 +27,7 @@
 #include "support/test_app.h"
 #include "tests/lessons/lesson_fixture.h"
 #include "tests/minigames/kits/kit_fixture.h"
+#include "support/end_screen.h"
 
 using namespace eng;
 
@@ -424,10 +425,7 @@ TEST(LetterSequence, FirstVisitInstructionAndTheHubCallsOfAWholeGame) {
     EXPECT_EQ(chest["x"], 2);
     EXPECT_EQ(chest["y"], 3);
     EXPECT_EQ(chest["duration"], 1.5);
-    EXPECT_EQ(end["playEndingSfx"], true);
-    EXPECT_EQ(end["playSpeedEnding"], false);
-    EXPECT_EQ(end["playSadReaction"], false);
-    EXPECT_EQ(end["showMonster"], true);
+    EXPECT_TRUE(support::shows_end_screen(end, {.playEndingSfx = true, .showMonster = true}));
   }
 }
 

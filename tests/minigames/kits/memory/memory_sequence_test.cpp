@@ -17,6 +17,7 @@
 #include "minigames/kits/memory/Shared_MemorySequenceManager.h"
 #include "support/probes.h"
 #include "tests/minigames/kits/hub_calls.h"
+#include "support/end_screen.h"
 
 using nlohmann::json;
 using M = Shared_MemorySequenceManager;
@@ -192,10 +193,7 @@ TEST(MemorySequence, StageMovesShowingAndRightTapFollowTheirMomentsToTheEndScree
   EXPECT_EQ(next.back()["state"], false);
   auto end = k.calls("ShowEndScreen");
   ASSERT_EQ(end.size(), 1u);
-  EXPECT_EQ(end[0]["playEndingSfx"], true);
-  EXPECT_EQ(end[0]["playSpeedEnding"], false);
-  EXPECT_EQ(end[0]["playSadReaction"], false);
-  EXPECT_EQ(end[0]["showMonster"], true);
+  EXPECT_TRUE(support::shows_end_screen(end[0], {.playEndingSfx = true, .showMonster = true}));
   EXPECT_EQ(k.count("CollectToChest"), 2);
 }
 

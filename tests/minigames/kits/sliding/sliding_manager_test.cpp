@@ -14,6 +14,7 @@
 #include "framework/RuntimePrefsController.h"
 #include "minigames/kits/audio/MusicLoopManager.h"
 #include "tests/minigames/kits/sliding/sliding_fixture.h"
+#include "support/end_screen.h"
 
 using namespace sliding_fixture;
 
@@ -221,10 +222,7 @@ TEST(SlidingGameManager, EndOfTheRunFollowsItsTimelineOnceEvenWhenMoreSegmentsAr
   for (const json& e : ev)
     if (e["call"] == "ShowEndScreen") {
       EXPECT_NEAR(e["t"].get<double>() - Fabs, 1.0, lesson_fixture::kFrame + 1e-6);
-      EXPECT_EQ(e["playEndingSfx"], true);
-      EXPECT_EQ(e["playSpeedEnding"], true);
-      EXPECT_EQ(e["playSadReaction"], false);
-      EXPECT_EQ(e["showMonster"], true);
+      EXPECT_TRUE(support::shows_end_screen(e, {.playEndingSfx = true, .playSpeedEnding = true, .showMonster = true}));
     }
 }
 
