@@ -213,7 +213,6 @@ TEST(CowFeeding, AFoodsColliderFollowsWhatIsLeftOfItHoweverItsTweenEnded) {
     const double came = c.now();
     FoodItem* f = c.food(0, {4, 1});
     const eng::Handle<FoodItem> food(f);
-    eng::Collider* collider = f->object()->get_component<eng::Collider>();
     if (k.wait >= 0) {
       c.m.run_seconds(k.wait);
       c.tap_ground({-2, -1});
@@ -223,13 +222,19 @@ TEST(CowFeeding, AFoodsColliderFollowsWhatIsLeftOfItHoweverItsTweenEnded) {
       f->OnClicked();
       c.m.run_seconds(1.2);  // hidden at 4.6 s, the tap's collider reset due at 4.9 s
     }
-    const float scale = f->transform().local_scale().x;
-    EXPECT_EQ(collider->enabled(), k.in_sight) << "scale " << scale;
-    EXPECT_EQ(scale > 0.2f, k.in_sight) << "scale " << scale;
-    if (k.in_sight) {
+    // A food may already be cleared away once nothing is left of it; one in sight must still be there.
+    if (FoodItem* left = food.get()) {
+      const float scale = left->transform().local_scale().x;
+      EXPECT_EQ(left->object()->get_component<eng::Collider>()->enabled(), k.in_sight) << "scale " << scale;
+      EXPECT_EQ(scale > 0.2f, k.in_sight) << "scale " << scale;
+    } else {
+      EXPECT_FALSE(k.in_sight) << "cleared while in sight";
+    }
+    if (k.in_sight && food) {
       c.m.run_seconds(4.7);
-      EXPECT_EQ(f->transform().local_scale().x, 0.0f);
-      EXPECT_FALSE(collider->enabled());
+      ASSERT_TRUE(food) << "cleared before it was hidden";
+      EXPECT_EQ(food->transform().local_scale().x, 0.0f);
+      EXPECT_FALSE(food->object()->get_component<eng::Collider>()->enabled());
     }
     c.m.run_seconds(5.1);
     EXPECT_FALSE(food) << "still on the meadow";
