@@ -31,8 +31,6 @@
 using PT = PermanentPrefsController::ProgressTracker;
 using UI = PermanentPrefsController::UserInfo;
 
-eng::Handle<GlobalManager> GlobalManager::instance_;
-
 namespace {
 // One "hub" trace event per minigame protocol call, so scripted runs can check the games from the
 // trace. The field names are a stable interface: "call" and the call's arguments by name.
@@ -45,14 +43,7 @@ void hub_trace(const char* call, nlohmann::ordered_json args = nlohmann::ordered
 }
 }  // namespace
 
-GlobalManager* GlobalManager::Instance() {
-  if (GlobalManager* g = instance_.get()) return g;
-  eng::World* w = eng::World::current();
-  if (!w) return nullptr;
-  GlobalManager* g = w->find_first<GlobalManager>(true);
-  instance_ = eng::Handle<GlobalManager>(g);
-  return g;
-}
+GlobalManager* GlobalManager::Instance() { return dynamic_cast<GlobalManager*>(RegisteredHub()); }
 
 RuntimePrefsController* GlobalManager::Prefs() {
   GlobalManager* g = Instance();

@@ -43,8 +43,8 @@ class GlobalManager : public Vennrit::ObjectBase, public IFrameworkHost {
  public:
   using TutorialSkipped = std::function<void()>;
 
-  // The hub; when the static reference is empty (or its object was destroyed) the loaded objects
-  // are searched and what is found is cached.
+  // The registered hub (FrameworkHost.h) as its own class, or null: for the tests and benches,
+  // which reach what only this class has.
   static GlobalManager* Instance();
   // The session state, or null when there is no hub (tests of single screens).
   static RuntimePrefsController* Prefs();
@@ -205,5 +205,4 @@ class GlobalManager : public Vennrit::ObjectBase, public IFrameworkHost {
   int64_t endedScreenLoad_ = -1;
   // The screen whose analytics session EnableChest started.
   int64_t sessionScreenLoad_ = -1;
-  static eng::Handle<GlobalManager> instance_;
 };
