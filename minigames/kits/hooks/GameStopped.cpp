@@ -51,14 +51,9 @@ void GameStopped::Raise(const eng::Component& manager, int value) {
   if (Entry* e = entry_of(manager)) e->stopped.raise(value);
 }
 
-bool GameStopped::Join(const eng::Component& listener, std::function<void(int)> handler) {
-  bool any = false;
-  for (auto& e : entries()) {
-    if (!e->open || !e->manager.get()) continue;
-    e->stopped.add(&listener, handler);
-    any = true;
-  }
-  return any;
+void GameStopped::Join(const eng::Component& listener, std::function<void(int)> handler) {
+  for (auto& e : entries())
+    if (e->open && e->manager.get()) e->stopped.add(&listener, handler);
 }
 
 }  // namespace kits

@@ -7,7 +7,7 @@
 // - A listener joins with Join, bound to itself, and hears the managers taking part at that moment:
 //   one registered later is never heard (a scene whose manager comes after its sound player never
 //   stops the music through it); one released later is still heard, as a subscription to its own
-//   event would be. Join answers whether any manager took part.
+//   event would be.
 // - A listener destroyed is skipped and dropped; a raise calls the listeners joined before it starts.
 #pragma once
 
@@ -24,7 +24,7 @@ class GameStopped {
   // Listeners joining from now on do not hear it; those joined still do.
   static void Close(const eng::Component& manager);
   static void Raise(const eng::Component& manager, int value);
-  static bool Join(const eng::Component& listener, std::function<void(int)> handler);
+  static void Join(const eng::Component& listener, std::function<void(int)> handler);
 };
 
 template <class T>
