@@ -61,6 +61,7 @@ TEST(FirstVisitOpening, TalksPlaysMarksAndOpensOnItsTimelineOrAtTheSkip) {
     double markedAt;  // < 0: never
     double openAt;    // play opens
     double toldAt;    // the instruction's course ends
+    double rest = 0;  // > 0: a rest of so long in place of the wait after the clip
   };
   const std::vector<Case> cases = {
       {"the clip, then its length and an extra wait", 2, {.extraWait = 0.65}, -1, 0.5, 2, true, 1.15, 3.8, 3.8},
@@ -71,7 +72,7 @@ TEST(FirstVisitOpening, TalksPlaysMarksAndOpensOnItsTimelineOrAtTheSkip) {
       {"no clip: the silent talk and wait", 0, {.speak = {.silentTalk = 0.5f}, .silentWait = 0.5}, -1, 0.5, 0.5f, false, 1.15, 1.65, 1.65},
       {"a hold and an explicit talk, marked at the end", 1, {.speak = {.talk = 3, .hold = 2, .seen = Seen::AtEnd}}, -1, 2.5, 3, true, 4.15, 4.15, 4.15},
       {"unmarked", 1, {.speak = {.seen = Seen::Never}}, 1.0, 0.5, 1, true, -1, 1.0, 2.15},
-      {"a rest in place of the wait", 2, {}, -1, 0.5, 2, true, 1.15, 2.15, 2.15},
+      {"a rest in place of the wait", 2, {}, -1, 0.5, 2, true, 1.15, 2.15, 2.15, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,7 +88,7 @@ TEST(FirstVisitOpening, TalksPlaysMarksAndOpensOnItsTimelineOrAtTheSkip) {
     o.speak.letter = ActiveLetter::raa;
     if (c.clip > 0) o.speak.clip = eng::AudioClip::make("voice", c.clip);
     o.speak.atLead = [&] { ++leads; };
-    if (std::string(c.what) == "a rest in place of the wait") o.rest = [owner] { return owner->Wait(1); };
+    if (c.rest > 0) o.rest = [owner, rest = c.rest] { return owner->Wait(rest); };
     const eng::Signal skip = o.skip, told = o.told;
     owner->start_routine(owner->Open(o));
     double at = 0;
