@@ -17,15 +17,9 @@
 #include "lessons/tracing/SymbolMainController.h"
 #include "lessons/tracing/TracingSymbolPartController.h"
 #include "support/test_app.h"
+#include "tests/lessons/tracing/tracing_fixture.h"
 
 namespace {
-
-TracingSymbolPartController* activeStroke(eng::TestApp& t) {
-  for (eng::Object* o : t.world().hierarchy_order(false))
-    if (auto* s = o->get_component<TracingSymbolPartController>())
-      if (!s->isPartCompleted && o->get_component<TracingPartIsDrawingCheckController>()) return s;
-  return nullptr;
-}
 
 void trace(eng::TestApp& t, TracingSymbolPartController* s) {
   t.press_world(s->checker(0)->transform().position());
@@ -61,7 +55,7 @@ TEST(TracingEveryLetter, ThreeFormsAreTracedToTheEndScreen) {
     const double end = eng::Time::now_d() + 90;
     int strokes = 0;
     while (!t.log().contains("<b>ON GAME COMPLETED!</b>") && eng::Time::now_d() < end) {
-      if (TracingSymbolPartController* s = activeStroke(t)) {
+      if (TracingSymbolPartController* s = tracing_fixture::active_stroke(t)) {
         trace(t, s);
         ++strokes;
       } else {

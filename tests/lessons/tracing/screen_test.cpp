@@ -21,6 +21,7 @@
 #include "lessons/tracing/TracingSymbolController.h"
 #include "lessons/tracing/TracingSymbolPartController.h"
 #include "support/test_app.h"
+#include "tests/lessons/tracing/tracing_fixture.h"
 
 namespace {
 
@@ -53,14 +54,6 @@ struct Screen {
     return f && !f->listParts.empty() && f->listParts[0].get()->object()->get_component<TracingPartIsDrawingCheckController>();
   }
 };
-
-// The stroke the finger can trace now, or null.
-TracingSymbolPartController* activeStroke(eng::TestApp& t) {
-  for (eng::Object* o : t.world().hierarchy_order(false))
-    if (auto* s = o->get_component<TracingSymbolPartController>())
-      if (!s->isPartCompleted && o->get_component<TracingPartIsDrawingCheckController>()) return s;
-  return nullptr;
-}
 
 // Traces a stroke as tools/content/trace_script.py does (a press on its first checkpoint, moves of
 // at most 9 px through the others, one a frame, a move onto the last and a release), keeping only
@@ -203,7 +196,7 @@ TEST(TracingScreen, AFastFingerTracesBaOnASlowDeviceToo) {
     Screen s(true, 1920, 1080, 1.0 / c.fps);
     int strokes = 0;
     while (!s.t.log().contains("<b>ON GAME COMPLETED!</b>") && s.at() < 60) {
-      if (TracingSymbolPartController* st = activeStroke(s.t)) {
+      if (TracingSymbolPartController* st = tracing_fixture::active_stroke(s.t)) {
         traceFast(s.t, st, c.keep, c.per_frame);
         ++strokes;
       } else {

@@ -2,6 +2,7 @@
 // dots, an arrow with four step clips, an indicator, a line, a jewel, a fill, a guide and a picture
 // group of four parts; the pen and star templates. Clips have fixed lengths so timelines can be
 // pinned; the form has no manager above it, so its report is the log line that says so.
+// Also what the tests of the whole screen share: the stroke a finger can trace now.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -157,5 +158,13 @@ struct Fixture {
     }
   }
 };
+
+// On a whole Tracing screen: the stroke the finger can trace now, or null.
+inline TracingSymbolPartController* active_stroke(eng::TestApp& t) {
+  for (eng::Object* o : t.world().hierarchy_order(false))
+    if (auto* s = o->get_component<TracingSymbolPartController>())
+      if (!s->isPartCompleted && o->get_component<TracingPartIsDrawingCheckController>()) return s;
+  return nullptr;
+}
 
 }  // namespace tracing_fixture
