@@ -28,6 +28,7 @@
 #include "framework/panels/SponsorsPanel.h"
 #include "game/game_registry.h"
 #include "support/command.h"
+#include "support/screen_box.h"
 #include "support/test_app.h"
 
 namespace fs = std::filesystem;
@@ -205,27 +206,6 @@ TEST(TextRender, MarksJoinTheirLettersTheGateLineReadsInOrderAndLongTextFits) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-namespace {
-
-// Every text of a panel: its rectangle on the screen.
-struct Box {
-  float x0, y0, x1, y1;
-};
-Box screen_box(eng::Object& o) {
-  eng::Vec2 q[4];
-  EXPECT_TRUE(eng::screen_corners(o, q)) << o.path();
-  Box b{q[0].x, q[0].y, q[0].x, q[0].y};
-  for (const eng::Vec2& p : q) {
-    b.x0 = std::min(b.x0, p.x);
-    b.y0 = std::min(b.y0, p.y);
-    b.x1 = std::max(b.x1, p.x);
-    b.y1 = std::max(b.y1, p.y);
-  }
-  return b;
-}
-
-}  // namespace
-
 TEST(TextRender, EveryPanelTextFitsItsBoxAtEachAspect) {
   // The painter draws each panel at 4:3, 16:9 and 21:9: no text needs more than its rectangle
   // (it would say so), and every rectangle lies inside its panel's box, which lies on the screen.
@@ -273,14 +253,14 @@ TEST(TextRender, EveryPanelTextFitsItsBoxAtEachAspect) {
       eng::Transform* bt = root->transform().find_child("Box");
       eng::Object* box = bt ? bt->object() : nullptr;
       ASSERT_TRUE(box) << what;
-      const Box b = screen_box(*box);
+      const support::ScreenBox b = support::screen_box(*box);
       EXPECT_GE(b.x0, 0) << what;
       EXPECT_GE(b.y0, 0) << what;
       EXPECT_LE(b.x1, w) << what;
       EXPECT_LE(b.y1, h) << what;
       for (eng::Text* text : root->get_components_in_children<eng::Text>()) {
         if (!text->is_active_and_enabled() || text->text.empty() || text->color.a <= 0) continue;
-        const Box r = screen_box(*text->object());
+        const support::ScreenBox r = support::screen_box(*text->object());
         EXPECT_TRUE(r.x0 >= b.x0 - 0.5f && r.y0 >= b.y0 - 0.5f && r.x1 <= b.x1 + 0.5f && r.y1 <= b.y1 + 0.5f)
             << what << ": " << text->object()->path() << " lies outside the box";
       }

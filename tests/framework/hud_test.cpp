@@ -12,6 +12,7 @@
 #include "framework/ui/ChestIconController.h"
 #include "framework/ui/UIMonsterController.h"
 #include "game/game_registry.h"
+#include "support/screen_box.h"
 #include "support/test_app.h"
 
 using namespace eng;
@@ -153,28 +154,19 @@ TEST(Monster, StandsClearOfEveryHudButtonFrom4x3To21x9) {
     const size_t buttons = pieces.size();
     pieces.emplace_back("the monster", m->object());
     pieces.emplace_back("the skip area", m->tutorialSkipClickArea.get());
-    struct Box {
-      Vec2 lo, hi;
-    };
-    std::vector<Box> boxes;
+    std::vector<support::ScreenBox> boxes;
     for (auto& [name, o] : pieces) {
       Vec2 c[4];
       ASSERT_TRUE(screen_corners(*o, c)) << name << " at " << at;
-      Box b{c[0], c[0]};
-      for (const Vec2& p : c) {
-        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
-        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
-      }
-      EXPECT_TRUE(b.lo.x >= -0.5f && b.lo.y >= -0.5f && b.hi.x <= s.w + 0.5f && b.hi.y <= s.h + 0.5f)
+      const support::ScreenBox b = support::ScreenBox::around(c);
+      EXPECT_TRUE(b.x0 >= -0.5f && b.y0 >= -0.5f && b.x1 <= s.w + 0.5f && b.y1 <= s.h + 0.5f)
           << name << " leaves the screen at " << at;
       boxes.push_back(b);
     }
     for (size_t i = 0; i < pieces.size(); ++i)
       for (size_t j = i + 1; j < pieces.size(); ++j) {
         if (i >= buttons && j >= buttons) continue;  // the skip area is the monster's own
-        const bool apart = boxes[i].hi.x <= boxes[j].lo.x || boxes[j].hi.x <= boxes[i].lo.x ||
-                           boxes[i].hi.y <= boxes[j].lo.y || boxes[j].hi.y <= boxes[i].lo.y;
-        EXPECT_TRUE(apart) << pieces[i].first << " overlaps " << pieces[j].first << " at " << at;
+        EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << pieces[i].first << " overlaps " << pieces[j].first << " at " << at;
       }
   }
 }

@@ -19,6 +19,7 @@
 #include "framework/ui/FadedBG.h"
 #include "game/game_registry.h"
 #include "support/loopback_http.h"
+#include "support/screen_box.h"
 #include "support/test_app.h"
 
 using namespace eng;
@@ -302,24 +303,8 @@ TEST(SignUp, TheEditedFieldAndTheCloseButtonStayOnTheScreen) {
 
 namespace {
 
-// An element's box on the screen, in pixels.
-struct Box {
-  float x0, y0, x1, y1;
-  float w() const { return x1 - x0; }
-  float h() const { return y1 - y0; }
-  Vec2 centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
-};
-
-Box ScreenBox(Object& o) {
-  Vec2 q[4];
-  EXPECT_TRUE(screen_corners(o, q)) << o.path();
-  Box b{q[0].x, q[0].y, q[0].x, q[0].y};
-  for (const Vec2 p : q) {
-    b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y);
-    b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
-  }
-  return b;
-}
+using Box = support::ScreenBox;
+using support::screen_box;
 
 const char* const kHudButtons[] = {"NextButton", "BackButton", "HomeButton", "InfoButton", "NextIslandButton",
                                    "PrevIslandButton"};
@@ -345,17 +330,17 @@ TEST(SignUp, TheCloseMarkBesideTheWordIsAsLargeAsTheHudsButtons) {
     const std::string at = std::to_string(sc.w) + "x" + std::to_string(sc.h);
     Object* mark_obj = CloseMark(s);
     ASSERT_TRUE(mark_obj) << at;
-    const Box button = ScreenBox(*s.p->closeButton.get()->object());
-    const Box mark = ScreenBox(*mark_obj);
+    const Box button = screen_box(*s.p->closeButton.get()->object());
+    const Box mark = screen_box(*mark_obj);
     Text* word = s.p->closeButton.get()->object()->get_component_in_children<Text>(true);
     ASSERT_TRUE(word);
-    const Box label = ScreenBox(*word->object());
+    const Box label = screen_box(*word->object());
     Object* hud = Child(s.g->object(), "HUD");
     ASSERT_TRUE(hud);
     for (const char* name : kHudButtons) {
       Object* b = Child(hud, name);
       ASSERT_TRUE(b) << name;
-      const Box h = ScreenBox(*b);
+      const Box h = screen_box(*b);
       const float side = std::min(h.w(), h.h());
       // The tap area is each HUD button's and more; the mark alone is as large as the buttons' side.
       EXPECT_GE(button.w(), h.w()) << at << " " << name;
@@ -389,8 +374,8 @@ TEST(SignUp, ATapOnTheMarkClosesAsTheWordDoesAndTheDimmedBackgroundTakesNone) {
     ASSERT_TRUE(dim);
     Object* button = s.p->closeButton.get()->object();
     const std::string where = r.where;
-    const Vec2 at = where == "mark"   ? ScreenBox(*CloseMark(s)).centre()
-                    : where == "word" ? ScreenBox(*button->get_component_in_children<Text>(true)->object()).centre()
+    const Vec2 at = where == "mark"   ? screen_box(*CloseMark(s)).centre()
+                    : where == "word" ? screen_box(*button->get_component_in_children<Text>(true)->object()).centre()
                                       : Vec2{6, 6};
     Object* hit = ui_raycast(at);
     EXPECT_TRUE(Under(hit, r.closes ? button : dim->object())) << where << ": " << (hit ? hit->path() : "nothing");

@@ -18,6 +18,7 @@
 #include "minigames/puzzle/sheep_sorting/SortingItem_Sheep.h"
 #include "minigames/puzzle/sheep_sorting/Sorting_GameManager.h"
 #include "support/minigame_harness.h"
+#include "support/screen_box.h"
 #include "tests/minigames/puzzle_fixture.h"
 
 using puzzle_fixture::Builder;
@@ -285,27 +286,23 @@ TEST(SheepSorting, ASkipBeforeTheDemonstrationDropsIt) {
 // sign (the letter's board) lies under a picture of the HUD (its home button and chest above, its
 // back and next buttons below), where the outer signs' top corners went at 4:3.
 TEST(SheepSorting, TheRowsSignsStayClearOfTheHudOnEveryScreen) {
-  struct Box {
-    float x0, y0, x1, y1;
-    bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-  };
   for (const int w : {1440, 1620, 1728, 1920, 2520}) {
     SCOPED_TRACE(std::to_string(w) + " x 1080");
     minigame_harness::Minigame m({.scene = "Island4_Game1", .letter = "khaa", .screen_w = w});
     m.run_seconds(1);
     const eng::Camera* cam = eng::Camera::main();
     ASSERT_NE(cam, nullptr);
-    std::vector<Box> signs;
+    std::vector<support::ScreenBox> signs;
     for (const eng::SpriteRenderer* r : m.world().find_all<eng::SpriteRenderer>()) {
       if (r->object()->name() != "Sign") continue;
       eng::Vec3 q[4];
       r->local_quad(q);
-      Box b{1e9f, 1e9f, -1e9f, -1e9f};
-      for (const eng::Vec3& p : q) {
-        const eng::Vec3 s = cam->world_to_screen(r->transform().transform_point(p));
-        b = {std::min(b.x0, s.x), std::min(b.y0, s.y), std::max(b.x1, s.x), std::max(b.y1, s.y)};
+      eng::Vec2 c[4];
+      for (int i = 0; i < 4; ++i) {
+        const eng::Vec3 s = cam->world_to_screen(r->transform().transform_point(q[i]));
+        c[i] = {s.x, s.y};
       }
-      signs.push_back(b);
+      signs.push_back(support::ScreenBox::around(c));
     }
     ASSERT_EQ(signs.size(), 3u);
     int hud = 0;
@@ -315,9 +312,8 @@ TEST(SheepSorting, TheRowsSignsStayClearOfTheHudOnEveryScreen) {
       eng::Vec2 c[4];
       if (!img->enabled() || !eng::screen_corners(*img->object(), c)) continue;
       ++hud;
-      Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-      for (const eng::Vec2& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
-      for (const Box& sign : signs) EXPECT_FALSE(sign.meets(b)) << name << " over a sign";
+      const support::ScreenBox b = support::ScreenBox::around(c);
+      for (const support::ScreenBox& sign : signs) EXPECT_FALSE(sign.overlaps(b)) << name << " over a sign";
     }
     EXPECT_GE(hud, 2) << "the home button and the chest are shown";
   }
