@@ -37,8 +37,8 @@
 //   the new kind in the same dispatch (the fixture is recreated).
 // - Queries: a ray that starts inside a collider hits it at distance 0; a zero direction is a point
 //   test. raycast_all is the ray's every hit, so a segment (a ray of its length) finds every
-//   collider it crosses. Triggers are included; disabled colliders, inactive objects and non-simulated bodies are
-//   not. The default mask is every layer but "Ignore Raycast". overlap_point orders its results by
+//   collider it crosses. Triggers are included; disabled colliders, inactive objects and
+//   non-simulated bodies are not. The default mask is every layer but "Ignore Raycast". overlap_point orders its results by
 //   the tap rule (see collider_pointer.h): winner first.
 // - Time scale changes the number of steps, never the step length.
 #pragma once

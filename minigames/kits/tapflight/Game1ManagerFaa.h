@@ -1,7 +1,7 @@
 // The tap-to-fly game manager: a registered instance (a second live one is ignored, silently), a
 // score of right letters up to letterRequired, OnStopGame(1) and the scene's game-stopped event
-// raised once at the win with the win stars, and the end screen 4 s later. Play needs no start signal: the flyer and the spawners run
-// on their own and pause while an instruction plays.
+// raised once at the win with the win stars, and the end screen 4 s later. Play needs no start
+// signal: the flyer and the spawners run on their own and pause while an instruction plays.
 // - First frame: the skip handler joins the hub's OnTutorialSkipped and the chest is enabled (main
 //   camera, 100, 10); on a first visit with HaveInstruction the instruction plays at once with
 //   callBack at its end or at the skip, whichever comes first; otherwise "StartPlay" is logged.

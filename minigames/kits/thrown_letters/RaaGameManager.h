@@ -2,9 +2,9 @@
 // collect-twelve manager with its raccoon.
 // - Registration: the first manager created becomes RaaGameManager::Ins; a second one stays
 //   unregistered with one warning and is not carried into later scenes. Ins is cleared when the
-//   registered manager is disabled. Every manager, also
-//   a second one, places the raccoon when created (FixScreenRatio): its x = the right screen edge's
-//   world x - 0.5 x its renderer's bounds max x, y and z kept.
+//   registered manager is disabled. Every manager, also a second one, places the raccoon when
+//   created (FixScreenRatio): its x = the right screen edge's world x - 0.5 x its renderer's
+//   bounds max x, y and z kept.
 // - First frame: the skip handler joins the hub's OnTutorialSkipped; EnableChest(main, 100, 10);
 //   on a first visit of activeLetter the instruction source plays and
 //   PlayMonsterInstruction(1, its clip's length, 1, callBack). A repeat visit does nothing more:
@@ -13,10 +13,9 @@
 //   which marks the screen seen, runs then, once (the monster's callback or the skip, whichever
 //   comes first).
 // - AddScore counts on after the win. The win, once: Stop (OnStopGame(1) when subscribed, then the
-//   scene's game-stopped event), the
-//   score to the debug log, the raccoon 1/2.75 up in its own axes dancing ("Dance"), and
-//   "ShowEndScreen" 1 s later: ShowEndScreen(true, true, false, true), asked for once whatever
-//   calls it again.
+//   scene's game-stopped event), the score to the debug log, the raccoon 1/2.75 up in its own axes
+//   dancing ("Dance"), and "ShowEndScreen" 1 s later: ShowEndScreen(true, true, false, true),
+//   asked for once whatever calls it again.
 // Our choice: a first visit whose instruction source has no clip talks for 0 s (the callback still
 // marks the screen seen).
 #pragma once

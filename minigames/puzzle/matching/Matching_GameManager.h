@@ -2,8 +2,8 @@
 // slot of its first letter; a level passes when every slot is solved, and three levels end the game.
 // - First visit: 0.5 s, the slots fill, 2 s, the monster instruction (both clips' lengths), 0.65 s,
 //   the general clip and the screen-seen mark, then (unless skipped) the specific clip with a
-//   demonstration, and play when it ends or at a skip. Repeat visit: the slots fill 0.5 s after the start and
-//   play opens when the last slot's clip has played.
+//   demonstration, and play when it ends or at a skip. Repeat visit: the slots fill 0.5 s after
+//   the start and play opens when the last slot's clip has played.
 // - A letter change fills the slots last to first with indices not yet shown (waiting each clip's
 //   length); with fewer than three left it draws three from all six anew, 0.5 s apart.
 // - Level pass: play locks; 0.35 s: a trail from the second slot and the pass sound; 1 s later the
