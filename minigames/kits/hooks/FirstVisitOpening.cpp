@@ -14,7 +14,8 @@ eng::Routine Course(eng::Component& owner, Opening o) {
   co_await eng::Seconds{0.5};
   if (i.atLead) i.atLead();
   if (i.hold > 0) co_await eng::Seconds{i.hold};
-  MonsterTalks(i.talk >= 0 ? i.talk : i.clip ? i.clip->length() : i.silentTalk);
+  MinigameHost().PlayMonsterInstruction(0.65f, i.talk >= 0 ? i.talk : i.clip ? i.clip->length() : i.silentTalk, 0.65f,
+                                        nullptr);
   co_await eng::Seconds{0.65};
   eng::AudioSource* a = owner.object()->get_component<eng::AudioSource>();
   if (a && i.clip) {
@@ -33,8 +34,6 @@ eng::Routine Course(eng::Component& owner, Opening o) {
 }
 
 }  // namespace
-
-void MonsterTalks(float seconds) { MinigameHost().PlayMonsterInstruction(0.65f, seconds, 0.65f, nullptr); }
 
 eng::Routine FirstVisitOpening(eng::Component& owner, Opening o) {
   const eng::Signal told = o.told, skip = o.skip;

@@ -6,7 +6,7 @@
 //
 // The instruction's course, a routine of the owner's own that runs to its end whatever the skip does:
 //   0.5 s; atLead (when set); hold more seconds (when above 0); the HUD monster pops in at 0.65,
-//   talks and pops out at 0.65 (MonsterTalks); 0.65 s; the clip on the owner's AudioSource, and
+//   talks and pops out at 0.65, with no callback; 0.65 s; the clip on the owner's AudioSource, and
 //   SetScreenSeen(letter) in the same frame (Seen::WithClip); then `rest` when set, else the clip's
 //   length (silentWait without a clip) plus extraWait; SetScreenSeen(letter) there with Seen::AtEnd.
 // - The monster talks `talk` seconds; below 0 it talks the clip's length, or silentTalk without a clip.
@@ -60,9 +60,6 @@ struct Opening {
   eng::Signal skip;                    // the owner's skip
   eng::Signal told;                    // raised at the course's end
 };
-
-// The HUD monster's instruction with the minigames' pop speeds (0.65 in and out) and no callback.
-void MonsterTalks(float seconds);
 
 eng::Routine FirstVisitOpening(eng::Component& owner, Opening o);
 eng::Routine VoicedInstruction(const eng::Component& owner, eng::Handle<eng::AudioSource> voice, eng::Signal skip,
