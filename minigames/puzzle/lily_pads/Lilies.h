@@ -4,7 +4,9 @@
 // - AllLilies (the pad registry), first frame: the game is not finished and the tap lock closes;
 //   every pad of the scene joins the set. A first visit opens the lock "AllowMove" after the
 //   instruction clip's length less 0.3 s (at once when that is not positive or there is no hub),
-//   a repeat visit at once. Pads created later join when enabled.
+//   a repeat visit at once; a skip the catch kit's GameManager answers (its OnInstructionSkipped,
+//   joined at that first frame) opens it at once (CancelAllowMove). Pads created later join when
+//   enabled.
 // - Selectliliess.OnClicked, only while the lock is open: the lock closes, the frog's JumpDirection
 //   is frog - pad, SoundManager.PlaySound3, the frog hops, the pad moves to the frog; "LiliBounceing"
 //   0.5 s and "AllowMoveTO" (reopens unless finished) 1 s later. LiliBounceing bobs the registry's
