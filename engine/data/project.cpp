@@ -219,8 +219,10 @@ std::vector<std::string> ProjectSettings::load(const nlohmann::json& doc) {
           p.kind("settings." + s.key(), "a string, a number or true/false", s.value());
     }
   }
-  if (const auto* v = field("contacts_to_disabled_components"); v && !v->is_boolean())
-    p.kind("contacts_to_disabled_components", "true or false", *v);
+  if (const auto* v = field("contacts_to_disabled_components")) {
+    if (v->is_boolean()) contacts_to_disabled_components = v->get<bool>();
+    else p.kind("contacts_to_disabled_components", "true or false", *v);
+  }
   return found;
 }
 

@@ -37,6 +37,7 @@ struct ProjectSettings {
   std::string data_dir_name;            // empty: none named
   std::string default_font;             // empty: none named
   std::vector<std::string> font_files;  // searched in order
+  bool contacts_to_disabled_components = true;  // the physics' contact rule (physics.h)
   nlohmann::json raw;
 
   ProjectSettings();

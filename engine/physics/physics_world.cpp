@@ -105,10 +105,7 @@ void PhysicsWorld::init(const ModuleContext&) {
   world_->SetDestructionListener(goodbye_.get());
   b2BodyDef gd;
   ground_ = world_->CreateBody(&gd);
-  const nlohmann::json& raw = project_settings().raw;
-  if (raw.is_object())
-    if (auto it = raw.find("contacts_to_disabled_components"); it != raw.end() && it->is_boolean())
-      contacts_to_disabled_ = it->get<bool>();
+  contacts_to_disabled_ = project_settings().contacts_to_disabled_components;
   pointer_ = std::make_unique<ColliderPointerRouter>(*this);
   pointer_->install();
 }

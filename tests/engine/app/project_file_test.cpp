@@ -134,6 +134,7 @@ TEST(ProjectFile, TheBaseIsClean) {
   c.write(kBase);
   ProjectSettings s;
   EXPECT_EQ(s.load(nlohmann::json::parse(kBase)), std::vector<std::string>{});
+  EXPECT_FALSE(s.contacts_to_disabled_components);  // the physics reads it from here
   int code = -1;
   const std::string out = output_of(1, [&] { code = App(c.config(true)).run(); });
   EXPECT_EQ(code, 0) << out;
