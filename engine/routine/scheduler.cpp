@@ -56,13 +56,25 @@ void Signal::raise() {
 
 namespace {
 
-// The wait of a FirstOf that holds when tested at once, or -1.
-int holds_at_once(const std::vector<FirstOf::Wait>& waits) {
+// The first of a FirstOf's waits that holds, or -1, tested as a lone wait of its kind is: at the
+// wait (`r` null) only its predicates and signals, a missing predicate holding not; in the Routines
+// phase (`r` the waiting record) its durations too, from the wait's start, and a missing predicate
+// holds.
+int first_holding(const std::vector<FirstOf::Wait>& waits, const RoutineRecord* r) {
   for (size_t i = 0; i < waits.size(); ++i) {
     const FirstOf::Wait& w = waits[i];
-    if (const auto* u = std::get_if<Until>(&w); u && u->pred && u->pred()) return static_cast<int>(i);
-    if (const auto* v = std::get_if<While>(&w); v && v->pred && !v->pred()) return static_cast<int>(i);
-    if (const auto* s = std::get_if<Signal>(&w); s && s->raised()) return static_cast<int>(i);
+    bool holds = false;
+    if (const auto* game = std::get_if<Seconds>(&w))
+      holds = r && (game->d <= 0 || Time::now_d() - r->start_clock >= game->d - Time::kWaitTolerance);
+    else if (const auto* real = std::get_if<RealSeconds>(&w))
+      holds = r && (real->d <= 0 || Time::real_now_d() - r->start_real >= real->d - Time::kWaitTolerance);
+    else if (const auto* u = std::get_if<Until>(&w))
+      holds = u->pred ? u->pred() : r != nullptr;
+    else if (const auto* v = std::get_if<While>(&w))
+      holds = v->pred ? !v->pred() : r != nullptr;
+    else if (const auto* g = std::get_if<Signal>(&w))
+      holds = g->raised();
+    if (holds) return static_cast<int>(i);
   }
   return -1;
 }
@@ -71,7 +83,7 @@ int holds_at_once(const std::vector<FirstOf::Wait>& waits) {
 
 bool FirstOfAwaiter::await_ready() {
   if (!record || record->stopped) return false;
-  if (const int i = holds_at_once(waits); i >= 0) {
+  if (const int i = first_holding(waits, nullptr); i >= 0) {
     first = static_cast<size_t>(i);
     return true;
   }
@@ -213,26 +225,6 @@ void RoutineScheduler::stop_all() {
     if (!records_[i]->stopped) destroy_record(records_[i].get());
 }
 
-// The first wait of a FirstOf that holds in the Routines phase, or -1.
-static int first_due(const RoutineRecord& r) {
-  for (size_t i = 0; i < r.any.size(); ++i) {
-    const FirstOf::Wait& w = r.any[i];
-    bool holds = false;
-    if (const auto* game = std::get_if<Seconds>(&w))
-      holds = game->d <= 0 || Time::now_d() - r.start_clock >= game->d - Time::kWaitTolerance;
-    else if (const auto* real = std::get_if<RealSeconds>(&w))
-      holds = real->d <= 0 || Time::real_now_d() - r.start_real >= real->d - Time::kWaitTolerance;
-    else if (const auto* u = std::get_if<Until>(&w))
-      holds = !u->pred || u->pred();
-    else if (const auto* v = std::get_if<While>(&w))
-      holds = !v->pred || !v->pred();
-    else if (const auto* g = std::get_if<Signal>(&w))
-      holds = g->raised();
-    if (holds) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 static bool is_due(RoutineRecord& r) {
   if (Time::frame() <= r.wait_frame) return false;
   switch (r.wait) {
@@ -244,7 +236,7 @@ static bool is_due(RoutineRecord& r) {
     case WaitKind::Until: return !r.pred || r.pred();
     case WaitKind::While: return !r.pred || !r.pred();
     case WaitKind::FirstOf: {
-      const int i = first_due(r);
+      const int i = first_holding(r.any, &r);
       if (i < 0) return false;
       r.first = static_cast<size_t>(i);
       return true;
