@@ -68,6 +68,12 @@ class Problems {
     kind(field, "a string", v);
     return false;
   }
+  // An array of two at `field`, else "needs <what>, got <n> values" (or the kind) and false.
+  bool pair(const std::string& field, const std::string& what, const nlohmann::json& v) {
+    if (v.is_array() && v.size() == 2) return true;
+    add(field, "needs " + what + ", got " + (v.is_array() ? std::to_string(v.size()) + " values" : v.type_name()));
+    return false;
+  }
 
  private:
   std::vector<std::string>& out_;
@@ -89,11 +95,7 @@ std::vector<std::string> strings(Problems& p, const std::string& field, const nl
 
 // [x, y] of numbers (above 0 when `positive`), else the problem and nothing.
 std::optional<Vec2> pair_of_numbers(Problems& p, const std::string& field, const nlohmann::json& v, bool positive) {
-  if (!v.is_array() || v.size() != 2) {
-    p.add(field, std::string("needs two numbers [x, y], got ") +
-                     (v.is_array() ? std::to_string(v.size()) + " values" : v.type_name()));
-    return std::nullopt;
-  }
+  if (!p.pair(field, "two numbers [x, y]", v)) return std::nullopt;
   bool ok = true;
   for (size_t i = 0; i < 2; ++i) {
     const nlohmann::json& n = v[i];
@@ -166,11 +168,7 @@ std::vector<std::string> ProjectSettings::load(const nlohmann::json& doc) {
       for (size_t k = 0; k < v->size(); ++k) {
         const nlohmann::json& pair = (*v)[k];
         const std::string f = at("layer_collisions_off", k);
-        if (!pair.is_array() || pair.size() != 2) {
-          p.add(f, std::string("needs a pair of layer names, got ") +
-                       (pair.is_array() ? std::to_string(pair.size()) + " values" : pair.type_name()));
-          continue;
-        }
+        if (!p.pair(f, "a pair of layer names", pair)) continue;
         int index[2] = {-1, -1};
         for (size_t j = 0; j < 2; ++j) {
           if (!p.string(at(f, j), pair[j])) continue;
