@@ -167,7 +167,8 @@ def stars_over_head(sc, out, parent, y):
                   components=[comp("SpriteRenderer", sprite={"asset": DIZZY}, sorting_order=30)])
 
 
-# The width of the sky and the water: a 21:9 view 10 units high is 23.3 wide.
+# The width of the pictures that span the view (the sky and the water here, the platformers' hills
+# and river): a 21:9 view 10 units high is 23.3 wide.
 VIEW_COVER = 24
 
 

@@ -12,7 +12,8 @@ from ..builder import call, camera, canvas, comp, rect, ref
 from ..output import ContentError
 from . import sample
 from . import letter_stream
-from .letter_stream import FORMS, STAR, bubble_letter, fit, hive_ui, instruction, letter_sprite, once, px, stars_over_head
+from .letter_stream import (FORMS, STAR, VIEW_COVER, bubble_letter, fit, hive_ui, instruction, letter_sprite, once, px,
+                            stars_over_head)
 
 NAME = "platformer"
 
@@ -148,10 +149,6 @@ def rock(sc, out):
     s = fit(out, ROCK, 1.1)
     sc.obj("Picture", parent=o, s=[s, s, 1], components=[comp("SpriteRenderer", sprite={"asset": ROCK}, sorting_order=3)])
     return o
-
-
-# The width of the pictures that ride with the camera: a 21:9 view 10 units high is 23.3 wide.
-VIEW_COVER = 24
 
 
 def backdrop(sc, out, cam):
