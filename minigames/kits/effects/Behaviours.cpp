@@ -11,7 +11,6 @@
 #include "framework/utils/CameraUtils.h"
 
 namespace {
-eng::Vec3 lerp3(eng::Vec3 a, eng::Vec3 b, float t) { return a + (b - a) * t; }
 // The alpha of a sprite renderer, 0 while its object is inactive or when there is none.
 float linked_alpha(const eng::Handle<eng::SpriteRenderer>& h) {
   eng::SpriteRenderer* s = h.get();
@@ -40,7 +39,7 @@ void PositionAtAlpha::update() {
   } else if (auto* own = object()->get_component<eng::SpriteRenderer>()) {
     a = own->color.a;
   }
-  transform().set_local_position(lerp3(alpha0Position, alpha1Position, a));
+  transform().set_local_position(eng::lerp_unclamped(alpha0Position, alpha1Position, a));
 }
 
 void PositionFollow::describe(eng::FieldBinder& b) {

@@ -4,6 +4,5 @@
 #include "minigames/kits/memory/Shared_MemorySequenceManager.h"
 
 void PositionAtReveal_t::update() {
-  const float t = Shared_MemorySequenceManager::revealTime;
-  transform().set_local_position(t0Position + (t1Position - t0Position) * t);
+  transform().set_local_position(eng::lerp_unclamped(t0Position, t1Position, Shared_MemorySequenceManager::revealTime));
 }
