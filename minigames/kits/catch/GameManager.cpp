@@ -8,6 +8,7 @@
 #include "framework/screens/MinigameHost.h"
 #include "framework/utils/CameraUtils.h"
 #include "minigames/kits/hooks/FirstVisitOpening.h"
+#include "minigames/kits/hooks/GameStopped.h"
 #include "minigames/kits/hooks/SkipIsFor.h"
 
 using Vennrit::Utils::CameraUtils;

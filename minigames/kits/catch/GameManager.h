@@ -24,7 +24,6 @@
 #include "framework/screens/SkipSubscription.h"
 #include "framework/bases/IAspectRatio.h"
 #include "minigames/kits/hooks/EndOnce.h"
-#include "minigames/kits/hooks/GameStopped.h"
 
 namespace eng {
 class Object;
