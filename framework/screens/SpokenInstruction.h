@@ -1,6 +1,6 @@
 // A screen's spoken instruction that ends with the HUD monster's callback: the screens whose
-// instruction waits for the monster to pop out (the catch, thrown-letter, tap-flight, sliding, fish,
-// letter-row and cow-runner kits, several letter games, the flash cards and the island map) run it
+// instruction waits for the monster to pop out (the catch, thrown-letter, tap-flight, sliding, fish
+// and letter-row kits, several letter games, the flash cards and the island map) run it
 // on their first visit and open play after it. It lives beside the host rather than in a kit
 // because the lesson screens, which see no kit, use it too.
 //

@@ -3,8 +3,9 @@
 // MusicLoopManager, when there is one) just before it (Stop) or just after it (StopAfter: the
 // order those games have always ended in); every later End on the same helper does nothing and
 // answers false. The host ignores a second end on its own, but a second call still reaches its
-// trace and log; the managers also guard their own last steps with it (ended()). The flags are named at the call: one left out is off, so a call reads as what its
-// end does (`End({.playEndingSfx = true, .showMonster = true})`).
+// trace and log; the managers also guard their own last steps with it (ended()). The flags are
+// named at the call: one left out is off, so a call reads as what its end does
+// (`End({.playEndingSfx = true, .showMonster = true})`).
 #pragma once
 
 namespace kits {

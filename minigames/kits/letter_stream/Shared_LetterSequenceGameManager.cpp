@@ -91,8 +91,8 @@ void Shared_LetterSequenceGameManager::StartWithMusic() {
 }
 
 eng::Routine Shared_LetterSequenceGameManager::ShowInstructions() {
-  // Without a clip the monster talks 1 s (the 0.65 s before the clip and 0.35 s) and nothing is
-  // marked seen.
+  // Without a clip the monster talks 1 s and play opens as it ends (the 0.65 s the course waits
+  // before a clip, then 0.35 s); nothing is marked seen.
   const kits::Instruction::Seen seen = tutorialAudio ? kits::Instruction::Seen::WithClip : kits::Instruction::Seen::Never;
   kits::Opening opening{.speak = {.letter = gameCorrespondingLetter, .clip = tutorialAudio, .silentTalk = 1, .seen = seen},
                         .silentWait = 0.35,
