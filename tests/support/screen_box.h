@@ -1,5 +1,6 @@
 // Where a UI object stands on the screen: the box round its rectangle's four corners, in pixels
-// (y from the bottom, as the canvas counts), for the tests that check what covers what.
+// (y from the bottom, as the canvas counts), for the tests that check what covers what; and whether
+// what a tap hits is a given object's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,6 +39,11 @@ inline ScreenBox screen_box(eng::Object& o) {
     return {};
   }
   return ScreenBox::around(q);
+}
+
+// A UI hit (ui_raycast's answer) is `root` or an object under it; no hit is under nothing.
+inline bool under(const eng::Object* hit, const eng::Object* root) {
+  return hit && hit->transform().is_child_of(&root->transform());
 }
 
 }  // namespace support

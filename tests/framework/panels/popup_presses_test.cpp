@@ -24,6 +24,7 @@
 #include "game/game_registry.h"
 #include "minigames/kits/platformer/Shared_RopeSwingController.h"
 #include "support/minigame_harness.h"
+#include "support/screen_box.h"
 #include "support/test_app.h"
 
 using namespace eng;
@@ -103,7 +104,7 @@ const std::vector<PopUp>& popups() {
   return p;
 }
 
-bool under(Object* o, Object* root) { return o && (o == root || o->transform().is_child_of(&root->transform())); }
+using support::under;
 
 // A grid over the whole screen and the screen points of what the backdrop offers to a finger.
 std::vector<Vec2> press_points(World& w, const std::vector<std::string>& names) {

@@ -305,6 +305,7 @@ namespace {
 
 using Box = support::ScreenBox;
 using support::screen_box;
+using support::under;
 
 const char* const kHudButtons[] = {"NextButton", "BackButton", "HomeButton", "InfoButton", "NextIslandButton",
                                    "PrevIslandButton"};
@@ -315,8 +316,6 @@ Object* Child(Object* o, const char* name) {
 }
 
 Object* CloseMark(SignUp& s) { return Child(s.p->closeButton.get()->object(), "CloseMark"); }
-
-bool Under(Object* o, Object* root) { return o && (o == root || o->transform().is_child_of(&root->transform())); }
 
 }  // namespace
 
@@ -358,7 +357,7 @@ TEST(SignUp, TheCloseMarkBesideTheWordIsAsLargeAsTheHudsButtons) {
     }
     EXPECT_TRUE(button.x0 >= 0 && button.x1 <= sc.w && button.y0 >= 0 && button.y1 <= sc.h) << at;
     // The mark takes its own taps: a press on it is the button's.
-    EXPECT_TRUE(Under(ui_raycast(mark.centre()), s.p->closeButton.get()->object())) << at;
+    EXPECT_TRUE(under(ui_raycast(mark.centre()), s.p->closeButton.get()->object())) << at;
   }
 }
 
@@ -378,7 +377,7 @@ TEST(SignUp, ATapOnTheMarkClosesAsTheWordDoesAndTheDimmedBackgroundTakesNone) {
                     : where == "word" ? screen_box(*button->get_component_in_children<Text>(true)->object()).centre()
                                       : Vec2{6, 6};
     Object* hit = ui_raycast(at);
-    EXPECT_TRUE(Under(hit, r.closes ? button : dim->object())) << where << ": " << (hit ? hit->path() : "nothing");
+    EXPECT_TRUE(under(hit, r.closes ? button : dim->object())) << where << ": " << (hit ? hit->path() : "nothing");
     const int skips = UI::SkippedRegistrationCounter();
     s.t.pointer_down(at);
     s.t.step(2);
