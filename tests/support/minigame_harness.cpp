@@ -20,10 +20,12 @@
 #include "engine/time/time.h"
 #include "framework/Enums.h"
 #include "game/game_registry.h"
+#include "support/screen_box.h"
 
 namespace minigame_harness {
 
 namespace fs = std::filesystem;
+using support::ScreenBox;
 
 namespace {
 
@@ -79,39 +81,6 @@ eng::Vec4 ink_of(const eng::Sprite& s) {
   }
   if (it->second) return *it->second;
   return {0, 0, s.rect.z, s.rect.w};
-}
-
-struct ScreenBox {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  void add(eng::Vec2 p, bool first) {
-    if (first) {
-      x0 = x1 = p.x;
-      y0 = y1 = p.y;
-    }
-    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-  }
-  bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-// The screen box of a sprite renderer's picture, or of the given part of it.
-ScreenBox sprite_box(const eng::SpriteRenderer& r, const eng::Camera& cam, std::optional<eng::Vec4> part) {
-  eng::Vec3 q[4];
-  r.local_quad(q);
-  if (part && r.sprite && r.draw_mode == eng::SpriteDrawMode::Simple) {
-    const float ppu = r.sprite->pixels_per_unit, top = q[2].y;
-    const float x0 = q[0].x + part->x / ppu, x1 = x0 + part->z / ppu;
-    const float y1 = top - part->y / ppu, y0 = y1 - part->w / ppu;
-    q[0] = {x0, y0, 0}, q[1] = {x1, y0, 0}, q[2] = {x1, y1, 0}, q[3] = {x0, y1, 0};
-  }
-  ScreenBox b;
-  for (int i = 0; i < 4; ++i) {
-    eng::Vec3 l = q[i];
-    if (r.flip_x) l.x = -l.x;
-    if (r.flip_y) l.y = -l.y;
-    const eng::Vec3 s = cam.world_to_screen(r.transform().transform_point(l));
-    b.add({s.x, s.y}, i == 0);
-  }
-  return b;
 }
 
 }  // namespace
@@ -371,7 +340,7 @@ std::vector<LetterSight> Minigame::letters_in_sight() {
       if (!sr || !sr->sprite || sr->color.a < 0.5f) continue;
       const eng::Object& o = *sr->object();
       const auto [letter, form] = letter_of(*sr->sprite);
-      const ScreenBox box = sprite_box(*sr, *cam, letter.empty() ? std::nullopt : std::optional(ink_of(*sr->sprite)));
+      const ScreenBox box = support::sprite_box(*sr, *cam, letter.empty() ? std::nullopt : std::optional(ink_of(*sr->sprite)));
       if (!on_screen(box)) continue;
       if (!letter.empty() && eng::visible_at(*sr, sr->transform().transform_point({0, 0, 0}))) {
         out.push_back({&o, o.path(), letter, form, box.x0, box.y0, box.x1, box.y1});
@@ -388,8 +357,7 @@ std::vector<LetterSight> Minigame::letters_in_sight() {
     if (letter.empty() && !button) continue;
     eng::Vec2 c[4];
     if (!eng::screen_corners(*img->object(), c)) continue;
-    ScreenBox box;
-    for (int i = 0; i < 4; ++i) box.add(c[i], i == 0);
+    const ScreenBox box = ScreenBox::around(c);
     if (!on_screen(box)) continue;
     if (button) covers.push_back({box, img->object(), SIZE_MAX});
     if (!letter.empty()) {

@@ -294,15 +294,7 @@ TEST(SheepSorting, TheRowsSignsStayClearOfTheHudOnEveryScreen) {
     ASSERT_NE(cam, nullptr);
     std::vector<support::ScreenBox> signs;
     for (const eng::SpriteRenderer* r : m.world().find_all<eng::SpriteRenderer>()) {
-      if (r->object()->name() != "Sign") continue;
-      eng::Vec3 q[4];
-      r->local_quad(q);
-      eng::Vec2 c[4];
-      for (int i = 0; i < 4; ++i) {
-        const eng::Vec3 s = cam->world_to_screen(r->transform().transform_point(q[i]));
-        c[i] = {s.x, s.y};
-      }
-      signs.push_back(support::ScreenBox::around(c));
+      if (r->object()->name() == "Sign") signs.push_back(support::sprite_box(*r, *cam));
     }
     ASSERT_EQ(signs.size(), 3u);
     int hud = 0;
