@@ -218,7 +218,7 @@ void FoodItem::EnableItem() {
   object()->set_active(true);
   transform().set_local_scale({0, 0, 0});
   transform().set_position({eng::random().range_float(-6.0f, 6.0f), eng::random().range_float(-2.0f, 1.5f), 0.0f});
-  eng::tweens().scale(transform(), 0.58f, 0.6f).ease(eng::Ease::OutBack).target(object());
+  eng::tweens().scale(transform(), kShownScale, 0.6f).ease(eng::Ease::OutBack).target(object());
   invoke("HideAfterAWhile", 4.0f);
 }
 

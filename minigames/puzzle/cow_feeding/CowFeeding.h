@@ -84,6 +84,7 @@ class CowController : public FishController {
 class FoodItem : public FishItem {
   ENG_COMPONENT(FoodItem, FishItem)
  public:
+  // The size a food grows to, which Settle measures what is left of it against.
   static constexpr float kShownScale = 0.58f;
 
   void EnableItem() override;
