@@ -48,7 +48,6 @@
 #include "engine/tween/tween.h"
 #include "framework/Enums.h"
 #include "framework/bases/ClickableItem.h"
-#include "minigames/kits/catch/GameManager.h"
 
 class FrogControllerr;
 class MoveLilie;
