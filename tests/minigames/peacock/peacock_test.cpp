@@ -219,7 +219,15 @@ TEST(Peacock, ASkipJustAfterTheInstructionStartedTheCycleStartsNoSecondOne) {
   // The clip ends at 0.5 + 0.65 + 2 s and starts the cycle; the monster still speaks when the skip
   // comes three frames later.
   g.to(3.15 + 3 * kFrame);
+  // The skip reaches the manager, whose handler stops the instruction's source.
+  const auto stops = [] {
+    int n = 0;
+    for (const auto& r : eng::audio().record()) n += r.op == "stop" && r.source == "Manager";
+    return n;
+  };
+  EXPECT_EQ(stops(), 0);
   g.g->SkipTutorial();
+  EXPECT_EQ(stops(), 1);
   g.to(3.5);
   int reveals = 0;
   for (const auto& r : eng::audio().record())
